@@ -1,0 +1,11 @@
+#include "Start.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TAV"));
+    QApplication::setOrganizationName(QStringLiteral("TAV"));
+    return Main(QApplication::arguments());
+}

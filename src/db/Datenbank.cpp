@@ -1,0 +1,66 @@
+#include "Datenbank.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+QSqlDatabase hauptverbindung()
+{
+    return QSqlDatabase::database(Verbindung::Haupt, false);
+}
+
+QSqlDatabase berichtsverbindung()
+{
+    return QSqlDatabase::database(Verbindung::Bericht, false);
+}
+
+DbFehler ausfuehren(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        return dbFehlerKlassifizieren(q.lastError());
+    return {};
+}
+
+DbFehler sqliteOeffnen(const QString &pfad, const QString &name, int sperrWartezeitMs)
+{
+    verbindungSchliessen(name);
+    if (!QFileInfo(pfad).isFile())
+        return { Jet::DateiNichtGefunden, QStringLiteral("Datei nicht gefunden: %1").arg(pfad) };
+
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(pfad);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(sperrWartezeitMs));
+        DbFehler fehler;
+        if (!db.open())
+            fehler = dbFehlerKlassifizieren(db.lastError());
+        for (const char *pragma : { "PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL" }) {
+            if (fehler.istFehler())
+                break;
+            fehler = ausfuehren(db, QString::fromLatin1(pragma));
+        }
+        if (!fehler.istFehler()) {
+            // Eine Datei, die keine Datenbank ist, fällt erst beim ersten Lesen auf.
+            fehler = ausfuehren(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            if (fehler.istFehler())
+                fehler.nummer = Jet::DateiNichtGefunden;
+        }
+        if (!fehler.istFehler())
+            return {};
+        db.close();
+        verbindungSchliessen(name);
+        return fehler;
+    }
+}
+
+void verbindungSchliessen(const QString &name)
+{
+    if (!QSqlDatabase::contains(name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}

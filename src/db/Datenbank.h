@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DbFehler.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+/// Namen der Qt-SQL-Verbindungen des Programms.
+namespace Verbindung {
+/// Die eine offene Datenbank, über die alle Fenster lesen und schreiben.
+inline const QString Haupt = QStringLiteral("tav");
+/// Zweite Verbindung auf dieselbe Datei für Berichte und das Datenbank-Werkzeug.
+inline const QString Bericht = QStringLiteral("tav_bericht");
+}
+
+QSqlDatabase hauptverbindung();
+QSqlDatabase berichtsverbindung();
+
+/**
+ * Öffnet eine lokale Datenbankdatei unter dem Verbindungsnamen @p name.
+ *
+ * Die Datei wird nie neu angelegt: fehlt sie oder ist sie keine Datenbank, ergibt das
+ * 3024. Jede Verbindung arbeitet mit WAL, Fremdschlüsseln und Wartezeit bei Sperren, damit
+ * mehrere Arbeitsplätze dieselbe Datei nutzen können.
+ */
+/// Wie lange ein Arbeitsplatz auf die Sperre eines anderen wartet, bevor 3045 gemeldet wird.
+constexpr int SperrWartezeitMs = 10000;
+
+DbFehler sqliteOeffnen(const QString &pfad, const QString &name, int sperrWartezeitMs = SperrWartezeitMs);
+
+/// Schließt und entfernt eine Verbindung; unbekannte Namen werden übergangen.
+void verbindungSchliessen(const QString &name);
+
+/// Führt eine Anweisung ohne Parameter aus (Schema, Pragmas); Fehler klassifiziert.
+DbFehler ausfuehren(QSqlDatabase db, const QString &sql);

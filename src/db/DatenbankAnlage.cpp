@@ -1,0 +1,264 @@
+#include "DatenbankAnlage.h"
+
+#include "Csv.h"
+#include "Datenbank.h"
+#include "GespeicherteAbfrage.h"
+#include "Transaktion.h"
+
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+const QString AnlageVerbindung = QStringLiteral("tav_anlage");
+
+QString ressourceLesen(const QString &pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+/// Zerlegt ein SQL-Skript an Semikolons am Zeilenende; "--"-Kommentarzeilen entfallen.
+QStringList anweisungen(const QString &skript)
+{
+    QStringList ergebnis;
+    QString aktuell;
+    for (const QString &zeile : skript.split(QLatin1Char('\n'))) {
+        const QString t = zeile.trimmed();
+        if (t.startsWith(QLatin1String("--")) || t.isEmpty())
+            continue;
+        aktuell += zeile + QLatin1Char('\n');
+        if (t.endsWith(QLatin1Char(';'))) {
+            ergebnis.append(aktuell.trimmed().chopped(1));
+            aktuell.clear();
+        }
+    }
+    if (!aktuell.trimmed().isEmpty())
+        ergebnis.append(aktuell.trimmed());
+    return ergebnis;
+}
+
+QStringList skriptAnweisungen()
+{
+    return anweisungen(ressourceLesen(QStringLiteral(":/db/systemtabellen.sql")))
+        + anweisungen(ressourceLesen(QStringLiteral(":/db/schema.sql")));
+}
+
+struct Abfrage
+{
+    QString name;
+    QString sql;
+    QString art;
+};
+
+QList<Abfrage> abfragenLesen()
+{
+    static const QRegularExpression artZeile(QStringLiteral("^--\\s*Art:\\s*(\\S+)"),
+                                             QRegularExpression::MultilineOption);
+    QList<Abfrage> abfragen;
+    QDirIterator it(QStringLiteral(":/db/abfragen"), { QStringLiteral("*.sql") });
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString text = ressourceLesen(info.filePath());
+        const auto art = artZeile.match(text);
+        QString sql = anweisungen(text).join(QLatin1Char('\n'));
+        abfragen.append({ info.completeBaseName(), sql, art.hasMatch() ? art.captured(1) : QStringLiteral("Auswahl") });
+    }
+    std::sort(abfragen.begin(), abfragen.end(), [](const Abfrage &a, const Abfrage &b) { return a.name < b.name; });
+    return abfragen;
+}
+
+DbFehler fehlerAus(const QSqlQuery &q, const QString &wo)
+{
+    DbFehler f = dbFehlerKlassifizieren(q.lastError());
+    f.text = wo + QStringLiteral(": ") + f.text;
+    return f;
+}
+
+DbFehler tabelleFuellen(QSqlDatabase db, const QString &tabelle, const QString &csv)
+{
+    const QList<QStringList> zeilen = csvZerlegen(csv);
+    if (zeilen.isEmpty())
+        return {};
+    const QStringList spalten = zeilen.first();
+    const QSqlRecord vorhanden = db.record(tabelle);
+    QStringList platzhalter;
+    for (const QString &s : spalten) {
+        if (vorhanden.indexOf(s) < 0)
+            return { Jet::AllgemeinerFehler, QStringLiteral("Spalte %1 fehlt in %2").arg(s, tabelle) };
+        platzhalter.append(QStringLiteral("?"));
+    }
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(tabelle, spalten.join(QLatin1Char(',')), platzhalter.join(QLatin1Char(',')))))
+        return fehlerAus(q, tabelle);
+    for (qsizetype z = 1; z < zeilen.size(); ++z) {
+        const QStringList &werte = zeilen.at(z);
+        for (qsizetype i = 0; i < spalten.size(); ++i) {
+            const QString w = i < werte.size() ? werte.at(i) : QString();
+            q.bindValue(int(i), w.isEmpty() ? QVariant() : QVariant(w));
+        }
+        if (!q.exec())
+            return fehlerAus(q, QStringLiteral("%1, Zeile %2").arg(tabelle).arg(z + 1));
+    }
+    return {};
+}
+
+DbFehler abfragenSchreiben(QSqlDatabase db, const QString &serverVerbindung)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("INSERT INTO MSysAbfragen (Name, SQL, Art, Verbindung) VALUES (?, ?, ?, ?)")))
+        return fehlerAus(q, QStringLiteral("MSysAbfragen"));
+    for (const Abfrage &a : abfragenLesen()) {
+        const bool durchreichen = a.art == QLatin1String("Durchreichen");
+        q.bindValue(0, a.name);
+        q.bindValue(1, a.sql);
+        q.bindValue(2, a.art);
+        q.bindValue(3, durchreichen ? QVariant(serverVerbindung) : QVariant());
+        if (!q.exec())
+            return fehlerAus(q, a.name);
+        // Auswahlabfragen ohne Parameter stehen zusätzlich als Sicht bereit, damit andere
+        // Anweisungen sie wie eine Tabelle lesen können.
+        if (a.art == QLatin1String("Auswahl") && abfrageParameter(a.sql).isEmpty()) {
+            if (auto f = ausfuehren(db, QStringLiteral("CREATE VIEW %1 AS %2").arg(a.name, a.sql)); f.istFehler()) {
+                f.text = a.name + QStringLiteral(": ") + f.text;
+                return f;
+            }
+        }
+    }
+    return {};
+}
+
+DbFehler dateiAnlegen(const QString &pfad, bool mitDaten, const QString &adminKennwortHash)
+{
+    {
+        QFile f(pfad);
+        if (!f.open(QIODevice::WriteOnly))
+            return { Jet::DateiNichtGefunden, QStringLiteral("%1 kann nicht angelegt werden: %2").arg(pfad, f.errorString()) };
+    }
+    if (auto f = sqliteOeffnen(pfad, AnlageVerbindung); f.istFehler())
+        return f;
+    QSqlDatabase db = QSqlDatabase::database(AnlageVerbindung, false);
+
+    DbFehler fehler;
+    {
+        Transaktion t(db);
+        for (const QString &sql : skriptAnweisungen()) {
+            fehler = ausfuehren(db, sql);
+            if (fehler.istFehler()) {
+                fehler.text = sql.left(60) + QStringLiteral(" …: ") + fehler.text;
+                break;
+            }
+        }
+        const QString verbindung = mitDaten ? QString() : standardServerVerbindung();
+        if (!fehler.istFehler())
+            fehler = abfragenSchreiben(db, standardServerVerbindung());
+        if (!fehler.istFehler()) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO MSysVerknuepfungen (Tabelle, Verbindung) VALUES (?, ?)"));
+            for (const QString &tabelle : schemaTabellen()) {
+                q.bindValue(0, tabelle);
+                q.bindValue(1, verbindung.isEmpty() ? QVariant() : QVariant(verbindung));
+                if (!q.exec()) {
+                    fehler = fehlerAus(q, QStringLiteral("MSysVerknuepfungen"));
+                    break;
+                }
+            }
+        }
+        if (mitDaten) {
+            for (const QString &tabelle : schemaTabellen()) {
+                if (fehler.istFehler())
+                    break;
+                const QString datei = QStringLiteral(":/db/daten/%1.csv").arg(tabelle);
+                if (QFileInfo::exists(datei))
+                    fehler = tabelleFuellen(db, tabelle, ressourceLesen(datei));
+            }
+            if (!fehler.istFehler()) {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("INSERT INTO Anwender (Anwender, Passwort, AdminRechte, DatumAnlage) "
+                                         "VALUES ('Administrator', ?, 1, ?)"));
+                q.addBindValue(adminKennwortHash);
+                q.addBindValue(QDate::currentDate());
+                if (!q.exec())
+                    fehler = fehlerAus(q, QStringLiteral("Anwender"));
+            }
+        }
+        if (!fehler.istFehler() && !t.commit())
+            fehler = { Jet::AllgemeinerFehler, QStringLiteral("Die Anlage konnte nicht abgeschlossen werden.") };
+    }
+    verbindungSchliessen(AnlageVerbindung);
+    if (fehler.istFehler()) {
+        QFile::remove(pfad);
+        QFile::remove(pfad + QStringLiteral("-wal"));
+        QFile::remove(pfad + QStringLiteral("-shm"));
+    }
+    return fehler;
+}
+
+} // namespace
+
+QString datenbankPfad(const QString &programmordner)
+{
+    return QDir(programmordner).filePath(QStringLiteral("DB/Daten.mdb"));
+}
+
+QString serverDatenbankPfad(const QString &programmordner)
+{
+    return QDir(programmordner).filePath(QStringLiteral("DB/DatenSQL.mdb"));
+}
+
+QString standardServerVerbindung()
+{
+    return QStringLiteral("ODBC;DSN=Verein;DATABASE=TAV");
+}
+
+QStringList schemaTabellen()
+{
+    static const QRegularExpression muster(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList tabellen;
+    for (const QString &sql : anweisungen(ressourceLesen(QStringLiteral(":/db/schema.sql")))) {
+        const auto m = muster.match(sql);
+        if (m.hasMatch())
+            tabellen.append(m.captured(1));
+    }
+    return tabellen;
+}
+
+QStringList mitgelieferteAbfragen()
+{
+    QStringList namen;
+    for (const Abfrage &a : abfragenLesen())
+        namen.append(a.name);
+    return namen;
+}
+
+DbFehler datenbankAnlegen(const QString &programmordner, const QString &adminKennwortHash)
+{
+    const QString daten = datenbankPfad(programmordner);
+    if (QFileInfo::exists(daten))
+        return { Jet::DoppelterSchluessel, QStringLiteral("Die Datenbank %1 gibt es bereits.").arg(daten) };
+    QDir ordner(programmordner);
+    for (const char *unterordner : { "DB", "Schriftverkehr", "Backup", "images", "Hilfe", "Datenaustausch" }) {
+        if (!ordner.mkpath(QString::fromLatin1(unterordner)))
+            return { Jet::DateiNichtGefunden, QStringLiteral("Der Ordner %1 kann nicht angelegt werden.")
+                                                   .arg(ordner.filePath(QString::fromLatin1(unterordner))) };
+    }
+    if (auto f = dateiAnlegen(daten, true, adminKennwortHash); f.istFehler())
+        return f;
+    const QString server = serverDatenbankPfad(programmordner);
+    if (!QFileInfo::exists(server)) {
+        if (auto f = dateiAnlegen(server, false, QString()); f.istFehler())
+            return f;
+    }
+    return {};
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "DbFehler.h"
+
+#include <QString>
+#include <QStringList>
+
+/// Pfade der Datenbankdateien im Programmordner.
+QString datenbankPfad(const QString &programmordner);
+QString serverDatenbankPfad(const QString &programmordner);
+
+/// Standard-Verbindungstext der Verknüpfungen in DatenSQL.mdb, bis der Anwender eine Quelle wählt.
+QString standardServerVerbindung();
+
+/// Die Tabellen des Schemas in der Reihenfolge ihrer Anlage.
+QStringList schemaTabellen();
+
+/// Die Namen aller mitgelieferten gespeicherten Abfragen.
+QStringList mitgelieferteAbfragen();
+
+/**
+ * Legt einen neuen Programmordner an: DB/Daten.mdb mit Schema, gespeicherten Abfragen,
+ * Meldungstexten, Nummernkreisen, Nachschlagetabellen und dem Anwender "Administrator";
+ * daneben DB/DatenSQL.mdb, deren Tabellen auf die Serverdatenbank verweisen; dazu die
+ * Ordner für Schriftverkehr, Sicherungen, Bilder, Hilfe und Datenaustausch.
+ *
+ * @param adminKennwortHash der schon abgeleitete Kennwort-Hash des Administrators
+ * Eine vorhandene Daten.mdb wird nie überschrieben. Bei einem Fehler bleibt keine halbe
+ * Datei zurück.
+ */
+DbFehler datenbankAnlegen(const QString &programmordner, const QString &adminKennwortHash);

@@ -1,0 +1,109 @@
+#include "Geld.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+QString mitZweiStellen(std::int64_t cent, QChar dezimal, QChar tausender)
+{
+    const bool negativ = cent < 0;
+    const std::uint64_t betrag = negativ ? std::uint64_t(0) - std::uint64_t(cent) : std::uint64_t(cent);
+    QString ganz = QString::number(betrag / 100);
+    if (!tausender.isNull()) {
+        for (qsizetype i = ganz.size() - 3; i > 0; i -= 3)
+            ganz.insert(i, tausender);
+    }
+    const QString rest = QStringLiteral("%1").arg(betrag % 100, 2, 10, QLatin1Char('0'));
+    return (negativ ? QStringLiteral("-") : QString()) + ganz + dezimal + rest;
+}
+
+} // namespace
+
+std::int64_t Geld::cent() const
+{
+    const std::int64_t halb = m_wert >= 0 ? 50 : -50;
+    return (m_wert + halb) / 100;
+}
+
+QString Geld::technisch() const
+{
+    return mitZweiStellen(cent(), QLatin1Char('.'), QChar());
+}
+
+QString Geld::deutsch() const
+{
+    return mitZweiStellen(cent(), QLatin1Char(','), QLatin1Char('.'));
+}
+
+QVariant Geld::datenbankwert() const
+{
+    const bool negativ = m_wert < 0;
+    const std::uint64_t betrag = negativ ? std::uint64_t(0) - std::uint64_t(m_wert) : std::uint64_t(m_wert);
+    return QStringLiteral("%1%2.%3")
+        .arg(negativ ? QStringLiteral("-") : QString())
+        .arg(betrag / Faktor)
+        .arg(betrag % Faktor, 4, 10, QLatin1Char('0'));
+}
+
+std::optional<Geld> Geld::ausText(const QString &text)
+{
+    QString t = text.trimmed();
+    t.remove(QChar(0x20AC)).remove(QChar(0x00A0)).remove(QLatin1Char(' '));
+    if (t.isEmpty())
+        return std::nullopt;
+
+    // Das letzte Trennzeichen ist das Dezimalzeichen, wenn höchstens vier Ziffern folgen
+    // und es nicht eindeutig ein Tausenderpunkt ist ("1.234" ohne Komma gilt als 1234).
+    const qsizetype komma = t.lastIndexOf(QLatin1Char(','));
+    const qsizetype punkt = t.lastIndexOf(QLatin1Char('.'));
+    QString ganz;
+    QString bruch;
+    if (komma >= 0 && komma > punkt) {
+        ganz = t.left(komma).remove(QLatin1Char('.'));
+        bruch = t.mid(komma + 1);
+    } else if (punkt >= 0 && komma < 0 && t.count(QLatin1Char('.')) == 1 && t.size() - punkt - 1 != 3) {
+        ganz = t.left(punkt);
+        bruch = t.mid(punkt + 1);
+    } else if (punkt >= 0 && komma >= 0) { // "1,234.56"
+        ganz = t.left(punkt).remove(QLatin1Char(','));
+        bruch = t.mid(punkt + 1);
+    } else {
+        ganz = t.remove(QLatin1Char('.'));
+    }
+
+    static const QRegularExpression ganzMuster(QStringLiteral("^[+-]?\\d+$"));
+    static const QRegularExpression bruchMuster(QStringLiteral("^\\d{0,4}$"));
+    if (ganz == QLatin1String("-") || ganz == QLatin1String("+") || ganz.isEmpty())
+        ganz += QLatin1Char('0');
+    if (!ganzMuster.match(ganz).hasMatch() || !bruchMuster.match(bruch).hasMatch())
+        return std::nullopt;
+
+    const bool negativ = ganz.startsWith(QLatin1Char('-'));
+    bool ok = false;
+    const qint64 teil = ganz.mid(negativ || ganz.startsWith(QLatin1Char('+')) ? 1 : 0).toLongLong(&ok);
+    if (!ok || teil > INT64_MAX / Faktor - 1)
+        return std::nullopt;
+    const qint64 nachkomma = bruch.leftJustified(4, QLatin1Char('0')).toLongLong();
+    const qint64 wert = teil * Faktor + nachkomma;
+    return Geld(negativ ? -wert : wert);
+}
+
+Geld Geld::ausVariant(const QVariant &wert)
+{
+    if (wert.isNull() || !wert.isValid())
+        return {};
+    switch (wert.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return Geld(wert.toLongLong() * Faktor);
+    case QMetaType::Double:
+        // SQLite liefert NUMERIC-Spalten mit Nachkommastellen als REAL; auf 1/10000 runden.
+        return Geld(std::llround(wert.toDouble() * Faktor));
+    default:
+        return ausText(wert.toString()).value_or(Geld());
+    }
+}

@@ -1,0 +1,347 @@
+#include "Fensterhilfen.h"
+
+#include "Datenbank.h"
+#include "Fehlerprotokoll.h"
+#include "Gebietsschema.h"
+#include "Meldungsbox.h"
+#include "Sitzung.h"
+#include "Transaktion.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlError>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTreeView>
+
+namespace {
+
+const QColor Markiert(192, 191, 191);
+
+enum class Hintergrund { Markiert, Normal, Schaltflaeche };
+
+void hintergrundSetzen(QWidget *feld, Hintergrund art)
+{
+    QPalette p = feld->palette();
+    const QPalette standard = QApplication::palette(feld);
+    QColor farbe;
+    switch (art) {
+    case Hintergrund::Markiert:
+        farbe = Markiert;
+        break;
+    case Hintergrund::Normal:
+        farbe = standard.color(QPalette::Base);
+        break;
+    case Hintergrund::Schaltflaeche:
+        farbe = standard.color(QPalette::Button);
+        break;
+    }
+    if (qobject_cast<QLabel *>(feld) || qobject_cast<QCheckBox *>(feld)) {
+        feld->setAutoFillBackground(art == Hintergrund::Markiert);
+        p.setColor(QPalette::Window, art == Hintergrund::Markiert ? farbe : standard.color(QPalette::Window));
+    } else {
+        p.setColor(QPalette::Base, farbe);
+        p.setColor(QPalette::Button, art == Hintergrund::Markiert ? farbe : standard.color(QPalette::Button));
+    }
+    feld->setPalette(p);
+}
+
+/// Der Text eines Textfeldes, oder nichts, wenn das Feld keinen Text hat.
+std::optional<QString> feldtext(QWidget *feld)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(feld))
+        return e->text();
+    if (auto *c = qobject_cast<QComboBox *>(feld))
+        return c->currentText();
+    if (auto *t = qobject_cast<QPlainTextEdit *>(feld))
+        return t->toPlainText();
+    if (auto *t = qobject_cast<QTextEdit *>(feld))
+        return t->toPlainText();
+    return std::nullopt;
+}
+
+bool istLeserlich(QWidget *feld)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(feld))
+        return e->isReadOnly();
+    if (auto *t = qobject_cast<QPlainTextEdit *>(feld))
+        return t->isReadOnly();
+    if (auto *t = qobject_cast<QTextEdit *>(feld))
+        return t->isReadOnly();
+    return false;
+}
+
+bool tabelleVorhanden(const QSqlDatabase &db, const QString &tabelle)
+{
+    return db.tables(QSql::AllTables).contains(tabelle, Qt::CaseInsensitive);
+}
+
+bool spalteVorhanden(const QSqlDatabase &db, const QString &tabelle, const QString &spalte)
+{
+    const QSqlRecord r = db.record(tabelle);
+    for (int i = 0; i < r.count(); ++i) {
+        if (r.fieldName(i).compare(spalte, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool PflichtfelderPruefen(const QList<QWidget *> &felder)
+{
+    int anzahl = 0;
+    QWidget *erstesLeeres = nullptr;
+    for (QWidget *feld : felder) {
+        if (!feld)
+            continue;
+        bool leer = false;
+        if (const auto text = feldtext(feld)) {
+            leer = text->trimmed().isEmpty();
+            if (leer && !erstesLeeres)
+                erstesLeeres = feld;
+            hintergrundSetzen(feld, leer ? Hintergrund::Markiert : Hintergrund::Normal);
+        } else if (auto *l = qobject_cast<QLabel *>(feld)) {
+            leer = l->text().isEmpty();
+            hintergrundSetzen(feld, leer ? Hintergrund::Markiert : Hintergrund::Normal);
+        } else if (auto *c = qobject_cast<QCheckBox *>(feld)) {
+            leer = !c->isChecked();
+            hintergrundSetzen(feld, leer ? Hintergrund::Markiert : Hintergrund::Schaltflaeche);
+        }
+        anzahl += leer ? 1 : 0;
+    }
+    if (erstesLeeres)
+        erstesLeeres->setFocus();
+    if (anzahl == 0)
+        return false;
+    meldung(QStringLiteral("Sie haben %1 Feld(er) nicht mit Daten gefüllt.\n"
+                           "Bitte tragen Sie dort Wert(e) ein, damit die Verarbeitung fortgeführt werden kann.")
+                .arg(anzahl),
+            Symbol::Fehler);
+    if (erstesLeeres)
+        erstesLeeres->setFocus();
+    return true;
+}
+
+void PflichtfelderZeigen(const QList<QWidget *> &felder)
+{
+    for (QWidget *feld : felder) {
+        if (feld)
+            hintergrundSetzen(feld, Hintergrund::Markiert);
+    }
+}
+
+int DatensatzNavigieren(const Navigationsknoepfe &cmdNav, int schritt, int position, int anzahl)
+{
+    auto setzen = [&](int a, int b, bool an) {
+        for (int i : { a, b }) {
+            if (cmdNav[i])
+                cmdNav[i]->setEnabled(an);
+        }
+    };
+    auto vorne = [&](bool an) { setzen(0, 1, an); };
+    auto hinten = [&](bool an) { setzen(2, 3, an); };
+    auto schalten = [&](bool v, bool h) {
+        vorne(v);
+        hinten(h);
+    };
+    if (anzahl <= 0) {
+        schalten(false, false);
+        return -1;
+    }
+    const int letzter = anzahl - 1;
+    switch (schritt) {
+    case 0:
+        schalten(false, true);
+        return 0;
+    case 3:
+        schalten(true, false);
+        return letzter;
+    case 1:
+        if (position - 1 < 0) {
+            schalten(false, true);
+            return 0;
+        }
+        hinten(true);
+        return position - 1;
+    case 2:
+        if (position + 1 > letzter) {
+            schalten(true, false);
+            return letzter;
+        }
+        vorne(true);
+        return position + 1;
+    default:
+        return qBound(0, position, letzter);
+    }
+}
+
+void SpalteSortieren(QAbstractItemView *liste, int spalte)
+{
+    QHeaderView *kopf = nullptr;
+    if (auto *t = qobject_cast<QTreeView *>(liste))
+        kopf = t->header();
+    else if (auto *t = qobject_cast<QTableView *>(liste))
+        kopf = t->horizontalHeader();
+    if (!kopf || !liste->model())
+        return;
+    const bool aufsteigend = liste->property("tavSortierungAufsteigend").toBool();
+    const Qt::SortOrder richtung = aufsteigend ? Qt::DescendingOrder : Qt::AscendingOrder;
+    liste->setProperty("tavSortierungAufsteigend", !aufsteigend);
+    kopf->setSortIndicator(spalte, richtung);
+    kopf->setSortIndicatorShown(true);
+    liste->model()->sort(spalte, richtung);
+}
+
+void EingabenSperren(bool sperren, const QList<QWidget *> &felder)
+{
+    for (QWidget *feld : felder) {
+        if (!feld)
+            continue;
+        feld->setEnabled(!sperren);
+        hintergrundSetzen(feld, sperren || istLeserlich(feld) ? Hintergrund::Schaltflaeche : Hintergrund::Normal);
+    }
+}
+
+QString WertOderVorgabe(const QVariant &wert, const QVariant &vorgabe, const QString &format)
+{
+    const bool leer = !wert.isValid() || wert.isNull() || wert.toString().isEmpty();
+    const QVariant &v = leer ? vorgabe : wert;
+    if (format.isEmpty() || !v.isValid() || v.isNull())
+        return v.toString();
+    const QLocale locale = anzeigeLocale();
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(format);
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(format);
+    default:
+        break;
+    }
+    bool zahl = false;
+    const double d = v.toDouble(&zahl);
+    if (zahl && (format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#')))) {
+        const qsizetype punkt = format.lastIndexOf(QLatin1Char('.'));
+        const int stellen = punkt < 0 ? 0 : int(format.size() - punkt - 1);
+        return locale.toString(d, 'f', stellen);
+    }
+    return v.toString();
+}
+
+bool DatensatzVorhanden(const QString &tabelle, const QString &spalte, const QString &schluesselspalte,
+                        const QString &schluesselwert)
+{
+    if (tabelle.isEmpty() || spalte.isEmpty() || schluesselspalte.isEmpty() || schluesselwert.isEmpty()) {
+        meldungMitTitel(QApplication::applicationName(),
+                        QStringLiteral("Die Abfrage wird u.U eine falsche Rückgabe liefern, da mindestens ein "
+                                       "Parameter ungültig war!"),
+                        Symbol::Fehler);
+        return false;
+    }
+    const QSqlDatabase db = hauptverbindung();
+    if (!tabelleVorhanden(db, tabelle) || !spalteVorhanden(db, tabelle, spalte)
+        || !spalteVorhanden(db, tabelle, schluesselspalte))
+        return false;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(spalte, tabelle, schluesselspalte));
+    q.addBindValue(schluesselwert);
+    return q.exec() && q.next();
+}
+
+bool PositionenNeuNummerieren(qint64 schluessel, const QString &schluesselspalte, const QString &tabelle)
+{
+    QSqlDatabase db = hauptverbindung();
+    const auto melden = [](const DbFehler &f) {
+        fehlerProtokollieren(f, QStringLiteral("Fehler beim nummerieren der PositionenNeuNummerieren"),
+                             QStringLiteral("PositionenNeuNummerieren"));
+        return false;
+    };
+    if (!tabelleVorhanden(db, tabelle) || !spalteVorhanden(db, tabelle, schluesselspalte)
+        || !spalteVorhanden(db, tabelle, QStringLiteral("Pos")))
+        return melden({ Jet::AllgemeinerFehler, QStringLiteral("Unbekannte Tabelle oder Spalte: %1.%2")
+                                                    .arg(tabelle, schluesselspalte) });
+
+    // Zeilen werden über ihren Primärschlüssel angesprochen; ohne ihn über die Zeilennummer der Datei.
+    QStringList schluesselspalten;
+    const QSqlIndex primaer = db.primaryIndex(tabelle);
+    for (int i = 0; i < primaer.count(); ++i)
+        schluesselspalten.append(primaer.fieldName(i));
+    if (schluesselspalten.isEmpty())
+        schluesselspalten.append(QStringLiteral("rowid"));
+    const auto posSpalte = std::find_if(schluesselspalten.cbegin(), schluesselspalten.cend(), [](const QString &s) {
+        return s.compare(QLatin1String("Pos"), Qt::CaseInsensitive) == 0;
+    });
+    const qsizetype posImSchluessel = posSpalte == schluesselspalten.cend() ? -1 : posSpalte - schluesselspalten.cbegin();
+
+    Transaktion t(db);
+    QSqlQuery lesen(db);
+    lesen.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND FirmenID = ? ORDER BY Pos, %1")
+                      .arg(schluesselspalten.join(QLatin1Char(',')), tabelle, schluesselspalte));
+    lesen.addBindValue(schluessel);
+    lesen.addBindValue(sitzung().FirmenID);
+    if (!lesen.exec())
+        return melden(dbFehlerKlassifizieren(lesen.lastError()));
+    QList<QVariantList> zeilen;
+    while (lesen.next()) {
+        QVariantList werte;
+        for (int i = 0; i < schluesselspalten.size(); ++i)
+            werte.append(lesen.value(i));
+        zeilen.append(werte);
+    }
+    if (zeilen.isEmpty())
+        return false;
+
+    QStringList bedingung;
+    for (const QString &s : schluesselspalten)
+        bedingung.append(s + QStringLiteral(" = ?"));
+    QSqlQuery schreiben(db);
+    schreiben.prepare(QStringLiteral("UPDATE %1 SET Pos = ? WHERE %2").arg(tabelle, bedingung.join(QStringLiteral(" AND "))));
+    // Erst nach oben weg (9998, 9997, …), dann 1, 2, 3: so hält nie eine Zeile die Position einer anderen.
+    for (const bool zwischenschritt : { true, false }) {
+        for (qsizetype i = 0; i < zeilen.size(); ++i) {
+            const qint64 neu = zwischenschritt ? 9998 - i : i + 1;
+            schreiben.addBindValue(neu);
+            for (const QVariant &w : zeilen.at(i))
+                schreiben.addBindValue(w);
+            if (!schreiben.exec())
+                return melden(dbFehlerKlassifizieren(schreiben.lastError()));
+            if (posImSchluessel >= 0)
+                zeilen[i][posImSchluessel] = neu;
+        }
+    }
+    if (!t.commit())
+        return melden(dbFehlerKlassifizieren(db.lastError()));
+    return true;
+}
+
+QString Ordnerauswahl(QWidget *eltern, const QString &titel)
+{
+    const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString ordner = QFileDialog::getExistingDirectory(eltern, sitzung().Meldungstitel + QLatin1Char(' ') + titel,
+                                                             start, QFileDialog::ShowDirsOnly);
+    return ordner.isEmpty() ? QString() : QDir(ordner).absolutePath() + QLatin1Char('/');
+}
+
+void Warten(double sekunden)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    const qint64 ende = qint64(sekunden * 1000.0 + 0.5);
+    while (uhr.elapsed() < ende)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}

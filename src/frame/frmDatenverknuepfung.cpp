@@ -1,0 +1,150 @@
+#include "frmDatenverknuepfung.h"
+
+#include "DatenbankVerbindung.h"
+#include "Hauptfenster.h"
+#include "Kindfenster.h"
+#include "Meldungsbox.h"
+#include "Shell.h"
+#include "Sitzung.h"
+#include "Statustext.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
+
+frmDatenverknuepfung::frmDatenverknuepfung(QWidget *eltern)
+    : QWidget(eltern)
+    , m_datei(new QLineEdit(this))
+    , m_quelle(new QComboBox(this))
+    , m_verbinden(new QPushButton(QStringLiteral("Ausgewählte ODBC Schnittstelle mit Datenbank verbinden"), this))
+{
+    setWindowTitle(QStringLiteral("Datenverbindungs-Manager"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *erklaerung = new QLabel(
+        QStringLiteral("Sie haben die Wahl zwischen der lokalen \".\\Daten.mdb\" und einer SQL Datenbank "
+                       "\".\\DatenSQL.mdb\". Um mit dieser zu arbeiten, wählen Sie im Unterverzeichnis die Datei "
+                       ".\\DatenSQL und verknüpfen sie mit Ihrer ODBC Verbindung."),
+        this);
+    erklaerung->setWordWrap(true);
+    m_datei->setObjectName(QStringLiteral("txtDaten0"));
+    m_quelle->setObjectName(QStringLiteral("txtDaten1"));
+    m_quelle->setEditable(true);
+    m_verbinden->setObjectName(QStringLiteral("cmdOK"));
+    auto *auswahl = new QToolButton(this);
+    auswahl->setText(QStringLiteral("…"));
+    auto *neu = new QPushButton(QStringLiteral("Neue Einrichten"), this);
+    neu->setObjectName(QStringLiteral("cmdNewODBC"));
+    auto *verwenden = new QPushButton(QStringLiteral("Diese DB verwenden"), this);
+    verwenden->setObjectName(QStringLiteral("Command1"));
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(erklaerung, 0, 0, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral("Ihr lokale Datenbank befindet sich im Verzeichnis:"), this), 1, 0, 1, 3);
+    layout->addWidget(m_datei, 2, 0, 1, 2);
+    layout->addWidget(auswahl, 2, 2);
+    layout->addWidget(verwenden, 3, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Wählen oder richten Sie die ODBC-Verbindung ein"), this), 4, 0, 1, 3);
+    layout->addWidget(m_quelle, 5, 0, 1, 2);
+    layout->addWidget(neu, 5, 2);
+    layout->addWidget(m_verbinden, 6, 0, 1, 3);
+    setMinimumWidth(560);
+
+    connect(auswahl, &QToolButton::clicked, this, &frmDatenverknuepfung::dateiWaehlen);
+    connect(m_quelle, &QComboBox::activated, this, &frmDatenverknuepfung::quelleGewaehlt);
+    connect(neu, &QPushButton::clicked, this, &frmDatenverknuepfung::odbcEinrichten);
+    connect(m_verbinden, &QPushButton::clicked, this, &frmDatenverknuepfung::verbinden);
+    connect(verwenden, &QPushButton::clicked, this, &frmDatenverknuepfung::dieseDbVerwenden);
+    laden();
+}
+
+frmDatenverknuepfung *frmDatenverknuepfung::Aufruf()
+{
+    auto *fenster = new frmDatenverknuepfung;
+    kindfensterZeigen(fenster);
+    return fenster;
+}
+
+void frmDatenverknuepfung::laden()
+{
+    Statustext(QStringLiteral("Datenverknüpfungs-Manager gestartet ..."));
+    m_verbinden->setEnabled(false);
+    m_datei->setText(sitzung().DatenbankPfad);
+    m_quelle->clear();
+    m_quelle->addItems(OdbcQuellenAuflisten());
+    m_quelle->setCurrentIndex(0);
+
+    DbFehler fehler;
+    const QString link = verknuepfungLesen(sitzung().DatenbankPfad, QStringLiteral("Anwender"), &fehler);
+    if (fehler.nummer == Jet::DatenbankGesperrt) {
+        meldung(QStringLiteral("Die Datenbank ist von einem anderen in Benutzung und kann nicht geöffnet werden!\n"
+                               "Bitte schließen Sie die Anwendung und versuchen Sie es erneut!"),
+                Symbol::Fehler, this);
+        return;
+    }
+    m_quelle->setEditText(datenquelleAusVerbindung(link));
+    m_verbinden->setEnabled(true);
+}
+
+void frmDatenverknuepfung::quelleGewaehlt(int index)
+{
+    m_verbinden->setEnabled(index > 0);
+}
+
+void frmDatenverknuepfung::odbcEinrichten()
+{
+    // unixODBC bringt keinen festen Verwalter mit; die grafischen Werkzeuge werden gesucht.
+    for (const char *programm : { "ODBCManageDataSourcesQ5", "ODBCManageDataSourcesQ4" }) {
+        const QString pfad = QStandardPaths::findExecutable(QString::fromLatin1(programm));
+        if (Shell::programmStarten(pfad, {}))
+            return;
+    }
+    meldung(QStringLiteral("Es ist kein ODBC-Verwaltungsprogramm installiert.\n"
+                           "Datenquellen werden in der Datei odbc.ini des Systems eingerichtet."),
+            Symbol::Information, this);
+}
+
+void frmDatenverknuepfung::verbinden()
+{
+    const QString verbindung = QStringLiteral("ODBC;DSN=") + m_quelle->currentText() + QStringLiteral(";DATABASE=TAV");
+    if (!DatenTabellenVerknuepfen(verbindung))
+        return;
+    katalogmeldung(112, Symbol::Information, QString(), this);
+    close();
+}
+
+void frmDatenverknuepfung::dieseDbVerwenden()
+{
+    if (!katalogfrage(113, false, QString(), this))
+        return;
+    const QString datei = m_datei->text();
+    if (!QFileInfo(datei).isFile())
+        return;
+    DatenbankSchliessen();
+    sitzung().DatenbankPfad = datei;
+    if (!DatenbankOeffnen())
+        return;
+    if (Hauptfenster *h = hauptfenster()) {
+        QString titel = h->windowTitle();
+        if (sitzung().ServerBetrieb)
+            titel.replace(QLatin1String("lokal"), QLatin1String("SQL"));
+        else
+            titel.replace(QLatin1String("SQL"), QLatin1String("lokal"));
+        h->setWindowTitle(titel);
+    }
+    katalogmeldung(110, Symbol::Information, QString(), this);
+}
+
+void frmDatenverknuepfung::dateiWaehlen()
+{
+    const QString datei = QFileDialog::getOpenFileName(this, sitzung().Meldungstitel, QFileInfo(m_datei->text()).path(),
+                                                       QStringLiteral("Datenbank (*.mdb)"));
+    if (!datei.isEmpty())
+        m_datei->setText(datei);
+}

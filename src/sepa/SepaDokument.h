@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Geld.h"
+#include "PainVersion.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+/// Die drei Schreibweisen der Läufe: Einzugslauf, Neuerstellung eines alten Laufs, manueller Lauf.
+enum class SepaVariante { Einzugslauf, Neuerstellung, ManuellerLauf };
+
+/// Die Kopfwerte einer SEPA-Datei.
+struct SepaKopfdaten
+{
+    QString painVersion;
+    QString MsgId;
+    QDateTime CreDtTm;
+    QString InitgPty;
+    QString PmtInfId;
+    QString LclInstrm; ///< nur Lastschrift: CORE, COR1 oder B2B
+    QString SeqTp; ///< nur Lastschrift: FRST, RCUR, OOFF oder FNAL
+    QDate Termin; ///< Fälligkeit (Lastschrift) bzw. Ausführung (Überweisung)
+    QString Name; ///< eigener Name: Gläubiger einer Lastschrift, Zahler einer Überweisung
+    QString IBAN;
+    QString BIC;
+    QString GlaeubigerId; ///< nur Lastschrift
+    QString Programmversion; ///< für die Kommentarzeile des manuellen Laufs
+};
+
+/// Eine Zahlung der Datei.
+struct SepaTransaktion
+{
+    QString EndToEndId;
+    Geld Betrag;
+    QString MndtId; ///< nur Lastschrift
+    QDate DtOfSgntr; ///< nur Lastschrift
+    QString Name; ///< Zahler einer Lastschrift, Empfänger einer Überweisung
+    QString IBAN;
+    QString BIC;
+    QString Verwendungszweck;
+};
+
+/// "ID-" + yyMMdd + "-" + hhmm des Zeitpunkts.
+QString SepaMsgId(const QDateTime &zeitpunkt);
+
+/// Die Zahl der Zahlungen und ihre Summe, wie sie in der Datei stehen (jeder Betrag auf Cent gerundet).
+Geld SepaKontrollsumme(const QList<SepaTransaktion> &transaktionen);
+
+/**
+ * Baut den Text einer SEPA-Datei (ohne abschließendes Zeilenende). Anzahl und Kontrollsumme
+ * werden aus den Zahlungen selbst gezählt, damit sie immer zu ihnen passen.
+ */
+QString SepaDokumentErstellen(SepaArt art, SepaVariante variante, const SepaKopfdaten &kopf,
+                              const QList<SepaTransaktion> &transaktionen);

@@ -1,0 +1,48 @@
+#include "DatenbankBefehle.h"
+
+#include "DatenbankAnlage.h"
+#include "Kennwort.h"
+#include "Sitzung.h"
+#include "Terminal.h"
+
+namespace {
+constexpr int MindestLaenge = 8;
+
+/// Das Administratorkennwort aus TAV_ADMIN_PASSWORT oder vom Terminal (zweimal eingegeben).
+QString administratorKennwort()
+{
+    const QString umgebung = qEnvironmentVariable("TAV_ADMIN_PASSWORT");
+    if (!umgebung.isEmpty())
+        return umgebung;
+    const QString erstes = kennwortAbfragen(QStringLiteral("Kennwort für den Anwender \"Administrator\": "));
+    if (erstes.isEmpty())
+        return {};
+    if (kennwortAbfragen(QStringLiteral("Kennwort wiederholen: ")) != erstes) {
+        fehlerAusgeben(QStringLiteral("Die beiden Eingaben stimmen nicht überein."));
+        return {};
+    }
+    return erstes;
+}
+} // namespace
+
+int datenbankAnlegenBefehl(const QStringList &argumente)
+{
+    const QString ordner = programmordnerErmitteln(argumente);
+    const QString kennwort = administratorKennwort();
+    if (kennwort.isEmpty()) {
+        fehlerAusgeben(QStringLiteral("Kein Kennwort für den Administrator: TAV_ADMIN_PASSWORT setzen oder am "
+                                      "Terminal eingeben."));
+        return 2;
+    }
+    if (kennwort.size() < MindestLaenge) {
+        fehlerAusgeben(QStringLiteral("Das Kennwort muss mindestens %1 Zeichen lang sein.").arg(MindestLaenge));
+        return 2;
+    }
+    const DbFehler fehler = datenbankAnlegen(ordner, kennwortHashBilden(kennwort));
+    if (fehler.istFehler()) {
+        fehlerAusgeben(QStringLiteral("Die Datenbank wurde nicht angelegt: %1").arg(fehler.text));
+        return 1;
+    }
+    ausgeben(QStringLiteral("Datenbank angelegt: %1").arg(datenbankPfad(ordner)));
+    return 0;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+/// tavctl datenbank-anlegen --programmordner DIR
+int datenbankAnlegenBefehl(const QStringList &argumente);

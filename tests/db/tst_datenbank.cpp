@@ -1,0 +1,186 @@
+#include "Datenbank.h"
+#include "DatenbankAnlage.h"
+#include "GespeicherteAbfrage.h"
+#include "Testumgebung.h"
+#include "Transaktion.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+/// Die Datenbankschicht: Anlage, gespeicherte Abfragen, Fehlerklassen, Transaktionen.
+class tst_datenbank : public QObject
+{
+    Q_OBJECT
+private slots:
+    void anlageEnthaeltJedeTabelleUndAbfrage()
+    {
+        Testumgebung u;
+        const QStringList vorhanden = u.db().tables();
+        const QStringList erwartet { "Anwender", "AnwenderLogin", "Logbuch", "Meldungen", "NummernKreise", "PLZ",
+            "Titel", "Familienstaende", "Abteilungen", "Personaltypen", "Anreden", "Kategorien", "Branchen", "Berufe",
+            "FirmenstammExtern", "FirmenstammBanken", "FirmenstammMandanten", "Mitgliederstamm",
+            "MitgliederKorrespondenz", "MitgliederZahlungslauf", "PersonalstammExtern", "PersonalKorrespondenz",
+            "Personalstamm_Provision", "BLZ", "Laender", "SepaKopf", "SepaPositionen", "Einzugsermaechtigung",
+            "Beitraege", "Buchungen", "EinAusgabeBuchung", "Kontoauszuege", "Erloeskonten", "Bewegungsarten",
+            "Bewegungscodes", "Berichte", "Schnittstelle", "PlanungsTypen", "Planungskopf", "Planungspositionen",
+            "MSysDokumentenmanagement", "Dokumententypen", "MSysAbfragen", "MSysVerknuepfungen" };
+        for (const QString &t : erwartet)
+            QVERIFY2(vorhanden.contains(t), qPrintable(t));
+
+        const QStringList abfragen = mitgelieferteAbfragen();
+        QVERIFY(abfragen.contains(QStringLiteral("qryAdressenAnzeigen")));
+        for (const QString &name : abfragen)
+            QVERIFY2(abfrageText(u.db(), name).has_value(), qPrintable(name));
+        // Jede Abfrage muss sich auf dem Schema vorbereiten lassen.
+        for (const QString &name : abfragen) {
+            GespeicherteAbfrage a(u.db(), name);
+            QVERIFY2(!a.fehler().istFehler(), qPrintable(name + QStringLiteral(": ") + a.fehler().text));
+        }
+    }
+
+    void anlageFuelltKatalogUndNummernkreise()
+    {
+        Testumgebung u;
+        const QList<int> katalog { 28, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 77, 78, 79, 80, 81, 82, 83, 84, 85,
+            86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 110, 112, 113, 114, 116, 118, 119, 120, 121,
+            122, 123, 125 };
+        for (int id : katalog) {
+            const QString text = u.wert(QStringLiteral("SELECT DE FROM Meldungen WHERE ID = %1").arg(id)).toString();
+            QVERIFY2(!text.trimmed().isEmpty(), qPrintable(QString::number(id)));
+        }
+        const QStringList kreise { "FirmenstammExtern", "PersonalstammExtern", "Mitgliederstamm", "SEPA", "Anrede",
+            "Branche", "Kategorie", "Berufe", "Beitraege", "Einzugsermaetigung", "Bewegungsarten", "Bewegungscodes",
+            "Kontobewegung", "Berichte", "Plantyp", "PlanID", "DokuTyp" };
+        for (const QString &k : kreise) {
+            const QVariant wert = u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = '%1'").arg(k));
+            QVERIFY2(wert.isValid() && wert.toLongLong() == 0, qPrintable(k));
+        }
+        QVERIFY(u.wert(QStringLiteral("SELECT count(*) FROM PLZ")).toInt() > 10000);
+        QVERIFY(u.wert(QStringLiteral("SELECT count(*) FROM Laender")).toInt() >= 100);
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM FirmenstammExtern")).toInt(), 1);
+        for (const char *t : { "Anreden", "Titel", "Familienstaende", "Abteilungen", "Personaltypen", "Einzugsermaechtigung" })
+            QVERIFY2(u.wert(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t))).toInt() > 0, t);
+    }
+
+    void administratorKennwortNurAlsHash()
+    {
+        Testumgebung u;
+        const QString gespeichert = u.wert(QStringLiteral("SELECT Passwort FROM Anwender WHERE Anwender = 'Administrator'")).toString();
+        QVERIFY(gespeichert.startsWith(QStringLiteral("pbkdf2-sha256$")));
+        QVERIFY(!gespeichert.contains(Testumgebung::AdminKennwort));
+    }
+
+    void anlageUeberschreibtNichts()
+    {
+        Testumgebung u;
+        const DbFehler f = datenbankAnlegen(u.programmordner(), QStringLiteral("x"));
+        QVERIFY(f.istFehler());
+        QVERIFY(u.wert(QStringLiteral("SELECT count(*) FROM Anwender")).toInt() == 1);
+    }
+
+    void serverdateiHatVerknuepfungen()
+    {
+        Testumgebung u;
+        QVERIFY(QFile::exists(serverDatenbankPfad(u.programmordner())));
+        QVERIFY(sqliteOeffnen(serverDatenbankPfad(u.programmordner()), QStringLiteral("server")).nummer == 0);
+        {
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("server")));
+            QVERIFY(q.exec(QStringLiteral("SELECT Verbindung FROM MSysVerknuepfungen WHERE Tabelle = 'Anwender'")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), standardServerVerbindung());
+        }
+        verbindungSchliessen(QStringLiteral("server"));
+    }
+
+    void fehlerKlassen()
+    {
+        Testumgebung u;
+        QSqlQuery q(u.db());
+        QVERIFY(!q.exec(QStringLiteral("INSERT INTO Meldungen (ID, DE) VALUES (68, 'doppelt')")));
+        QCOMPARE(dbFehlerKlassifizieren(q.lastError()).nummer, Jet::DoppelterSchluessel);
+
+        QVERIFY(!q.exec(QStringLiteral("SELECT * FROM GibtEsNicht")));
+        QCOMPARE(dbFehlerKlassifizieren(q.lastError()).nummer, Jet::AllgemeinerFehler);
+
+        QCOMPARE(sqliteOeffnen(u.programmordner() + QStringLiteral("/fehlt.mdb"), QStringLiteral("x")).nummer,
+                 Jet::DateiNichtGefunden);
+        QVERIFY(!QFile::exists(u.programmordner() + QStringLiteral("/fehlt.mdb")));
+
+        QFile kaputt(u.programmordner() + QStringLiteral("/kaputt.mdb"));
+        QVERIFY(kaputt.open(QIODevice::WriteOnly));
+        kaputt.write(QByteArray(4096, 'x'));
+        kaputt.close();
+        QCOMPARE(sqliteOeffnen(kaputt.fileName(), QStringLiteral("x")).nummer, Jet::DateiNichtGefunden);
+    }
+
+    void sperreDurchAnderenArbeitsplatz()
+    {
+        Testumgebung u;
+        QVERIFY(!sqliteOeffnen(u.datenbankdatei(), QStringLiteral("zweiter"), 100).istFehler());
+        {
+            Transaktion andere(u.db());
+            QVERIFY(andere.begonnen());
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("zweiter")));
+            QVERIFY(!q.exec(QStringLiteral("INSERT INTO Meldungen (ID, DE) VALUES (9999, 'x')")));
+            QCOMPARE(dbFehlerKlassifizieren(q.lastError()).nummer, Jet::DatenbankGesperrt);
+        }
+        verbindungSchliessen(QStringLiteral("zweiter"));
+    }
+
+    void transaktionRolltOhneCommitZurueck()
+    {
+        Testumgebung u;
+        {
+            Transaktion t(u.db());
+            u.sql(QStringLiteral("INSERT INTO Meldungen (ID, DE) VALUES (9001, 'vorläufig')"));
+        }
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Meldungen WHERE ID = 9001")).toInt(), 0);
+        {
+            Transaktion t(u.db());
+            u.sql(QStringLiteral("INSERT INTO Meldungen (ID, DE) VALUES (9002, 'bleibt')"));
+            QVERIFY(t.commit());
+        }
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Meldungen WHERE ID = 9002")).toInt(), 1);
+    }
+
+    void abfrageParameter_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("parameter");
+        QTest::newRow("reihenfolge") << "SELECT * FROM t WHERE b = :prmB AND a = :prmA OR b = :prmB"
+                                     << QStringList { "prmB", "prmA" };
+        QTest::newRow("text zählt nicht") << "SELECT ':prmX', '12:30' FROM t WHERE x = :prmY" << QStringList { "prmY" };
+        QTest::newRow("typumwandlung") << "SELECT x::text FROM t WHERE a = :prmA" << QStringList { "prmA" };
+        QTest::newRow("keine") << "SELECT 1" << QStringList {};
+    }
+    void abfrageParameter()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, parameter);
+        QCOMPARE(::abfrageParameter(sql), parameter);
+    }
+
+    void gespeicherteAbfrageBindetBenannt()
+    {
+        Testumgebung u;
+        u.sql(QStringLiteral("INSERT INTO MSysAbfragen (Name, SQL) VALUES ('qryprmTest', "
+                             "'SELECT DE FROM Meldungen WHERE ID = :prmID OR ID = :prmID + 1 ORDER BY ID')"));
+        GespeicherteAbfrage a(u.db(), QStringLiteral("qryprmTest"));
+        a.binden(QStringLiteral("prmID"), 68).binden(QStringLiteral("prmUnbenutzt"), 1);
+        QVERIFY2(a.ausfuehren(), qPrintable(a.fehler().text));
+        int zeilen = 0;
+        while (a.query().next())
+            ++zeilen;
+        QCOMPARE(zeilen, 2);
+
+        GespeicherteAbfrage fehlt(u.db(), QStringLiteral("qryGibtEsNicht"));
+        QVERIFY(!fehlt.ausfuehren());
+        QVERIFY(fehlt.fehler().istFehler());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_datenbank)
+#include "tst_datenbank.moc"

@@ -1,0 +1,88 @@
+#include "Csv.h"
+#include "Geld.h"
+
+#include <QTest>
+
+/// Geldbeträge und CSV-Zerlegung: die Umwandlungen an den Rändern des Programms.
+class tst_geld_csv : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textLesen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("gueltig");
+        QTest::addColumn<qint64>("zehntausendstel");
+        QTest::newRow("deutsch") << "12,50" << true << qint64(125000);
+        QTest::newRow("technisch") << "12.5" << true << qint64(125000);
+        QTest::newRow("tausender deutsch") << "1.234,56" << true << qint64(12345600);
+        QTest::newRow("tausender ohne komma") << "1.234" << true << qint64(12340000);
+        QTest::newRow("negativ") << "-3,01" << true << qint64(-30100);
+        QTest::newRow("mit euro") << "7,00 €" << true << qint64(70000);
+        QTest::newRow("vier stellen") << "0,0001" << true << qint64(1);
+        QTest::newRow("fünf stellen") << "0,00001" << false << qint64(0);
+        QTest::newRow("buchstaben") << "12a" << false << qint64(0);
+        QTest::newRow("leer") << "" << false << qint64(0);
+    }
+    void textLesen()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, gueltig);
+        QFETCH(qint64, zehntausendstel);
+        const auto g = Geld::ausText(text);
+        QCOMPARE(g.has_value(), gueltig);
+        if (g)
+            QCOMPARE(g->zehntausendstel(), zehntausendstel);
+    }
+
+    void formate()
+    {
+        QCOMPARE(Geld::ausCent(1250).technisch(), QStringLiteral("12.50"));
+        QCOMPARE(Geld::ausCent(123456).technisch(), QStringLiteral("1234.56"));
+        QCOMPARE(Geld::ausCent(123456789).deutsch(), QStringLiteral("1.234.567,89"));
+        QCOMPARE(Geld::ausCent(-5).deutsch(), QStringLiteral("-0,05"));
+        QCOMPARE(Geld::ausZehntausendstel(125).technisch(), QStringLiteral("0.01")); // 0,0125 kaufmännisch gerundet
+        QCOMPARE(Geld::ausCent(-1250).datenbankwert().toString(), QStringLiteral("-12.5000"));
+    }
+
+    void summeBleibtExakt()
+    {
+        // Zehntausend Beträge zu 0,10 ergeben genau 1000,00: mit double wäre das nicht sicher.
+        Geld summe;
+        for (int i = 0; i < 10000; ++i)
+            summe += Geld::ausText(QStringLiteral("0,10")).value();
+        QCOMPARE(summe.technisch(), QStringLiteral("1000.00"));
+        QCOMPARE(Geld::ausVariant(QVariant(0.1 + 0.2)).technisch(), QStringLiteral("0.30"));
+    }
+
+    void csvZerlegen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<QStringList>>("zeilen");
+        QTest::newRow("einfach") << "a;b\r\n1;2\r\n" << QList<QStringList> { { "a", "b" }, { "1", "2" } };
+        QTest::newRow("leere felder") << "a;;c\n" << QList<QStringList> { { "a", "", "c" } };
+        QTest::newRow("anführung mit trenner") << "\"x;y\";z" << QList<QStringList> { { "x;y", "z" } };
+        QTest::newRow("verdoppelte anführung") << "\"sag \"\"hallo\"\"\"" << QList<QStringList> { { "sag \"hallo\"" } };
+        QTest::newRow("umbruch im feld") << "\"a\nb\";c\n" << QList<QStringList> { { "a\nb", "c" } };
+        QTest::newRow("leere zeilen") << "a\n\n\nb" << QList<QStringList> { { "a" }, { "b" } };
+        QTest::newRow("letztes feld leer") << "a;\n" << QList<QStringList> { { "a", "" } };
+    }
+    void csvZerlegen()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<QStringList>, zeilen);
+        QCOMPARE(::csvZerlegen(text), zeilen);
+    }
+
+    void csvFeldIstUmkehrbar()
+    {
+        const QStringList werte { "schlicht", "mit;trenner", "mit \"zitat\"", "zwei\nzeilen", "" };
+        QStringList felder;
+        for (const QString &w : werte)
+            felder.append(csvFeld(w));
+        QCOMPARE(::csvZerlegen(felder.join(QLatin1Char(';'))).value(0), werte);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_geld_csv)
+#include "tst_geld_csv.moc"

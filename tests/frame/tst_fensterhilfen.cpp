@@ -1,0 +1,208 @@
+#include "Fensterhilfen.h"
+#include "Meldungsbox.h"
+#include "Sitzung.h"
+#include "Testumgebung.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTreeView>
+
+/// Die gemeinsamen Routinen der Eingabefenster.
+class tst_fensterhilfen : public QObject
+{
+    Q_OBJECT
+
+    QList<MeldungsInhalt> m_gezeigt;
+
+private slots:
+    void init()
+    {
+        m_gezeigt.clear();
+        meldungenAbfangen([this](const MeldungsInhalt &m) { m_gezeigt.append(m); return Antwort::Ok; });
+    }
+    void cleanup() { meldungenAbfangen({}); }
+
+    void pflichtfelderZaehlenUndFokussieren()
+    {
+        QWidget fenster;
+        auto *voll = new QLineEdit(QStringLiteral("da"), &fenster);
+        auto *leer1 = new QLineEdit(&fenster);
+        auto *leer2 = new QLineEdit(&fenster);
+        auto *leer3 = new QLineEdit(QStringLiteral("   "), &fenster);
+        auto *beschriftung = new QLabel(QStringLiteral("x"), &fenster);
+        auto *knopf = new QPushButton(&fenster); // hat keinen Text als Feld: wird übergangen
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+
+        QVERIFY(PflichtfelderPruefen({ voll, leer1, leer2, leer3, beschriftung, knopf }));
+        QCOMPARE(m_gezeigt.size(), 1);
+        QCOMPARE(m_gezeigt[0].symbol, Symbol::Fehler);
+        QVERIFY(m_gezeigt[0].text.startsWith(QStringLiteral("Sie haben 3 Feld(er) nicht mit Daten gefüllt.\n")));
+        QCOMPARE(QApplication::focusWidget(), leer1);
+        QVERIFY(leer1->palette().color(QPalette::Base) != voll->palette().color(QPalette::Base));
+
+        leer1->setText(QStringLiteral("a"));
+        leer2->setText(QStringLiteral("b"));
+        leer3->setText(QStringLiteral("c"));
+        QVERIFY(!PflichtfelderPruefen({ voll, leer1, leer2, leer3 }));
+        QCOMPARE(m_gezeigt.size(), 1);
+        QCOMPARE(leer1->palette().color(QPalette::Base), voll->palette().color(QPalette::Base));
+    }
+
+    void pflichtfelderBeschriftungUndKontrollkaestchen()
+    {
+        QLabel leer;
+        QCheckBox aus;
+        QCheckBox an;
+        an.setChecked(true);
+        QVERIFY(PflichtfelderPruefen({ &leer, &aus, &an }));
+        QVERIFY(m_gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 2 Feld(er)")));
+    }
+
+    void navigieren_data()
+    {
+        QTest::addColumn<int>("schritt");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("neu");
+        QTest::addColumn<QList<bool>>("freigaben"); // erster, vorheriger, nächster, letzter
+        QTest::newRow("zum ersten") << 0 << 3 << 0 << QList<bool> { false, false, true, true };
+        QTest::newRow("zum letzten") << 3 << 1 << 4 << QList<bool> { true, true, false, false };
+        QTest::newRow("vor am ende") << 2 << 4 << 4 << QList<bool> { true, true, false, false };
+        QTest::newRow("zurück am anfang") << 1 << 0 << 0 << QList<bool> { false, false, true, true };
+        QTest::newRow("vor in der mitte") << 2 << 1 << 2 << QList<bool> { true, true, false, false };
+        QTest::newRow("zurück in der mitte") << 1 << 3 << 2 << QList<bool> { false, false, true, true };
+    }
+    void navigieren()
+    {
+        QFETCH(int, schritt);
+        QFETCH(int, position);
+        QFETCH(int, neu);
+        QFETCH(QList<bool>, freigaben);
+        QPushButton k[4];
+        // Ausgangslage: die Knöpfe, die der Schritt nicht anfasst, behalten ihren Zustand.
+        k[0].setEnabled(schritt != 1);
+        k[1].setEnabled(schritt != 1);
+        k[2].setEnabled(schritt == 1);
+        k[3].setEnabled(schritt == 1);
+        QCOMPARE(DatensatzNavigieren({ &k[0], &k[1], &k[2], &k[3] }, schritt, position, 5), neu);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(k[i].isEnabled(), freigaben[i]);
+    }
+
+    void navigierenLeereMenge()
+    {
+        QPushButton k[4];
+        QCOMPARE(DatensatzNavigieren({ &k[0], &k[1], &k[2], &k[3] }, 2, 0, 0), -1);
+        for (auto &b : k)
+            QVERIFY(!b.isEnabled());
+    }
+
+    void spalteSortierenWechseltRichtung()
+    {
+        QStandardItemModel modell;
+        for (const char *t : { "b", "c", "a" })
+            modell.appendRow(new QStandardItem(QString::fromLatin1(t)));
+        QTreeView liste;
+        liste.setModel(&modell);
+        SpalteSortieren(&liste, 0);
+        QCOMPARE(modell.item(0)->text(), QStringLiteral("a"));
+        SpalteSortieren(&liste, 0);
+        QCOMPARE(modell.item(0)->text(), QStringLiteral("c"));
+    }
+
+    void eingabenSperren()
+    {
+        QLineEdit feld;
+        QLineEdit nurLesen;
+        nurLesen.setReadOnly(true);
+        EingabenSperren(true, { &feld, &nurLesen, nullptr });
+        QVERIFY(!feld.isEnabled());
+        EingabenSperren(false, { &feld, &nurLesen });
+        QVERIFY(feld.isEnabled() && nurLesen.isEnabled());
+        QVERIFY(feld.palette().color(QPalette::Base) != nurLesen.palette().color(QPalette::Base));
+    }
+
+    void wertOderVorgabe_data()
+    {
+        QTest::addColumn<QVariant>("wert");
+        QTest::addColumn<QVariant>("vorgabe");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("ergebnis");
+        QTest::newRow("null") << QVariant() << QVariant(QStringLiteral("-")) << QString() << "-";
+        QTest::newRow("leer") << QVariant(QString()) << QVariant(0) << QString() << "0";
+        QTest::newRow("wert") << QVariant(QStringLiteral("x")) << QVariant(QStringLiteral("-")) << QString() << "x";
+        QTest::newRow("datum") << QVariant(QDate(2026, 3, 4)) << QVariant() << "dd.MM.yyyy" << "04.03.2026";
+        QTest::newRow("betrag") << QVariant(1234.5) << QVariant() << "#,##0.00" << "1.234,50";
+        QTest::newRow("vorgabe formatiert") << QVariant() << QVariant(0) << "0.00" << "0,00";
+    }
+    void wertOderVorgabe()
+    {
+        QFETCH(QVariant, wert);
+        QFETCH(QVariant, vorgabe);
+        QFETCH(QString, format);
+        QFETCH(QString, ergebnis);
+        QCOMPARE(WertOderVorgabe(wert, vorgabe, format), ergebnis);
+    }
+
+    void datensatzVorhanden()
+    {
+        Testumgebung u;
+        u.sql(QStringLiteral("INSERT INTO Meldungen (ID, DE) VALUES (9000, 'O''Brien')"));
+        QVERIFY(DatensatzVorhanden(QStringLiteral("Meldungen"), QStringLiteral("ID"), QStringLiteral("DE"),
+                                   QStringLiteral("O'Brien")));
+        QVERIFY(!DatensatzVorhanden(QStringLiteral("Meldungen"), QStringLiteral("ID"), QStringLiteral("DE"),
+                                    QStringLiteral("' OR '1'='1")));
+        QVERIFY(!DatensatzVorhanden(QStringLiteral("Meldungen; DROP TABLE Anwender"), QStringLiteral("ID"),
+                                    QStringLiteral("DE"), QStringLiteral("x")));
+        QVERIFY(m_gezeigt.isEmpty());
+        QVERIFY(!DatensatzVorhanden(QStringLiteral("Meldungen"), QString(), QStringLiteral("DE"), QStringLiteral("x")));
+        QCOMPARE(m_gezeigt.size(), 1);
+        QVERIFY(m_gezeigt[0].titel != sitzung().Meldungstitel);
+    }
+
+    void positionenNeuNummerieren()
+    {
+        Testumgebung u;
+        // Eine Tabelle mit Position ohne eindeutigen Schlüssel auf Pos, wie die Notizen eines Mitglieds.
+        u.sql(QStringLiteral("CREATE TABLE Notizen (ID INTEGER PRIMARY KEY, FirmenID INTEGER, MitgliederID BIGINT, Pos INTEGER)"));
+        const QList<int> vorher { 1, 2, 2, 5 };
+        for (int i = 0; i < vorher.size(); ++i)
+            u.sql(QStringLiteral("INSERT INTO Notizen (ID, FirmenID, MitgliederID, Pos) VALUES (%1, 1, 40000, %2)")
+                      .arg(i + 1)
+                      .arg(vorher[i]));
+        u.sql(QStringLiteral("INSERT INTO Notizen (ID, FirmenID, MitgliederID, Pos) VALUES (10, 2, 40000, 7)"));
+        sitzung().FirmenID = 1;
+        QVERIFY(PositionenNeuNummerieren(40000, QStringLiteral("MitgliederID"), QStringLiteral("Notizen")));
+        QSqlQuery q(u.db());
+        QVERIFY(q.exec(QStringLiteral("SELECT Pos FROM Notizen ORDER BY ID")));
+        QList<int> nachher;
+        while (q.next())
+            nachher.append(q.value(0).toInt());
+        QCOMPARE(nachher, (QList<int> { 1, 2, 3, 4, 7 }));
+        QVERIFY(!PositionenNeuNummerieren(1, QStringLiteral("MitgliederID"), QStringLiteral("Notizen")));
+        QVERIFY(!PositionenNeuNummerieren(40000, QStringLiteral("MitgliederID"), QStringLiteral("GibtEsNicht")));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Funktionsname FROM Logbuch")).toString(),
+                 QStringLiteral("PositionenNeuNummerieren"));
+    }
+
+    void positionImPrimaerschluessel()
+    {
+        Testumgebung u;
+        u.sql(QStringLiteral("CREATE TABLE Zeilen (FirmenID INTEGER, MitgliederID BIGINT, Pos INTEGER, "
+                             "PRIMARY KEY (FirmenID, MitgliederID, Pos))"));
+        for (int p : { 2, 4, 9 })
+            u.sql(QStringLiteral("INSERT INTO Zeilen VALUES (1, 7, %1)").arg(p));
+        QVERIFY(PositionenNeuNummerieren(7, QStringLiteral("MitgliederID"), QStringLiteral("Zeilen")));
+        QCOMPARE(u.wert(QStringLiteral("SELECT group_concat(Pos) FROM (SELECT Pos FROM Zeilen ORDER BY Pos)")).toString(),
+                 QStringLiteral("1,2,3"));
+    }
+};
+
+QTEST_MAIN(tst_fensterhilfen)
+#include "tst_fensterhilfen.moc"
