@@ -166,8 +166,10 @@ DbFehler dateiAnlegen(const QString &pfad, bool mitDaten, const QString &adminKe
             QSqlQuery q(db);
             q.prepare(QStringLiteral("INSERT INTO MSysVerknuepfungen (Tabelle, Verbindung) VALUES (?, ?)"));
             for (const QString &tabelle : schemaTabellen()) {
+                // Systemtabellen bleiben immer in der Datei.
+                const bool verknuepft = !verbindung.isEmpty() && !tabelle.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive);
                 q.bindValue(0, tabelle);
-                q.bindValue(1, verbindung.isEmpty() ? QVariant() : QVariant(verbindung));
+                q.bindValue(1, verknuepft ? QVariant(verbindung) : QVariant());
                 if (!q.exec()) {
                     fehler = fehlerAus(q, QStringLiteral("MSysVerknuepfungen"));
                     break;
@@ -185,7 +187,7 @@ DbFehler dateiAnlegen(const QString &pfad, bool mitDaten, const QString &adminKe
             if (!fehler.istFehler()) {
                 QSqlQuery q(db);
                 q.prepare(QStringLiteral("INSERT INTO Anwender (Anwender, Passwort, AdminRechte, DatumAnlage) "
-                                         "VALUES ('Administrator', ?, 1, ?)"));
+                                         "VALUES ('Administrator', ?, TRUE, ?)"));
                 q.addBindValue(adminKennwortHash);
                 q.addBindValue(QDate::currentDate());
                 if (!q.exec())

@@ -1,5 +1,5 @@
 -- Tabellen der Vereinsverwaltung. Läuft unverändert auf SQLite 3.40; für PostgreSQL 15 werden
--- "INTEGER PRIMARY KEY AUTOINCREMENT", BLOB, COLLATE NOCASE und die Trigger umgesetzt.
+-- die Zählerschlüssel, der Binärtyp, die Sortierfolge NOCASE und die Trigger umgesetzt.
 -- Eine Tabelle steht immer hinter den Tabellen, auf die sie verweist.
 -- Anweisungen enden mit ";" am Zeilenende; innerhalb einer Anweisung steht nie ";" am Zeilenende.
 -- MSysAbfragen (gespeicherte Abfragen) steht in systemtabellen.sql.

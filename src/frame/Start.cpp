@@ -43,17 +43,17 @@ int Main(const QStringList &argumente)
         return 1;
     }
 
-    Hauptfenster fenster;
-    if (!DatenbankOeffnen()) {
+    const bool verbunden = DatenbankOeffnen();
+    if (!verbunden)
         meldung(QStringLiteral("Die Datenverbindung kann nicht hergestellt werden.\n"
                                "Das Programm muss die Verbindung erst aufbauen!"),
                 Symbol::Information);
-        fenster.show();
+
+    Hauptfenster fenster;
+    fenster.show();
+    if (!verbunden) {
         frmDatenverknuepfung::Aufruf();
         return QApplication::exec();
     }
-
-    fenster.laden();
-    fenster.show();
     return QApplication::exec();
 }

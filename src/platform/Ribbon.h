@@ -6,8 +6,6 @@
 #include <QList>
 #include <QWidget>
 
-class QLabel;
-class QStackedLayout;
 class QTabBar;
 class QToolButton;
 

@@ -51,12 +51,21 @@ private slots:
             const QString text = u.wert(QStringLiteral("SELECT DE FROM Meldungen WHERE ID = %1").arg(id)).toString();
             QVERIFY2(!text.trimmed().isEmpty(), qPrintable(QString::number(id)));
         }
-        const QStringList kreise { "FirmenstammExtern", "PersonalstammExtern", "Mitgliederstamm", "SEPA", "Anrede",
-            "Branche", "Kategorie", "Berufe", "Beitraege", "Einzugsermaetigung", "Bewegungsarten", "Bewegungscodes",
-            "Kontobewegung", "Berichte", "Plantyp", "PlanID", "DokuTyp" };
-        for (const QString &k : kreise) {
-            const QVariant wert = u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = '%1'").arg(k));
-            QVERIFY2(wert.isValid() && wert.toLongLong() == 0, qPrintable(k));
+        // Ein Nummernkreis steht mindestens auf dem höchsten ausgelieferten Schlüssel seiner Tabelle,
+        // sonst zöge der erste neue Satz einen vergebenen Schlüssel; Kreise ohne Ausgangsdaten stehen auf 0.
+        const QList<std::pair<QString, QString>> kreise {
+            { "FirmenstammExtern", "SELECT max(FirmenID) FROM FirmenstammExtern" },
+            { "Anrede", "SELECT max(AnredeID) FROM Anreden" }, { "Branche", "SELECT max(BranchenID) FROM Branchen" },
+            { "Kategorie", "SELECT max(KategorienID) FROM Kategorien" }, { "Berufe", "SELECT max(BerufID) FROM Berufe" },
+            { "Einzugsermaetigung", "SELECT max(EinzugsID) FROM Einzugsermaechtigung" },
+            { "Beitraege", "SELECT max(BeitragsID) FROM Beitraege" },
+            { "PersonalstammExtern", "SELECT 0" }, { "Mitgliederstamm", "SELECT 0" }, { "SEPA", "SELECT 0" },
+            { "Bewegungsarten", "SELECT 0" }, { "Bewegungscodes", "SELECT 0" }, { "Kontobewegung", "SELECT 0" },
+            { "Berichte", "SELECT 0" }, { "Plantyp", "SELECT 0" }, { "PlanID", "SELECT 0" }, { "DokuTyp", "SELECT 0" } };
+        for (const auto &[kreis, hoechster] : kreise) {
+            const QVariant wert = u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = '%1'").arg(kreis));
+            QVERIFY2(wert.isValid(), qPrintable(kreis));
+            QCOMPARE(wert.toLongLong(), u.wert(hoechster).toLongLong());
         }
         QVERIFY(u.wert(QStringLiteral("SELECT count(*) FROM PLZ")).toInt() > 10000);
         QVERIFY(u.wert(QStringLiteral("SELECT count(*) FROM Laender")).toInt() >= 100);

@@ -139,10 +139,20 @@ private slots:
         QCOMPARE(gezeigt[0].text, QStringLiteral("In dem gewählten Verzeichnis befindet nicht die Serverdatenbank."));
     }
 
-    void odbcQuellenBeginnenMitKeine()
+    void odbcQuellenAusDemTreibermanager()
     {
+        // Eine eigene odbc.ini mit zwei Quellen; unixODBC liest sie über ODBCSYSINI.
+        QTemporaryDir ordner;
+        QFile ini(ordner.filePath(QStringLiteral("odbc.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Verein]\nDriver = PostgreSQL Unicode\nDatabase = TAV\n\n[Zweigstelle]\nDriver = PostgreSQL Unicode\n");
+        ini.close();
+        qputenv("ODBCSYSINI", ordner.path().toLocal8Bit());
+        qputenv("ODBCINI", ordner.filePath(QStringLiteral("odbc.ini")).toLocal8Bit());
         const QStringList quellen = OdbcQuellenAuflisten();
         QCOMPARE(quellen.value(0), QStringLiteral("(keine)"));
+        QVERIFY2(quellen.contains(QStringLiteral("Verein")), qPrintable(quellen.join(',')));
+        QVERIFY(quellen.contains(QStringLiteral("Zweigstelle")));
         QVERIFY(!quellen.mid(1).contains(QString()));
     }
 

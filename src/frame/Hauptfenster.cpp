@@ -1,0 +1,264 @@
+#include "Hauptfenster.h"
+
+#include "Anmeldung.h"
+#include "Befehlstabelle.h"
+#include "Einstellungen.h"
+#include "Fensterlage.h"
+#include "Meldungsbox.h"
+#include "Programmstarts.h"
+#include "Ribbon.h"
+#include "Sitzung.h"
+#include "frmAbout.h"
+#include "frmBackground.h"
+#include "frmDatenverknuepfung.h"
+#include "frmSplash.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+Hauptfenster *g_hauptfenster = nullptr;
+
+const QString Beschriftung = QStringLiteral("TAV 2019");
+/// Meldung 116: der Befehl verlangt Administratorrechte.
+constexpr qint64 MeldungNurAdmin = 116;
+
+/// Die Bilderliste des Menübands: Bildnummer → ":/icons/bild<Nummer>.png".
+QHash<int, QIcon> befehlsbilder()
+{
+    QHash<int, QIcon> bilder;
+    for (const Befehl &b : befehle())
+        bilder.insert(b.bild, QIcon(QStringLiteral(":/icons/bild%1.png").arg(b.bild)));
+    return bilder;
+}
+
+std::optional<qint16> themaAusText(const QString &text)
+{
+    static const QStringList namen { QStringLiteral("Schwarz"), QStringLiteral("Blau"), QStringLiteral("Silber"),
+                                     QStringLiteral("Grün") };
+    for (qint16 nr = 0; nr < qint16(namen.size()); ++nr) {
+        if (text == namen.at(nr) || text == QString::number(nr))
+            return nr;
+    }
+    return std::nullopt;
+}
+
+/// Einstellungen halten Wahrheitswerte als Text; alles außer einem erkennbaren "falsch" gilt als wahr.
+bool istWahr(const QString &text)
+{
+    const QString t = text.trimmed();
+    return !(t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
+             || t.compare(QLatin1String("Falsch"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"));
+}
+
+} // namespace
+
+Hauptfenster *hauptfenster()
+{
+    return g_hauptfenster;
+}
+
+Hauptfenster::Hauptfenster(QWidget *parent)
+    : QMainWindow(parent)
+    , m_menueband(new Ribbon(this))
+    , m_flaeche(new QMdiArea(this))
+    , m_hintergrund(new frmBackground(m_flaeche->viewport()))
+    , m_statustext(new QLabel(this))
+{
+    g_hauptfenster = this;
+    setWindowTitle(Beschriftung);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/logo.png")));
+    setMenuWidget(m_menueband);
+    setCentralWidget(m_flaeche);
+    m_flaeche->viewport()->installEventFilter(this);
+
+    auto *status = new QLabel(QStringLiteral("Status:"), this);
+    status->setMinimumWidth(60);
+    statusBar()->addWidget(status);
+    statusBar()->addWidget(m_statustext, 1);
+
+    connect(m_menueband, &Ribbon::ButtonClick, this, [this](const QString &id) { befehlAusfuehren(id); });
+    aufklappmenuesAnlegen();
+    rahmenbefehleEinrichten();
+    laden();
+}
+
+Hauptfenster::~Hauptfenster()
+{
+    if (g_hauptfenster == this)
+        g_hauptfenster = nullptr;
+}
+
+void Hauptfenster::laden()
+{
+    frmSplash::anzeigen(this);
+
+    const Fensterlage lage = fensterlageAusTexten(
+        Einstellungen::lesen(QStringLiteral("MainLeft"), VorgabeLinksOben),
+        Einstellungen::lesen(QStringLiteral("MainTop"), VorgabeLinksOben),
+        Einstellungen::lesen(QStringLiteral("MainWidth"), VorgabeGroesse),
+        Einstellungen::lesen(QStringLiteral("MainHeight"), VorgabeGroesse));
+    const QRect gespeichert(twipsInPixel(lage.links), twipsInPixel(lage.oben), twipsInPixel(lage.breite),
+                            twipsInPixel(lage.hoehe));
+    const QScreen *bildschirm = screen();
+    const QRect lageAufBildschirm = aufBildschirm(gespeichert, bildschirm ? bildschirm->availableGeometry() : QRect());
+    move(lageAufBildschirm.topLeft());
+    resize(lageAufBildschirm.size());
+
+    statusBar()->setVisible(istWahr(Einstellungen::lesen(QStringLiteral("Statusbar"), QStringLiteral("True"))));
+
+    const QString blzUpdate = Einstellungen::lesen(QStringLiteral("LastBLZUpdate"));
+    sitzung().LastBLZUpdate = blzUpdate.isEmpty() ? einstellungVerschluesseln(QDate::currentDate().toString(
+                                                        QLocale().dateFormat(QLocale::ShortFormat)))
+                                                  : blzUpdate;
+
+    MenueNeuAufbauen();
+    ThemaSetzen(Einstellungen::lesen(QStringLiteral("Ribbon"), QStringLiteral("0")));
+}
+
+void Hauptfenster::MenueNeuAufbauen()
+{
+    m_menueband->setTheme(0);
+    m_menueband->setImageList(befehlsbilder());
+    for (const Registerkarte &r : befehlsRegisterkarten())
+        m_menueband->AddTab(r.schluessel, r.beschriftung);
+    for (const Befehlskategorie &k : befehlsKategorien())
+        m_menueband->AddCat(k.id, k.registerkarte, k.beschriftung, false);
+    for (const Befehl &b : befehle())
+        m_menueband->AddButton(b.id, b.kategorie, b.beschriftung, b.bild, b.aufklappbar, b.tooltip);
+    m_menueband->Refresh();
+}
+
+void Hauptfenster::ThemaSetzen(const QString &thema)
+{
+    if (const std::optional<qint16> nr = themaAusText(thema))
+        m_menueband->setTheme(*nr);
+    m_menueband->Resize();
+    m_menueband->Refresh();
+    const QColor farbe = m_menueband->BackColor();
+    m_flaeche->setBackground(farbe);
+    m_hintergrund->setHintergrundfarbe(farbe);
+}
+
+void Hauptfenster::setAktion(const QString &id, std::function<void()> aktion)
+{
+    if (!befehlsIds().contains(id))
+        qWarning("Hauptfenster::setAktion: kein Befehl des Menübands: %s", qPrintable(id));
+    m_aktionen.insert(id, std::move(aktion));
+}
+
+void Hauptfenster::befehlAusfuehren(const QString &id)
+{
+    if (!befehlsIds().contains(id))
+        return;
+    if (adminBefehle().contains(id) && !sitzung().AdminRechte) {
+        katalogmeldung(MeldungNurAdmin, Symbol::Warnung, QString(), this);
+        return;
+    }
+    // Eine Kopie: die Aktion darf ihren eigenen Eintrag ersetzen oder das Fenster schließen.
+    const std::function<void()> aktion = m_aktionen.value(id);
+    if (aktion)
+        aktion();
+}
+
+void Hauptfenster::statustextSetzen(const QString &text)
+{
+    m_statustext->setText(text);
+}
+
+QString Hauptfenster::statustext() const
+{
+    return m_statustext->text();
+}
+
+void Hauptfenster::rahmenbefehleEinrichten()
+{
+    setAktion(QStringLiteral("Druckereinstellung"), [this] {
+        QPrinter drucker;
+        QPageSetupDialog(&drucker, this).exec();
+    });
+    setAktion(QStringLiteral("Beenden"), [this] { close(); });
+    setAktion(QStringLiteral("Info"), [] { frmAbout::Aufruf(); });
+    setAktion(QStringLiteral("Hilfe"), benutzerhandbuchOeffnen);
+    setAktion(QStringLiteral("EbriximWeb"), herstellerseiteOeffnen);
+    setAktion(QStringLiteral("Taschenrechner"), taschenrechnerStarten);
+    setAktion(QStringLiteral("Ordner öffnen"), schriftverkehrOeffnen);
+    setAktion(QStringLiteral("Datenbank-Manager"), [] { frmDatenverknuepfung::Aufruf(); });
+    for (const Aufklappmenue &m : aufklappmenues())
+        setAktion(m.schaltflaeche, [this, name = m.name] { aufklappmenueZeigen(name); });
+    const auto ansicht = std::find_if(aufklappmenues().cbegin(), aufklappmenues().cend(),
+                                      [](const Aufklappmenue &m) { return m.name == QLatin1String("Ansicht"); });
+    for (const Menueeintrag &e : ansicht->eintraege)
+        setAktion(e.befehl, [this, thema = e.befehl] { ThemaSetzen(thema); });
+}
+
+void Hauptfenster::aufklappmenuesAnlegen()
+{
+    for (const Aufklappmenue &m : aufklappmenues()) {
+        auto *menue = new QMenu(this);
+        menue->setObjectName(m.name);
+        for (const Menueeintrag &e : m.eintraege) {
+            const QAction *eintrag = menue->addAction(e.befehl);
+            connect(eintrag, &QAction::triggered, this, [this, id = e.befehl] { befehlAusfuehren(id); });
+        }
+        m_menues.insert(m.name, menue);
+    }
+}
+
+void Hauptfenster::aufklappmenueZeigen(const QString &name)
+{
+    const auto m = std::find_if(aufklappmenues().cbegin(), aufklappmenues().cend(),
+                                [&](const Aufklappmenue &a) { return a.name == name; });
+    const QRect knopf = m_menueband->schaltflaechenRechteck(m->schaltflaeche);
+    m_menues.value(name)->popup(knopf.isValid() ? knopf.bottomLeft() : QCursor::pos());
+}
+
+void Hauptfenster::hintergrundAnpassen()
+{
+    m_hintergrund->anpassen(m_flaeche->viewport()->size());
+    m_menueband->Refresh();
+}
+
+bool Hauptfenster::eventFilter(QObject *objekt, QEvent *event)
+{
+    if (objekt == m_flaeche->viewport() && event->type() == QEvent::Resize)
+        hintergrundAnpassen();
+    return QMainWindow::eventFilter(objekt, event);
+}
+
+void Hauptfenster::closeEvent(QCloseEvent *event)
+{
+    // Kindfenster mit ungesicherten Eingaben dürfen das Schließen ablehnen; dann bleibt alles offen.
+    m_flaeche->closeAllSubWindows();
+    const QList<QMdiSubWindow *> offen = m_flaeche->subWindowList();
+    if (std::any_of(offen.cbegin(), offen.cend(), [](const QMdiSubWindow *f) { return f->isVisible(); })) {
+        event->ignore();
+        return;
+    }
+    einstellungenSpeichern();
+    LogoutProtokollieren();
+    event->accept();
+}
+
+void Hauptfenster::einstellungenSpeichern() const
+{
+    Einstellungen::schreiben(QStringLiteral("MainLeft"), QString::number(pixelInTwips(x())));
+    Einstellungen::schreiben(QStringLiteral("MainTop"), QString::number(pixelInTwips(y())));
+    Einstellungen::schreiben(QStringLiteral("MainWidth"), QString::number(pixelInTwips(width())));
+    Einstellungen::schreiben(QStringLiteral("MainHeight"), QString::number(pixelInTwips(height())));
+    Einstellungen::schreiben(QStringLiteral("Ribbon"), QString::number(m_menueband->Theme()));
+    Einstellungen::schreiben(QStringLiteral("LastBLZUpdate"), sitzung().LastBLZUpdate);
+}

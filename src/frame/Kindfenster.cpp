@@ -1,0 +1,41 @@
+#include "Kindfenster.h"
+
+#include "Hauptfenster.h"
+
+#include <QMdiArea>
+
+#include <algorithm>
+
+QMdiSubWindow *kindfensterZeigen(QWidget *fenster)
+{
+    Hauptfenster *h = hauptfenster();
+    if (!h) {
+        fenster->setAttribute(Qt::WA_DeleteOnClose);
+        fenster->show();
+        return nullptr;
+    }
+    QMdiArea *flaeche = h->arbeitsflaeche();
+    QMdiSubWindow *unterfenster = flaeche->addSubWindow(fenster);
+    unterfenster->setAttribute(Qt::WA_DeleteOnClose);
+    unterfenster->adjustSize();
+    const QSize innen = flaeche->viewport()->size();
+    const QSize groesse = unterfenster->size();
+    unterfenster->move(std::max(0, (innen.width() - groesse.width()) / 2),
+                       std::max(0, (innen.height() - groesse.height()) / 2));
+    unterfenster->show();
+    flaeche->setActiveSubWindow(unterfenster);
+    return unterfenster;
+}
+
+QList<QMdiSubWindow *> kindfensterListe()
+{
+    Hauptfenster *h = hauptfenster();
+    return h ? h->arbeitsflaeche()->subWindowList() : QList<QMdiSubWindow *>();
+}
+
+void kindfensterAktivieren(QMdiSubWindow *fenster)
+{
+    if (fenster->isMinimized())
+        fenster->showNormal();
+    fenster->mdiArea()->setActiveSubWindow(fenster);
+}

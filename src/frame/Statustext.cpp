@@ -1,0 +1,9 @@
+#include "Statustext.h"
+
+#include "Hauptfenster.h"
+
+void Statustext(const QString &text)
+{
+    if (Hauptfenster *h = hauptfenster())
+        h->statustextSetzen(text);
+}

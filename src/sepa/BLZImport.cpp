@@ -1,0 +1,194 @@
+#include "BLZImport.h"
+
+#include "Csv.h"
+#include "Datenbank.h"
+#include "Fehlerprotokoll.h"
+#include "GespeicherteAbfrage.h"
+#include "Transaktion.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProgressBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringDecoder>
+
+namespace {
+
+/// Die Felder eines Satzes der Bundesbank-Datei: Anfang (0-basiert) und Länge, in Dateireihenfolge.
+constexpr std::pair<int, int> BundesbankFelder[] = {
+    { 0, 8 }, { 8, 1 }, { 9, 58 }, { 67, 5 }, { 72, 35 }, { 107, 27 }, { 134, 5 },
+    { 139, 11 }, { 150, 2 }, { 152, 6 }, { 158, 1 }, { 159, 1 }, { 160, 8 },
+};
+constexpr int BundesbankSatzlaenge = 168;
+
+bool istBankleitzahl(QStringView text)
+{
+    return text.size() == 8 && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+/// Die Bundesbank-Datei beginnt ohne Kopfzeile mit einem Satz: Bankleitzahl und Merkmal 1 oder 2.
+bool istBundesbankDatei(const QByteArray &inhalt)
+{
+    const qsizetype ende = inhalt.indexOf('\n');
+    const QByteArray ersteZeile = (ende < 0 ? inhalt : inhalt.left(ende)).trimmed();
+    return ersteZeile.size() >= BundesbankSatzlaenge && istBankleitzahl(QString::fromLatin1(ersteZeile.left(8)))
+        && (ersteZeile.at(8) == '1' || ersteZeile.at(8) == '2');
+}
+
+QString alsText(const QByteArray &inhalt)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(inhalt);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder windows("windows-1252");
+    return windows.isValid() ? windows(inhalt) : QString::fromLatin1(inhalt);
+}
+
+BLZDatei bundesbankLesen(const QByteArray &inhalt, int spalten)
+{
+    BLZDatei datei;
+    const QList<QByteArray> zeilen = inhalt.split('\n');
+    for (qsizetype nr = 0; nr < zeilen.size(); ++nr) {
+        QByteArray zeile = zeilen.at(nr);
+        if (zeile.endsWith('\r'))
+            zeile.chop(1);
+        if (zeile.trimmed().isEmpty())
+            continue;
+        const QString satz = QString::fromLatin1(zeile);
+        if (satz.size() < BundesbankSatzlaenge) {
+            datei.fehler = QStringLiteral("Die Datei bricht in Zeile %1 ab (Satz mit %2 statt %3 Zeichen).")
+                               .arg(nr + 1).arg(satz.size()).arg(BundesbankSatzlaenge);
+            return datei;
+        }
+        QStringList felder;
+        for (const auto &[anfang, laenge] : BundesbankFelder)
+            felder.append(satz.mid(anfang, laenge).trimmed());
+        if (!istBankleitzahl(felder.first())) {
+            ++datei.uebersprungen;
+            continue;
+        }
+        while (felder.size() < spalten)
+            felder.append(QString());
+        datei.zeilen.append(felder.mid(0, spalten));
+    }
+    return datei;
+}
+
+BLZDatei semikolonLesen(const QByteArray &inhalt, int spalten)
+{
+    BLZDatei datei;
+    const QList<QStringList> zeilen = csvZerlegen(alsText(inhalt));
+    // Die erste Zeile ist die Kopfzeile.
+    for (qsizetype nr = 1; nr < zeilen.size(); ++nr) {
+        const QStringList &felder = zeilen.at(nr);
+        if (felder.size() < spalten) {
+            datei.fehler = QStringLiteral("Die Datei bricht in Zeile %1 ab (%2 statt %3 Felder).")
+                               .arg(nr + 1).arg(felder.size()).arg(spalten);
+            return datei;
+        }
+        if (felder.size() > spalten || !istBankleitzahl(felder.first().trimmed())) {
+            ++datei.uebersprungen;
+            continue;
+        }
+        datei.zeilen.append(felder);
+    }
+    return datei;
+}
+
+} // namespace
+
+BLZDatei blzDateiLesen(const QByteArray &inhalt, int spalten)
+{
+    BLZDatei datei;
+    if (inhalt.trimmed().isEmpty()) {
+        datei.fehler = QStringLiteral("Die Bankleitzahlendatei ist leer.");
+        return datei;
+    }
+    datei = istBundesbankDatei(inhalt) ? bundesbankLesen(inhalt, spalten) : semikolonLesen(inhalt, spalten);
+    if (datei.fehler.isEmpty() && datei.zeilen.isEmpty())
+        datei.fehler = QStringLiteral("Die Bankleitzahlendatei enthält keine Bank.");
+    if (!datei.fehler.isEmpty())
+        datei.zeilen.clear();
+    return datei;
+}
+
+DbFehler blzErsetzen(QSqlDatabase db, const QList<QStringList> &zeilen,
+                     const std::function<void(qsizetype, qsizetype)> &fortschritt)
+{
+    const QSqlRecord tabelle = db.record(QStringLiteral("BLZ"));
+    if (tabelle.isEmpty())
+        return { Jet::AllgemeinerFehler, QStringLiteral("Die Tabelle BLZ fehlt.") };
+    QStringList spalten;
+    QStringList platzhalter;
+    for (int i = 0; i < tabelle.count(); ++i) {
+        spalten.append(tabelle.fieldName(i));
+        platzhalter.append(QStringLiteral("?"));
+    }
+
+    Transaktion t(db);
+    if (!t.begonnen())
+        return { Jet::DatenbankGesperrt, QStringLiteral("Das Bankleitzahlenverzeichnis ist gerade gesperrt.") };
+    GespeicherteAbfrage leeren(db, QStringLiteral("qryBLZDeleteForUpdate"));
+    if (!leeren.ausfuehren())
+        return leeren.fehler();
+
+    QSqlQuery einfuegen(db);
+    if (!einfuegen.prepare(QStringLiteral("INSERT INTO BLZ (%1) VALUES (%2)")
+                               .arg(spalten.join(QLatin1Char(',')), platzhalter.join(QLatin1Char(',')))))
+        return dbFehlerKlassifizieren(einfuegen.lastError());
+    for (qsizetype z = 0; z < zeilen.size(); ++z) {
+        const QStringList &felder = zeilen.at(z);
+        for (int i = 0; i < spalten.size(); ++i) {
+            const QString wert = i < felder.size() ? felder.at(i) : QString();
+            einfuegen.bindValue(i, wert.isEmpty() ? QVariant() : QVariant(wert));
+        }
+        if (!einfuegen.exec()) {
+            DbFehler f = dbFehlerKlassifizieren(einfuegen.lastError());
+            f.text = QStringLiteral("Bank %1: %2").arg(felder.value(0), f.text);
+            return f;
+        }
+        if (fortschritt)
+            fortschritt(z + 1, zeilen.size());
+    }
+    if (!t.commit())
+        return { Jet::AllgemeinerFehler, QStringLiteral("Das neue Bankleitzahlenverzeichnis konnte nicht gespeichert werden.") };
+    return {};
+}
+
+bool BLZImportieren(const QString &pfad, QProgressBar *fortschritt, QString *fehler)
+{
+    QSqlDatabase db = hauptverbindung();
+    DbFehler f;
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        f = { Jet::DateiNichtGefunden, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(pfad, datei.errorString()) };
+    } else {
+        const BLZDatei inhalt = blzDateiLesen(datei.readAll(), db.record(QStringLiteral("BLZ")).count());
+        if (!inhalt.fehler.isEmpty()) {
+            f = { Jet::AllgemeinerFehler, inhalt.fehler };
+        } else {
+            if (fortschritt) {
+                fortschritt->setRange(0, int(inhalt.zeilen.size()));
+                fortschritt->setValue(0);
+            }
+            f = blzErsetzen(db, inhalt.zeilen, [fortschritt](qsizetype zeile, qsizetype) {
+                // Der Balken soll sichtbar weiterlaufen, ohne das Einlesen auszubremsen.
+                if (fortschritt && zeile % 200 == 0) {
+                    fortschritt->setValue(int(zeile));
+                    QCoreApplication::processEvents();
+                }
+            });
+            if (fortschritt && !f.istFehler())
+                fortschritt->setValue(fortschritt->maximum());
+        }
+    }
+    if (!f.istFehler())
+        return true;
+    fehlerProtokollieren(f, QStringLiteral("Fehler beim Einlesen der Bankleitzahlen"), QStringLiteral("BLZImportieren"));
+    if (fehler)
+        *fehler = f.text;
+    return false;
+}
