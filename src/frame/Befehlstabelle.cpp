@@ -118,6 +118,15 @@ const QList<Aufklappmenue> &aufklappmenues()
     return menues;
 }
 
+const Aufklappmenue *aufklappmenueNamens(const QString &name)
+{
+    for (const Aufklappmenue &m : aufklappmenues()) {
+        if (m.name == name)
+            return &m;
+    }
+    return nullptr;
+}
+
 QStringList befehlsIds()
 {
     QStringList ids;

@@ -53,6 +53,8 @@ const QList<Registerkarte> &befehlsRegisterkarten();
 const QList<Befehlskategorie> &befehlsKategorien();
 const QList<Befehl> &befehle();
 const QList<Aufklappmenue> &aufklappmenues();
+/// Das Aufklappmenü eines Namens ("Report", "DB", "Ansicht"), nullptr wenn unbekannt.
+const Aufklappmenue *aufklappmenueNamens(const QString &name);
 
 /// Alle Befehle, die verteilt werden: die Schaltflächen und die Einträge der Aufklappmenüs.
 QStringList befehlsIds();

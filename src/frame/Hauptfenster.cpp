@@ -14,6 +14,7 @@
 #include "frmSplash.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDate>
 #include <QLabel>
 #include <QLocale>
@@ -199,9 +200,7 @@ void Hauptfenster::rahmenbefehleEinrichten()
     setAktion(QStringLiteral("Datenbank-Manager"), [] { frmDatenverknuepfung::Aufruf(); });
     for (const Aufklappmenue &m : aufklappmenues())
         setAktion(m.schaltflaeche, [this, name = m.name] { aufklappmenueZeigen(name); });
-    const auto ansicht = std::find_if(aufklappmenues().cbegin(), aufklappmenues().cend(),
-                                      [](const Aufklappmenue &m) { return m.name == QLatin1String("Ansicht"); });
-    for (const Menueeintrag &e : ansicht->eintraege)
+    for (const Menueeintrag &e : aufklappmenueNamens(QStringLiteral("Ansicht"))->eintraege)
         setAktion(e.befehl, [this, thema = e.befehl] { ThemaSetzen(thema); });
 }
 
@@ -220,9 +219,7 @@ void Hauptfenster::aufklappmenuesAnlegen()
 
 void Hauptfenster::aufklappmenueZeigen(const QString &name)
 {
-    const auto m = std::find_if(aufklappmenues().cbegin(), aufklappmenues().cend(),
-                                [&](const Aufklappmenue &a) { return a.name == name; });
-    const QRect knopf = m_menueband->schaltflaechenRechteck(m->schaltflaeche);
+    const QRect knopf = m_menueband->schaltflaechenRechteck(aufklappmenueNamens(name)->schaltflaeche);
     m_menues.value(name)->popup(knopf.isValid() ? knopf.bottomLeft() : QCursor::pos());
 }
 
@@ -244,7 +241,7 @@ void Hauptfenster::closeEvent(QCloseEvent *event)
     // Kindfenster mit ungesicherten Eingaben dürfen das Schließen ablehnen; dann bleibt alles offen.
     m_flaeche->closeAllSubWindows();
     const QList<QMdiSubWindow *> offen = m_flaeche->subWindowList();
-    if (std::any_of(offen.cbegin(), offen.cend(), [](const QMdiSubWindow *f) { return f->isVisible(); })) {
+    if (std::any_of(offen.cbegin(), offen.cend(), [](const QMdiSubWindow *f) { return !f->isHidden(); })) {
         event->ignore();
         return;
     }

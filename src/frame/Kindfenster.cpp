@@ -2,6 +2,7 @@
 
 #include "Hauptfenster.h"
 
+#include <QLayout>
 #include <QMdiArea>
 
 #include <algorithm>
@@ -17,6 +18,13 @@ QMdiSubWindow *kindfensterZeigen(QWidget *fenster)
     QMdiArea *flaeche = h->arbeitsflaeche();
     QMdiSubWindow *unterfenster = flaeche->addSubWindow(fenster);
     unterfenster->setAttribute(Qt::WA_DeleteOnClose);
+    // Ein Fenster fester Größe lässt sich auch nicht maximieren oder minimieren. Die feste Größe
+    // setzt erst das aktivierte Layout.
+    if (fenster->layout())
+        fenster->layout()->activate();
+    if (fenster->minimumSize() == fenster->maximumSize())
+        unterfenster->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                     | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     unterfenster->adjustSize();
     const QSize innen = flaeche->viewport()->size();
     const QSize groesse = unterfenster->size();

@@ -5,7 +5,8 @@
 
 /**
  * Zeigt ein Fenster als Kindfenster des Hauptfensters, mittig in dessen Innenfläche; es wird
- * beim Schließen gelöscht. Ohne Hauptfenster erscheint es als eigenes Fenster (Ergebnis nullptr).
+ * beim Schließen gelöscht. Ein Fenster fester Größe erhält nur die Schließen-Schaltfläche.
+ * Ohne Hauptfenster erscheint es als eigenes Fenster (Ergebnis nullptr).
  */
 QMdiSubWindow *kindfensterZeigen(QWidget *fenster);
 

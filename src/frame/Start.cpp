@@ -3,8 +3,10 @@
 #include "DatenbankVerbindung.h"
 #include "Hauptfenster.h"
 #include "Meldungsbox.h"
+#include "Rahmenbefehle.h"
 #include "Sitzung.h"
 #include "frmDatenverknuepfung.h"
+#include "frmLogin.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,7 +35,7 @@ QString datenbankFehltText(const QString &programmordner)
         .arg(QDir::toNativeSeparators(QDir(programmordner).filePath(QStringLiteral("DB"))));
 }
 
-int Main(const QStringList &argumente)
+int Main(const QStringList &argumente, const Befehlsregistrierung &befehleRegistrieren)
 {
     deutscheDialogeLaden();
     SitzungInitialisieren(programmordnerErmitteln(argumente));
@@ -54,6 +56,15 @@ int Main(const QStringList &argumente)
     if (!verbunden) {
         frmDatenverknuepfung::Aufruf();
         return QApplication::exec();
+    }
+
+    rahmenBefehleRegistrieren(fenster);
+    if (befehleRegistrieren)
+        befehleRegistrieren(fenster);
+    if (!frmLogin::Aufruf(&fenster)) {
+        meldung(QStringLiteral("Anwender unbekannt!\nProgramm wird beendet."), Symbol::Information);
+        fenster.close();
+        return 0;
     }
     return QApplication::exec();
 }

@@ -1,6 +1,6 @@
 #include "frmAbout.h"
 
-#include "Kindfenster.h"
+#include "KindfensterOeffnen.h"
 #include "Programmstarts.h"
 #include "Sitzung.h"
 
@@ -47,13 +47,10 @@ frmAbout::frmAbout(QWidget *eltern)
     layout->setSpacing(20);
     layout->addWidget(bild, 0, Qt::AlignTop);
     layout->addLayout(texte);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 frmAbout *frmAbout::Aufruf()
 {
-    if (auto *offen = offenesKindfenster<frmAbout>())
-        return offen;
-    auto *fenster = new frmAbout;
-    kindfensterZeigen(fenster);
-    return fenster;
+    return kindfensterOeffnen<frmAbout>();
 }

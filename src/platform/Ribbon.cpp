@@ -91,8 +91,8 @@ QString stilvorlage(const Farbsatz &f)
     return stil;
 }
 
-/// Lange Beschriftungen zweizeilig, wie auf großen Menüband-Schaltflächen üblich; das
-/// Aufklappzeichen steht unter einer einzeiligen und hinter einer zweizeiligen Beschriftung.
+/// Beschriftungen immer zweizeilig, wie auf großen Menüband-Schaltflächen üblich: lange werden
+/// umbrochen, das Aufklappzeichen steht unter einer einzeiligen und hinter einer zweizeiligen.
 QString anzeigetext(const QString &beschriftung, bool aufklappbar)
 {
     QString text = beschriftung;
@@ -106,8 +106,11 @@ QString anzeigetext(const QString &beschriftung, bool aufklappbar)
         if (bester >= 0)
             text[bester] = QLatin1Char('\n');
     }
+    const bool zweizeilig = text.contains(QLatin1Char('\n'));
     if (aufklappbar)
-        text += (text.contains(QLatin1Char('\n')) ? QStringLiteral(" ") : QStringLiteral("\n")) + Aufklapppfeil;
+        text += (zweizeilig ? QStringLiteral(" ") : QStringLiteral("\n")) + Aufklapppfeil;
+    else if (!zweizeilig)
+        text += QStringLiteral("\n "); // eine leere zweite Zeile: so stehen alle Beschriftungen gleich hoch
     return text;
 }
 

@@ -18,8 +18,19 @@ namespace {
 
 /// Die Felder eines Satzes der Bundesbank-Datei: Anfang (0-basiert) und Länge, in Dateireihenfolge.
 constexpr std::pair<int, int> BundesbankFelder[] = {
-    { 0, 8 }, { 8, 1 }, { 9, 58 }, { 67, 5 }, { 72, 35 }, { 107, 27 }, { 134, 5 },
-    { 139, 11 }, { 150, 2 }, { 152, 6 }, { 158, 1 }, { 159, 1 }, { 160, 8 },
+    { 0, 8 },
+    { 8, 1 },
+    { 9, 58 },
+    { 67, 5 },
+    { 72, 35 },
+    { 107, 27 },
+    { 134, 5 },
+    { 139, 11 },
+    { 150, 2 },
+    { 152, 6 },
+    { 158, 1 },
+    { 159, 1 },
+    { 160, 8 },
 };
 constexpr int BundesbankSatzlaenge = 168;
 
@@ -60,7 +71,9 @@ BLZDatei bundesbankLesen(const QByteArray &inhalt, int spalten)
         const QString satz = QString::fromLatin1(zeile);
         if (satz.size() < BundesbankSatzlaenge) {
             datei.fehler = QStringLiteral("Die Datei bricht in Zeile %1 ab (Satz mit %2 statt %3 Zeichen).")
-                               .arg(nr + 1).arg(satz.size()).arg(BundesbankSatzlaenge);
+                               .arg(nr + 1)
+                               .arg(satz.size())
+                               .arg(BundesbankSatzlaenge);
             return datei;
         }
         QStringList felder;
@@ -86,7 +99,9 @@ BLZDatei semikolonLesen(const QByteArray &inhalt, int spalten)
         const QStringList &felder = zeilen.at(nr);
         if (felder.size() < spalten) {
             datei.fehler = QStringLiteral("Die Datei bricht in Zeile %1 ab (%2 statt %3 Felder).")
-                               .arg(nr + 1).arg(felder.size()).arg(spalten);
+                               .arg(nr + 1)
+                               .arg(felder.size())
+                               .arg(spalten);
             return datei;
         }
         if (felder.size() > spalten || !istBankleitzahl(felder.first().trimmed())) {
@@ -115,8 +130,8 @@ BLZDatei blzDateiLesen(const QByteArray &inhalt, int spalten)
     return datei;
 }
 
-DbFehler blzErsetzen(QSqlDatabase db, const QList<QStringList> &zeilen,
-                     const std::function<void(qsizetype, qsizetype)> &fortschritt)
+DbFehler blzErsetzen(
+    QSqlDatabase db, const QList<QStringList> &zeilen, const std::function<void(qsizetype, qsizetype)> &fortschritt)
 {
     const QSqlRecord tabelle = db.record(QStringLiteral("BLZ"));
     if (tabelle.isEmpty())
@@ -154,7 +169,8 @@ DbFehler blzErsetzen(QSqlDatabase db, const QList<QStringList> &zeilen,
             fortschritt(z + 1, zeilen.size());
     }
     if (!t.commit())
-        return { Jet::AllgemeinerFehler, QStringLiteral("Das neue Bankleitzahlenverzeichnis konnte nicht gespeichert werden.") };
+        return { Jet::AllgemeinerFehler,
+            QStringLiteral("Das neue Bankleitzahlenverzeichnis konnte nicht gespeichert werden.") };
     return {};
 }
 
@@ -164,7 +180,8 @@ bool BLZImportieren(const QString &pfad, QProgressBar *fortschritt, QString *feh
     DbFehler f;
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly)) {
-        f = { Jet::DateiNichtGefunden, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(pfad, datei.errorString()) };
+        f = { Jet::DateiNichtGefunden,
+            QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(pfad, datei.errorString()) };
     } else {
         const BLZDatei inhalt = blzDateiLesen(datei.readAll(), db.record(QStringLiteral("BLZ")).count());
         if (!inhalt.fehler.isEmpty()) {
@@ -187,7 +204,8 @@ bool BLZImportieren(const QString &pfad, QProgressBar *fortschritt, QString *feh
     }
     if (!f.istFehler())
         return true;
-    fehlerProtokollieren(f, QStringLiteral("Fehler beim Einlesen der Bankleitzahlen"), QStringLiteral("BLZImportieren"));
+    fehlerProtokollieren(
+        f, QStringLiteral("Fehler beim Einlesen der Bankleitzahlen"), QStringLiteral("BLZImportieren"));
     if (fehler)
         *fehler = f.text;
     return false;

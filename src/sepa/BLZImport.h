@@ -13,8 +13,7 @@
 class QProgressBar;
 
 /// Die Zeilen einer Bankleitzahlendatei, Felder in der Spaltenfolge der Tabelle BLZ.
-struct BLZDatei
-{
+struct BLZDatei {
     QList<QStringList> zeilen;
     /// Zeilen mit zu vielen Feldern oder ohne achtstellige Bankleitzahl; sie werden übergangen.
     int uebersprungen = 0;
@@ -38,7 +37,7 @@ BLZDatei blzDateiLesen(const QByteArray &inhalt, int spalten);
  * @param fortschritt erhält nach jeder Zeile ihre Nummer (ab 1) und die Gesamtzahl
  */
 DbFehler blzErsetzen(QSqlDatabase db, const QList<QStringList> &zeilen,
-                     const std::function<void(qsizetype, qsizetype)> &fortschritt = {});
+    const std::function<void(qsizetype, qsizetype)> &fortschritt = {});
 
 /**
  * Liest die Datei @p pfad und ersetzt damit das Bankleitzahlenverzeichnis der Hauptverbindung.

@@ -17,8 +17,7 @@ namespace {
 const QString Falsch = QStringLiteral("falsch");
 
 /// BIC und Name der ersten Zeile einer Bankleitzahl; die bankleitzahlführende Zeile kommt zuerst.
-class BankSuche
-{
+class BankSuche {
 public:
     explicit BankSuche(QSqlDatabase db)
         : m_query(db)
@@ -91,11 +90,8 @@ QString BICErmitteln(const QString &BLZ, QString &Bankname, DbFehler *fehler)
 
 QList<Listenspalte> BLZListenSpalten()
 {
-    return { { QStringLiteral("ID"), 1000 },
-             { QStringLiteral("Bezeichnung"), 1700 },
-             { QStringLiteral("BIC"), 1500 },
-             { QStringLiteral("PLZ"), 800 },
-             { QStringLiteral("Ort"), 1000 } };
+    return { { QStringLiteral("ID"), 1000 }, { QStringLiteral("Bezeichnung"), 1700 }, { QStringLiteral("BIC"), 1500 },
+        { QStringLiteral("PLZ"), 800 }, { QStringLiteral("Ort"), 1000 } };
 }
 
 QList<BLZEintrag> BLZListeFuellen()
@@ -104,21 +100,20 @@ QList<BLZEintrag> BLZListeFuellen()
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT BLZ, Name, BIC, PLZ, Ort FROM BLZ GROUP BY BLZ, Name, BIC, PLZ, Ort"))) {
         fehlerProtokollieren(dbFehlerKlassifizieren(q.lastError()), QStringLiteral("Fehler beim BLZ Anzeigen"),
-                             QStringLiteral("modFunktion.BLZAnzeigen"));
+            QStringLiteral("modFunktion.BLZAnzeigen"));
         return {};
     }
     QList<BLZEintrag> zeilen;
     while (q.next()) {
         zeilen.append({ q.value(0).toString().trimmed() + QLatin1Char(' '), q.value(1).toString(),
-                        q.value(2).toString(), q.value(3).toString(), q.value(4).toString() });
+            q.value(2).toString(), q.value(3).toString(), q.value(4).toString() });
     }
     return zeilen;
 }
 
 namespace {
 
-struct Nachtrag
-{
+struct Nachtrag {
     QVariant mitgliederId;
     QString blz;
     QString iban;
@@ -147,7 +142,8 @@ DbFehler nachtraegeLesen(QSqlDatabase db, QList<Nachtrag> &nachtraege)
 DbFehler nachtraegeSchreiben(QSqlDatabase db, const QList<Nachtrag> &nachtraege)
 {
     QSqlQuery schreiben(db);
-    if (!schreiben.prepare(QStringLiteral("UPDATE Mitgliederstamm SET IBAN = ?, BIC = ?, Bankname = ? WHERE MitgliederID = ?")))
+    if (!schreiben.prepare(
+            QStringLiteral("UPDATE Mitgliederstamm SET IBAN = ?, BIC = ?, Bankname = ? WHERE MitgliederID = ?")))
         return dbFehlerKlassifizieren(schreiben.lastError());
     BankSuche suche(db);
     QHash<QString, std::pair<QString, QString>> banken;

@@ -6,8 +6,7 @@
 #include <QString>
 
 /// Was IBANZerlegen in die vier Felder einer Bankverbindung schreibt.
-struct IBANTeile
-{
+struct IBANTeile {
     QString BLZ;
     QString Bankname;
     QString Konto;
@@ -29,8 +28,7 @@ IBANTeile IBANZerlegen(const QString &IBAN, DbFehler *fehler = nullptr);
 QString BICErmitteln(const QString &BLZ, QString &Bankname, DbFehler *fehler = nullptr);
 
 /// Eine Zeile der Bankauswahl: ID ist die Bankleitzahl mit einem Leerzeichen dahinter.
-struct BLZEintrag
-{
+struct BLZEintrag {
     QString ID;
     QString Bezeichnung;
     QString BIC;
@@ -39,8 +37,7 @@ struct BLZEintrag
 };
 
 /// Eine Spalte einer Auswahlliste: Überschrift und Anzeigebreite (in Twips, wie die Listen sie angeben).
-struct Listenspalte
-{
+struct Listenspalte {
     QString titel;
     int breite = 0;
 };

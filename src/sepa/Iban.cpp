@@ -80,7 +80,8 @@ std::optional<clsIBAN> laenderformatLesen(QSqlDatabase db, const QString &Land, 
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT Land, GesamtLaenge, BLZLaenge, BLZStart, MaxKto FROM Laender WHERE Land = ?"))) {
+    if (!q.prepare(
+            QStringLiteral("SELECT Land, GesamtLaenge, BLZLaenge, BLZStart, MaxKto FROM Laender WHERE Land = ?"))) {
         if (fehler)
             *fehler = dbFehlerKlassifizieren(q.lastError());
         return std::nullopt;
@@ -107,7 +108,8 @@ QString IBANBerechnen(const QString &Land, const QString &BLZ, const QString &Ko
     const auto format = laenderformatLesen(hauptverbindung(), Land, fehler);
     if (!format)
         return {};
-    const QString bban = (mitNullenAuffuellen(BLZ, format->LaengeBLZ) + mitNullenAuffuellen(Konto, format->Konto)).toUpper();
+    const QString bban
+        = (mitNullenAuffuellen(BLZ, format->LaengeBLZ) + mitNullenAuffuellen(Konto, format->Konto)).toUpper();
     const QString pruef = pruefziffern(format->Land, bban);
     if (pruef.isEmpty())
         return {};

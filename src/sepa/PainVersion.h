@@ -13,8 +13,7 @@ enum class SepaArt { Lastschrift, Ueberweisung };
  * (pain.008.001.08, pain.001.001.09) nennen die BIC "BICFI" und schachteln das
  * Ausführungsdatum einer Überweisung in "Dt".
  */
-struct PainVersion
-{
+struct PainVersion {
     QString name;
     SepaArt art = SepaArt::Lastschrift;
     bool iso2019 = false;

@@ -18,7 +18,8 @@ QString sicherungAnlegen(const QString &pfad, const QDate &datum)
         + QString::number(datum.dayOfYear()) + QStringLiteral(".XML");
     QFile::remove(sicherung);
     if (!QFile::copy(pfad, sicherung))
-        return QStringLiteral("Die vorhandene Datei %1 konnte nicht gesichert werden.").arg(QDir::toNativeSeparators(pfad));
+        return QStringLiteral("Die vorhandene Datei %1 konnte nicht gesichert werden.")
+            .arg(QDir::toNativeSeparators(pfad));
     return {};
 }
 
@@ -36,15 +37,17 @@ QString SepaDateiName(const QString &ordner, SepaArt art)
 }
 
 SepaSchreibergebnis SepaDateiSchreiben(SepaArt art, SepaVariante variante, const SepaKopfdaten &kopf,
-                                       const QList<SepaTransaktion> &transaktionen, const QString &ordner)
+    const QList<SepaTransaktion> &transaktionen, const QString &ordner)
 {
     const auto version = painVersion(kopf.painVersion);
     if (!version || version->art != art)
-        return { {}, QStringLiteral("Die pain-Version \"%1\" passt nicht zu dieser SEPA-Datei.").arg(kopf.painVersion) };
+        return { {},
+            QStringLiteral("Die pain-Version \"%1\" passt nicht zu dieser SEPA-Datei.").arg(kopf.painVersion) };
     if (transaktionen.isEmpty())
         return { {}, QStringLiteral("Die SEPA-Datei enthält keine Zahlung.") };
 
-    const QByteArray inhalt = (SepaDokumentErstellen(art, variante, kopf, transaktionen) + clsSEPA::Zeilenende).toUtf8();
+    const QByteArray inhalt
+        = (SepaDokumentErstellen(art, variante, kopf, transaktionen) + clsSEPA::Zeilenende).toUtf8();
     if (const QString fehler = sepaSchemaFehler(inhalt, kopf.painVersion); !fehler.isEmpty())
         return { {}, fehler };
 
@@ -57,7 +60,8 @@ SepaSchreibergebnis SepaDateiSchreiben(SepaArt art, SepaVariante variante, const
     }
     QSaveFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly) || datei.write(inhalt) != inhalt.size() || !datei.commit())
-        return { {}, QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
-                         .arg(QDir::toNativeSeparators(pfad), datei.errorString()) };
+        return { {},
+            QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
+                .arg(QDir::toNativeSeparators(pfad), datei.errorString()) };
     return { pfad, {} };
 }

@@ -8,8 +8,7 @@
 QString SepaDateiName(const QString &ordner, SepaArt art);
 
 /// Was SepaDateiSchreiben erreicht hat: der Pfad der geschriebenen Datei, oder der Grund, warum keine entstand.
-struct SepaSchreibergebnis
-{
+struct SepaSchreibergebnis {
     QString pfad;
     QString fehler;
 
@@ -24,4 +23,4 @@ struct SepaSchreibergebnis
  * "SEPA-LST_<ddMMyy><Tag des Jahres>.XML".
  */
 SepaSchreibergebnis SepaDateiSchreiben(SepaArt art, SepaVariante variante, const SepaKopfdaten &kopf,
-                                       const QList<SepaTransaktion> &transaktionen, const QString &ordner);
+    const QList<SepaTransaktion> &transaktionen, const QString &ordner);

@@ -12,8 +12,7 @@
 enum class SepaVariante { Einzugslauf, Neuerstellung, ManuellerLauf };
 
 /// Die Kopfwerte einer SEPA-Datei.
-struct SepaKopfdaten
-{
+struct SepaKopfdaten {
     QString painVersion;
     QString MsgId;
     QDateTime CreDtTm;
@@ -30,8 +29,7 @@ struct SepaKopfdaten
 };
 
 /// Eine Zahlung der Datei.
-struct SepaTransaktion
-{
+struct SepaTransaktion {
     QString EndToEndId;
     Geld Betrag;
     QString MndtId; ///< nur Lastschrift
@@ -52,5 +50,5 @@ Geld SepaKontrollsumme(const QList<SepaTransaktion> &transaktionen);
  * Baut den Text einer SEPA-Datei (ohne abschließendes Zeilenende). Anzahl und Kontrollsumme
  * werden aus den Zahlungen selbst gezählt, damit sie immer zu ihnen passen.
  */
-QString SepaDokumentErstellen(SepaArt art, SepaVariante variante, const SepaKopfdaten &kopf,
-                              const QList<SepaTransaktion> &transaktionen);
+QString SepaDokumentErstellen(
+    SepaArt art, SepaVariante variante, const SepaKopfdaten &kopf, const QList<SepaTransaktion> &transaktionen);

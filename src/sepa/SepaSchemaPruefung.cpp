@@ -14,8 +14,7 @@
 namespace {
 
 /// Der erste Fehler, den libxml2 meldet; alle weiteren werden übergangen.
-struct ErsterFehler
-{
+struct ErsterFehler {
     int zeile = 0;
     QString text;
 };
@@ -30,8 +29,7 @@ void fehlerMerken(void *ziel, xmlErrorPtr fehler)
 }
 
 /// Übersetzte Schemata, einmal je Programmlauf; sie werden nur gelesen und dürfen geteilt werden.
-class Schemaspeicher
-{
+class Schemaspeicher {
 public:
     ~Schemaspeicher()
     {
@@ -56,7 +54,8 @@ public:
         xmlSchemaPtr s = xmlSchemaParse(kontext);
         xmlSchemaFreeParserCtxt(kontext);
         if (!s) {
-            fehler = QStringLiteral("Das Schema %1 ist unlesbar: %2").arg(QFileInfo(ressource).fileName(), ersterFehler.text);
+            fehler = QStringLiteral("Das Schema %1 ist unlesbar: %2")
+                         .arg(QFileInfo(ressource).fileName(), ersterFehler.text);
             return nullptr;
         }
         m_schemata.insert(ressource, s);
@@ -74,10 +73,7 @@ Schemaspeicher &schemaspeicher()
     return speicher;
 }
 
-QString schemaName(const QString &ressource)
-{
-    return QFileInfo(ressource).completeBaseName();
-}
+QString schemaName(const QString &ressource) { return QFileInfo(ressource).completeBaseName(); }
 
 } // namespace
 
@@ -93,11 +89,14 @@ QString sepaSchemaFehler(const QByteArray &xml, const QString &painVersion)
         return QStringLiteral("Die SEPA-Datei kann nicht geprüft werden (kein Speicher).");
     xmlSetStructuredErrorFunc(&lesefehler, fehlerMerken);
     // Kein Netz, keine externen Entitäten: die Datei wird nur so geprüft, wie sie dasteht.
-    xmlDocPtr dokument = xmlCtxtReadMemory(leser, xml.constData(), int(xml.size()), "SEPA.XML", "UTF-8", XML_PARSE_NONET);
+    xmlDocPtr dokument
+        = xmlCtxtReadMemory(leser, xml.constData(), int(xml.size()), "SEPA.XML", "UTF-8", XML_PARSE_NONET);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     xmlFreeParserCtxt(leser);
     if (!dokument)
-        return QStringLiteral("Die SEPA-Datei ist kein gültiges XML (Zeile %1): %2").arg(lesefehler.zeile).arg(lesefehler.text);
+        return QStringLiteral("Die SEPA-Datei ist kein gültiges XML (Zeile %1): %2")
+            .arg(lesefehler.zeile)
+            .arg(lesefehler.text);
 
     QString meldung;
     for (const QString &ressource : version->schemata) {

@@ -3,8 +3,7 @@
 #include <QString>
 
 /// Das IBAN-Format eines Landes, wie es in der Tabelle Laender steht.
-struct clsIBAN
-{
+struct clsIBAN {
     QString Land;
     int GesamtLaenge = 0;
     int LaengeBLZ = 0;

@@ -12,8 +12,7 @@
  * Ein Element steht samt Kindern auf eigenen Zeilen (CR LF), Kinder um je einen Tabulator
  * eingerückt; der Schreiber rückt das Ganze auf die Tiefe ein, in der es steht.
  */
-class clsSEPA
-{
+class clsSEPA {
 public:
     enum Eigenschaft {
         DokumentSchema,

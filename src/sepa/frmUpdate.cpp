@@ -44,8 +44,8 @@ frmUpdate::frmUpdate(QWidget *eltern)
     m_datensaetze->setObjectName(QStringLiteral("ProgressBar"));
     m_datensaetze->setFormat(QStringLiteral("Datensätze: %v"));
     m_datensaetze->hide();
-    m_letzteAktualisierung->setText(QStringLiteral("Letzte Aktualisierung: ")
-                                    + einstellungVerschluesseln(sitzung().LastBLZUpdate));
+    m_letzteAktualisierung->setText(
+        QStringLiteral("Letzte Aktualisierung: ") + einstellungVerschluesseln(sitzung().LastBLZUpdate));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Aktuelle Bankdaten laden und installieren?"), this));
@@ -68,10 +68,7 @@ frmUpdate *frmUpdate::Aufruf()
     return fenster;
 }
 
-QString frmUpdate::downloadAdresse()
-{
-    return Einstellungen::lesen(AdresseSchluessel, StandardAdresse);
-}
+QString frmUpdate::downloadAdresse() { return Einstellungen::lesen(AdresseSchluessel, StandardAdresse); }
 
 void frmUpdate::herunterladen()
 {
@@ -93,17 +90,19 @@ void frmUpdate::empfangen()
     m_uebertragung->hide();
     // Eine abgebrochene Übertragung wird nicht eingelesen: sie ergäbe ein unvollständiges Verzeichnis.
     if (antwort->error() != QNetworkReply::NoError) {
-        meldung(QStringLiteral("Die Bankleitzahlen konnten nicht heruntergeladen werden: %1").arg(antwort->errorString()),
-                Symbol::Fehler, this);
+        meldung(
+            QStringLiteral("Die Bankleitzahlen konnten nicht heruntergeladen werden: %1").arg(antwort->errorString()),
+            Symbol::Fehler, this);
         bereit();
         return;
     }
     const QString pfad = QDir(QDir::tempPath()).filePath(QStringLiteral("BLZ.csv"));
     QFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly) || datei.write(antwort->readAll()) < 0 || !datei.flush()) {
-        meldung(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2\nBankleitzahlen konnten nicht installiert werden!")
+        meldung(QStringLiteral(
+                    "Die Datei %1 kann nicht geschrieben werden: %2\nBankleitzahlen konnten nicht installiert werden!")
                     .arg(QDir::toNativeSeparators(pfad), datei.errorString()),
-                Symbol::Fehler, this);
+            Symbol::Fehler, this);
         bereit();
         return;
     }
@@ -124,7 +123,8 @@ void frmUpdate::installieren(const QString &pfad)
         return;
     }
     QFile::remove(pfad);
-    sitzung().LastBLZUpdate = einstellungVerschluesseln(anzeigeLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    sitzung().LastBLZUpdate
+        = einstellungVerschluesseln(anzeigeLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     meldung(QStringLiteral("Bankleitzahlen erfolgreich installiert!"), Symbol::Information, this);
     close();
 }

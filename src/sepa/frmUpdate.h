@@ -13,8 +13,7 @@ class QPushButton;
  * Das Fenster "Update": lädt die aktuelle Bankleitzahlendatei von der eingestellten Adresse
  * (Einstellung "BLZUpdateAdresse") und ersetzt damit das Bankleitzahlenverzeichnis.
  */
-class frmUpdate : public QWidget
-{
+class frmUpdate : public QWidget {
     Q_OBJECT
 public:
     explicit frmUpdate(QWidget *eltern = nullptr);

@@ -1,3 +1,4 @@
+#include "BankBefehle.h"
 #include "DatenbankBefehle.h"
 #include "Terminal.h"
 
@@ -20,6 +21,12 @@ const std::map<QString, Befehl> &befehle()
         { QStringLiteral("datenbank-anlegen"),
           { datenbankAnlegenBefehl, QStringLiteral("--programmordner DIR   neuen Programmordner mit DB/Daten.mdb anlegen "
                                                    "(Kennwort aus TAV_ADMIN_PASSWORT oder vom Terminal)") } },
+        { QStringLiteral("iban-berechnen"),
+          { ibanBerechnenBefehl, QStringLiteral("LAND BLZ KONTO   IBAN aus Bankleitzahl und Kontonummer bilden") } },
+        { QStringLiteral("iban-pruefen"),
+          { ibanPruefenBefehl, QStringLiteral("IBAN   Prüfziffer prüfen (Rückgabewert 0: gültig)") } },
+        { QStringLiteral("blz-import"),
+          { blzImportBefehl, QStringLiteral("DATEI   Bankleitzahlen ersetzen (BLZ.csv oder Datei der Bundesbank)") } },
     };
     return tabelle;
 }

@@ -1,0 +1,64 @@
+// Bankauswahl über das ganze mitgelieferte Verzeichnis und die IBAN-Prüfung.
+#include "Bankverzeichnis.h"
+#include "Datenbank.h"
+#include "DatenbankAnlage.h"
+#include "Iban.h"
+#include "Kennwort.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BLZListeFuellenGanzesVerzeichnis(benchmark::State &state)
+{
+    QTemporaryDir ordner;
+    if (const DbFehler f = datenbankAnlegen(ordner.path(), kennwortHashBilden(QStringLiteral("Bench!234")));
+        f.istFehler()) {
+        state.SkipWithError(qPrintable(f.text));
+        return;
+    }
+    if (const DbFehler f = sqliteOeffnen(datenbankPfad(ordner.path()), Verbindung::Haupt); f.istFehler()) {
+        state.SkipWithError(qPrintable(f.text));
+        return;
+    }
+    qsizetype zeilen = 0;
+    for (auto _ : state) {
+        const QList<BLZEintrag> liste = BLZListeFuellen();
+        zeilen = liste.size();
+        benchmark::DoNotOptimize(liste.data());
+    }
+    state.counters["Zeilen"] = double(zeilen);
+    verbindungSchliessen(Verbindung::Haupt);
+}
+BENCHMARK(BLZListeFuellenGanzesVerzeichnis)->Unit(benchmark::kMillisecond);
+
+void IBANPruefenDeutsch(benchmark::State &state)
+{
+    const QString iban = QStringLiteral("DE89 3704 0044 0532 0130 00");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IBANPruefen(iban));
+}
+BENCHMARK(IBANPruefenDeutsch);
+
+void IBANPruefenLang(benchmark::State &state)
+{
+    // Längste IBAN-Form mit vielen Buchstaben: 34 Zeichen.
+    const QString iban = QStringLiteral("LC55HEMM000100010012001200023015");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IBANPruefen(iban));
+}
+BENCHMARK(IBANPruefenLang);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,13 @@
+#include "FinanzBefehle.h"
+
+#include "Hauptfenster.h"
+#include "frmBewegungsarten.h"
+#include "frmBewegungscodes.h"
+#include "frmErloeskonten.h"
+
+void finanzBefehleRegistrieren(Hauptfenster &fenster)
+{
+    fenster.setAktion(QStringLiteral("Erlöskonten"), [] { frmErloeskonten::Aufruf(); });
+    fenster.setAktion(QStringLiteral("Bewegungsarten"), [] { frmBewegungsarten::Aufruf(); });
+    fenster.setAktion(QStringLiteral("Codes"), [] { frmBewegungscodes::Aufruf(); });
+}

@@ -1,0 +1,64 @@
+#include "Nummernkreise.h"
+
+#include "Datenbank.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <limits>
+
+namespace {
+
+std::optional<qint64> fehlschlag(DbFehler *ziel, DbFehler fehler)
+{
+    if (ziel)
+        *ziel = std::move(fehler);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<qint64> NummerZiehen(const QString &Schluessel, qint64 schritt, DbFehler *fehler)
+{
+    if (schritt < 1)
+        return fehlschlag(fehler, { Jet::AllgemeinerFehler,
+                                    QStringLiteral("Der Nummernkreis „%1“ kann nur vorwärts gezählt werden (Schritt %2).")
+                                        .arg(Schluessel)
+                                        .arg(schritt) });
+    const qint64 hoechsterAlterWert = std::numeric_limits<qint64>::max() - schritt;
+    QSqlDatabase db = hauptverbindung();
+    {
+        // UPDATE … RETURNING hält die Zeile vom Erhöhen bis zum Lesen: keine zweite Anweisung,
+        // zwischen der ein anderer Arbeitsplatz ziehen könnte, und keine eigene Transaktion, so
+        // dass der Aufrufer das Ziehen auch in seiner Transaktion aufrufen kann.
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("UPDATE NummernKreise SET Wert = Wert + ? WHERE Schluessel = ? AND Wert <= ? "
+                                 "RETURNING Wert"));
+        q.addBindValue(schritt);
+        q.addBindValue(Schluessel);
+        q.addBindValue(hoechsterAlterWert);
+        if (!q.exec())
+            return fehlschlag(fehler, dbFehlerKlassifizieren(q.lastError()));
+        if (q.next()) {
+            const qint64 nummer = q.value(0).toLongLong();
+            // Erst das Beenden der Anweisung schreibt die Änderung außerhalb einer Transaktion fest.
+            q.finish();
+            return nummer;
+        }
+        if (q.lastError().isValid())
+            return fehlschlag(fehler, dbFehlerKlassifizieren(q.lastError()));
+    }
+    QSqlQuery vorhanden(db);
+    vorhanden.prepare(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = ?"));
+    vorhanden.addBindValue(Schluessel);
+    if (!vorhanden.exec())
+        return fehlschlag(fehler, dbFehlerKlassifizieren(vorhanden.lastError()));
+    if (!vorhanden.next())
+        return fehlschlag(fehler, { Jet::KeinAktuellerDatensatz,
+                                    QStringLiteral("Den Nummernkreis „%1“ gibt es nicht.").arg(Schluessel) });
+    return fehlschlag(fehler, { Jet::AllgemeinerFehler,
+                                QStringLiteral("Der Nummernkreis „%1“ ist erschöpft: nach %2 kann keine weitere "
+                                               "Nummer vergeben werden.")
+                                    .arg(Schluessel)
+                                    .arg(vorhanden.value(0).toLongLong()) });
+}

@@ -1,0 +1,522 @@
+#include "Stammdateneditor.h"
+
+#include "Auswahlliste.h"
+#include "DbFehler.h"
+#include "Fehlerprotokoll.h"
+#include "Geld.h"
+#include "Meldungsbox.h"
+#include "Stammdaten.h"
+#include "Statustext.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Datumsformat = QStringLiteral("dd.MM.yyyy");
+
+/// Ein leerer, aber nicht NULL gebundener Text.
+QVariant leererText()
+{
+    return QVariant(QStringLiteral(""));
+}
+
+QString feldtext(const QWidget *feld)
+{
+    if (const auto *e = qobject_cast<const QLineEdit *>(feld))
+        return e->text();
+    if (const auto *c = qobject_cast<const QComboBox *>(feld))
+        return c->currentText();
+    return {};
+}
+
+void feldSetzen(QWidget *feld, const QString &text)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(feld))
+        e->setText(text);
+    else if (auto *c = qobject_cast<QComboBox *>(feld))
+        c->setCurrentText(text);
+}
+
+bool istGanzzahl(const QString &text)
+{
+    bool ok = false;
+    text.toLongLong(&ok);
+    return ok && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+/// Datum mit Uhrzeit wie gespeichert, ein reines Datum ohne; NULL als leerer Text.
+QString zeitstempelText(const QVariant &wert)
+{
+    if (wert.isNull() || wert.toString().isEmpty())
+        return {};
+    if (wert.typeId() == QMetaType::QDate || wert.toString().size() <= 10)
+        return wert.toDate().toString(Datumsformat);
+    return wert.toDateTime().toString(Datumsformat + QStringLiteral(" hh:mm:ss"));
+}
+
+QString anzeigetext(const QVariant &wert, Feldart art)
+{
+    if (wert.isNull())
+        return {};
+    switch (art) {
+    case Feldart::Betrag:
+        return Geld::ausVariant(wert).deutsch();
+    case Feldart::Datum:
+        return wert.toDate().toString(Datumsformat);
+    case Feldart::Text:
+    case Feldart::Ganzzahl:
+    case Feldart::Liste:
+        break;
+    }
+    return wert.toString();
+}
+
+QVariant speicherwert(const QString &text, const Stammdatenfeld &f)
+{
+    const QString t = text.trimmed();
+    switch (f.art) {
+    case Feldart::Ganzzahl:
+        return t.isEmpty() ? QVariant() : QVariant(t.toLongLong());
+    case Feldart::Betrag:
+        if (t.isEmpty())
+            return f.leerAlsNull ? QVariant() : Geld().datenbankwert();
+        return Geld::ausText(t).value_or(Geld()).datenbankwert();
+    case Feldart::Datum:
+        return t.isEmpty() ? QVariant() : QVariant(QDate::fromString(t, Datumsformat));
+    case Feldart::Text:
+    case Feldart::Liste:
+        break;
+    }
+    if (text.isEmpty())
+        return f.leerAlsNull ? QVariant() : leererText();
+    return text;
+}
+
+QString funktionstext(Funktion f, const Stammdatenbeschreibung &b)
+{
+    switch (f) {
+    case Funktion::BitteWaehlen:
+        return b.bitteWaehlenText;
+    case Funktion::Hinzufuegen:
+        return QStringLiteral("Hinzufügen");
+    case Funktion::Bearbeiten:
+        return QStringLiteral("Bearbeiten");
+    case Funktion::Loeschen:
+        return QStringLiteral("Löschen");
+    case Funktion::PflichtfelderZeigen:
+        return QStringLiteral("Zeige Pflichtfelder");
+    }
+    return {};
+}
+
+QLineEdit *stempelfeld(const QString &name, QWidget *eltern)
+{
+    auto *feld = new QLineEdit(eltern);
+    feld->setObjectName(name);
+    feld->setReadOnly(true);
+    return feld;
+}
+
+} // namespace
+
+Stammdateneditor::Stammdateneditor(Stammdatenbeschreibung beschreibung, QWidget *eltern)
+    : QWidget(eltern)
+    , m_beschreibung(std::move(beschreibung))
+    , m_funktionen(new QComboBox(this))
+    , m_ausfuehren(new QPushButton(QStringLiteral("Ausführen"), this))
+{
+    const Stammdatenbeschreibung &b = m_beschreibung;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setObjectName(b.fenstername);
+    setWindowTitle(b.titel);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_funktionen->setObjectName(QStringLiteral("cmbFunktion"));
+    m_ausfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
+    for (Funktion f : b.funktionen)
+        m_funktionen->addItem(funktionstext(f, b), int(f));
+    auto *oben = new QHBoxLayout;
+    oben->addWidget(m_funktionen, 1);
+    oben->addWidget(m_ausfuehren);
+
+    auto *formular = new QFormLayout;
+    if (!b.schluessel.beschriftung.isEmpty()) {
+        auto *schluessel = new QLineEdit(this);
+        schluessel->setObjectName(QStringLiteral("txt") + b.schluessel.spalte);
+        schluessel->setReadOnly(true);
+        schluessel->setToolTip(b.schluessel.tooltip);
+        m_felder.insert(b.schluessel.spalte, schluessel);
+        m_tooltips.insert(schluessel, b.schluessel.tooltip);
+        schluessel->installEventFilter(this);
+        formular->addRow(b.schluessel.beschriftung, schluessel);
+    }
+    for (const Stammdatenfeld &f : b.felder)
+        formular->addRow(f.beschriftung, feldErzeugen(f));
+
+    auto *navigation = new QHBoxLayout;
+    const QStringList navTexte { QStringLiteral("<<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">>") };
+    const QStringList navTipps { QStringLiteral("Erster Datensatz"), QStringLiteral("Vorheriger Datensatz"),
+                                 QStringLiteral("nächster Datensatz"), QStringLiteral("letzter Datensatz") };
+    for (int i = 0; i < 4; ++i) {
+        auto *knopf = new QPushButton(navTexte.at(i), this);
+        knopf->setObjectName(QStringLiteral("cmdNav%1").arg(i));
+        knopf->setToolTip(navTipps.at(i));
+        navigation->addWidget(knopf);
+        connect(knopf, &QPushButton::clicked, this, [this, i] { navigieren(i); });
+        m_nav[std::size_t(i)] = knopf;
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(oben);
+    if (b.rahmentitel.isEmpty()) {
+        layout->addLayout(formular);
+    } else {
+        auto *rahmen = new QGroupBox(b.rahmentitel, this);
+        rahmen->setLayout(formular);
+        layout->addWidget(rahmen);
+    }
+    layout->addLayout(navigation);
+    if (b.mitStempel) {
+        auto *anlage = new QGroupBox(QStringLiteral("Stammdatenanlage"), this);
+        auto *aenderung = new QGroupBox(QStringLiteral("Stammdatenänderung"), this);
+        m_datumAnlage = stempelfeld(QStringLiteral("txtDatumAnlage"), anlage);
+        m_anwender = stempelfeld(QStringLiteral("txtAnwender"), anlage);
+        m_datumAenderung = stempelfeld(QStringLiteral("txtDatumAenderung"), aenderung);
+        m_aenderungsAnwender = stempelfeld(QStringLiteral("txtAenderungsAnwender"), aenderung);
+        auto *anlageForm = new QFormLayout(anlage);
+        anlageForm->addRow(QStringLiteral("Datum:"), m_datumAnlage);
+        anlageForm->addRow(QStringLiteral("Anwender:"), m_anwender);
+        auto *aenderungForm = new QFormLayout(aenderung);
+        aenderungForm->addRow(QStringLiteral("Datum:"), m_datumAenderung);
+        aenderungForm->addRow(QStringLiteral("Anwender:"), m_aenderungsAnwender);
+        auto *stempel = new QHBoxLayout;
+        stempel->addWidget(anlage);
+        stempel->addWidget(aenderung);
+        layout->addLayout(stempel);
+    }
+
+    connect(m_funktionen, &QComboBox::currentIndexChanged, this, &Stammdateneditor::funktionGewaehlt);
+    connect(m_ausfuehren, &QPushButton::clicked, this, &Stammdateneditor::ausfuehren);
+    funktionWaehlen(Funktion::BitteWaehlen);
+    m_ausfuehren->setEnabled(false);
+
+    Statustext(b.titel + QStringLiteral(" geladen..."));
+    schluesselLesen();
+    m_position = DatensatzNavigieren(m_nav, 0, -1, anzahl());
+    datensatzZeigen();
+    QApplication::restoreOverrideCursor();
+}
+
+QWidget *Stammdateneditor::feldErzeugen(const Stammdatenfeld &f)
+{
+    QWidget *feld = nullptr;
+    if (f.art == Feldart::Liste) {
+        auto *liste = new Auswahlliste(this);
+        liste->setObjectName(QStringLiteral("cmb") + f.spalte);
+        liste->setFreieEingabe(true);
+        feld = liste;
+    } else {
+        auto *zeile = new QLineEdit(this);
+        zeile->setObjectName(QStringLiteral("txt") + f.spalte);
+        if (f.art != Feldart::Text)
+            connect(zeile, &QLineEdit::editingFinished, this, [this, zeile, art = f.art] { eingabePruefen(zeile, art); });
+        feld = zeile;
+    }
+    feld->setToolTip(f.tooltip);
+    feld->installEventFilter(this);
+    m_tooltips.insert(feld, f.tooltip);
+    m_felder.insert(f.spalte, feld);
+    return feld;
+}
+
+Funktion Stammdateneditor::funktion() const
+{
+    return Funktion(m_funktionen->currentData().toInt());
+}
+
+void Stammdateneditor::funktionWaehlen(Funktion f)
+{
+    m_funktionen->setCurrentIndex(m_funktionen->findData(int(f)));
+}
+
+QVariant Stammdateneditor::aktuellerSchluessel() const
+{
+    return m_position >= 0 && m_position < m_schluessel.size() ? m_schluessel.at(m_position) : QVariant();
+}
+
+void Stammdateneditor::funktionGewaehlt()
+{
+    const Funktion f = funktion();
+    m_ausfuehren->setEnabled(f != Funktion::BitteWaehlen);
+    if (f == Funktion::Hinzufuegen)
+        felderLeeren(Felderleeren::Alle);
+}
+
+void Stammdateneditor::ausfuehren()
+{
+    switch (funktion()) {
+    case Funktion::Hinzufuegen:
+        hinzufuegen();
+        break;
+    case Funktion::Bearbeiten:
+        bearbeiten();
+        break;
+    case Funktion::Loeschen:
+        loeschen();
+        break;
+    case Funktion::PflichtfelderZeigen:
+        PflichtfelderZeigen(felderFuer(Pflichtfall::Zeigen));
+        break;
+    case Funktion::BitteWaehlen:
+        break;
+    }
+}
+
+void Stammdateneditor::hinzufuegen()
+{
+    const Stammdatenbeschreibung &b = m_beschreibung;
+    if (PflichtfelderPruefen(felderFuer(Pflichtfall::Hinzufuegen)))
+        return;
+    DbFehler fehler;
+    if (!b.duplikatSpalte.isEmpty()) {
+        const bool vorhanden = stammdatenTextVorhanden(b, feldtext(feld(b.duplikatSpalte)), &fehler);
+        if (fehler.istFehler()) {
+            speicherfehler(fehler);
+            return;
+        }
+        if (vorhanden) {
+            b.doppelt.zeigen(this);
+            return;
+        }
+    }
+    const QVariant neu = stammdatensatzAnlegen(b, eingaben(), &fehler);
+    if (!neu.isValid()) {
+        speicherfehler(fehler);
+        return;
+    }
+    positionieren(neu);
+    b.hinzugefuegt.zeigen(this);
+    felderLeeren(b.nachHinzufuegen);
+}
+
+void Stammdateneditor::bearbeiten()
+{
+    const Stammdatenbeschreibung &b = m_beschreibung;
+    if (PflichtfelderPruefen(felderFuer(Pflichtfall::Bearbeiten)))
+        return;
+    const QVariant schluessel = aktuellerSchluessel();
+    const DbFehler fehler = schluessel.isValid() ? stammdatensatzAendern(b, schluessel, eingaben())
+                                                 : DbFehler { Jet::KeinAktuellerDatensatz,
+                                                              QStringLiteral("Kein aktueller Datensatz.") };
+    if (fehler.istFehler()) {
+        speicherfehler(fehler);
+        return;
+    }
+    positionieren(schluessel);
+    b.geaendert.zeigen(this);
+}
+
+void Stammdateneditor::loeschen()
+{
+    const Stammdatenbeschreibung &b = m_beschreibung;
+    const QVariant schluessel = aktuellerSchluessel();
+    if (!schluessel.isValid()) {
+        speicherfehler({ Jet::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz.") });
+        return;
+    }
+    if (b.loeschenBestaetigen && !katalogfrage(74, true, QString(), this))
+        return;
+    if (const DbFehler fehler = stammdatensatzLoeschen(b, schluessel); fehler.istFehler()) {
+        speicherfehler(fehler);
+        return;
+    }
+    b.geloescht.zeigen(this);
+    const int vorher = m_position;
+    schluesselLesen();
+    if (b.nachLoeschenLeeren) {
+        m_position = -1;
+        felderLeeren(Felderleeren::Alle);
+        knoepfeSchalten();
+        return;
+    }
+    m_position = std::min(vorher, anzahl() - 1);
+    knoepfeSchalten();
+    datensatzZeigen();
+}
+
+void Stammdateneditor::navigieren(int schritt)
+{
+    m_position = DatensatzNavigieren(m_nav, schritt, m_position, anzahl());
+    datensatzZeigen();
+}
+
+void Stammdateneditor::positionieren(const QVariant &schluessel)
+{
+    schluesselLesen();
+    const qsizetype stelle = schluessel.isValid() ? m_schluessel.indexOf(schluessel) : -1;
+    m_position = stelle >= 0 ? int(stelle) : (m_schluessel.isEmpty() ? -1 : 0);
+    knoepfeSchalten();
+    datensatzZeigen();
+}
+
+void Stammdateneditor::schluesselLesen()
+{
+    DbFehler fehler;
+    m_schluessel = stammdatenSchluessel(m_beschreibung, &fehler);
+    if (fehler.istFehler())
+        anzeigefehler(fehler);
+}
+
+void Stammdateneditor::knoepfeSchalten()
+{
+    const bool vorne = m_position > 0;
+    const bool hinten = m_position >= 0 && m_position < anzahl() - 1;
+    m_nav[0]->setEnabled(vorne);
+    m_nav[1]->setEnabled(vorne);
+    m_nav[2]->setEnabled(hinten);
+    m_nav[3]->setEnabled(hinten);
+}
+
+void Stammdateneditor::datensatzZeigen()
+{
+    if (m_position < 0) {
+        felderLeeren(Felderleeren::Alle);
+        if (m_schluessel.isEmpty())
+            m_beschreibung.keinDatensatzAnzeigen.zeigen(this);
+        return;
+    }
+    DbFehler fehler;
+    const QSqlRecord satz = stammdatensatzLesen(m_beschreibung, aktuellerSchluessel(), &fehler);
+    if (fehler.nummer == Jet::KeinAktuellerDatensatz) {
+        felderLeeren(Felderleeren::Alle);
+        m_beschreibung.keinDatensatzAnzeigen.zeigen(this);
+        return;
+    }
+    if (fehler.istFehler()) {
+        anzeigefehler(fehler);
+        return;
+    }
+    anzeigen(satz);
+}
+
+void Stammdateneditor::anzeigen(const QSqlRecord &satz)
+{
+    const Stammdatenbeschreibung &b = m_beschreibung;
+    if (QWidget *schluessel = feld(b.schluessel.spalte))
+        feldSetzen(schluessel, satz.value(b.schluessel.spalte).toString());
+    for (const Stammdatenfeld &f : b.felder)
+        feldSetzen(feld(f.spalte), anzeigetext(satz.value(f.spalte), f.art));
+    if (b.mitStempel) {
+        m_datumAnlage->setText(zeitstempelText(satz.value(QStringLiteral("DatumAnlage"))));
+        m_anwender->setText(satz.value(QStringLiteral("Anwender")).toString());
+        m_datumAenderung->setText(zeitstempelText(satz.value(QStringLiteral("DatumAenderung"))));
+        m_aenderungsAnwender->setText(satz.value(QStringLiteral("AenderungsAnwender")).toString());
+    }
+}
+
+void Stammdateneditor::felderLeeren(Felderleeren welche)
+{
+    if (welche == Felderleeren::Keine)
+        return;
+    if (welche == Felderleeren::Alle) {
+        if (QWidget *schluessel = feld(m_beschreibung.schluessel.spalte))
+            feldSetzen(schluessel, QString());
+    }
+    for (const Stammdatenfeld &f : m_beschreibung.felder)
+        feldSetzen(feld(f.spalte), f.vorgabe);
+}
+
+QList<QWidget *> Stammdateneditor::felderFuer(Pflichtfall fall) const
+{
+    QList<QWidget *> felder;
+    for (const QString &spalte : m_beschreibung.pflichtspalten(fall))
+        felder.append(feld(spalte));
+    return felder;
+}
+
+QVariantMap Stammdateneditor::eingaben() const
+{
+    QVariantMap werte;
+    for (const Stammdatenfeld &f : m_beschreibung.felder)
+        werte.insert(f.spalte, speicherwert(feldtext(feld(f.spalte)), f));
+    return werte;
+}
+
+void Stammdateneditor::eingabePruefen(QLineEdit *feld, Feldart art)
+{
+    const QString text = feld->text().trimmed();
+    if (text.isEmpty())
+        return;
+    bool gueltig = true;
+    QString hinweis = QStringLiteral("Es sind nur nummerische Werte erlaubt!");
+    switch (art) {
+    case Feldart::Ganzzahl:
+        gueltig = istGanzzahl(text);
+        break;
+    case Feldart::Betrag:
+        gueltig = Geld::ausText(text).has_value();
+        break;
+    case Feldart::Datum:
+        gueltig = QDate::fromString(text, Datumsformat).isValid();
+        hinweis = QStringLiteral("Bitte geben Sie ein gültiges Datum (TT.MM.JJJJ) ein!");
+        break;
+    case Feldart::Text:
+    case Feldart::Liste:
+        break;
+    }
+    if (gueltig)
+        return;
+    feld->clear();
+    meldung(hinweis, Symbol::Fehler, this);
+    feld->setFocus();
+}
+
+void Stammdateneditor::speicherfehler(const DbFehler &fehler)
+{
+    const Stammdatenbeschreibung &b = m_beschreibung;
+    fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Speichern der Stammdaten"),
+                         b.fenstername + QStringLiteral(".Ausfuehren"));
+    if (fehler.nummer == Jet::VerwandteDatensaetze)
+        b.verwendet.zeigen(this);
+    else if (fehler.nummer == Jet::KeinAktuellerDatensatz)
+        b.keinDatensatzSpeichern.zeigen(this);
+    else
+        meldungMitTitel(QStringLiteral("FEHLER"), QStringLiteral("Fehler ist aufgetreten: \n") + fehler.text,
+                        Symbol::Fehler, this);
+}
+
+void Stammdateneditor::anzeigefehler(const DbFehler &fehler)
+{
+    fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Lesen der Stammdaten"),
+                         m_beschreibung.fenstername + QStringLiteral(".Anzeigen"));
+    meldungMitTitel(QStringLiteral("FEHLER"), QStringLiteral("Fehler ist aufgetreten: \n") + fehler.text,
+                    Symbol::Fehler, this);
+}
+
+bool Stammdateneditor::eventFilter(QObject *objekt, QEvent *event)
+{
+    if (m_beschreibung.tooltipAlsStatustext && m_tooltips.contains(objekt)) {
+        if (event->type() == QEvent::FocusIn)
+            Statustext(m_tooltips.value(objekt));
+        else if (event->type() == QEvent::FocusOut)
+            Statustext(QStringLiteral(" "));
+    }
+    return QWidget::eventFilter(objekt, event);
+}
+
+void Stammdateneditor::closeEvent(QCloseEvent *event)
+{
+    Statustext(QStringLiteral(" "));
+    QWidget::closeEvent(event);
+}

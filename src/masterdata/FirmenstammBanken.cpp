@@ -1,0 +1,91 @@
+#include "FirmenstammBanken.h"
+
+#include "Datenbank.h"
+#include "Iban.h"
+#include "Sitzung.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+DbFehler ausgefuehrt(QSqlQuery &q)
+{
+    return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
+}
+
+void spaltenBinden(QSqlQuery &q, const Firmenkonto &k)
+{
+    q.addBindValue(k.blz.trimmed());
+    q.addBindValue(k.Bankname);
+    q.addBindValue(k.BIC);
+    q.addBindValue(k.Konto.isNull() ? QStringLiteral("") : k.Konto);
+    q.addBindValue(k.Kontoinhaber);
+    q.addBindValue(k.IBAN);
+    q.addBindValue(k.StandardkontoJN);
+    q.addBindValue(k.SperreJN);
+}
+
+} // namespace
+
+QList<Firmenkonto> firmenkontenLesen(qint64 FirmenID, DbFehler *fehler)
+{
+    QSqlQuery q(hauptverbindung());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT ID, FirmenID, blz, Bankname, BIC, Konto, Kontoinhaber, IBAN, StandardkontoJN, SperreJN, "
+                             "DatumAnlage, Anwender, DatumAenderung, AenderungsAnwender FROM FirmenstammBanken "
+                             "WHERE FirmenID = ? ORDER BY ID"));
+    q.addBindValue(FirmenID);
+    QList<Firmenkonto> liste;
+    *fehler = ausgefuehrt(q);
+    while (!fehler->istFehler() && q.next()) {
+        liste.append({ q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
+                       q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
+                       q.value(8).toBool(), q.value(9).toBool(), q.value(10).toDateTime(), q.value(11).toString(),
+                       q.value(12).toDateTime(), q.value(13).toString() });
+    }
+    return liste;
+}
+
+qint64 firmenkontoAnlegen(const Firmenkonto &k, DbFehler *fehler)
+{
+    QSqlQuery q(hauptverbindung());
+    q.prepare(QStringLiteral("INSERT INTO FirmenstammBanken (blz, Bankname, BIC, Konto, Kontoinhaber, IBAN, StandardkontoJN, "
+                             "SperreJN, FirmenID, DatumAnlage, Anwender) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    spaltenBinden(q, k);
+    q.addBindValue(k.FirmenID);
+    q.addBindValue(QDateTime::currentDateTime());
+    q.addBindValue(sitzung().Anwender);
+    *fehler = ausgefuehrt(q);
+    return fehler->istFehler() ? 0 : q.lastInsertId().toLongLong();
+}
+
+DbFehler firmenkontoAendern(const Firmenkonto &k)
+{
+    QSqlQuery q(hauptverbindung());
+    q.prepare(QStringLiteral("UPDATE FirmenstammBanken SET blz = ?, Bankname = ?, BIC = ?, Konto = ?, Kontoinhaber = ?, "
+                             "IBAN = ?, StandardkontoJN = ?, SperreJN = ?, DatumAenderung = ?, AenderungsAnwender = ? "
+                             "WHERE ID = ?"));
+    spaltenBinden(q, k);
+    q.addBindValue(QDateTime::currentDateTime());
+    q.addBindValue(sitzung().Anwender);
+    q.addBindValue(k.ID);
+    return ausgefuehrt(q);
+}
+
+DbFehler firmenkontoLoeschen(qint64 ID)
+{
+    QSqlQuery q(hauptverbindung());
+    q.prepare(QStringLiteral("DELETE FROM FirmenstammBanken WHERE ID = ?"));
+    q.addBindValue(ID);
+    return ausgefuehrt(q);
+}
+
+QString deutscheIbanErzeugen(const QString &blz, const QString &konto)
+{
+    const QString iban = IBANBerechnen(QStringLiteral("DE"), blz.trimmed(), konto.trimmed());
+    constexpr int LaengeDE = 22;
+    if (!iban.startsWith(QLatin1String("DE")) || iban.size() != LaengeDE || !IBANPruefen(iban))
+        return {};
+    return iban;
+}

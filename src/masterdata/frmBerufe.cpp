@@ -1,0 +1,37 @@
+#include "frmBerufe.h"
+
+namespace {
+
+Stammdatenbeschreibung tabellenbeschreibung()
+{
+    Stammdatenbeschreibung b;
+    b.fenstername = QStringLiteral("frmBerufe");
+    b.titel = QStringLiteral("Berufe");
+    b.tabelle = QStringLiteral("Berufe");
+    b.schluessel = { QStringLiteral("BerufID"), QStringLiteral("Berufs-ID:"),
+                     QStringLiteral("Berufs-ID (wird vom Programm automatisch vergeben)"), Schluesselvergabe::Nummernkreis,
+                     QStringLiteral("Berufe"), Pflichtfall::Bearbeiten | Pflichtfall::Zeigen };
+    b.felder = { { QStringLiteral("Berufsbezeichnung"), QStringLiteral("Berufsbezeichnung:"),
+                   QStringLiteral("Geben Sie die Berufsbezeichnung ein"), Feldart::Text,
+                   Pflichtfall::Hinzufuegen | Pflichtfall::Bearbeiten | Pflichtfall::Zeigen } };
+    b.funktionen = { Funktion::BitteWaehlen, Funktion::Bearbeiten, Funktion::Hinzufuegen, Funktion::Loeschen,
+                     Funktion::PflichtfelderZeigen };
+    b.loeschenBestaetigen = true;
+    b.nachLoeschenLeeren = true;
+    b.hinzugefuegt = Rueckmeldung::Text(QStringLiteral("Daten erfolgreich angehängt!"));
+    b.geaendert = Rueckmeldung::Katalog(70);
+    b.geloescht = Rueckmeldung::Katalog(69);
+    return b;
+}
+
+} // namespace
+
+frmBerufe::frmBerufe(QWidget *eltern)
+    : Stammdateneditor(tabellenbeschreibung(), eltern)
+{
+}
+
+frmBerufe *frmBerufe::Aufruf()
+{
+    return kindfensterOeffnen<frmBerufe>();
+}

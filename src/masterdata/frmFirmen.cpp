@@ -1,0 +1,554 @@
+#include "frmFirmen.h"
+
+#include "Auswahlliste.h"
+#include "Auswahllisten.h"
+#include "Fehlerprotokoll.h"
+#include "Kartenadresse.h"
+#include "Kindfenster.h"
+#include "Meldungsbox.h"
+#include "Nummernkreise.h"
+#include "Ortssuche.h"
+#include "Statustext.h"
+#include "Stempelrahmen.h"
+#include "frmFirmenstammBanken.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString BitteWaehlen = QStringLiteral("Bitte wählen ...");
+const QString Hinzufuegen = QStringLiteral("Hinzufügen");
+const QString Bearbeiten = QStringLiteral("Bearbeiten");
+const QString PflichtfelderZeigenText = QStringLiteral("Zeige Pflichtfelder");
+const QString LogoPlatzhalter = QStringLiteral("Datei und Pfadangabe");
+const QString NurZahlen = QStringLiteral("Es sind nur nummerische Werte erlaubt!");
+
+QLineEdit *textfeld(const QString &name, const QString &tooltip, QWidget *eltern)
+{
+    auto *feld = new QLineEdit(eltern);
+    feld->setObjectName(name);
+    feld->setToolTip(tooltip);
+    return feld;
+}
+
+Auswahlliste *liste(const QString &name, bool freieEingabe, QWidget *eltern)
+{
+    auto *l = new Auswahlliste(eltern);
+    l->setObjectName(name);
+    l->setFreieEingabe(freieEingabe);
+    return l;
+}
+
+QTreeWidget *listenansicht(const QString &name, const QStringList &spalten, QWidget *eltern)
+{
+    auto *l = new QTreeWidget(eltern);
+    l->setObjectName(name);
+    l->setRootIsDecorated(false);
+    l->setHeaderLabels(spalten);
+    return l;
+}
+
+QString zeitpunkt(const QDateTime &wert)
+{
+    return wert.isValid() ? wert.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : QString();
+}
+
+/// Ein Provisionssatz aus dem Feld: leer ist 0, anderes als eine Zahl nichts.
+std::optional<Geld> prozent(const QLineEdit *feld)
+{
+    const QString text = feld->text().trimmed();
+    return text.isEmpty() ? std::optional<Geld>(Geld()) : Geld::ausText(text);
+}
+
+QVariant schluesselOderNull(const Auswahlliste *l)
+{
+    const QString wert = l->wert().trimmed();
+    return wert.isEmpty() ? QVariant() : QVariant(wert.toLongLong());
+}
+
+} // namespace
+
+frmFirmen::frmFirmen(QWidget *eltern)
+    : QWidget(eltern)
+    , m_cmbFunktion(new QComboBox(this))
+    , m_cmdAusfuehren(new QPushButton(QStringLiteral("Ausführen"), this))
+    , m_register(new QTabWidget(this))
+    , m_stempel(new Stempelrahmen(this))
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setObjectName(QStringLiteral("frmFirmen"));
+    setWindowTitle(QStringLiteral("Mandant"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_cmbFunktion->setObjectName(QStringLiteral("cmbFunktion"));
+    m_cmbFunktion->addItems({ BitteWaehlen, Hinzufuegen, Bearbeiten, PflichtfelderZeigenText });
+    m_cmdAusfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
+    m_cmdAusfuehren->setEnabled(false);
+
+    m_register->addTab(stammdatenSeite(), QStringLiteral("Stammdaten"));
+    m_register->addTab(bankSeite(), QStringLiteral("Bankinformationen"));
+    m_register->addTab(logoSeite(), QStringLiteral("Logo"));
+    m_register->addTab(zuordnungSeite(), QStringLiteral("Firmenzuordnung"));
+    m_txtBemerkungen = new QPlainTextEdit(this);
+    m_txtBemerkungen->setObjectName(QStringLiteral("txtBemerkungen"));
+    m_register->addTab(m_txtBemerkungen, QStringLiteral("Bemerkungen"));
+
+    auto *oben = new QHBoxLayout;
+    oben->addWidget(m_cmbFunktion, 1);
+    oben->addWidget(m_cmdAusfuehren);
+    auto *navigation = new QHBoxLayout;
+    const QStringList texte { QStringLiteral("<<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">>") };
+    const QStringList tipps { QStringLiteral("Erster Datensatz"), QStringLiteral("Vorheriger Datensatz"),
+                              QStringLiteral("nächster Datensatz"), QStringLiteral("letzter Datensatz") };
+    for (int i = 0; i < 4; ++i) {
+        auto *knopf = new QPushButton(texte.at(i), this);
+        knopf->setObjectName(QStringLiteral("cmdNav%1").arg(i));
+        knopf->setToolTip(tipps.at(i));
+        navigation->addWidget(knopf);
+        connect(knopf, &QPushButton::clicked, this, [this, i] { navigieren(i); });
+        m_nav[std::size_t(i)] = knopf;
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(oben);
+    layout->addWidget(m_register);
+    layout->addLayout(navigation);
+    layout->addWidget(m_stempel);
+
+    connect(m_cmbFunktion, &QComboBox::currentIndexChanged, this, &frmFirmen::funktionGewaehlt);
+    connect(m_cmdAusfuehren, &QPushButton::clicked, this, &frmFirmen::ausfuehren);
+
+    AnredenAnzeigen(*m_cmbAnrede);
+    BranchenAnzeigen(*m_cmbBranche);
+    PLZAnzeigen(*m_cmbPLZ);
+    Statustext(QStringLiteral("Vereinsstamm geladen..."));
+    m_register->setCurrentIndex(0);
+    firmenLesen(0);
+    QApplication::restoreOverrideCursor();
+}
+
+frmFirmen *frmFirmen::Aufruf()
+{
+    if (frmFirmen *offen = offenesKindfenster<frmFirmen>())
+        return offen;
+    auto *fenster = new frmFirmen;
+    kindfensterZeigen(fenster);
+    return fenster;
+}
+
+QWidget *frmFirmen::stammdatenSeite()
+{
+    auto *seite = new QWidget(this);
+    m_txtFirmenNr = textfeld(QStringLiteral("txtFirmenNr"), QStringLiteral("Externe Firmennummer (wird automatisch Vergeben)"), seite);
+    m_txtFirmenNr->setReadOnly(true);
+    m_cmbAnrede = liste(QStringLiteral("cmbAnrede"), false, seite);
+    m_txtName = textfeld(QStringLiteral("txtName"), QString(), seite);
+    m_txtStrasse = textfeld(QStringLiteral("txtStrasse"), QString(), seite);
+    m_txtLand = textfeld(QStringLiteral("txtLand"), QStringLiteral("Geben Sie das Land (Kürzel) ein"), seite);
+    m_cmbPLZ = liste(QStringLiteral("cmbPLZ"), true, seite);
+    m_cmbOrt = liste(QStringLiteral("cmbOrt"), true, seite);
+    m_txtRegion = textfeld(QStringLiteral("txtRegion"), QStringLiteral("Zu welcher Region gehören Sie? (NRW)"), seite);
+    m_txtPostfach = textfeld(QStringLiteral("txtPostfach"), QString(), seite);
+    m_txtTelefon = textfeld(QStringLiteral("txtTelefon"), QString(), seite);
+    m_txtTelefax = textfeld(QStringLiteral("txtTelefax"), QString(), seite);
+    m_txtEmail = textfeld(QStringLiteral("txtEmail"), QString(), seite);
+    m_txtInternet = textfeld(QStringLiteral("txtInternet"), QString(), seite);
+    m_cmbBranche = liste(QStringLiteral("cmbBranche"), false, seite);
+    m_txtSteuerNr = textfeld(QStringLiteral("txtSteuerNr"), QString(), seite);
+    m_txtUStNr = textfeld(QStringLiteral("txtUStNr"), QString(), seite);
+    m_chkSperre = new QCheckBox(QStringLiteral("Sperre"), seite);
+    m_chkSperre->setObjectName(QStringLiteral("chkSperre"));
+    m_txtDatumSperre = textfeld(QStringLiteral("txtDatumSperre"),
+                                QStringLiteral("Datum an dem die Sperre gesetzt wird (vom System vergeben)"), seite);
+    m_txtDatumSperre->setReadOnly(true);
+    m_cmdKarte = new QPushButton(QStringLiteral("Karte"), seite);
+    m_cmdKarte->setObjectName(QStringLiteral("cmdKarte"));
+    m_cmdKarte->setToolTip(QStringLiteral("Adresse mit Hilfe Google-Maps lokalisieren"));
+
+    auto *ortZeile = new QHBoxLayout;
+    ortZeile->addWidget(m_cmbPLZ);
+    ortZeile->addWidget(m_cmbOrt, 1);
+    ortZeile->addWidget(m_cmdKarte);
+    auto *sperreZeile = new QHBoxLayout;
+    sperreZeile->addWidget(m_chkSperre);
+    sperreZeile->addWidget(m_txtDatumSperre);
+    auto *form = new QFormLayout(seite);
+    form->addRow(QStringLiteral("Mandant"), m_txtFirmenNr);
+    form->addRow(QStringLiteral("Anrede"), m_cmbAnrede);
+    form->addRow(QStringLiteral("Name"), m_txtName);
+    form->addRow(QStringLiteral("Straße"), m_txtStrasse);
+    form->addRow(QStringLiteral("Land"), m_txtLand);
+    form->addRow(QStringLiteral("PLZ / Ort"), ortZeile);
+    form->addRow(QStringLiteral("Region"), m_txtRegion);
+    form->addRow(QStringLiteral("Postfach"), m_txtPostfach);
+    form->addRow(QStringLiteral("Telefon"), m_txtTelefon);
+    form->addRow(QStringLiteral("Telefax"), m_txtTelefax);
+    form->addRow(QStringLiteral("E-Mail"), m_txtEmail);
+    form->addRow(QStringLiteral("Internet"), m_txtInternet);
+    form->addRow(QStringLiteral("Branche"), m_cmbBranche);
+    form->addRow(QStringLiteral("Steuer-Nr"), m_txtSteuerNr);
+    form->addRow(QStringLiteral("Ust-Nr"), m_txtUStNr);
+    form->addRow(sperreZeile);
+
+    connect(m_cmbPLZ->lineEdit(), &QLineEdit::editingFinished, this, &frmFirmen::plzVerlassen);
+    connect(m_cmbPLZ, &QComboBox::activated, this, &frmFirmen::plzVerlassen);
+    connect(m_cmbOrt->lineEdit(), &QLineEdit::editingFinished, this, &frmFirmen::ortVerlassen);
+    connect(m_chkSperre, &QCheckBox::clicked, this, [this](bool an) {
+        m_txtDatumSperre->setText(an ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    });
+    connect(m_cmdKarte, &QPushButton::clicked, this,
+            [this] { karteZeigen(m_cmbPLZ->currentText(), m_cmbOrt->currentText(), m_txtStrasse->text()); });
+    return seite;
+}
+
+QWidget *frmFirmen::bankSeite()
+{
+    auto *seite = new QWidget(this);
+    m_txtProvJahr = textfeld(QStringLiteral("txtProvJahr"), QString(), seite);
+    m_txtProvVorjahr = textfeld(QStringLiteral("txtProvVorjahr"), QString(), seite);
+    m_txtSEPAID = textfeld(QStringLiteral("txtSEPAID"), QStringLiteral("Die SEPA-Gläubiger-ID erhalten Sie von Ihrer Bank"), seite);
+    m_lvKonten = listenansicht(QStringLiteral("lvKonten"),
+                               { QStringLiteral("BLZ"), QStringLiteral("Bankname"), QStringLiteral("BIC"), QStringLiteral("IBAN"),
+                                 QStringLiteral("Konto"), QStringLiteral("Kontoinhaber") },
+                               seite);
+    m_cmdKonten = new QPushButton(QStringLiteral("Konten"), seite);
+    m_cmdKonten->setObjectName(QStringLiteral("cmdKonten"));
+    m_cmdKonten->setToolTip(QStringLiteral("Erzeugt aus Bank und Konto den IBAN-Code"));
+    auto *provision = new QHBoxLayout;
+    provision->addWidget(m_txtProvJahr);
+    provision->addWidget(m_txtProvVorjahr);
+    auto *form = new QFormLayout(seite);
+    form->addRow(QStringLiteral("Provision: (Akt.Jahr / Vorjahr) in %"), provision);
+    form->addRow(QStringLiteral("SEPA Gläubiger-ID"), m_txtSEPAID);
+    form->addRow(m_lvKonten);
+    form->addRow(m_cmdKonten);
+    connect(m_cmdKonten, &QPushButton::clicked, this, [this] {
+        if (!m_txtFirmenNr->text().isEmpty())
+            frmFirmenstammBanken::Aufruf(m_txtFirmenNr->text().toLongLong());
+    });
+    return seite;
+}
+
+QWidget *frmFirmen::logoSeite()
+{
+    auto *seite = new QWidget(this);
+    m_lblLogo = new QLabel(seite);
+    m_lblLogo->setObjectName(QStringLiteral("lblLogo"));
+    m_lblLogo->setMinimumSize(200, 120);
+    m_lblLogo->setAlignment(Qt::AlignCenter);
+    m_txtLogo = textfeld(QStringLiteral("txtLogo"), QString(), seite);
+    m_txtLogo->setReadOnly(true);
+    m_txtLogo->setPlaceholderText(LogoPlatzhalter);
+    auto *suchen = new QPushButton(QStringLiteral("Suchen"), seite);
+    suchen->setObjectName(QStringLiteral("cmdSuchen"));
+    auto *pfad = new QHBoxLayout;
+    pfad->addWidget(m_txtLogo, 1);
+    pfad->addWidget(suchen);
+    auto *layout = new QVBoxLayout(seite);
+    layout->addWidget(m_lblLogo, 1);
+    layout->addLayout(pfad);
+    connect(suchen, &QPushButton::clicked, this, &frmFirmen::logoSuchen);
+    return seite;
+}
+
+QWidget *frmFirmen::zuordnungSeite()
+{
+    auto *seite = new QWidget(this);
+    m_lvZuordnung = listenansicht(QStringLiteral("lvZuordnung"),
+                                  { QStringLiteral("Mandant"), QStringLiteral("Name"), QStringLiteral("PLZ"),
+                                    QStringLiteral("Ort"), QStringLiteral("Datum"), QStringLiteral("Anwender") },
+                                  seite);
+    m_cmbFirmen = liste(QStringLiteral("cmbFirmen"), false, seite);
+    m_cmdZuordnen = new QPushButton(QStringLiteral("Hinzufügen"), seite);
+    m_cmdZuordnen->setObjectName(QStringLiteral("cmdZuordnen"));
+    m_cmdZuordnungLoeschen = new QPushButton(QStringLiteral("Löschen"), seite);
+    m_cmdZuordnungLoeschen->setObjectName(QStringLiteral("cmdZuordnungLoeschen"));
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(m_cmbFirmen, 1);
+    knoepfe->addWidget(m_cmdZuordnen);
+    knoepfe->addWidget(m_cmdZuordnungLoeschen);
+    auto *layout = new QVBoxLayout(seite);
+    layout->addWidget(m_lvZuordnung, 1);
+    layout->addLayout(knoepfe);
+    connect(m_cmdZuordnen, &QPushButton::clicked, this, &frmFirmen::zuordnen);
+    connect(m_cmdZuordnungLoeschen, &QPushButton::clicked, this, &frmFirmen::zuordnungLoeschen);
+    connect(m_lvZuordnung, &QTreeWidget::itemClicked, this, &frmFirmen::zuordnungsknoepfeSchalten);
+    connect(m_lvZuordnung, &QTreeWidget::clicked, this, &frmFirmen::zuordnungsknoepfeSchalten);
+    return seite;
+}
+
+qint64 frmFirmen::firmenId() const
+{
+    return m_txtFirmenNr->text().toLongLong();
+}
+
+void frmFirmen::firmenLesen(qint64 zeigen)
+{
+    DbFehler fehler;
+    m_firmen = ::firmenLesen(&fehler);
+    if (fehler.istFehler())
+        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Lesen der Mandanten."), QStringLiteral("frmFirmen.Laden"));
+    m_position = DatensatzNavigieren(m_nav, 0, -1, int(m_firmen.size()));
+    for (int i = 0; i < m_firmen.size(); ++i) {
+        if (m_firmen.at(i).FirmenID == zeigen)
+            m_position = i;
+    }
+    firmaZeigen();
+}
+
+void frmFirmen::navigieren(int schritt)
+{
+    m_position = DatensatzNavigieren(m_nav, schritt, m_position, int(m_firmen.size()));
+    firmaZeigen();
+}
+
+void frmFirmen::firmaZeigen()
+{
+    if (m_position < 0) {
+        felderLeeren();
+        return;
+    }
+    const Firma &f = m_firmen.at(m_position);
+    m_txtFirmenNr->setText(QString::number(f.FirmenID));
+    if (!m_cmbAnrede->setWert(f.AnredeID))
+        m_cmbAnrede->setGewaehlteZeile(-1);
+    if (!m_cmbBranche->setWert(f.BranchenID))
+        m_cmbBranche->setGewaehlteZeile(-1);
+    m_txtName->setText(f.Name);
+    m_txtStrasse->setText(f.Strasse);
+    m_txtLand->setText(f.Land);
+    m_cmbPLZ->setCurrentText(f.plz);
+    m_cmbOrt->setCurrentText(f.Ort);
+    m_txtRegion->setText(f.region);
+    m_txtPostfach->setText(f.Postfach);
+    m_txtTelefon->setText(f.Telefon);
+    m_txtTelefax->setText(f.Telefax);
+    m_txtEmail->setText(f.Email);
+    m_txtInternet->setText(f.Internet);
+    m_txtSteuerNr->setText(f.SteuerNr);
+    m_txtUStNr->setText(f.UStNr);
+    m_chkSperre->setChecked(f.SperreJN);
+    m_txtDatumSperre->setText(f.DatumSperre.toString(QStringLiteral("dd.MM.yyyy")));
+    m_txtProvJahr->setText(f.ProvJahr.deutsch());
+    m_txtProvVorjahr->setText(f.ProvVorjahr.deutsch());
+    m_txtSEPAID->setText(f.SEPAID);
+    m_txtBemerkungen->setPlainText(f.Bemerkungen);
+    logoSetzen(f.Logo);
+    m_stempel->setzen(f.DatumAnlage, f.Anwender, f.DatumAenderung, f.AenderungsAnwender);
+    kontenZeigen(f.FirmenID);
+    zuordnungenZeigen(f.FirmenID);
+}
+
+void frmFirmen::kontenZeigen(qint64 FirmenID)
+{
+    m_lvKonten->clear();
+    DbFehler fehler;
+    for (const Firmenkonto &k : firmenkontenLesen(FirmenID, &fehler))
+        m_lvKonten->addTopLevelItem(new QTreeWidgetItem({ k.blz, k.Bankname, k.BIC, k.IBAN, k.Konto, k.Kontoinhaber }));
+    if (fehler.istFehler())
+        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Lesen der Bankkonten."), QStringLiteral("frmFirmen.KontenZeigen"));
+}
+
+void frmFirmen::zuordnungenZeigen(qint64 FirmenID)
+{
+    m_lvZuordnung->clear();
+    DbFehler fehler;
+    for (const Mandantenzuordnung &z : zugeordneteMandanten(FirmenID, &fehler)) {
+        m_lvZuordnung->addTopLevelItem(new QTreeWidgetItem(
+            { QString::number(z.FirmenID), z.Name, z.plz, z.Ort, zeitpunkt(z.DatumAnlage), z.Anwender }));
+    }
+    if (fehler.istFehler())
+        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Lesen der Firmenzuordnung."),
+                             QStringLiteral("frmFirmen.ZuordnungenZeigen"));
+    MandantenAnzeigen(*m_cmbFirmen, Mandantenform::AlleAusser, true, FirmenID);
+    m_cmbFirmen->setGewaehlteZeile(-1);
+}
+
+void frmFirmen::funktionGewaehlt()
+{
+    const QString f = m_cmbFunktion->currentText();
+    m_cmdAusfuehren->setEnabled(f != BitteWaehlen);
+    if (f == Hinzufuegen)
+        felderLeeren();
+}
+
+void frmFirmen::felderLeeren()
+{
+    for (QLineEdit *feld : { m_txtFirmenNr, m_txtName, m_txtStrasse, m_txtLand, m_txtRegion, m_txtPostfach, m_txtTelefon,
+                             m_txtTelefax, m_txtEmail, m_txtInternet, m_txtSteuerNr, m_txtUStNr, m_txtDatumSperre,
+                             m_txtProvJahr, m_txtProvVorjahr, m_txtSEPAID })
+        feld->clear();
+    for (Auswahlliste *l : { m_cmbAnrede, m_cmbBranche, m_cmbPLZ, m_cmbOrt })
+        l->setGewaehlteZeile(-1);
+    m_cmbPLZ->setCurrentText(QString());
+    m_cmbOrt->setCurrentText(QString());
+    m_txtBemerkungen->clear();
+    m_chkSperre->setChecked(false);
+    m_lvKonten->clear();
+    logoSetzen(QString());
+    m_stempel->leeren();
+}
+
+QList<QWidget *> frmFirmen::pflichtfelder() const
+{
+    return { m_cmbAnrede, m_cmbBranche, m_txtName, m_txtStrasse, m_cmbPLZ, m_cmbOrt, m_txtTelefon, m_txtLand };
+}
+
+void frmFirmen::ausfuehren()
+{
+    const QString f = m_cmbFunktion->currentText();
+    if (f == PflichtfelderZeigenText)
+        PflichtfelderZeigen(pflichtfelder());
+    else if (f == Hinzufuegen || f == Bearbeiten)
+        speichern(f == Hinzufuegen);
+}
+
+void frmFirmen::speichern(bool neu)
+{
+    if (PflichtfelderPruefen(pflichtfelder()))
+        return;
+    const auto provJahr = prozent(m_txtProvJahr);
+    const auto provVorjahr = prozent(m_txtProvVorjahr);
+    if (!provJahr || !provVorjahr) {
+        meldung(NurZahlen, Symbol::Fehler, this);
+        (provJahr ? m_txtProvVorjahr : m_txtProvJahr)->setFocus();
+        return;
+    }
+    if (!neu && m_position < 0)
+        return;
+    Firma f = neu ? Firma {} : m_firmen.at(m_position);
+    f.AnredeID = schluesselOderNull(m_cmbAnrede);
+    f.BranchenID = schluesselOderNull(m_cmbBranche);
+    f.Name = m_txtName->text();
+    f.Strasse = m_txtStrasse->text();
+    f.region = m_txtRegion->text();
+    f.plz = m_cmbPLZ->currentText().trimmed();
+    f.Ort = m_cmbOrt->currentText();
+    f.Land = m_txtLand->text();
+    f.Postfach = m_txtPostfach->text();
+    f.Telefon = m_txtTelefon->text();
+    f.Telefax = m_txtTelefax->text();
+    f.Email = m_txtEmail->text();
+    f.Internet = m_txtInternet->text();
+    f.SEPAID = m_txtSEPAID->text();
+    f.SteuerNr = m_txtSteuerNr->text();
+    f.UStNr = m_txtUStNr->text();
+    f.ProvJahr = *provJahr;
+    f.ProvVorjahr = *provVorjahr;
+    f.SperreJN = m_chkSperre->isChecked();
+    f.DatumSperre = QDate::fromString(m_txtDatumSperre->text(), QStringLiteral("dd.MM.yyyy"));
+    f.Bemerkungen = m_txtBemerkungen->toPlainText();
+    f.Logo = m_logo;
+
+    DbFehler fehler;
+    if (neu) {
+        const std::optional<qint64> nummer = NummerZiehen(QStringLiteral("FirmenstammExtern"), 1, &fehler);
+        if (!nummer) {
+            fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Ziehen der Mandantennummer."),
+                                 QStringLiteral("frmFirmen.Ausfuehren"));
+            return;
+        }
+        f.FirmenID = *nummer;
+        m_txtFirmenNr->setText(QString::number(f.FirmenID));
+        fehler = firmaAnlegen(f);
+    } else {
+        fehler = firmaAendern(f);
+    }
+    if (fehler.istFehler()) {
+        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Speichern des Mandanten."), QStringLiteral("frmFirmen.Ausfuehren"));
+        meldungMitTitel(QStringLiteral("FEHLER"), QStringLiteral("Fehler ist aufgetreten: \n") + fehler.text, Symbol::Fehler,
+                        this);
+        return;
+    }
+    firmenLesen(f.FirmenID);
+    katalogmeldung(68, Symbol::Information, QString(), this);
+}
+
+void frmFirmen::plzVerlassen()
+{
+    const QString plz = m_cmbPLZ->currentText().trimmed();
+    if (!plz.isEmpty())
+        FindeOrt(plz, m_cmbOrt, m_txtRegion);
+}
+
+void frmFirmen::ortVerlassen()
+{
+    const QString ort = m_cmbOrt->currentText().trimmed();
+    if (!ort.isEmpty() && m_cmbPLZ->currentText().trimmed().isEmpty())
+        m_cmbPLZ->setCurrentText(FindePLZ(ort));
+}
+
+void frmFirmen::logoSetzen(const QString &pfad)
+{
+    m_logo = pfad;
+    m_txtLogo->setText(pfad);
+    const QPixmap bild = !pfad.isEmpty() && QFileInfo::exists(pfad) ? QPixmap(pfad) : QPixmap();
+    m_lblLogo->setPixmap(bild.isNull() ? QPixmap()
+                                       : bild.scaled(m_lblLogo->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void frmFirmen::logoSuchen()
+{
+    const QString datei = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Logo"), QString(),
+        QStringLiteral("Bitmaps (*.bmp);;Gif (*.gif *.dib);;Metafile (*.wmf *.emf);;Jpg-Dateien (*.jpg *.jpeg);;"
+                       "Symbole (*.ico *.cur)"));
+    if (!datei.isEmpty())
+        logoSetzen(datei);
+}
+
+void frmFirmen::zuordnen()
+{
+    if (PflichtfelderPruefen({ m_cmbFirmen }))
+        return;
+    const qint64 haupt = firmenId();
+    const qint64 firma = m_cmbFirmen->wert().toLongLong();
+    DbFehler fehler;
+    const bool vorhanden = mandantZugeordnet(haupt, firma, &fehler);
+    if (!fehler.istFehler() && vorhanden) {
+        katalogmeldung(118, Symbol::Information, QString(), this);
+        return;
+    }
+    if (!fehler.istFehler())
+        fehler = mandantZuordnen(haupt, firma);
+    if (fehler.istFehler())
+        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Zuordnen des Mandanten."), QStringLiteral("frmFirmen.Zuordnen"));
+    zuordnungenZeigen(haupt);
+}
+
+void frmFirmen::zuordnungLoeschen()
+{
+    const QTreeWidgetItem *gewaehlt = m_lvZuordnung->currentItem();
+    if (!gewaehlt || !katalogfrage(74, true, QString(), this))
+        return;
+    const qint64 haupt = firmenId();
+    if (const DbFehler fehler = mandantZuordnungLoeschen(haupt, gewaehlt->text(0).toLongLong()); fehler.istFehler())
+        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Löschen der Zuordnung."),
+                             QStringLiteral("frmFirmen.ZuordnungLoeschen"));
+    zuordnungenZeigen(haupt);
+}
+
+void frmFirmen::zuordnungsknoepfeSchalten()
+{
+    EingabenSperren(m_lvZuordnung->topLevelItemCount() == 0, { m_cmdZuordnen, m_cmdZuordnungLoeschen });
+}
+
+void frmFirmen::closeEvent(QCloseEvent *event)
+{
+    Statustext(QStringLiteral(" "));
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "Firmenstamm.h"
+#include "Fensterhilfen.h"
+
+#include <QList>
+#include <QWidget>
+
+class Auswahlliste;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class Stempelrahmen;
+
+/**
+ * Die Mandanten ("Mandant"): Stammdaten, Bankinformationen, Logo, Firmenzuordnung und
+ * Bemerkungen auf fünf Registerkarten, ein Mandant nach dem anderen. Mandanten werden hier
+ * angelegt und geändert, nie gelöscht.
+ */
+class frmFirmen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmFirmen(QWidget *eltern = nullptr);
+    static frmFirmen *Aufruf();
+
+    /// "Bitte wählen ...", "Hinzufügen", "Bearbeiten", "Zeige Pflichtfelder".
+    QComboBox *funktionsliste() const { return m_cmbFunktion; }
+    void ausfuehren();
+    void navigieren(int schritt);
+    /// Der gezeigte Mandant, 0 ohne.
+    qint64 firmenId() const;
+
+    /// Die Zuordnung des in "Firmenzuordnung" gewählten Mandanten ("Hinzufügen").
+    void zuordnen();
+    /// Löst die Zuordnung des in der Zuordnungsliste gewählten Mandanten ("Löschen").
+    void zuordnungLoeschen();
+    /// Übernimmt den Ort zur Postleitzahl (oder umgekehrt), wie beim Verlassen der Felder.
+    void plzVerlassen();
+    void ortVerlassen();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *stammdatenSeite();
+    QWidget *bankSeite();
+    QWidget *logoSeite();
+    QWidget *zuordnungSeite();
+    void firmenLesen(qint64 zeigen);
+    void firmaZeigen();
+    void kontenZeigen(qint64 FirmenID);
+    void zuordnungenZeigen(qint64 FirmenID);
+    void funktionGewaehlt();
+    void felderLeeren();
+    void speichern(bool neu);
+    void logoSetzen(const QString &pfad);
+    void logoSuchen();
+    void zuordnungsknoepfeSchalten();
+    QList<QWidget *> pflichtfelder() const;
+
+    QList<Firma> m_firmen;
+    int m_position = -1;
+    QString m_logo;
+
+    QComboBox *m_cmbFunktion;
+    QPushButton *m_cmdAusfuehren;
+    QTabWidget *m_register;
+    QLineEdit *m_txtFirmenNr;
+    Auswahlliste *m_cmbAnrede;
+    QLineEdit *m_txtName;
+    QLineEdit *m_txtStrasse;
+    QLineEdit *m_txtLand;
+    Auswahlliste *m_cmbPLZ;
+    Auswahlliste *m_cmbOrt;
+    QLineEdit *m_txtRegion;
+    QLineEdit *m_txtPostfach;
+    QLineEdit *m_txtTelefon;
+    QLineEdit *m_txtTelefax;
+    QLineEdit *m_txtEmail;
+    QLineEdit *m_txtInternet;
+    Auswahlliste *m_cmbBranche;
+    QLineEdit *m_txtSteuerNr;
+    QLineEdit *m_txtUStNr;
+    QCheckBox *m_chkSperre;
+    QLineEdit *m_txtDatumSperre;
+    QPushButton *m_cmdKarte;
+    QLineEdit *m_txtProvJahr;
+    QLineEdit *m_txtProvVorjahr;
+    QLineEdit *m_txtSEPAID;
+    QTreeWidget *m_lvKonten;
+    QPushButton *m_cmdKonten;
+    QLabel *m_lblLogo;
+    QLineEdit *m_txtLogo;
+    QTreeWidget *m_lvZuordnung;
+    Auswahlliste *m_cmbFirmen;
+    QPushButton *m_cmdZuordnen;
+    QPushButton *m_cmdZuordnungLoeschen;
+    QPlainTextEdit *m_txtBemerkungen;
+    Navigationsknoepfe m_nav {};
+    Stempelrahmen *m_stempel;
+};

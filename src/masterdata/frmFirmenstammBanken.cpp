@@ -1,0 +1,267 @@
+#include "frmFirmenstammBanken.h"
+
+#include "Auswahlliste.h"
+#include "Bankauswahl.h"
+#include "Fehlerprotokoll.h"
+#include "Kindfenster.h"
+#include "Meldungsbox.h"
+#include "Statustext.h"
+#include "Stempelrahmen.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString BitteWaehlen = QStringLiteral("Bitte wählen ...");
+const QString Hinzufuegen = QStringLiteral("Hinzufügen");
+const QString Bearbeiten = QStringLiteral("Bearbeiten");
+const QString Loeschen = QStringLiteral("Löschen");
+
+QLineEdit *textfeld(const QString &name, const QString &tooltip, QWidget *eltern)
+{
+    auto *feld = new QLineEdit(eltern);
+    feld->setObjectName(name);
+    feld->setToolTip(tooltip);
+    return feld;
+}
+
+} // namespace
+
+frmFirmenstammBanken::frmFirmenstammBanken(qint64 FirmenID, QWidget *eltern)
+    : QWidget(eltern)
+    , m_firmenId(FirmenID)
+    , m_txtFirmenNr(textfeld(QStringLiteral("txtFirmenNr"), QString(), this))
+    , m_cmbBLZ(new Auswahlliste(this))
+    , m_txtBIC(textfeld(QStringLiteral("txtBIC"), QString(), this))
+    , m_txtKonto(textfeld(QStringLiteral("txtKonto"), QStringLiteral("Bitte die Kontonummer (max. 10 Stellen)"), this))
+    , m_txtKontoinhaber(textfeld(QStringLiteral("txtKontoinhaber"), QString(), this))
+    , m_txtIBAN(textfeld(QStringLiteral("txtIBAN"),
+                         QStringLiteral("Bitte die IBAN eintragen oder mit Hilfe erzeugen lassen (Kontrolle nicht vergessen)"),
+                         this))
+    , m_cmdErzeugen(new QPushButton(QStringLiteral("Erzeugen"), this))
+    , m_chkStandardkonto(new QCheckBox(QStringLiteral("Standardkonto"), this))
+    , m_chkSperre(new QCheckBox(QStringLiteral("Sperre"), this))
+    , m_cmbFunktion(new QComboBox(this))
+    , m_cmdAusfuehren(new QPushButton(QStringLiteral("Ausführen"), this))
+    , m_stempel(new Stempelrahmen(this))
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setObjectName(QStringLiteral("frmFirmenstammBanken"));
+    setWindowTitle(QStringLiteral("Bankkonten"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_txtFirmenNr->setReadOnly(true);
+    m_txtFirmenNr->setText(QString::number(FirmenID));
+    m_cmbBLZ->setObjectName(QStringLiteral("cmbBLZ"));
+    m_cmdErzeugen->setObjectName(QStringLiteral("cmdErzeugen"));
+    m_cmdErzeugen->setToolTip(QStringLiteral("Erzeugt aus Bank und Konto den IBAN-Code"));
+    m_cmbFunktion->setObjectName(QStringLiteral("cmbFunktion"));
+    m_cmbFunktion->addItems({ Hinzufuegen, BitteWaehlen, Bearbeiten, Loeschen });
+    m_cmbFunktion->setCurrentText(BitteWaehlen);
+    m_cmdAusfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
+    m_cmdAusfuehren->setEnabled(false);
+
+    auto *oben = new QHBoxLayout;
+    oben->addWidget(m_cmbFunktion, 1);
+    oben->addWidget(m_cmdAusfuehren);
+    auto *ibanZeile = new QHBoxLayout;
+    ibanZeile->addWidget(m_txtIBAN, 1);
+    ibanZeile->addWidget(m_cmdErzeugen);
+    auto *kennzeichen = new QHBoxLayout;
+    kennzeichen->addWidget(m_chkStandardkonto);
+    kennzeichen->addWidget(m_chkSperre);
+    auto *formular = new QFormLayout;
+    formular->addRow(QStringLiteral("Mandant"), m_txtFirmenNr);
+    formular->addRow(QStringLiteral("Bankleitzahl"), m_cmbBLZ);
+    formular->addRow(QStringLiteral("BIC"), m_txtBIC);
+    formular->addRow(QStringLiteral("Konto"), m_txtKonto);
+    formular->addRow(QStringLiteral("Kontoinhaber"), m_txtKontoinhaber);
+    formular->addRow(QStringLiteral("IBAN"), ibanZeile);
+    formular->addRow(kennzeichen);
+    auto *navigation = new QHBoxLayout;
+    const QStringList texte { QStringLiteral("<<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">>") };
+    const QStringList tipps { QStringLiteral("Erster Datensatz"), QStringLiteral("Vorheriger Datensatz"),
+                              QStringLiteral("nächster Datensatz"), QStringLiteral("letzter Datensatz") };
+    for (int i = 0; i < 4; ++i) {
+        auto *knopf = new QPushButton(texte.at(i), this);
+        knopf->setObjectName(QStringLiteral("cmdNav%1").arg(i));
+        knopf->setToolTip(tipps.at(i));
+        navigation->addWidget(knopf);
+        connect(knopf, &QPushButton::clicked, this, [this, i] { navigieren(i); });
+        m_nav[std::size_t(i)] = knopf;
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(oben);
+    layout->addLayout(formular);
+    layout->addLayout(navigation);
+    layout->addWidget(m_stempel);
+
+    BLZAnzeigen(*m_cmbBLZ);
+    connect(m_cmbBLZ, &QComboBox::currentIndexChanged, this, &frmFirmenstammBanken::bankGewaehlt);
+    connect(m_cmbFunktion, &QComboBox::currentIndexChanged, this, &frmFirmenstammBanken::funktionGewaehlt);
+    connect(m_cmdAusfuehren, &QPushButton::clicked, this, &frmFirmenstammBanken::ausfuehren);
+    connect(m_cmdErzeugen, &QPushButton::clicked, this, &frmFirmenstammBanken::ibanErzeugen);
+
+    Statustext(QStringLiteral("Bankkonten geladen..."));
+    kontenLesen(0);
+    QApplication::restoreOverrideCursor();
+}
+
+frmFirmenstammBanken *frmFirmenstammBanken::Aufruf(qint64 FirmenID)
+{
+    auto *fenster = new frmFirmenstammBanken(FirmenID);
+    kindfensterZeigen(fenster);
+    return fenster;
+}
+
+void frmFirmenstammBanken::kontenLesen(qint64 zeigen)
+{
+    DbFehler fehler;
+    m_konten = firmenkontenLesen(m_firmenId, &fehler);
+    if (fehler.istFehler())
+        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Lesen der Bankkonten."), QStringLiteral("frmFirmenstammBanken.Laden"));
+    int stelle = 0;
+    for (int i = 0; i < m_konten.size(); ++i) {
+        if (m_konten.at(i).ID == zeigen)
+            stelle = i;
+    }
+    m_position = DatensatzNavigieren(m_nav, 0, -1, int(m_konten.size()));
+    if (m_position >= 0)
+        m_position = stelle;
+    if (m_position < 0 && zeigen == 0)
+        katalogmeldung(72, Symbol::Information, QString(), this);
+    kontoZeigen();
+}
+
+void frmFirmenstammBanken::navigieren(int schritt)
+{
+    m_position = DatensatzNavigieren(m_nav, schritt, m_position, int(m_konten.size()));
+    kontoZeigen();
+}
+
+void frmFirmenstammBanken::kontoZeigen()
+{
+    const Firmenkonto k = m_position >= 0 ? m_konten.at(m_position) : Firmenkonto {};
+    m_cmbBLZ->setWert(k.blz);
+    m_txtBIC->setText(k.BIC);
+    m_txtKonto->setText(k.Konto);
+    m_txtKontoinhaber->setText(k.Kontoinhaber);
+    m_txtIBAN->setText(k.IBAN);
+    m_chkStandardkonto->setChecked(k.StandardkontoJN);
+    m_chkSperre->setChecked(k.SperreJN);
+    m_stempel->setzen(k.DatumAnlage, k.Anwender, k.DatumAenderung, k.AenderungsAnwender);
+}
+
+void frmFirmenstammBanken::funktionGewaehlt()
+{
+    const QString f = m_cmbFunktion->currentText();
+    m_cmdAusfuehren->setEnabled(f != BitteWaehlen);
+    if (f != Hinzufuegen)
+        return;
+    m_cmbBLZ->setGewaehlteZeile(-1);
+    for (QLineEdit *feld : { m_txtBIC, m_txtKonto, m_txtKontoinhaber, m_txtIBAN })
+        feld->clear();
+    m_chkStandardkonto->setChecked(false);
+    m_cmbBLZ->setFocus();
+}
+
+void frmFirmenstammBanken::bankGewaehlt()
+{
+    m_txtBIC->setText(m_cmbBLZ->gewaehlteZeile() >= 0 ? m_cmbBLZ->spaltenwert(3) : QString());
+}
+
+void frmFirmenstammBanken::ibanErzeugen()
+{
+    if (PflichtfelderPruefen({ m_cmbBLZ, m_txtKonto }))
+        return;
+    const QString iban = deutscheIbanErzeugen(m_cmbBLZ->wert(), m_txtKonto->text());
+    m_txtIBAN->setText(iban);
+    if (iban.isEmpty())
+        katalogmeldung(75, Symbol::Warnung, QString(), this);
+}
+
+Firmenkonto frmFirmenstammBanken::eingaben() const
+{
+    Firmenkonto k;
+    k.FirmenID = m_firmenId;
+    k.blz = m_cmbBLZ->wert().trimmed();
+    k.Bankname = m_cmbBLZ->spaltenwert(2);
+    k.BIC = m_txtBIC->text();
+    k.Konto = m_txtKonto->text();
+    k.Kontoinhaber = m_txtKontoinhaber->text();
+    k.IBAN = m_txtIBAN->text().trimmed();
+    k.StandardkontoJN = m_chkStandardkonto->isChecked();
+    k.SperreJN = m_chkSperre->isChecked();
+    return k;
+}
+
+void frmFirmenstammBanken::ausfuehren()
+{
+    const QString f = m_cmbFunktion->currentText();
+    if (f == Hinzufuegen || f == Bearbeiten)
+        speichern(f == Hinzufuegen);
+    else if (f == Loeschen)
+        loeschen();
+}
+
+bool frmFirmenstammBanken::speichern(bool neu)
+{
+    if (PflichtfelderPruefen({ m_cmbBLZ, m_txtBIC, m_txtKonto, m_txtKontoinhaber, m_txtIBAN }))
+        return false;
+    Firmenkonto k = eingaben();
+    DbFehler fehler;
+    if (neu) {
+        k.ID = firmenkontoAnlegen(k, &fehler);
+    } else if (m_position < 0) {
+        fehler = { Jet::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz.") };
+    } else {
+        k.ID = m_konten.at(m_position).ID;
+        fehler = firmenkontoAendern(k);
+    }
+    if (fehler.istFehler()) {
+        speicherfehler(fehler);
+        return false;
+    }
+    kontenLesen(k.ID);
+    katalogmeldung(neu ? 68 : 70, Symbol::Information, QString(), this);
+    return true;
+}
+
+void frmFirmenstammBanken::loeschen()
+{
+    if (m_position < 0) {
+        speicherfehler({ Jet::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz.") });
+        return;
+    }
+    if (!katalogfrage(74, true, QString(), this))
+        return;
+    if (const DbFehler fehler = firmenkontoLoeschen(m_konten.at(m_position).ID); fehler.istFehler()) {
+        speicherfehler(fehler);
+        return;
+    }
+    katalogmeldung(69, Symbol::Information, QString(), this);
+    kontenLesen(-1);
+}
+
+void frmFirmenstammBanken::speicherfehler(const DbFehler &fehler)
+{
+    fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Speichern des Bankkontos."),
+                         QStringLiteral("frmFirmenstammBanken.Ausfuehren"));
+    if (fehler.nummer == Jet::VerwandteDatensaetze)
+        katalogmeldung(73, Symbol::Fehler, QString(), this);
+    else if (fehler.nummer == Jet::KeinAktuellerDatensatz)
+        katalogmeldung(72, Symbol::Information, QString(), this);
+}
+
+void frmFirmenstammBanken::closeEvent(QCloseEvent *event)
+{
+    Statustext(QStringLiteral(" "));
+    QWidget::closeEvent(event);
+}

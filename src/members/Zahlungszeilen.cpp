@@ -1,0 +1,151 @@
+#include "Zahlungszeilen.h"
+
+#include "Datenbank.h"
+#include "GespeicherteAbfrage.h"
+#include "Positionen.h"
+#include "Sitzung.h"
+#include "Transaktion.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+QVariant schluessel(const std::optional<qint64> &wert)
+{
+    return wert ? QVariant(*wert) : QVariant(QMetaType::fromType<qint64>());
+}
+
+QVariant text(const QString &wert)
+{
+    return wert.isNull() ? QVariant(QStringLiteral("")) : QVariant(wert);
+}
+
+} // namespace
+
+DbFehler zahlungszeileHinzufuegen(const Zahlungszeile &zeile, int *pos)
+{
+    if (!zeile.NaechsteFaelligkeit.isValid())
+        return { Jet::Datentypkonflikt, QStringLiteral("Die nächste Fälligkeit ist kein Datum.") };
+    QSqlDatabase db = hauptverbindung();
+    Transaktion t(db);
+    DbFehler f;
+    const auto neu = naechstePosition(db, Positionstabelle::Zahlungslauf, zeile.FirmenID, zeile.MitgliederID, &f);
+    if (!neu)
+        return f;
+    if (*neu > HoechstePosition)
+        return { Jet::Datentypkonflikt, QStringLiteral("Ein Mitglied hat höchstens %1 Zahlungszeilen.").arg(HoechstePosition) };
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "INSERT INTO MitgliederZahlungslauf (FirmenID, MitgliederID, Pos, Beitrag, NaechsteFaelligkeit, SepaType, "
+        "Verwendungszweck, EinzugsID, Intervall, BIC, IBAN, Kontoinhaber, MandatsID, Bankname, Anwender, ErloeskontoID, "
+        "blz, DatumAnlage) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QString inhaber = zeile.Kontoinhaber.trimmed().isEmpty() ? QString::number(zeile.MitgliederID) : zeile.Kontoinhaber;
+    bool intervallOk = false;
+    const int intervall = zeile.Intervall.trimmed().toInt(&intervallOk);
+    for (const QVariant &w : QVariantList { zeile.FirmenID, zeile.MitgliederID, *neu, zeile.Beitrag.datenbankwert(),
+                                             zeile.NaechsteFaelligkeit, text(zeile.SepaType.left(4)),
+                                             text(zeile.Verwendungszweck), schluessel(zeile.EinzugsID),
+                                             intervallOk ? QVariant(intervall) : QVariant(QMetaType::fromType<int>()),
+                                             text(zeile.BIC), text(zeile.IBAN), inhaber, text(zeile.MandatsID),
+                                             text(zeile.Bankname), text(sitzung().Anwender),
+                                             schluessel(zeile.ErloeskontoID), text(zeile.blz),
+                                             QDateTime::currentDateTime() })
+        q.addBindValue(w);
+    if (!q.exec())
+        return dbFehlerKlassifizieren(q.lastError());
+    if (!t.commit())
+        return dbFehlerKlassifizieren(db.lastError());
+    if (pos)
+        *pos = *neu;
+    return {};
+}
+
+DbFehler zahlungszeileLoeschen(qint64 FirmenID, qint64 MitgliederID, int Pos)
+{
+    QSqlDatabase db = hauptverbindung();
+    Transaktion t(db);
+    GespeicherteAbfrage a(db, QStringLiteral("qryprmMitgliederZahlungLoeschen"));
+    a.binden(QStringLiteral("prmFirmenID"), FirmenID)
+        .binden(QStringLiteral("prmMitgliederID"), QString::number(MitgliederID))
+        .binden(QStringLiteral("prmPos"), Pos);
+    if (!a.ausfuehren())
+        return a.fehler();
+    if (auto f = positionenNummerieren(db, Positionstabelle::Zahlungslauf, FirmenID, MitgliederID); f.istFehler())
+        return f;
+    if (!t.commit())
+        return dbFehlerKlassifizieren(db.lastError());
+    return {};
+}
+
+QList<Zahlungszeile> zahlungszeilenLesen(qint64 FirmenID, qint64 MitgliederID, DbFehler *fehler)
+{
+    GespeicherteAbfrage a(hauptverbindung(), QStringLiteral("qryprmMitgliederSepaZahlung"));
+    a.binden(QStringLiteral("prmMitgliederID"), MitgliederID).binden(QStringLiteral("prmFirmenID"), FirmenID);
+    QList<Zahlungszeile> zeilen;
+    const bool ok = a.ausfuehren();
+    if (fehler)
+        *fehler = a.fehler();
+    if (!ok)
+        return zeilen;
+    QSqlQuery &q = a.query();
+    while (q.next()) {
+        Zahlungszeile z;
+        z.FirmenID = FirmenID;
+        z.MitgliederID = MitgliederID;
+        z.Pos = q.value(QStringLiteral("Pos")).toInt();
+        z.NaechsteFaelligkeit = q.value(QStringLiteral("NaechsteFaelligkeit")).toDate();
+        z.SepaType = q.value(QStringLiteral("SepaType")).toString();
+        z.Einzugsbezeichnung = q.value(QStringLiteral("Einzugsbezeichnung")).toString();
+        z.Intervall = q.value(QStringLiteral("Intervall")).toString();
+        z.Beitrag = Geld::ausVariant(q.value(QStringLiteral("Beitrag")));
+        z.Verwendungszweck = q.value(QStringLiteral("Verwendungszweck")).toString();
+        z.IBAN = q.value(QStringLiteral("IBAN")).toString();
+        z.BIC = q.value(QStringLiteral("BIC")).toString();
+        z.Kontoinhaber = q.value(QStringLiteral("Kontoinhaber")).toString();
+        const QVariant konto = q.value(QStringLiteral("ErloeskontoID"));
+        if (!konto.isNull())
+            z.ErloeskontoID = konto.toLongLong();
+        zeilen.append(z);
+    }
+    return zeilen;
+}
+
+QList<Lastschrift> lastschriftenLesen(qint64 MandantID, qint64 FirmenID, qint64 MitgliederID, DbFehler *fehler)
+{
+    GespeicherteAbfrage a(hauptverbindung(), QStringLiteral("qryprmMitgliederBuchung"));
+    a.binden(QStringLiteral("prmMandantID"), MandantID)
+        .binden(QStringLiteral("prmMitgliederID"), MitgliederID)
+        .binden(QStringLiteral("prmFirmenID"), FirmenID);
+    QList<Lastschrift> liste;
+    const bool ok = a.ausfuehren();
+    if (fehler)
+        *fehler = a.fehler();
+    if (!ok)
+        return liste;
+    QSqlQuery &q = a.query();
+    while (q.next()) {
+        liste.append({ q.value(QStringLiteral("SepaIndex")).toLongLong(),
+                       Geld::ausVariant(q.value(QStringLiteral("Betrag"))),
+                       q.value(QStringLiteral("AusfuehrungDatum")).toDate(),
+                       q.value(QStringLiteral("RueckbuchungJN")).toBool(),
+                       Geld::ausVariant(q.value(QStringLiteral("RueckbuchungsBetrag"))),
+                       Geld::ausVariant(q.value(QStringLiteral("TeamProvAktuell"))),
+                       Geld::ausVariant(q.value(QStringLiteral("ProvAktuell"))) });
+    }
+    return liste;
+}
+
+QString sepaTypText(const QString &SepaType)
+{
+    if (SepaType == QLatin1String("FRST"))
+        return QStringLiteral("Erst-Lastschrift");
+    if (SepaType == QLatin1String("RCUR"))
+        return QStringLiteral("Folge-Lastschrift");
+    if (SepaType == QLatin1String("OOFF"))
+        return QStringLiteral("Einmal-Lastschrift");
+    if (SepaType == QLatin1String("FNAL"))
+        return QStringLiteral("letztmalige Lastschrift");
+    return {};
+}

@@ -1,0 +1,139 @@
+#include "Personalstamm.h"
+
+#include "Datenbank.h"
+#include "Sitzung.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+DbFehler ausgefuehrt(QSqlQuery &q)
+{
+    return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
+}
+
+QVariant oderNull(const QVariant &wert)
+{
+    return wert.isValid() && !wert.isNull() ? wert : QVariant(QMetaType::fromType<qint64>());
+}
+
+QVariant leerAlsNull(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+}
+
+/// Die Spalten, die Anlegen und Ändern schreiben, in der Reihenfolge von spaltenBinden().
+const QStringList &geschriebeneSpalten()
+{
+    static const QStringList spalten = { QStringLiteral("PersonalTypID"), QStringLiteral("AnredeID"),
+        QStringLiteral("Name"), QStringLiteral("Vorname"), QStringLiteral("Strasse"), QStringLiteral("region"),
+        QStringLiteral("Land"), QStringLiteral("plz"), QStringLiteral("Ort"), QStringLiteral("Telefon"),
+        QStringLiteral("Telefax"), QStringLiteral("Mobil"), QStringLiteral("Email"), QStringLiteral("Internet"),
+        QStringLiteral("Konto"), QStringLiteral("IBAN"), QStringLiteral("BIC"), QStringLiteral("LogoDatei"),
+        QStringLiteral("Bemerkungen"), QStringLiteral("blz"), QStringLiteral("Bankname"), QStringLiteral("SperreJN"),
+        QStringLiteral("DatumSperre"), QStringLiteral("ProvJN"), QStringLiteral("ProvSatz"),
+        QStringLiteral("ProvSatzVorjahr"), QStringLiteral("TeamleiterJN"), QStringLiteral("TeamPersonalNr") };
+    return spalten;
+}
+
+void spaltenBinden(QSqlQuery &q, const Person &p)
+{
+    q.addBindValue(oderNull(p.PersonalTypID));
+    q.addBindValue(oderNull(p.AnredeID));
+    for (const QString *text : { &p.Name, &p.Vorname, &p.Strasse, &p.region, &p.Land })
+        q.addBindValue(*text);
+    // Eine leere Postleitzahl ist keine: NULL, damit die Prüfung gegen PLZ sie übergeht.
+    q.addBindValue(leerAlsNull(p.plz));
+    for (const QString *text : { &p.Ort, &p.Telefon, &p.Telefax, &p.Mobil, &p.Email, &p.Internet, &p.Konto, &p.IBAN,
+                                 &p.BIC, &p.LogoDatei, &p.Bemerkungen })
+        q.addBindValue(*text);
+    q.addBindValue(leerAlsNull(p.blz.left(8).trimmed()));
+    q.addBindValue(p.Bankname.isNull() ? QStringLiteral("") : p.Bankname);
+    q.addBindValue(p.SperreJN);
+    q.addBindValue(p.DatumSperre.isValid() ? QVariant(p.DatumSperre) : QVariant(QMetaType::fromType<QDate>()));
+    q.addBindValue(p.ProvJN);
+    q.addBindValue(p.ProvSatz.datenbankwert());
+    q.addBindValue(p.ProvSatzVorjahr.datenbankwert());
+    q.addBindValue(p.TeamleiterJN);
+    q.addBindValue(oderNull(p.TeamPersonalNr));
+}
+
+} // namespace
+
+QList<Person> personalLesen(qint64 FirmenID, DbFehler *fehler)
+{
+    QSqlQuery q(hauptverbindung());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT FirmenID, PersonalID, ") + geschriebeneSpalten().join(QStringLiteral(", "))
+              + QStringLiteral(", DatumAnlage, Anwender, DatumAenderung, AenderungsAnwender FROM PersonalstammExtern "
+                               "WHERE FirmenID = ? ORDER BY PersonalID"));
+    q.addBindValue(FirmenID);
+    QList<Person> liste;
+    *fehler = ausgefuehrt(q);
+    while (!fehler->istFehler() && q.next()) {
+        Person p;
+        int i = 0;
+        p.FirmenID = q.value(i++).toLongLong();
+        p.PersonalID = q.value(i++).toLongLong();
+        p.PersonalTypID = q.value(i).isNull() ? QVariant() : q.value(i);
+        ++i;
+        p.AnredeID = q.value(i).isNull() ? QVariant() : q.value(i);
+        ++i;
+        for (QString *text : { &p.Name, &p.Vorname, &p.Strasse, &p.region, &p.Land, &p.plz, &p.Ort, &p.Telefon,
+                               &p.Telefax, &p.Mobil, &p.Email, &p.Internet, &p.Konto, &p.IBAN, &p.BIC, &p.LogoDatei,
+                               &p.Bemerkungen, &p.blz, &p.Bankname })
+            *text = q.value(i++).toString();
+        p.SperreJN = q.value(i++).toBool();
+        p.DatumSperre = q.value(i++).toDate();
+        p.ProvJN = q.value(i++).toBool();
+        p.ProvSatz = Geld::ausVariant(q.value(i++));
+        p.ProvSatzVorjahr = Geld::ausVariant(q.value(i++));
+        p.TeamleiterJN = q.value(i++).toBool();
+        p.TeamPersonalNr = q.value(i).isNull() ? QVariant() : q.value(i);
+        ++i;
+        p.DatumAnlage = q.value(i++).toDateTime();
+        p.Anwender = q.value(i++).toString();
+        p.DatumAenderung = q.value(i++).toDateTime();
+        p.AenderungsAnwender = q.value(i++).toString();
+        liste.append(p);
+    }
+    return liste;
+}
+
+DbFehler personAnlegen(const Person &p)
+{
+    QSqlQuery q(hauptverbindung());
+    const QStringList &spalten = geschriebeneSpalten();
+    q.prepare(QStringLiteral("INSERT INTO PersonalstammExtern (") + spalten.join(QStringLiteral(", "))
+              + QStringLiteral(", FirmenID, PersonalID, DatumAnlage, Anwender) VALUES (")
+              + QStringList(spalten.size() + 4, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'));
+    spaltenBinden(q, p);
+    q.addBindValue(p.FirmenID);
+    q.addBindValue(p.PersonalID);
+    q.addBindValue(QDateTime::currentDateTime());
+    q.addBindValue(sitzung().Anwender);
+    return ausgefuehrt(q);
+}
+
+DbFehler personAendern(const Person &p)
+{
+    QSqlQuery q(hauptverbindung());
+    q.prepare(QStringLiteral("UPDATE PersonalstammExtern SET ") + geschriebeneSpalten().join(QStringLiteral(" = ?, "))
+              + QStringLiteral(" = ?, DatumAenderung = ?, AenderungsAnwender = ? WHERE FirmenID = ? AND PersonalID = ?"));
+    spaltenBinden(q, p);
+    q.addBindValue(QDateTime::currentDateTime());
+    q.addBindValue(sitzung().Anwender);
+    q.addBindValue(p.FirmenID);
+    q.addBindValue(p.PersonalID);
+    return ausgefuehrt(q);
+}
+
+DbFehler personLoeschen(qint64 FirmenID, qint64 PersonalID)
+{
+    QSqlQuery q(hauptverbindung());
+    q.prepare(QStringLiteral("DELETE FROM PersonalstammExtern WHERE FirmenID = ? AND PersonalID = ?"));
+    q.addBindValue(FirmenID);
+    q.addBindValue(PersonalID);
+    return ausgefuehrt(q);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "DbFehler.h"
+#include "Geld.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+/// Eine Person des Personalstamms eines Mandanten.
+struct Person
+{
+    qint64 FirmenID = 0;
+    qint64 PersonalID = 0;
+    QVariant PersonalTypID; ///< NULL ohne Auswahl
+    QVariant AnredeID; ///< NULL ohne Auswahl
+    QString Name;
+    QString Vorname;
+    QString Strasse;
+    QString region;
+    QString Land;
+    QString plz;
+    QString Ort;
+    QString Telefon;
+    QString Telefax;
+    QString Mobil;
+    QString Email;
+    QString Internet;
+    QString blz; ///< leer: NULL
+    QString Konto;
+    QString IBAN;
+    QString BIC;
+    QString Bankname; ///< leer: leerer Text
+    bool SperreJN = false;
+    QDate DatumSperre;
+    bool ProvJN = false;
+    /// Provisionssätze in Prozent, exakt gehalten wie Beträge.
+    Geld ProvSatz;
+    Geld ProvSatzVorjahr;
+    bool TeamleiterJN = false;
+    QVariant TeamPersonalNr; ///< NULL ohne Auswahl
+    QString LogoDatei;
+    QString Bemerkungen;
+    QDateTime DatumAnlage;
+    QString Anwender;
+    QDateTime DatumAenderung;
+    QString AenderungsAnwender;
+};
+
+/// Das Personal eines Mandanten nach PersonalID.
+QList<Person> personalLesen(qint64 FirmenID, DbFehler *fehler);
+
+/**
+ * Legt die Person mit ihrer schon gezogenen PersonalID an (DatumAnlage jetzt, angemeldeter
+ * Anwender). Eine Postleitzahl, die nicht in PLZ steht, verweigert die Datenbank mit 3200.
+ */
+DbFehler personAnlegen(const Person &p);
+
+/// Ändert die Person (DatumAenderung jetzt, angemeldeter Anwender); PLZ-Regel wie beim Anlegen.
+DbFehler personAendern(const Person &p);
+
+/// Löscht die Person; ihre Mitglieder behalten die Personal-Nr.
+DbFehler personLoeschen(qint64 FirmenID, qint64 PersonalID);

@@ -1,0 +1,403 @@
+#include "PainVersion.h"
+#include "SepaDatei.h"
+#include "SepaSchemaPruefung.h"
+#include "SepaText.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+/// Die SEPA-Datei: Textbereinigung, Aufbau, Beträge, Schemaprüfung und Schreiben.
+class tst_SepaDokument : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void textBereinigen_data();
+    void textBereinigen();
+    void dateiName_data();
+    void dateiName();
+    void painListe();
+
+    void jedeVersionGueltig_data();
+    void jedeVersionGueltig();
+    void betraegeUnabhaengigVomGebietsschema();
+    void kontrollsummeExakt();
+    void ueberweisungOhneLastschriftangaben_data();
+    void ueberweisungOhneLastschriftangaben();
+    void varianten();
+    void aufbauDerZeilen();
+    void ungueltigeDateiWirdNichtGeschrieben_data();
+    void ungueltigeDateiWirdNichtGeschrieben();
+    void manuellerLaufSichertVorhandeneDatei();
+
+private:
+    QLocale m_locale;
+};
+
+namespace {
+
+SepaKopfdaten kopf(const QString &version)
+{
+    SepaKopfdaten k;
+    k.painVersion = version;
+    k.CreDtTm = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53));
+    k.MsgId = SepaMsgId(k.CreDtTm);
+    k.InitgPty = SepaTextBereinigen(QStringLiteral("Tierschutzverein Müller & Söhne e.V."));
+    k.PmtInfId = QStringLiteral("ID-0001");
+    k.LclInstrm = QStringLiteral("CORE");
+    k.SeqTp = QStringLiteral("RCUR");
+    k.Termin = QDate(2026, 3, 20);
+    k.Name = k.InitgPty;
+    k.IBAN = QStringLiteral("DE02120300000000202051");
+    k.BIC = QStringLiteral("BYLADEM1001");
+    k.GlaeubigerId = QStringLiteral("DE98ZZZ09999999999");
+    k.Programmversion = QStringLiteral("2.1.4");
+    return k;
+}
+
+SepaTransaktion zahlung(int nr, const QString &betrag, const QString &name = QStringLiteral("Erika Mustermann"))
+{
+    SepaTransaktion t;
+    t.EndToEndId = QStringLiteral("%1").arg(nr, 4, 10, QLatin1Char('0'));
+    t.Betrag = *Geld::ausText(betrag);
+    t.MndtId = QStringLiteral("%1").arg(nr, 5, 10, QLatin1Char('0'));
+    t.DtOfSgntr = QDate(2024, 3, 15);
+    t.Name = name;
+    t.IBAN = QStringLiteral("DE89370400440532013000");
+    t.BIC = QStringLiteral("COBADEFFXXX");
+    t.Verwendungszweck = QStringLiteral("Ihr Beitrag bis 1234");
+    return t;
+}
+
+SepaArt artVon(const QString &version)
+{
+    return version.startsWith(QLatin1String("pain.008")) ? SepaArt::Lastschrift : SepaArt::Ueberweisung;
+}
+
+QByteArray lesen(const QString &pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// Die Texte aller Elemente eines Namens, so wie ein XML-Leser sie sieht (Maskierung aufgelöst).
+QStringList elementTexte(const QByteArray &xml, const QString &name)
+{
+    QStringList texte;
+    QXmlStreamReader leser(xml);
+    while (leser.readNextStartElement() || !leser.atEnd()) {
+        if (leser.isStartElement() && leser.name() == name)
+            texte.append(leser.readElementText(QXmlStreamReader::IncludeChildElements));
+        else if (!leser.isStartElement())
+            leser.readNext();
+    }
+    return texte;
+}
+
+} // namespace
+
+void tst_SepaDokument::initTestCase()
+{
+    m_locale = QLocale();
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+void tst_SepaDokument::cleanupTestCase() { QLocale::setDefault(m_locale); }
+
+void tst_SepaDokument::textBereinigen_data()
+{
+    QTest::addColumn<QString>("wert");
+    QTest::addColumn<QString>("bereinigt");
+    QTest::newRow("Umlaute und &") << QStringLiteral("Müller & Söhne") << QStringLiteral("Mueller u Soehne");
+    QTest::newRow("leer") << QString() << QString(27, QLatin1Char(' '));
+    QTest::newRow("Klammern behalten die Länge") << QStringLiteral("Meier (Hund)") << QStringLiteral("Meier  Hund ");
+    QTest::newRow("große Umlaute, ß, Akzente")
+        << QStringLiteral("ÄÖÜß éáúý ÉÚÝ") << QStringLiteral("AeOeUess eauy EUY");
+    QTest::newRow("Euro") << QStringLiteral("5€") << QStringLiteral("5EUR");
+    QTest::newRow("Sonderzeichen") << QStringLiteral("a[b]c^?#~%{}§/=\\*+-';µ²³!z")
+                                   << QStringLiteral("a b c                    z");
+    QTest::newRow("Spitze Klammer bleibt") << QStringLiteral("A<B") << QStringLiteral("A<B");
+}
+
+void tst_SepaDokument::textBereinigen()
+{
+    QFETCH(QString, wert);
+    QFETCH(QString, bereinigt);
+    QCOMPARE(SepaTextBereinigen(wert), bereinigt);
+}
+
+void tst_SepaDokument::dateiName_data()
+{
+    QTest::addColumn<QString>("ohneTrenner");
+    QTest::addColumn<QString>("mitTrenner");
+    QTest::newRow("Schrägstrich") << QStringLiteral("/tmp/Export") << QStringLiteral("/tmp/Export/");
+    QTest::newRow("Windows-Schreibweise") << QStringLiteral("C:\\Export") << QStringLiteral("C:\\Export\\");
+}
+
+void tst_SepaDokument::dateiName()
+{
+    QFETCH(QString, ohneTrenner);
+    QFETCH(QString, mitTrenner);
+    const QString lastschrift = SepaDateiName(ohneTrenner, SepaArt::Lastschrift);
+    QCOMPARE(SepaDateiName(mitTrenner, SepaArt::Lastschrift), lastschrift);
+    QVERIFY(lastschrift.endsWith(QLatin1String("Export/SEPA-LST.XML"))
+        || lastschrift.endsWith(QLatin1String("Export\\SEPA-LST.XML")));
+    QVERIFY(SepaDateiName(mitTrenner, SepaArt::Ueberweisung).endsWith(QLatin1String("SEPA-UEB.XML")));
+}
+
+void tst_SepaDokument::painListe()
+{
+    // Vorgewählt ist der erste Eintrag: er muss eine Datei ergeben, die Banken heute annehmen.
+    QCOMPARE(PainListeFuellen(SepaArt::Lastschrift),
+        (QStringList {
+            QStringLiteral("pain.008.001.08"), QStringLiteral("pain.008.002.02"), QStringLiteral("pain.008.003.02") }));
+    QCOMPARE(PainListeFuellen(SepaArt::Ueberweisung),
+        (QStringList {
+            QStringLiteral("pain.001.001.09"), QStringLiteral("pain.001.002.03"), QStringLiteral("pain.001.003.03") }));
+}
+
+void tst_SepaDokument::jedeVersionGueltig_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<SepaVariante>("variante");
+    QTest::addColumn<bool>("ohneBic");
+    const QList<std::pair<const char *, SepaVariante>> varianten = {
+        { "Einzugslauf", SepaVariante::Einzugslauf },
+        { "Neuerstellung", SepaVariante::Neuerstellung },
+        { "manueller Lauf", SepaVariante::ManuellerLauf },
+    };
+    for (SepaArt art : { SepaArt::Lastschrift, SepaArt::Ueberweisung }) {
+        for (const QString &version : PainListeFuellen(art)) {
+            for (const auto &[name, variante] : varianten) {
+                QTest::addRow("%s %s", qPrintable(version), name) << version << variante << false;
+                // Die Versionen .002 verlangen noch eine BIC; alle anderen kennen IBAN-only.
+                if (!version.contains(QLatin1String(".002.")))
+                    QTest::addRow("%s %s IBAN-only", qPrintable(version), name) << version << variante << true;
+            }
+        }
+    }
+}
+
+void tst_SepaDokument::jedeVersionGueltig()
+{
+    QFETCH(QString, version);
+    QFETCH(SepaVariante, variante);
+    QFETCH(bool, ohneBic);
+    const QString schwierigerName = QStringLiteral("A<B> & \"C\" Müller");
+    SepaKopfdaten k = kopf(version);
+    QList<SepaTransaktion> zahlungen { zahlung(1, QStringLiteral("12,5"), schwierigerName),
+        zahlung(2, QStringLiteral("1234,56"), SepaTextBereinigen(QStringLiteral("Jörg & Söhne"))),
+        zahlung(3, QStringLiteral("0,01"), SepaTextBereinigen(QString())) };
+    zahlungen[0].Verwendungszweck = QStringLiteral("Beitrag <2026> & mehr");
+    if (ohneBic) {
+        k.BIC.clear();
+        for (SepaTransaktion &t : zahlungen)
+            t.BIC.clear();
+    }
+    QTemporaryDir ordner;
+    const SepaSchreibergebnis ergebnis = SepaDateiSchreiben(artVon(version), variante, k, zahlungen, ordner.path());
+    QVERIFY2(ergebnis.geschrieben(), qPrintable(ergebnis.fehler));
+    const QByteArray xml = lesen(ergebnis.pfad);
+    // Unabhängig vom Schreiber noch einmal geprüft: die Datei auf der Platte.
+    QCOMPARE(sepaSchemaFehler(xml, version), QString());
+    QVERIFY(xml.contains("xmlns=\"urn:iso:std:iso:20022:tech:xsd:" + version.toLatin1() + "\""));
+    const QStringList namen = elementTexte(xml, QStringLiteral("Nm"));
+    QVERIFY2(namen.contains(schwierigerName), qPrintable(namen.join(QLatin1Char('|'))));
+    QVERIFY(namen.contains(QStringLiteral("Joerg u Soehne")));
+    QVERIFY(namen.contains(QString(27, QLatin1Char(' '))));
+    QVERIFY(elementTexte(xml, QStringLiteral("Ustrd")).contains(QStringLiteral("Beitrag <2026> & mehr")));
+    QCOMPARE(elementTexte(xml, QStringLiteral("InstdAmt")),
+        (QStringList { QStringLiteral("12.50"), QStringLiteral("1234.56"), QStringLiteral("0.01") }));
+    const bool iso2019 = painVersion(version)->iso2019;
+    QCOMPARE(xml.contains("<BICFI>"), iso2019 && !ohneBic);
+    QCOMPARE(xml.contains("<BIC>"), !iso2019 && !ohneBic);
+    QCOMPARE(xml.contains("NOTPROVIDED"), ohneBic);
+}
+
+void tst_SepaDokument::betraegeUnabhaengigVomGebietsschema()
+{
+    // Deutsches Gebietsschema ist gesetzt (initTestCase): trotzdem Punkt und kein Tausendertrenner.
+    QCOMPARE(QLocale().toString(1234.56, 'f', 2), QStringLiteral("1.234,56"));
+    const QString text = SepaDokumentErstellen(SepaArt::Lastschrift, SepaVariante::Einzugslauf,
+        kopf(QStringLiteral("pain.008.001.08")), { zahlung(1, QStringLiteral("12.5")) });
+    QVERIFY(text.contains(QLatin1String("<InstdAmt Ccy=\"EUR\">12.50</InstdAmt>")));
+    QCOMPARE(elementTexte(text.toUtf8(), QStringLiteral("NbOfTxs")),
+        (QStringList { QStringLiteral("1"), QStringLiteral("1") }));
+    QCOMPARE(elementTexte(text.toUtf8(), QStringLiteral("CtrlSum")),
+        (QStringList { QStringLiteral("12.50"), QStringLiteral("12.50") }));
+}
+
+void tst_SepaDokument::kontrollsummeExakt()
+{
+    QList<SepaTransaktion> zahlungen;
+    for (int i = 1; i <= 10000; ++i)
+        zahlungen.append(zahlung(i, QStringLiteral("0,10")));
+    QTemporaryDir ordner;
+    for (const QString &version : { QStringLiteral("pain.008.001.08"), QStringLiteral("pain.001.001.09") }) {
+        const SepaSchreibergebnis ergebnis
+            = SepaDateiSchreiben(artVon(version), SepaVariante::Neuerstellung, kopf(version), zahlungen, ordner.path());
+        QVERIFY2(ergebnis.geschrieben(), qPrintable(ergebnis.fehler));
+        const QByteArray xml = lesen(ergebnis.pfad);
+        QCOMPARE(elementTexte(xml, QStringLiteral("CtrlSum")),
+            (QStringList { QStringLiteral("1000.00"), QStringLiteral("1000.00") }));
+        QCOMPARE(elementTexte(xml, QStringLiteral("NbOfTxs")),
+            (QStringList { QStringLiteral("10000"), QStringLiteral("10000") }));
+    }
+    // Beträge mit Bruchteilen eines Cents: die Summe ist die der geschriebenen Centbeträge.
+    QCOMPARE(SepaKontrollsumme({ zahlung(1, QStringLiteral("0,3333")), zahlung(2, QStringLiteral("0,3333")),
+                                   zahlung(3, QStringLiteral("0,3333")) })
+                 .technisch(),
+        QStringLiteral("0.99"));
+}
+
+void tst_SepaDokument::ueberweisungOhneLastschriftangaben_data()
+{
+    QTest::addColumn<QString>("version");
+    for (const QString &version : PainListeFuellen(SepaArt::Ueberweisung))
+        QTest::newRow(qPrintable(version)) << version;
+}
+
+void tst_SepaDokument::ueberweisungOhneLastschriftangaben()
+{
+    QFETCH(QString, version);
+    const QByteArray xml = SepaDokumentErstellen(
+        SepaArt::Ueberweisung, SepaVariante::Einzugslauf, kopf(version), { zahlung(1, QStringLiteral("5")) })
+                               .toUtf8();
+    QVERIFY(!xml.contains("LclInstrm"));
+    QVERIFY(!xml.contains("SeqTp"));
+    QVERIFY(!xml.contains("CdtrSchmeId"));
+    QVERIFY(!xml.contains("MndtId"));
+    QVERIFY(xml.contains("<CstmrCdtTrfInitn>"));
+    QVERIFY(xml.contains("<PmtMtd>TRF</PmtMtd>"));
+    const QStringList termin = elementTexte(xml, QStringLiteral("ReqdExctnDt"));
+    QCOMPARE(termin.size(), 1);
+    QCOMPARE(termin.first().trimmed(), QStringLiteral("2026-03-20"));
+    // In pain.001.001.09 steht das Datum in "Dt".
+    QCOMPARE(xml.contains("<Dt>2026-03-20</Dt>"), version == QLatin1String("pain.001.001.09"));
+}
+
+void tst_SepaDokument::varianten()
+{
+    const SepaKopfdaten k = kopf(QStringLiteral("pain.008.003.02"));
+    const QList<SepaTransaktion> zahlungen { zahlung(1, QStringLiteral("10")), zahlung(2, QStringLiteral("20")) };
+    const QString einzug = SepaDokumentErstellen(SepaArt::Lastschrift, SepaVariante::Einzugslauf, k, zahlungen);
+    const QString neu = SepaDokumentErstellen(SepaArt::Lastschrift, SepaVariante::Neuerstellung, k, zahlungen);
+    const QString manuell = SepaDokumentErstellen(SepaArt::Lastschrift, SepaVariante::ManuellerLauf, k, zahlungen);
+    // Kontrollsumme im Gruppenkopf nur bei der Neuerstellung.
+    QCOMPARE(elementTexte(einzug.toUtf8(), QStringLiteral("CtrlSum")).size(), 1);
+    QCOMPARE(elementTexte(neu.toUtf8(), QStringLiteral("CtrlSum")),
+        (QStringList { QStringLiteral("30.00"), QStringLiteral("30.00") }));
+    QCOMPARE(elementTexte(manuell.toUtf8(), QStringLiteral("CtrlSum")).size(), 1);
+    // Die heutigen Versionen tragen sie in jeder Variante: das deutsche Prüfschema verlangt es.
+    const QString heute = SepaDokumentErstellen(
+        SepaArt::Lastschrift, SepaVariante::Einzugslauf, kopf(QStringLiteral("pain.008.001.08")), zahlungen);
+    QCOMPARE(elementTexte(heute.toUtf8(), QStringLiteral("CtrlSum")).size(), 2);
+    QVERIFY(einzug.contains(QLatin1String("<!-- Mit Ebrix Tavora Manager erstellt. Info unter: ")));
+    QVERIFY(neu.contains(QLatin1String("<!-- Mit Ebrix Tavora Manager erstellt. Info unter: ")));
+    QVERIFY(manuell.contains(QLatin1String("<!-- Mit Ebrix Tavora Manager 2.1.4 erstellt. Infos unter: ")));
+    QVERIFY(einzug.contains(QLatin1String("<MsgId>ID-260314-0926</MsgId>")));
+    // Die Erstellungszeit trägt "Z" und ist darum in UTC geschrieben.
+    QCOMPARE(elementTexte(einzug.toUtf8(), QStringLiteral("CreDtTm")).first(),
+        k.CreDtTm.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.000Z")));
+}
+
+void tst_SepaDokument::aufbauDerZeilen()
+{
+    QTemporaryDir ordner;
+    const SepaSchreibergebnis ergebnis = SepaDateiSchreiben(SepaArt::Lastschrift, SepaVariante::Einzugslauf,
+        kopf(QStringLiteral("pain.008.001.08")), { zahlung(1, QStringLiteral("10")) }, ordner.path());
+    QVERIFY2(ergebnis.geschrieben(), qPrintable(ergebnis.fehler));
+    const QByteArray xml = lesen(ergebnis.pfad);
+    QVERIFY(xml.endsWith("</Document>\r\n"));
+    QCOMPARE(xml.count("\n"), xml.count("\r\n"));
+    const QList<QByteArray> zeilen = xml.split('\n');
+    QCOMPARE(zeilen.at(0), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r"));
+    QVERIFY(zeilen.at(1).startsWith("<!-- "));
+    QVERIFY(zeilen.at(2).startsWith(
+        "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.008.001.08\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"urn:iso:std:iso:20022:tech:xsd:pain.008.001.08 pain.008.001.08.xsd\">"));
+    QCOMPARE(zeilen.at(3), QByteArray("<CstmrDrctDbtInitn>\r"));
+    QCOMPARE(zeilen.at(4), QByteArray("\t<GrpHdr>\r"));
+    QCOMPARE(zeilen.at(5), QByteArray("\t\t<MsgId>ID-260314-0926</MsgId>\r"));
+    QVERIFY(xml.contains("\t\t<InitgPty>\r\n\t\t\t<Nm>"));
+    QVERIFY(xml.contains("\t\t\t\t<FinInstnId>\r\n\t\t\t\t\t<BICFI>COBADEFFXXX</BICFI>"));
+}
+
+void tst_SepaDokument::ungueltigeDateiWirdNichtGeschrieben_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("aenderung");
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("IBAN fehlt") << QStringLiteral("pain.008.001.08") << QStringLiteral("iban")
+                                << QStringLiteral("IBAN des Kunden fehlt");
+    QTest::newRow("Umlaut in der Mandatsreferenz (nur GBIC)")
+        << QStringLiteral("pain.008.001.08") << QStringLiteral("mandat") << QStringLiteral("pain.008.001.08_GBIC_5");
+    QTest::newRow("Betrag null") << QStringLiteral("pain.001.001.09") << QStringLiteral("betrag")
+                                 << QStringLiteral("pain.001.001.09");
+    QTest::newRow("BIC fehlt in .002") << QStringLiteral("pain.008.002.02") << QStringLiteral("bic")
+                                       << QStringLiteral("pain.008.002.02");
+}
+
+void tst_SepaDokument::ungueltigeDateiWirdNichtGeschrieben()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, aenderung);
+    QFETCH(QString, erwartet);
+    SepaTransaktion t = zahlung(1, QStringLiteral("10"));
+    if (aenderung == QLatin1String("iban"))
+        t.IBAN.clear();
+    else if (aenderung == QLatin1String("mandat"))
+        t.MndtId = QStringLiteral("Müller-1");
+    else if (aenderung == QLatin1String("betrag"))
+        t.Betrag = Geld();
+    else
+        t.BIC.clear();
+    QTemporaryDir ordner;
+    const QString pfad = SepaDateiName(ordner.path(), artVon(version));
+    {
+        QFile alt(pfad);
+        QVERIFY(alt.open(QIODevice::WriteOnly));
+        alt.write("alte Datei");
+    }
+    const SepaSchreibergebnis ergebnis
+        = SepaDateiSchreiben(artVon(version), SepaVariante::Einzugslauf, kopf(version), { t }, ordner.path());
+    QVERIFY(!ergebnis.geschrieben());
+    QVERIFY2(ergebnis.fehler.startsWith(QLatin1String("Die SEPA-Datei entspricht nicht dem Schema ")),
+        qPrintable(ergebnis.fehler));
+    QVERIFY2(ergebnis.fehler.contains(erwartet), qPrintable(ergebnis.fehler));
+    QVERIFY2(ergebnis.fehler.contains(QLatin1String("(Zeile ")), qPrintable(ergebnis.fehler));
+    QCOMPARE(lesen(pfad), QByteArray("alte Datei"));
+}
+
+void tst_SepaDokument::manuellerLaufSichertVorhandeneDatei()
+{
+    QTemporaryDir ordner;
+    const SepaKopfdaten k = kopf(QStringLiteral("pain.001.001.09"));
+    const QString pfad = SepaDateiName(ordner.path(), SepaArt::Ueberweisung);
+    {
+        QFile alt(pfad);
+        QVERIFY(alt.open(QIODevice::WriteOnly));
+        alt.write("vorige Datei");
+    }
+    const SepaSchreibergebnis ergebnis = SepaDateiSchreiben(
+        SepaArt::Ueberweisung, SepaVariante::ManuellerLauf, k, { zahlung(1, QStringLiteral("10")) }, ordner.path());
+    QVERIFY2(ergebnis.geschrieben(), qPrintable(ergebnis.fehler));
+    QCOMPARE(ergebnis.pfad, pfad);
+    // 14.03.2026 ist der 73. Tag des Jahres.
+    QCOMPARE(lesen(ordner.filePath(QStringLiteral("SEPA-UEB_14032673.XML"))), QByteArray("vorige Datei"));
+    QVERIFY(lesen(pfad).contains("<CstmrCdtTrfInitn>"));
+    // Ein Ordner, den es nicht gibt: nichts geschrieben, verständlicher Grund.
+    const SepaSchreibergebnis ohneOrdner = SepaDateiSchreiben(SepaArt::Ueberweisung, SepaVariante::Einzugslauf, k,
+        { zahlung(1, QStringLiteral("10")) }, ordner.filePath(QStringLiteral("fehlt")));
+    QVERIFY(!ohneOrdner.geschrieben());
+    QVERIFY(ohneOrdner.fehler.contains(QLatin1String("existiert nicht")));
+}
+
+QTEST_GUILESS_MAIN(tst_SepaDokument)
+#include "tst_SepaDokument.moc"

@@ -1,0 +1,90 @@
+#include "GespeicherteAbfrage.h"
+#include "Personalstamm.h"
+#include "Testumgebung.h"
+
+#include <QTest>
+
+/// Personalstamm: Speichern, leere Werte, Postleitzahlprüfung.
+class tst_personalstamm : public QObject
+{
+    Q_OBJECT
+
+    static Person person(qint64 id, const QString &plz)
+    {
+        Person p;
+        p.FirmenID = 1;
+        p.PersonalID = id;
+        p.Name = QStringLiteral("Muster");
+        p.Vorname = QStringLiteral("Max");
+        p.Land = QStringLiteral("DE");
+        p.plz = plz;
+        p.Ort = QStringLiteral("Köln");
+        return p;
+    }
+
+private slots:
+    void speichernMitLeerenWerten()
+    {
+        Testumgebung u;
+        QVERIFY(!personAnlegen(person(1, QStringLiteral("50667"))).istFehler());
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM PersonalstammExtern WHERE ProvSatz = 0 AND ProvSatzVorjahr = 0 "
+                                       "AND Bankname = '' AND blz IS NULL AND AnredeID IS NULL AND TeamPersonalNr IS NULL "
+                                       "AND DatumSperre IS NULL")).toInt(), 1);
+        DbFehler f;
+        auto liste = personalLesen(1, &f);
+        QCOMPARE(liste.size(), 1);
+        QCOMPARE(liste[0].Anwender, QStringLiteral("Administrator"));
+        liste[0].blz = QStringLiteral("37050198 Sparkasse KölnBonn");
+        liste[0].ProvSatz = *Geld::ausText(QStringLiteral("12,5"));
+        QVERIFY(!personAendern(liste[0]).istFehler());
+        liste = personalLesen(1, &f);
+        QCOMPARE(liste[0].blz, QStringLiteral("37050198"));
+        QCOMPARE(liste[0].ProvSatz, *Geld::ausText(QStringLiteral("12,5")));
+        QVERIFY(personalLesen(2, &f).isEmpty());
+    }
+
+    void unbekanntePostleitzahlVerweigert()
+    {
+        Testumgebung u;
+        QCOMPARE(personAnlegen(person(1, QStringLiteral("00000"))).nummer, Jet::VerwandteDatensaetze);
+        QVERIFY(!personAnlegen(person(1, QStringLiteral("50667"))).istFehler());
+        QCOMPARE(personAendern(person(1, QStringLiteral("00000"))).nummer, Jet::VerwandteDatensaetze);
+        QCOMPARE(u.wert(QStringLiteral("SELECT plz FROM PersonalstammExtern")).toString(), QStringLiteral("50667"));
+    }
+
+    void sucheMitStern_data()
+    {
+        QTest::addColumn<QString>("personal");
+        QTest::addColumn<QString>("team");
+        QTest::addColumn<QList<qint64>>("nummern");
+        QTest::newRow("alle") << "*" << "*" << QList<qint64> { 1, 2 };
+        QTest::newRow("eine Person") << "2" << "*" << QList<qint64> { 2 };
+        QTest::newRow("ein Team") << "*" << "1" << QList<qint64> { 2 };
+        QTest::newRow("unbekannt") << "9" << "*" << QList<qint64> {};
+    }
+    void sucheMitStern()
+    {
+        QFETCH(QString, personal);
+        QFETCH(QString, team);
+        QFETCH(QList<qint64>, nummern);
+        Testumgebung u;
+        QVERIFY(!personAnlegen(person(1, QStringLiteral("50667"))).istFehler());
+        Person zwei = person(2, QStringLiteral("50667"));
+        zwei.Name = QStringLiteral("Zweite");
+        zwei.TeamPersonalNr = 1;
+        QVERIFY(!personAnlegen(zwei).istFehler());
+        GespeicherteAbfrage a(u.db(), QStringLiteral("qryprmPersonalstammAnzeigen"));
+        a.binden(QStringLiteral("prmFirmenID"), 1)
+            .binden(QStringLiteral("prmPersonalID"), personal)
+            .binden(QStringLiteral("prmTeamPersonalID"), team);
+        QVERIFY2(a.ausfuehren(), qPrintable(a.fehler().text));
+        QList<qint64> gefunden;
+        while (a.query().next())
+            gefunden.append(a.query().value(QStringLiteral("Nummer")).toLongLong());
+        std::sort(gefunden.begin(), gefunden.end());
+        QCOMPARE(gefunden, nummern);
+    }
+};
+
+QTEST_MAIN(tst_personalstamm)
+#include "tst_personalstamm.moc"
