@@ -5,7 +5,7 @@
 #include "frmBewegungscodes.h"
 #include "frmErloeskonten.h"
 
-void finanzBefehleRegistrieren(Hauptfenster &fenster)
+void finanzBefehleRegistrieren(Hauptfenster& fenster)
 {
     fenster.setAktion(QStringLiteral("Erlöskonten"), [] { frmErloeskonten::Aufruf(); });
     fenster.setAktion(QStringLiteral("Bewegungsarten"), [] { frmBewegungsarten::Aufruf(); });

@@ -3,4 +3,4 @@
 class Hauptfenster;
 
 /// Trägt die Befehle der Finanzstammdaten ("Erlöskonten", "Bewegungsarten", "Codes") im Hauptfenster ein.
-void finanzBefehleRegistrieren(Hauptfenster &fenster);
+void finanzBefehleRegistrieren(Hauptfenster& fenster);

@@ -6,13 +6,12 @@
 Stammdatenbeschreibung bewegungsartenBeschreibung();
 
 /// Editor "Bewegungsarten". Gelöscht wird auch, was Journalzeilen noch nennen.
-class frmBewegungsarten : public Stammdateneditor
-{
+class frmBewegungsarten : public Stammdateneditor {
     Q_OBJECT
 
 public:
-    explicit frmBewegungsarten(QWidget *eltern = nullptr);
-    static frmBewegungsarten *Aufruf() { return kindfensterOeffnen<frmBewegungsarten>(); }
+    explicit frmBewegungsarten(QWidget* eltern = nullptr);
+    static frmBewegungsarten* Aufruf() { return kindfensterOeffnen<frmBewegungsarten>(); }
 
 private:
     void dokumentWaehlen();

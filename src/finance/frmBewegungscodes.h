@@ -6,11 +6,13 @@
 Stammdatenbeschreibung bewegungscodesBeschreibung();
 
 /// Editor "Aktions,- und Bewegungsscodes" (Befehl "Codes").
-class frmBewegungscodes : public Stammdateneditor
-{
+class frmBewegungscodes : public Stammdateneditor {
     Q_OBJECT
 
 public:
-    explicit frmBewegungscodes(QWidget *eltern = nullptr) : Stammdateneditor(bewegungscodesBeschreibung(), eltern) { }
-    static frmBewegungscodes *Aufruf() { return kindfensterOeffnen<frmBewegungscodes>(); }
+    explicit frmBewegungscodes(QWidget* eltern = nullptr)
+        : Stammdateneditor(bewegungscodesBeschreibung(), eltern)
+    {
+    }
+    static frmBewegungscodes* Aufruf() { return kindfensterOeffnen<frmBewegungscodes>(); }
 };

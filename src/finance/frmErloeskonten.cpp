@@ -7,13 +7,14 @@ Stammdatenbeschreibung erloeskontenBeschreibung()
     b.titel = QStringLiteral("Erlöskonten");
     b.tabelle = QStringLiteral("Erloeskonten");
     b.schluessel = { QStringLiteral("ErloeskontoID"), QStringLiteral("Erlöskonto-ID:"),
-                     QStringLiteral("Erlöskonto-ID wird automatisch vergeben."), Schluesselvergabe::LetzterPlusEins };
+        QStringLiteral("Erlöskonto-ID wird automatisch vergeben."), Schluesselvergabe::LetzterPlusEins };
     b.felder = {
-        { QStringLiteral("Erloeskonto"), QStringLiteral("Erlöskonto:"), QStringLiteral("Geben Sie hier die Erlöskontonummer ein!"),
-          Feldart::Text, Pflichtfall::Hinzufuegen | Pflichtfall::Bearbeiten },
+        { QStringLiteral("Erloeskonto"), QStringLiteral("Erlöskonto:"),
+            QStringLiteral("Geben Sie hier die Erlöskontonummer ein!"), Feldart::Text,
+            Pflichtfall::Hinzufuegen | Pflichtfall::Bearbeiten },
         // Bemerkung ist nie NULL: ohne Eingabe ein leerer Text.
         { QStringLiteral("Bemerkung"), QStringLiteral("Bemerkungen:"),
-          QStringLiteral("Geben Sie zusätzliche Bemerkungen zum Erlöskonto ein") },
+            QStringLiteral("Geben Sie zusätzliche Bemerkungen zum Erlöskonto ein") },
     };
     b.funktionen = { Funktion::BitteWaehlen, Funktion::Hinzufuegen, Funktion::Bearbeiten, Funktion::Loeschen };
     b.stempelNurDatum = true;

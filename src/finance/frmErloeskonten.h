@@ -6,11 +6,13 @@
 Stammdatenbeschreibung erloeskontenBeschreibung();
 
 /// Editor "Erlöskonten". Nach dem Anlegen sind die Felder leer, ohne Meldung.
-class frmErloeskonten : public Stammdateneditor
-{
+class frmErloeskonten : public Stammdateneditor {
     Q_OBJECT
 
 public:
-    explicit frmErloeskonten(QWidget *eltern = nullptr) : Stammdateneditor(erloeskontenBeschreibung(), eltern) { }
-    static frmErloeskonten *Aufruf() { return kindfensterOeffnen<frmErloeskonten>(); }
+    explicit frmErloeskonten(QWidget* eltern = nullptr)
+        : Stammdateneditor(erloeskontenBeschreibung(), eltern)
+    {
+    }
+    static frmErloeskonten* Aufruf() { return kindfensterOeffnen<frmErloeskonten>(); }
 };

@@ -42,7 +42,7 @@ frmProgrammSperren::frmProgrammSperren(QWidget *eltern)
     felder->addRow(QStringLiteral("Benutzername:"), m_anwender);
     felder->addRow(QStringLiteral("Kennwort:"), m_kennwort);
     auto *inhalt = new QWidget(this);
-    inhalt->setMaximumWidth(460);
+    inhalt->setFixedWidth(460);
     auto *innen = new QVBoxLayout(inhalt);
     innen->addWidget(titel);
     innen->addWidget(text);

@@ -9,23 +9,20 @@
 
 namespace {
 
-DbFehler ausgefuehrt(QSqlQuery &q)
-{
-    return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
-}
+DbFehler ausgefuehrt(QSqlQuery& q) { return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError()); }
 
-QVariant leerAlsNull(const QString &text)
+QVariant leerAlsNull(const QString& text)
 {
     return text.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 
 /// Bindet die Spalten, die Anlegen und Ändern gleichermaßen schreiben, in der Reihenfolge von spaltenText().
-void spaltenBinden(QSqlQuery &q, const Firma &f)
+void spaltenBinden(QSqlQuery& q, const Firma& f)
 {
     q.addBindValue(f.AnredeID.isValid() ? f.AnredeID : QVariant(QMetaType::fromType<qint64>()));
     q.addBindValue(f.BranchenID.isValid() ? f.BranchenID : QVariant(QMetaType::fromType<qint64>()));
-    for (const QString *text : { &f.Name, &f.Strasse, &f.region, &f.plz, &f.Ort, &f.Land, &f.Postfach, &f.Telefon,
-                                 &f.Telefax, &f.Email, &f.Internet })
+    for (const QString* text : { &f.Name, &f.Strasse, &f.region, &f.plz, &f.Ort, &f.Land, &f.Postfach, &f.Telefon,
+             &f.Telefax, &f.Email, &f.Internet })
         q.addBindValue(*text);
     q.addBindValue(leerAlsNull(f.SteuerNr));
     q.addBindValue(leerAlsNull(f.UStNr));
@@ -38,26 +35,27 @@ void spaltenBinden(QSqlQuery &q, const Firma &f)
     q.addBindValue(leerAlsNull(f.Logo));
 }
 
-const QStringList &geschriebeneSpalten()
+const QStringList& geschriebeneSpalten()
 {
-    static const QStringList spalten = { QStringLiteral("AnredeID"), QStringLiteral("BranchenID"), QStringLiteral("Name"),
-        QStringLiteral("Strasse"), QStringLiteral("region"), QStringLiteral("plz"), QStringLiteral("Ort"),
-        QStringLiteral("Land"), QStringLiteral("Postfach"), QStringLiteral("Telefon"), QStringLiteral("Telefax"),
-        QStringLiteral("Email"), QStringLiteral("Internet"), QStringLiteral("SteuerNr"), QStringLiteral("UStNr"),
-        QStringLiteral("ProvJahr"), QStringLiteral("ProvVorjahr"), QStringLiteral("SEPAID"), QStringLiteral("SperreJN"),
-        QStringLiteral("DatumSperre"), QStringLiteral("Bemerkungen"), QStringLiteral("Logo") };
+    static const QStringList spalten = { QStringLiteral("AnredeID"), QStringLiteral("BranchenID"),
+        QStringLiteral("Name"), QStringLiteral("Strasse"), QStringLiteral("region"), QStringLiteral("plz"),
+        QStringLiteral("Ort"), QStringLiteral("Land"), QStringLiteral("Postfach"), QStringLiteral("Telefon"),
+        QStringLiteral("Telefax"), QStringLiteral("Email"), QStringLiteral("Internet"), QStringLiteral("SteuerNr"),
+        QStringLiteral("UStNr"), QStringLiteral("ProvJahr"), QStringLiteral("ProvVorjahr"), QStringLiteral("SEPAID"),
+        QStringLiteral("SperreJN"), QStringLiteral("DatumSperre"), QStringLiteral("Bemerkungen"),
+        QStringLiteral("Logo") };
     return spalten;
 }
 
 } // namespace
 
-QList<Firma> firmenLesen(DbFehler *fehler)
+QList<Firma> firmenLesen(DbFehler* fehler)
 {
     QSqlQuery q(hauptverbindung());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT FirmenID, ") + geschriebeneSpalten().join(QStringLiteral(", "))
-              + QStringLiteral(", DatumAnlage, Anwender, DatumAenderung, AenderungsAnwender FROM FirmenstammExtern "
-                               "ORDER BY FirmenID"));
+        + QStringLiteral(", DatumAnlage, Anwender, DatumAenderung, AenderungsAnwender FROM FirmenstammExtern "
+                         "ORDER BY FirmenID"));
     QList<Firma> liste;
     *fehler = ausgefuehrt(q);
     while (!fehler->istFehler() && q.next()) {
@@ -68,8 +66,8 @@ QList<Firma> firmenLesen(DbFehler *fehler)
         ++i;
         f.BranchenID = q.value(i).isNull() ? QVariant() : q.value(i);
         ++i;
-        for (QString *text : { &f.Name, &f.Strasse, &f.region, &f.plz, &f.Ort, &f.Land, &f.Postfach, &f.Telefon,
-                               &f.Telefax, &f.Email, &f.Internet, &f.SteuerNr, &f.UStNr })
+        for (QString* text : { &f.Name, &f.Strasse, &f.region, &f.plz, &f.Ort, &f.Land, &f.Postfach, &f.Telefon,
+                 &f.Telefax, &f.Email, &f.Internet, &f.SteuerNr, &f.UStNr })
             *text = q.value(i++).toString();
         f.ProvJahr = Geld::ausVariant(q.value(i++));
         f.ProvVorjahr = Geld::ausVariant(q.value(i++));
@@ -87,13 +85,13 @@ QList<Firma> firmenLesen(DbFehler *fehler)
     return liste;
 }
 
-DbFehler firmaAnlegen(const Firma &f)
+DbFehler firmaAnlegen(const Firma& f)
 {
     QSqlQuery q(hauptverbindung());
-    const QStringList &spalten = geschriebeneSpalten();
+    const QStringList& spalten = geschriebeneSpalten();
     q.prepare(QStringLiteral("INSERT INTO FirmenstammExtern (") + spalten.join(QStringLiteral(", "))
-              + QStringLiteral(", FirmenID, DatumAnlage, Anwender) VALUES (")
-              + QStringList(spalten.size() + 3, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'));
+        + QStringLiteral(", FirmenID, DatumAnlage, Anwender) VALUES (")
+        + QStringList(spalten.size() + 3, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'));
     spaltenBinden(q, f);
     q.addBindValue(f.FirmenID);
     q.addBindValue(QDateTime::currentDateTime());
@@ -101,11 +99,11 @@ DbFehler firmaAnlegen(const Firma &f)
     return ausgefuehrt(q);
 }
 
-DbFehler firmaAendern(const Firma &f)
+DbFehler firmaAendern(const Firma& f)
 {
     QSqlQuery q(hauptverbindung());
     q.prepare(QStringLiteral("UPDATE FirmenstammExtern SET ") + geschriebeneSpalten().join(QStringLiteral(" = ?, "))
-              + QStringLiteral(" = ?, DatumAenderung = ?, AenderungsAnwender = ? WHERE FirmenID = ?"));
+        + QStringLiteral(" = ?, DatumAenderung = ?, AenderungsAnwender = ? WHERE FirmenID = ?"));
     spaltenBinden(q, f);
     q.addBindValue(QDateTime::currentDateTime());
     q.addBindValue(sitzung().Anwender);
@@ -113,7 +111,7 @@ DbFehler firmaAendern(const Firma &f)
     return ausgefuehrt(q);
 }
 
-QList<Mandantenzuordnung> zugeordneteMandanten(qint64 HauptFirmenID, DbFehler *fehler)
+QList<Mandantenzuordnung> zugeordneteMandanten(qint64 HauptFirmenID, DbFehler* fehler)
 {
     GespeicherteAbfrage a(hauptverbindung(), QStringLiteral("qryprmMandantenFirmenAnzeigen"));
     a.binden(QStringLiteral("prmFirmenID"), HauptFirmenID);
@@ -123,16 +121,16 @@ QList<Mandantenzuordnung> zugeordneteMandanten(qint64 HauptFirmenID, DbFehler *f
         return liste;
     }
     *fehler = {};
-    QSqlQuery &q = a.query();
+    QSqlQuery& q = a.query();
     while (q.next()) {
         liste.append({ q.value(QStringLiteral("FirmenID")).toLongLong(), q.value(QStringLiteral("Name")).toString(),
-                       q.value(QStringLiteral("plz")).toString(), q.value(QStringLiteral("Ort")).toString(),
-                       q.value(QStringLiteral("DatumAnlage")).toDateTime(), q.value(QStringLiteral("Anwender")).toString() });
+            q.value(QStringLiteral("plz")).toString(), q.value(QStringLiteral("Ort")).toString(),
+            q.value(QStringLiteral("DatumAnlage")).toDateTime(), q.value(QStringLiteral("Anwender")).toString() });
     }
     return liste;
 }
 
-bool mandantZugeordnet(qint64 HauptFirmenID, qint64 FirmenID, DbFehler *fehler)
+bool mandantZugeordnet(qint64 HauptFirmenID, qint64 FirmenID, DbFehler* fehler)
 {
     GespeicherteAbfrage a(hauptverbindung(), QStringLiteral("qryprmFirmenstammMandantVorhanden"));
     a.binden(QStringLiteral("prmHauptFirmenID"), HauptFirmenID).binden(QStringLiteral("prmFirmenID"), FirmenID);

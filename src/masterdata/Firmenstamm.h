@@ -10,8 +10,7 @@
 #include <QVariant>
 
 /// Ein Mandant der Tabelle FirmenstammExtern.
-struct Firma
-{
+struct Firma {
     qint64 FirmenID = 0;
     QVariant AnredeID; ///< NULL ohne Auswahl
     QVariant BranchenID; ///< NULL ohne Auswahl
@@ -43,21 +42,20 @@ struct Firma
 };
 
 /// Alle Mandanten nach FirmenID.
-QList<Firma> firmenLesen(DbFehler *fehler);
+QList<Firma> firmenLesen(DbFehler* fehler);
 
 /**
  * Legt den Mandanten mit seiner schon gezogenen FirmenID an (DatumAnlage jetzt,
  * angemeldeter Anwender). Leere Texte von SteuerNr, UStNr, Bemerkungen, Logo und ein
  * leeres Sperrdatum werden NULL.
  */
-DbFehler firmaAnlegen(const Firma &f);
+DbFehler firmaAnlegen(const Firma& f);
 
 /// Ändert den Mandanten (DatumAenderung jetzt, angemeldeter Anwender), NULL-Regeln wie beim Anlegen.
-DbFehler firmaAendern(const Firma &f);
+DbFehler firmaAendern(const Firma& f);
 
 /// Ein Mandant, der einem Hauptmandanten zugeordnet ist, wie qryprmMandantenFirmenAnzeigen ihn liefert.
-struct Mandantenzuordnung
-{
+struct Mandantenzuordnung {
     qint64 FirmenID = 0;
     QString Name;
     QString plz;
@@ -66,10 +64,10 @@ struct Mandantenzuordnung
     QString Anwender;
 };
 
-QList<Mandantenzuordnung> zugeordneteMandanten(qint64 HauptFirmenID, DbFehler *fehler);
+QList<Mandantenzuordnung> zugeordneteMandanten(qint64 HauptFirmenID, DbFehler* fehler);
 
 /// Gibt es die Zuordnung schon (qryprmFirmenstammMandantVorhanden)?
-bool mandantZugeordnet(qint64 HauptFirmenID, qint64 FirmenID, DbFehler *fehler);
+bool mandantZugeordnet(qint64 HauptFirmenID, qint64 FirmenID, DbFehler* fehler);
 
 /// Ordnet @p FirmenID dem Hauptmandanten zu (jetzt, angemeldeter Anwender).
 DbFehler mandantZuordnen(qint64 HauptFirmenID, qint64 FirmenID);

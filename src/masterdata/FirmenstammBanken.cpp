@@ -7,14 +7,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
-DbFehler ausgefuehrt(QSqlQuery &q)
-{
-    return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
-}
+DbFehler ausgefuehrt(QSqlQuery& q) { return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError()); }
 
-void spaltenBinden(QSqlQuery &q, const Firmenkonto &k)
+void spaltenBinden(QSqlQuery& q, const Firmenkonto& k)
 {
     q.addBindValue(k.blz.trimmed());
     q.addBindValue(k.Bankname);
@@ -28,30 +27,32 @@ void spaltenBinden(QSqlQuery &q, const Firmenkonto &k)
 
 } // namespace
 
-QList<Firmenkonto> firmenkontenLesen(qint64 FirmenID, DbFehler *fehler)
+QList<Firmenkonto> firmenkontenLesen(qint64 FirmenID, DbFehler* fehler)
 {
     QSqlQuery q(hauptverbindung());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT ID, FirmenID, blz, Bankname, BIC, Konto, Kontoinhaber, IBAN, StandardkontoJN, SperreJN, "
-                             "DatumAnlage, Anwender, DatumAenderung, AenderungsAnwender FROM FirmenstammBanken "
-                             "WHERE FirmenID = ? ORDER BY ID"));
+    q.prepare(
+        QStringLiteral("SELECT ID, FirmenID, blz, Bankname, BIC, Konto, Kontoinhaber, IBAN, StandardkontoJN, SperreJN, "
+                       "DatumAnlage, Anwender, DatumAenderung, AenderungsAnwender FROM FirmenstammBanken "
+                       "WHERE FirmenID = ? ORDER BY ID"));
     q.addBindValue(FirmenID);
     QList<Firmenkonto> liste;
     *fehler = ausgefuehrt(q);
     while (!fehler->istFehler() && q.next()) {
         liste.append({ q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
-                       q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
-                       q.value(8).toBool(), q.value(9).toBool(), q.value(10).toDateTime(), q.value(11).toString(),
-                       q.value(12).toDateTime(), q.value(13).toString() });
+            q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
+            q.value(8).toBool(), q.value(9).toBool(), q.value(10).toDateTime(), q.value(11).toString(),
+            q.value(12).toDateTime(), q.value(13).toString() });
     }
     return liste;
 }
 
-qint64 firmenkontoAnlegen(const Firmenkonto &k, DbFehler *fehler)
+qint64 firmenkontoAnlegen(const Firmenkonto& k, DbFehler* fehler)
 {
     QSqlQuery q(hauptverbindung());
-    q.prepare(QStringLiteral("INSERT INTO FirmenstammBanken (blz, Bankname, BIC, Konto, Kontoinhaber, IBAN, StandardkontoJN, "
-                             "SperreJN, FirmenID, DatumAnlage, Anwender) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO FirmenstammBanken (blz, Bankname, BIC, Konto, Kontoinhaber, IBAN, StandardkontoJN, "
+                       "SperreJN, FirmenID, DatumAnlage, Anwender) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     spaltenBinden(q, k);
     q.addBindValue(k.FirmenID);
     q.addBindValue(QDateTime::currentDateTime());
@@ -60,12 +61,13 @@ qint64 firmenkontoAnlegen(const Firmenkonto &k, DbFehler *fehler)
     return fehler->istFehler() ? 0 : q.lastInsertId().toLongLong();
 }
 
-DbFehler firmenkontoAendern(const Firmenkonto &k)
+DbFehler firmenkontoAendern(const Firmenkonto& k)
 {
     QSqlQuery q(hauptverbindung());
-    q.prepare(QStringLiteral("UPDATE FirmenstammBanken SET blz = ?, Bankname = ?, BIC = ?, Konto = ?, Kontoinhaber = ?, "
-                             "IBAN = ?, StandardkontoJN = ?, SperreJN = ?, DatumAenderung = ?, AenderungsAnwender = ? "
-                             "WHERE ID = ?"));
+    q.prepare(
+        QStringLiteral("UPDATE FirmenstammBanken SET blz = ?, Bankname = ?, BIC = ?, Konto = ?, Kontoinhaber = ?, "
+                       "IBAN = ?, StandardkontoJN = ?, SperreJN = ?, DatumAenderung = ?, AenderungsAnwender = ? "
+                       "WHERE ID = ?"));
     spaltenBinden(q, k);
     q.addBindValue(QDateTime::currentDateTime());
     q.addBindValue(sitzung().Anwender);
@@ -81,11 +83,13 @@ DbFehler firmenkontoLoeschen(qint64 ID)
     return ausgefuehrt(q);
 }
 
-QString deutscheIbanErzeugen(const QString &blz, const QString &konto)
+QString deutscheIbanErzeugen(const QString& blz, const QString& konto)
 {
     const QString iban = IBANBerechnen(QStringLiteral("DE"), blz.trimmed(), konto.trimmed());
     constexpr int LaengeDE = 22;
-    if (!iban.startsWith(QLatin1String("DE")) || iban.size() != LaengeDE || !IBANPruefen(iban))
+    const QStringView ziffern = QStringView(iban).mid(2);
+    const bool nurZiffern = std::all_of(ziffern.begin(), ziffern.end(), [](QChar c) { return c.isDigit(); });
+    if (!iban.startsWith(QLatin1String("DE")) || iban.size() != LaengeDE || !nurZiffern || !IBANPruefen(iban))
         return {};
     return iban;
 }

@@ -4,7 +4,7 @@
 
 #include <QDesktopServices>
 
-QString kartenadresseText(const QString &plz, const QString &ort, const QString &strasse)
+QString kartenadresseText(const QString& plz, const QString& ort, const QString& strasse)
 {
     if (plz.trimmed().isEmpty() || ort.trimmed().isEmpty())
         return {};
@@ -13,7 +13,7 @@ QString kartenadresseText(const QString &plz, const QString &ort, const QString 
     return plz.trimmed() + QLatin1Char(' ') + ort.trimmed() + QLatin1Char(' ') + strasse.trimmed();
 }
 
-QUrl kartenadresse(const QString &adresse)
+QUrl kartenadresse(const QString& adresse)
 {
     QString dienst = Einstellungen::lesen(QStringLiteral("Kartendienst"), QStringLiteral("https://maps.google.com"));
     while (dienst.endsWith(QLatin1Char('/')))
@@ -22,7 +22,7 @@ QUrl kartenadresse(const QString &adresse)
     return QUrl::fromEncoded(dienst.toUtf8() + "/maps?f=d&source=s_d&saddr=" + kodiert, QUrl::StrictMode);
 }
 
-void karteZeigen(const QString &plz, const QString &ort, const QString &strasse)
+void karteZeigen(const QString& plz, const QString& ort, const QString& strasse)
 {
     const QString adresse = kartenadresseText(plz, ort, strasse);
     if (!adresse.isEmpty())

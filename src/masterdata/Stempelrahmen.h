@@ -6,24 +6,20 @@
 class QLineEdit;
 
 /// Die Rahmen "Stammdatenanlage" und "Stammdatenänderung" eines Fensters, nur lesbar.
-class Stempelrahmen : public QWidget
-{
+class Stempelrahmen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Stempelrahmen(QWidget *eltern = nullptr);
+    explicit Stempelrahmen(QWidget* eltern = nullptr);
 
     /// Zeigt die vier Werte; ungültige Zeitpunkte als leerer Text.
-    void setzen(const QDateTime &DatumAnlage, const QString &Anwender, const QDateTime &DatumAenderung,
-                const QString &AenderungsAnwender);
+    void setzen(const QDateTime& DatumAnlage, const QString& Anwender, const QDateTime& DatumAenderung,
+        const QString& AenderungsAnwender);
     void leeren() { setzen({}, {}, {}, {}); }
 
-    QString datumAnlage() const;
-    QString anwender() const;
-
 private:
-    QLineEdit *m_datumAnlage;
-    QLineEdit *m_anwender;
-    QLineEdit *m_datumAenderung;
-    QLineEdit *m_aenderungsAnwender;
+    QLineEdit* m_datumAnlage;
+    QLineEdit* m_anwender;
+    QLineEdit* m_datumAenderung;
+    QLineEdit* m_aenderungsAnwender;
 };

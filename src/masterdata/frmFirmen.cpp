@@ -3,6 +3,7 @@
 #include "Auswahlliste.h"
 #include "Auswahllisten.h"
 #include "Fehlerprotokoll.h"
+#include "Feldhinweise.h"
 #include "Kartenadresse.h"
 #include "Kindfenster.h"
 #include "Meldungsbox.h"
@@ -39,44 +40,44 @@ const QString PflichtfelderZeigenText = QStringLiteral("Zeige Pflichtfelder");
 const QString LogoPlatzhalter = QStringLiteral("Datei und Pfadangabe");
 const QString NurZahlen = QStringLiteral("Es sind nur nummerische Werte erlaubt!");
 
-QLineEdit *textfeld(const QString &name, const QString &tooltip, QWidget *eltern)
+QLineEdit* textfeld(const QString& name, const QString& tooltip, QWidget* eltern)
 {
-    auto *feld = new QLineEdit(eltern);
+    auto* feld = new QLineEdit(eltern);
     feld->setObjectName(name);
     feld->setToolTip(tooltip);
     return feld;
 }
 
-Auswahlliste *liste(const QString &name, bool freieEingabe, QWidget *eltern)
+Auswahlliste* liste(const QString& name, bool freieEingabe, QWidget* eltern)
 {
-    auto *l = new Auswahlliste(eltern);
+    auto* l = new Auswahlliste(eltern);
     l->setObjectName(name);
     l->setFreieEingabe(freieEingabe);
     return l;
 }
 
-QTreeWidget *listenansicht(const QString &name, const QStringList &spalten, QWidget *eltern)
+QTreeWidget* listenansicht(const QString& name, const QStringList& spalten, QWidget* eltern)
 {
-    auto *l = new QTreeWidget(eltern);
+    auto* l = new QTreeWidget(eltern);
     l->setObjectName(name);
     l->setRootIsDecorated(false);
     l->setHeaderLabels(spalten);
     return l;
 }
 
-QString zeitpunkt(const QDateTime &wert)
+QString zeitpunkt(const QDateTime& wert)
 {
     return wert.isValid() ? wert.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : QString();
 }
 
 /// Ein Provisionssatz aus dem Feld: leer ist 0, anderes als eine Zahl nichts.
-std::optional<Geld> prozent(const QLineEdit *feld)
+std::optional<Geld> prozent(const QLineEdit* feld)
 {
     const QString text = feld->text().trimmed();
     return text.isEmpty() ? std::optional<Geld>(Geld()) : Geld::ausText(text);
 }
 
-QVariant schluesselOderNull(const Auswahlliste *l)
+QVariant schluesselOderNull(const Auswahlliste* l)
 {
     const QString wert = l->wert().trimmed();
     return wert.isEmpty() ? QVariant() : QVariant(wert.toLongLong());
@@ -84,7 +85,7 @@ QVariant schluesselOderNull(const Auswahlliste *l)
 
 } // namespace
 
-frmFirmen::frmFirmen(QWidget *eltern)
+frmFirmen::frmFirmen(QWidget* eltern)
     : QWidget(eltern)
     , m_cmbFunktion(new QComboBox(this))
     , m_cmdAusfuehren(new QPushButton(QStringLiteral("Ausführen"), this))
@@ -108,27 +109,28 @@ frmFirmen::frmFirmen(QWidget *eltern)
     m_txtBemerkungen->setObjectName(QStringLiteral("txtBemerkungen"));
     m_register->addTab(m_txtBemerkungen, QStringLiteral("Bemerkungen"));
 
-    auto *oben = new QHBoxLayout;
+    auto* oben = new QHBoxLayout;
     oben->addWidget(m_cmbFunktion, 1);
     oben->addWidget(m_cmdAusfuehren);
-    auto *navigation = new QHBoxLayout;
+    auto* navigation = new QHBoxLayout;
     const QStringList texte { QStringLiteral("<<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">>") };
     const QStringList tipps { QStringLiteral("Erster Datensatz"), QStringLiteral("Vorheriger Datensatz"),
-                              QStringLiteral("nächster Datensatz"), QStringLiteral("letzter Datensatz") };
+        QStringLiteral("nächster Datensatz"), QStringLiteral("letzter Datensatz") };
     for (int i = 0; i < 4; ++i) {
-        auto *knopf = new QPushButton(texte.at(i), this);
+        auto* knopf = new QPushButton(texte.at(i), this);
         knopf->setObjectName(QStringLiteral("cmdNav%1").arg(i));
         knopf->setToolTip(tipps.at(i));
         navigation->addWidget(knopf);
         connect(knopf, &QPushButton::clicked, this, [this, i] { navigieren(i); });
         m_nav[std::size_t(i)] = knopf;
     }
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(oben);
     layout->addWidget(m_register);
     layout->addLayout(navigation);
     layout->addWidget(m_stempel);
 
+    Feldhinweise::einrichten(this);
     connect(m_cmbFunktion, &QComboBox::currentIndexChanged, this, &frmFirmen::funktionGewaehlt);
     connect(m_cmdAusfuehren, &QPushButton::clicked, this, &frmFirmen::ausfuehren);
 
@@ -141,19 +143,28 @@ frmFirmen::frmFirmen(QWidget *eltern)
     QApplication::restoreOverrideCursor();
 }
 
-frmFirmen *frmFirmen::Aufruf()
+frmFirmen::~frmFirmen()
 {
-    if (frmFirmen *offen = offenesKindfenster<frmFirmen>())
+    // Das Schließen nimmt den Fokus aus den Feldern; das darf nach dem Abbau dieses Teils
+    // kein Verlassen-Ereignis mehr auslösen.
+    for (QObject* kind : findChildren<QObject*>())
+        kind->disconnect(this);
+}
+
+frmFirmen* frmFirmen::Aufruf()
+{
+    if (frmFirmen* offen = offenesKindfenster<frmFirmen>())
         return offen;
-    auto *fenster = new frmFirmen;
+    auto* fenster = new frmFirmen;
     kindfensterZeigen(fenster);
     return fenster;
 }
 
-QWidget *frmFirmen::stammdatenSeite()
+QWidget* frmFirmen::stammdatenSeite()
 {
-    auto *seite = new QWidget(this);
-    m_txtFirmenNr = textfeld(QStringLiteral("txtFirmenNr"), QStringLiteral("Externe Firmennummer (wird automatisch Vergeben)"), seite);
+    auto* seite = new QWidget(this);
+    m_txtFirmenNr = textfeld(
+        QStringLiteral("txtFirmenNr"), QStringLiteral("Externe Firmennummer (wird automatisch Vergeben)"), seite);
     m_txtFirmenNr->setReadOnly(true);
     m_cmbAnrede = liste(QStringLiteral("cmbAnrede"), false, seite);
     m_txtName = textfeld(QStringLiteral("txtName"), QString(), seite);
@@ -173,20 +184,20 @@ QWidget *frmFirmen::stammdatenSeite()
     m_chkSperre = new QCheckBox(QStringLiteral("Sperre"), seite);
     m_chkSperre->setObjectName(QStringLiteral("chkSperre"));
     m_txtDatumSperre = textfeld(QStringLiteral("txtDatumSperre"),
-                                QStringLiteral("Datum an dem die Sperre gesetzt wird (vom System vergeben)"), seite);
+        QStringLiteral("Datum an dem die Sperre gesetzt wird (vom System vergeben)"), seite);
     m_txtDatumSperre->setReadOnly(true);
     m_cmdKarte = new QPushButton(QStringLiteral("Karte"), seite);
     m_cmdKarte->setObjectName(QStringLiteral("cmdKarte"));
     m_cmdKarte->setToolTip(QStringLiteral("Adresse mit Hilfe Google-Maps lokalisieren"));
 
-    auto *ortZeile = new QHBoxLayout;
+    auto* ortZeile = new QHBoxLayout;
     ortZeile->addWidget(m_cmbPLZ);
     ortZeile->addWidget(m_cmbOrt, 1);
     ortZeile->addWidget(m_cmdKarte);
-    auto *sperreZeile = new QHBoxLayout;
+    auto* sperreZeile = new QHBoxLayout;
     sperreZeile->addWidget(m_chkSperre);
     sperreZeile->addWidget(m_txtDatumSperre);
-    auto *form = new QFormLayout(seite);
+    auto* form = new QFormLayout(seite);
     form->addRow(QStringLiteral("Mandant"), m_txtFirmenNr);
     form->addRow(QStringLiteral("Anrede"), m_cmbAnrede);
     form->addRow(QStringLiteral("Name"), m_txtName);
@@ -211,27 +222,28 @@ QWidget *frmFirmen::stammdatenSeite()
         m_txtDatumSperre->setText(an ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) : QString());
     });
     connect(m_cmdKarte, &QPushButton::clicked, this,
-            [this] { karteZeigen(m_cmbPLZ->currentText(), m_cmbOrt->currentText(), m_txtStrasse->text()); });
+        [this] { karteZeigen(m_cmbPLZ->currentText(), m_cmbOrt->currentText(), m_txtStrasse->text()); });
     return seite;
 }
 
-QWidget *frmFirmen::bankSeite()
+QWidget* frmFirmen::bankSeite()
 {
-    auto *seite = new QWidget(this);
+    auto* seite = new QWidget(this);
     m_txtProvJahr = textfeld(QStringLiteral("txtProvJahr"), QString(), seite);
     m_txtProvVorjahr = textfeld(QStringLiteral("txtProvVorjahr"), QString(), seite);
-    m_txtSEPAID = textfeld(QStringLiteral("txtSEPAID"), QStringLiteral("Die SEPA-Gläubiger-ID erhalten Sie von Ihrer Bank"), seite);
+    m_txtSEPAID = textfeld(
+        QStringLiteral("txtSEPAID"), QStringLiteral("Die SEPA-Gläubiger-ID erhalten Sie von Ihrer Bank"), seite);
     m_lvKonten = listenansicht(QStringLiteral("lvKonten"),
-                               { QStringLiteral("BLZ"), QStringLiteral("Bankname"), QStringLiteral("BIC"), QStringLiteral("IBAN"),
-                                 QStringLiteral("Konto"), QStringLiteral("Kontoinhaber") },
-                               seite);
+        { QStringLiteral("BLZ"), QStringLiteral("Bankname"), QStringLiteral("BIC"), QStringLiteral("IBAN"),
+            QStringLiteral("Konto"), QStringLiteral("Kontoinhaber") },
+        seite);
     m_cmdKonten = new QPushButton(QStringLiteral("Konten"), seite);
     m_cmdKonten->setObjectName(QStringLiteral("cmdKonten"));
     m_cmdKonten->setToolTip(QStringLiteral("Erzeugt aus Bank und Konto den IBAN-Code"));
-    auto *provision = new QHBoxLayout;
+    auto* provision = new QHBoxLayout;
     provision->addWidget(m_txtProvJahr);
     provision->addWidget(m_txtProvVorjahr);
-    auto *form = new QFormLayout(seite);
+    auto* form = new QFormLayout(seite);
     form->addRow(QStringLiteral("Provision: (Akt.Jahr / Vorjahr) in %"), provision);
     form->addRow(QStringLiteral("SEPA Gläubiger-ID"), m_txtSEPAID);
     form->addRow(m_lvKonten);
@@ -243,9 +255,9 @@ QWidget *frmFirmen::bankSeite()
     return seite;
 }
 
-QWidget *frmFirmen::logoSeite()
+QWidget* frmFirmen::logoSeite()
 {
-    auto *seite = new QWidget(this);
+    auto* seite = new QWidget(this);
     m_lblLogo = new QLabel(seite);
     m_lblLogo->setObjectName(QStringLiteral("lblLogo"));
     m_lblLogo->setMinimumSize(200, 120);
@@ -253,55 +265,51 @@ QWidget *frmFirmen::logoSeite()
     m_txtLogo = textfeld(QStringLiteral("txtLogo"), QString(), seite);
     m_txtLogo->setReadOnly(true);
     m_txtLogo->setPlaceholderText(LogoPlatzhalter);
-    auto *suchen = new QPushButton(QStringLiteral("Suchen"), seite);
+    auto* suchen = new QPushButton(QStringLiteral("Suchen"), seite);
     suchen->setObjectName(QStringLiteral("cmdSuchen"));
-    auto *pfad = new QHBoxLayout;
+    auto* pfad = new QHBoxLayout;
     pfad->addWidget(m_txtLogo, 1);
     pfad->addWidget(suchen);
-    auto *layout = new QVBoxLayout(seite);
+    auto* layout = new QVBoxLayout(seite);
     layout->addWidget(m_lblLogo, 1);
     layout->addLayout(pfad);
     connect(suchen, &QPushButton::clicked, this, &frmFirmen::logoSuchen);
     return seite;
 }
 
-QWidget *frmFirmen::zuordnungSeite()
+QWidget* frmFirmen::zuordnungSeite()
 {
-    auto *seite = new QWidget(this);
+    auto* seite = new QWidget(this);
     m_lvZuordnung = listenansicht(QStringLiteral("lvZuordnung"),
-                                  { QStringLiteral("Mandant"), QStringLiteral("Name"), QStringLiteral("PLZ"),
-                                    QStringLiteral("Ort"), QStringLiteral("Datum"), QStringLiteral("Anwender") },
-                                  seite);
+        { QStringLiteral("Mandant"), QStringLiteral("Name"), QStringLiteral("PLZ"), QStringLiteral("Ort"),
+            QStringLiteral("Datum"), QStringLiteral("Anwender") },
+        seite);
     m_cmbFirmen = liste(QStringLiteral("cmbFirmen"), false, seite);
     m_cmdZuordnen = new QPushButton(QStringLiteral("Hinzufügen"), seite);
     m_cmdZuordnen->setObjectName(QStringLiteral("cmdZuordnen"));
     m_cmdZuordnungLoeschen = new QPushButton(QStringLiteral("Löschen"), seite);
     m_cmdZuordnungLoeschen->setObjectName(QStringLiteral("cmdZuordnungLoeschen"));
-    auto *knoepfe = new QHBoxLayout;
+    auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(m_cmbFirmen, 1);
     knoepfe->addWidget(m_cmdZuordnen);
     knoepfe->addWidget(m_cmdZuordnungLoeschen);
-    auto *layout = new QVBoxLayout(seite);
+    auto* layout = new QVBoxLayout(seite);
     layout->addWidget(m_lvZuordnung, 1);
     layout->addLayout(knoepfe);
     connect(m_cmdZuordnen, &QPushButton::clicked, this, &frmFirmen::zuordnen);
     connect(m_cmdZuordnungLoeschen, &QPushButton::clicked, this, &frmFirmen::zuordnungLoeschen);
-    connect(m_lvZuordnung, &QTreeWidget::itemClicked, this, &frmFirmen::zuordnungsknoepfeSchalten);
-    connect(m_lvZuordnung, &QTreeWidget::clicked, this, &frmFirmen::zuordnungsknoepfeSchalten);
     return seite;
 }
 
-qint64 frmFirmen::firmenId() const
-{
-    return m_txtFirmenNr->text().toLongLong();
-}
+qint64 frmFirmen::firmenId() const { return m_txtFirmenNr->text().toLongLong(); }
 
 void frmFirmen::firmenLesen(qint64 zeigen)
 {
     DbFehler fehler;
     m_firmen = ::firmenLesen(&fehler);
     if (fehler.istFehler())
-        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Lesen der Mandanten."), QStringLiteral("frmFirmen.Laden"));
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Lesen der Mandanten."), QStringLiteral("frmFirmen.Laden"));
     m_position = DatensatzNavigieren(m_nav, 0, -1, int(m_firmen.size()));
     for (int i = 0; i < m_firmen.size(); ++i) {
         if (m_firmen.at(i).FirmenID == zeigen)
@@ -322,7 +330,7 @@ void frmFirmen::firmaZeigen()
         felderLeeren();
         return;
     }
-    const Firma &f = m_firmen.at(m_position);
+    const Firma& f = m_firmen.at(m_position);
     m_txtFirmenNr->setText(QString::number(f.FirmenID));
     if (!m_cmbAnrede->setWert(f.AnredeID))
         m_cmbAnrede->setGewaehlteZeile(-1);
@@ -357,25 +365,27 @@ void frmFirmen::kontenZeigen(qint64 FirmenID)
 {
     m_lvKonten->clear();
     DbFehler fehler;
-    for (const Firmenkonto &k : firmenkontenLesen(FirmenID, &fehler))
+    for (const Firmenkonto& k : firmenkontenLesen(FirmenID, &fehler))
         m_lvKonten->addTopLevelItem(new QTreeWidgetItem({ k.blz, k.Bankname, k.BIC, k.IBAN, k.Konto, k.Kontoinhaber }));
     if (fehler.istFehler())
-        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Lesen der Bankkonten."), QStringLiteral("frmFirmen.KontenZeigen"));
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Lesen der Bankkonten."), QStringLiteral("frmFirmen.KontenZeigen"));
 }
 
 void frmFirmen::zuordnungenZeigen(qint64 FirmenID)
 {
     m_lvZuordnung->clear();
     DbFehler fehler;
-    for (const Mandantenzuordnung &z : zugeordneteMandanten(FirmenID, &fehler)) {
+    for (const Mandantenzuordnung& z : zugeordneteMandanten(FirmenID, &fehler)) {
         m_lvZuordnung->addTopLevelItem(new QTreeWidgetItem(
             { QString::number(z.FirmenID), z.Name, z.plz, z.Ort, zeitpunkt(z.DatumAnlage), z.Anwender }));
     }
     if (fehler.istFehler())
         fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Lesen der Firmenzuordnung."),
-                             QStringLiteral("frmFirmen.ZuordnungenZeigen"));
+            QStringLiteral("frmFirmen.ZuordnungenZeigen"));
     MandantenAnzeigen(*m_cmbFirmen, Mandantenform::AlleAusser, true, FirmenID);
     m_cmbFirmen->setGewaehlteZeile(-1);
+    zuordnungsknoepfeSchalten();
 }
 
 void frmFirmen::funktionGewaehlt()
@@ -388,11 +398,11 @@ void frmFirmen::funktionGewaehlt()
 
 void frmFirmen::felderLeeren()
 {
-    for (QLineEdit *feld : { m_txtFirmenNr, m_txtName, m_txtStrasse, m_txtLand, m_txtRegion, m_txtPostfach, m_txtTelefon,
-                             m_txtTelefax, m_txtEmail, m_txtInternet, m_txtSteuerNr, m_txtUStNr, m_txtDatumSperre,
-                             m_txtProvJahr, m_txtProvVorjahr, m_txtSEPAID })
+    for (QLineEdit* feld : { m_txtFirmenNr, m_txtName, m_txtStrasse, m_txtLand, m_txtRegion, m_txtPostfach,
+             m_txtTelefon, m_txtTelefax, m_txtEmail, m_txtInternet, m_txtSteuerNr, m_txtUStNr, m_txtDatumSperre,
+             m_txtProvJahr, m_txtProvVorjahr, m_txtSEPAID })
         feld->clear();
-    for (Auswahlliste *l : { m_cmbAnrede, m_cmbBranche, m_cmbPLZ, m_cmbOrt })
+    for (Auswahlliste* l : { m_cmbAnrede, m_cmbBranche, m_cmbPLZ, m_cmbOrt })
         l->setGewaehlteZeile(-1);
     m_cmbPLZ->setCurrentText(QString());
     m_cmbOrt->setCurrentText(QString());
@@ -403,7 +413,7 @@ void frmFirmen::felderLeeren()
     m_stempel->leeren();
 }
 
-QList<QWidget *> frmFirmen::pflichtfelder() const
+QList<QWidget*> frmFirmen::pflichtfelder() const
 {
     return { m_cmbAnrede, m_cmbBranche, m_txtName, m_txtStrasse, m_cmbPLZ, m_cmbOrt, m_txtTelefon, m_txtLand };
 }
@@ -459,7 +469,7 @@ void frmFirmen::speichern(bool neu)
         const std::optional<qint64> nummer = NummerZiehen(QStringLiteral("FirmenstammExtern"), 1, &fehler);
         if (!nummer) {
             fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Ziehen der Mandantennummer."),
-                                 QStringLiteral("frmFirmen.Ausfuehren"));
+                QStringLiteral("frmFirmen.Ausfuehren"));
             return;
         }
         f.FirmenID = *nummer;
@@ -469,9 +479,10 @@ void frmFirmen::speichern(bool neu)
         fehler = firmaAendern(f);
     }
     if (fehler.istFehler()) {
-        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Speichern des Mandanten."), QStringLiteral("frmFirmen.Ausfuehren"));
-        meldungMitTitel(QStringLiteral("FEHLER"), QStringLiteral("Fehler ist aufgetreten: \n") + fehler.text, Symbol::Fehler,
-                        this);
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Speichern des Mandanten."), QStringLiteral("frmFirmen.Ausfuehren"));
+        meldungMitTitel(
+            QStringLiteral("FEHLER"), QStringLiteral("Fehler ist aufgetreten: \n") + fehler.text, Symbol::Fehler, this);
         return;
     }
     firmenLesen(f.FirmenID);
@@ -492,19 +503,19 @@ void frmFirmen::ortVerlassen()
         m_cmbPLZ->setCurrentText(FindePLZ(ort));
 }
 
-void frmFirmen::logoSetzen(const QString &pfad)
+void frmFirmen::logoSetzen(const QString& pfad)
 {
     m_logo = pfad;
     m_txtLogo->setText(pfad);
     const QPixmap bild = !pfad.isEmpty() && QFileInfo::exists(pfad) ? QPixmap(pfad) : QPixmap();
-    m_lblLogo->setPixmap(bild.isNull() ? QPixmap()
-                                       : bild.scaled(m_lblLogo->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_lblLogo->setPixmap(bild.isNull()
+            ? QPixmap()
+            : bild.scaled(m_lblLogo->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void frmFirmen::logoSuchen()
 {
-    const QString datei = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Logo"), QString(),
+    const QString datei = QFileDialog::getOpenFileName(this, QStringLiteral("Logo"), QString(),
         QStringLiteral("Bitmaps (*.bmp);;Gif (*.gif *.dib);;Metafile (*.wmf *.emf);;Jpg-Dateien (*.jpg *.jpeg);;"
                        "Symbole (*.ico *.cur)"));
     if (!datei.isEmpty())
@@ -526,28 +537,30 @@ void frmFirmen::zuordnen()
     if (!fehler.istFehler())
         fehler = mandantZuordnen(haupt, firma);
     if (fehler.istFehler())
-        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Zuordnen des Mandanten."), QStringLiteral("frmFirmen.Zuordnen"));
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Zuordnen des Mandanten."), QStringLiteral("frmFirmen.Zuordnen"));
     zuordnungenZeigen(haupt);
 }
 
 void frmFirmen::zuordnungLoeschen()
 {
-    const QTreeWidgetItem *gewaehlt = m_lvZuordnung->currentItem();
+    const QTreeWidgetItem* gewaehlt = m_lvZuordnung->currentItem();
     if (!gewaehlt || !katalogfrage(74, true, QString(), this))
         return;
     const qint64 haupt = firmenId();
     if (const DbFehler fehler = mandantZuordnungLoeschen(haupt, gewaehlt->text(0).toLongLong()); fehler.istFehler())
         fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Löschen der Zuordnung."),
-                             QStringLiteral("frmFirmen.ZuordnungLoeschen"));
+            QStringLiteral("frmFirmen.ZuordnungLoeschen"));
     zuordnungenZeigen(haupt);
 }
 
 void frmFirmen::zuordnungsknoepfeSchalten()
 {
-    EingabenSperren(m_lvZuordnung->topLevelItemCount() == 0, { m_cmdZuordnen, m_cmdZuordnungLoeschen });
+    // Nur das Lösen braucht eine Zuordnung; das Zuordnen bleibt möglich, sonst käme nie die erste zustande.
+    m_cmdZuordnungLoeschen->setEnabled(m_lvZuordnung->topLevelItemCount() > 0);
 }
 
-void frmFirmen::closeEvent(QCloseEvent *event)
+void frmFirmen::closeEvent(QCloseEvent* event)
 {
     Statustext(QStringLiteral(" "));
     QWidget::closeEvent(event);

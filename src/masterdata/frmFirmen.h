@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Firmenstamm.h"
 #include "Fensterhilfen.h"
+#include "Firmenstamm.h"
 
 #include <QList>
 #include <QWidget>
@@ -22,16 +22,16 @@ class Stempelrahmen;
  * Bemerkungen auf fünf Registerkarten, ein Mandant nach dem anderen. Mandanten werden hier
  * angelegt und geändert, nie gelöscht.
  */
-class frmFirmen : public QWidget
-{
+class frmFirmen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit frmFirmen(QWidget *eltern = nullptr);
-    static frmFirmen *Aufruf();
+    explicit frmFirmen(QWidget* eltern = nullptr);
+    ~frmFirmen() override;
+    static frmFirmen* Aufruf();
 
     /// "Bitte wählen ...", "Hinzufügen", "Bearbeiten", "Zeige Pflichtfelder".
-    QComboBox *funktionsliste() const { return m_cmbFunktion; }
+    QComboBox* funktionsliste() const { return m_cmbFunktion; }
     void ausfuehren();
     void navigieren(int schritt);
     /// Der gezeigte Mandant, 0 ohne.
@@ -46,13 +46,13 @@ public:
     void ortVerlassen();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget *stammdatenSeite();
-    QWidget *bankSeite();
-    QWidget *logoSeite();
-    QWidget *zuordnungSeite();
+    QWidget* stammdatenSeite();
+    QWidget* bankSeite();
+    QWidget* logoSeite();
+    QWidget* zuordnungSeite();
     void firmenLesen(qint64 zeigen);
     void firmaZeigen();
     void kontenZeigen(qint64 FirmenID);
@@ -60,49 +60,49 @@ private:
     void funktionGewaehlt();
     void felderLeeren();
     void speichern(bool neu);
-    void logoSetzen(const QString &pfad);
+    void logoSetzen(const QString& pfad);
     void logoSuchen();
     void zuordnungsknoepfeSchalten();
-    QList<QWidget *> pflichtfelder() const;
+    QList<QWidget*> pflichtfelder() const;
 
     QList<Firma> m_firmen;
     int m_position = -1;
     QString m_logo;
 
-    QComboBox *m_cmbFunktion;
-    QPushButton *m_cmdAusfuehren;
-    QTabWidget *m_register;
-    QLineEdit *m_txtFirmenNr;
-    Auswahlliste *m_cmbAnrede;
-    QLineEdit *m_txtName;
-    QLineEdit *m_txtStrasse;
-    QLineEdit *m_txtLand;
-    Auswahlliste *m_cmbPLZ;
-    Auswahlliste *m_cmbOrt;
-    QLineEdit *m_txtRegion;
-    QLineEdit *m_txtPostfach;
-    QLineEdit *m_txtTelefon;
-    QLineEdit *m_txtTelefax;
-    QLineEdit *m_txtEmail;
-    QLineEdit *m_txtInternet;
-    Auswahlliste *m_cmbBranche;
-    QLineEdit *m_txtSteuerNr;
-    QLineEdit *m_txtUStNr;
-    QCheckBox *m_chkSperre;
-    QLineEdit *m_txtDatumSperre;
-    QPushButton *m_cmdKarte;
-    QLineEdit *m_txtProvJahr;
-    QLineEdit *m_txtProvVorjahr;
-    QLineEdit *m_txtSEPAID;
-    QTreeWidget *m_lvKonten;
-    QPushButton *m_cmdKonten;
-    QLabel *m_lblLogo;
-    QLineEdit *m_txtLogo;
-    QTreeWidget *m_lvZuordnung;
-    Auswahlliste *m_cmbFirmen;
-    QPushButton *m_cmdZuordnen;
-    QPushButton *m_cmdZuordnungLoeschen;
-    QPlainTextEdit *m_txtBemerkungen;
+    QComboBox* m_cmbFunktion;
+    QPushButton* m_cmdAusfuehren;
+    QTabWidget* m_register;
+    QLineEdit* m_txtFirmenNr;
+    Auswahlliste* m_cmbAnrede;
+    QLineEdit* m_txtName;
+    QLineEdit* m_txtStrasse;
+    QLineEdit* m_txtLand;
+    Auswahlliste* m_cmbPLZ;
+    Auswahlliste* m_cmbOrt;
+    QLineEdit* m_txtRegion;
+    QLineEdit* m_txtPostfach;
+    QLineEdit* m_txtTelefon;
+    QLineEdit* m_txtTelefax;
+    QLineEdit* m_txtEmail;
+    QLineEdit* m_txtInternet;
+    Auswahlliste* m_cmbBranche;
+    QLineEdit* m_txtSteuerNr;
+    QLineEdit* m_txtUStNr;
+    QCheckBox* m_chkSperre;
+    QLineEdit* m_txtDatumSperre;
+    QPushButton* m_cmdKarte;
+    QLineEdit* m_txtProvJahr;
+    QLineEdit* m_txtProvVorjahr;
+    QLineEdit* m_txtSEPAID;
+    QTreeWidget* m_lvKonten;
+    QPushButton* m_cmdKonten;
+    QLabel* m_lblLogo;
+    QLineEdit* m_txtLogo;
+    QTreeWidget* m_lvZuordnung;
+    Auswahlliste* m_cmbFirmen;
+    QPushButton* m_cmdZuordnen;
+    QPushButton* m_cmdZuordnungLoeschen;
+    QPlainTextEdit* m_txtBemerkungen;
     Navigationsknoepfe m_nav {};
-    Stempelrahmen *m_stempel;
+    Stempelrahmen* m_stempel;
 };

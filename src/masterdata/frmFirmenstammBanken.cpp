@@ -2,6 +2,7 @@
 
 #include "Auswahlliste.h"
 #include "Bankauswahl.h"
+#include "Bankverzeichnis.h"
 #include "Fehlerprotokoll.h"
 #include "Kindfenster.h"
 #include "Meldungsbox.h"
@@ -25,9 +26,9 @@ const QString Hinzufuegen = QStringLiteral("Hinzufügen");
 const QString Bearbeiten = QStringLiteral("Bearbeiten");
 const QString Loeschen = QStringLiteral("Löschen");
 
-QLineEdit *textfeld(const QString &name, const QString &tooltip, QWidget *eltern)
+QLineEdit* textfeld(const QString& name, const QString& tooltip, QWidget* eltern)
 {
-    auto *feld = new QLineEdit(eltern);
+    auto* feld = new QLineEdit(eltern);
     feld->setObjectName(name);
     feld->setToolTip(tooltip);
     return feld;
@@ -35,7 +36,7 @@ QLineEdit *textfeld(const QString &name, const QString &tooltip, QWidget *eltern
 
 } // namespace
 
-frmFirmenstammBanken::frmFirmenstammBanken(qint64 FirmenID, QWidget *eltern)
+frmFirmenstammBanken::frmFirmenstammBanken(qint64 FirmenID, QWidget* eltern)
     : QWidget(eltern)
     , m_firmenId(FirmenID)
     , m_txtFirmenNr(textfeld(QStringLiteral("txtFirmenNr"), QString(), this))
@@ -44,8 +45,7 @@ frmFirmenstammBanken::frmFirmenstammBanken(qint64 FirmenID, QWidget *eltern)
     , m_txtKonto(textfeld(QStringLiteral("txtKonto"), QStringLiteral("Bitte die Kontonummer (max. 10 Stellen)"), this))
     , m_txtKontoinhaber(textfeld(QStringLiteral("txtKontoinhaber"), QString(), this))
     , m_txtIBAN(textfeld(QStringLiteral("txtIBAN"),
-                         QStringLiteral("Bitte die IBAN eintragen oder mit Hilfe erzeugen lassen (Kontrolle nicht vergessen)"),
-                         this))
+          QStringLiteral("Bitte die IBAN eintragen oder mit Hilfe erzeugen lassen (Kontrolle nicht vergessen)"), this))
     , m_cmdErzeugen(new QPushButton(QStringLiteral("Erzeugen"), this))
     , m_chkStandardkonto(new QCheckBox(QStringLiteral("Standardkonto"), this))
     , m_chkSperre(new QCheckBox(QStringLiteral("Sperre"), this))
@@ -68,16 +68,16 @@ frmFirmenstammBanken::frmFirmenstammBanken(qint64 FirmenID, QWidget *eltern)
     m_cmdAusfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
     m_cmdAusfuehren->setEnabled(false);
 
-    auto *oben = new QHBoxLayout;
+    auto* oben = new QHBoxLayout;
     oben->addWidget(m_cmbFunktion, 1);
     oben->addWidget(m_cmdAusfuehren);
-    auto *ibanZeile = new QHBoxLayout;
+    auto* ibanZeile = new QHBoxLayout;
     ibanZeile->addWidget(m_txtIBAN, 1);
     ibanZeile->addWidget(m_cmdErzeugen);
-    auto *kennzeichen = new QHBoxLayout;
+    auto* kennzeichen = new QHBoxLayout;
     kennzeichen->addWidget(m_chkStandardkonto);
     kennzeichen->addWidget(m_chkSperre);
-    auto *formular = new QFormLayout;
+    auto* formular = new QFormLayout;
     formular->addRow(QStringLiteral("Mandant"), m_txtFirmenNr);
     formular->addRow(QStringLiteral("Bankleitzahl"), m_cmbBLZ);
     formular->addRow(QStringLiteral("BIC"), m_txtBIC);
@@ -85,19 +85,19 @@ frmFirmenstammBanken::frmFirmenstammBanken(qint64 FirmenID, QWidget *eltern)
     formular->addRow(QStringLiteral("Kontoinhaber"), m_txtKontoinhaber);
     formular->addRow(QStringLiteral("IBAN"), ibanZeile);
     formular->addRow(kennzeichen);
-    auto *navigation = new QHBoxLayout;
+    auto* navigation = new QHBoxLayout;
     const QStringList texte { QStringLiteral("<<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">>") };
     const QStringList tipps { QStringLiteral("Erster Datensatz"), QStringLiteral("Vorheriger Datensatz"),
-                              QStringLiteral("nächster Datensatz"), QStringLiteral("letzter Datensatz") };
+        QStringLiteral("nächster Datensatz"), QStringLiteral("letzter Datensatz") };
     for (int i = 0; i < 4; ++i) {
-        auto *knopf = new QPushButton(texte.at(i), this);
+        auto* knopf = new QPushButton(texte.at(i), this);
         knopf->setObjectName(QStringLiteral("cmdNav%1").arg(i));
         knopf->setToolTip(tipps.at(i));
         navigation->addWidget(knopf);
         connect(knopf, &QPushButton::clicked, this, [this, i] { navigieren(i); });
         m_nav[std::size_t(i)] = knopf;
     }
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(oben);
     layout->addLayout(formular);
     layout->addLayout(navigation);
@@ -114,9 +114,9 @@ frmFirmenstammBanken::frmFirmenstammBanken(qint64 FirmenID, QWidget *eltern)
     QApplication::restoreOverrideCursor();
 }
 
-frmFirmenstammBanken *frmFirmenstammBanken::Aufruf(qint64 FirmenID)
+frmFirmenstammBanken* frmFirmenstammBanken::Aufruf(qint64 FirmenID)
 {
-    auto *fenster = new frmFirmenstammBanken(FirmenID);
+    auto* fenster = new frmFirmenstammBanken(FirmenID);
     kindfensterZeigen(fenster);
     return fenster;
 }
@@ -126,7 +126,8 @@ void frmFirmenstammBanken::kontenLesen(qint64 zeigen)
     DbFehler fehler;
     m_konten = firmenkontenLesen(m_firmenId, &fehler);
     if (fehler.istFehler())
-        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Lesen der Bankkonten."), QStringLiteral("frmFirmenstammBanken.Laden"));
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Lesen der Bankkonten."), QStringLiteral("frmFirmenstammBanken.Laden"));
     int stelle = 0;
     for (int i = 0; i < m_konten.size(); ++i) {
         if (m_konten.at(i).ID == zeigen)
@@ -166,7 +167,7 @@ void frmFirmenstammBanken::funktionGewaehlt()
     if (f != Hinzufuegen)
         return;
     m_cmbBLZ->setGewaehlteZeile(-1);
-    for (QLineEdit *feld : { m_txtBIC, m_txtKonto, m_txtKontoinhaber, m_txtIBAN })
+    for (QLineEdit* feld : { m_txtBIC, m_txtKonto, m_txtKontoinhaber, m_txtIBAN })
         feld->clear();
     m_chkStandardkonto->setChecked(false);
     m_cmbBLZ->setFocus();
@@ -174,7 +175,17 @@ void frmFirmenstammBanken::funktionGewaehlt()
 
 void frmFirmenstammBanken::bankGewaehlt()
 {
-    m_txtBIC->setText(m_cmbBLZ->gewaehlteZeile() >= 0 ? m_cmbBLZ->spaltenwert(3) : QString());
+    if (m_cmbBLZ->gewaehlteZeile() < 0) {
+        m_txtBIC->clear();
+        return;
+    }
+    // Filialzeilen des Verzeichnisses haben keine BIC; dann gilt die der Bankleitzahl.
+    QString bic = m_cmbBLZ->spaltenwert(3);
+    if (bic.isEmpty()) {
+        QString bankname;
+        bic = BICErmitteln(m_cmbBLZ->wert(), bankname);
+    }
+    m_txtBIC->setText(bic);
 }
 
 void frmFirmenstammBanken::ibanErzeugen()
@@ -250,17 +261,17 @@ void frmFirmenstammBanken::loeschen()
     kontenLesen(-1);
 }
 
-void frmFirmenstammBanken::speicherfehler(const DbFehler &fehler)
+void frmFirmenstammBanken::speicherfehler(const DbFehler& fehler)
 {
     fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Speichern des Bankkontos."),
-                         QStringLiteral("frmFirmenstammBanken.Ausfuehren"));
+        QStringLiteral("frmFirmenstammBanken.Ausfuehren"));
     if (fehler.nummer == Jet::VerwandteDatensaetze)
         katalogmeldung(73, Symbol::Fehler, QString(), this);
     else if (fehler.nummer == Jet::KeinAktuellerDatensatz)
         katalogmeldung(72, Symbol::Information, QString(), this);
 }
 
-void frmFirmenstammBanken::closeEvent(QCloseEvent *event)
+void frmFirmenstammBanken::closeEvent(QCloseEvent* event)
 {
     Statustext(QStringLiteral(" "));
     QWidget::closeEvent(event);

@@ -59,6 +59,7 @@ public:
     QRect schaltflaechenRechteck(const QString &id) const;
 
 signals:
+    /// @p Caption ist die Beschriftung, wie AddButton sie erhielt ("A && B-Codes").
     void ButtonClick(const QString &ID, const QString &Caption);
 
 protected:

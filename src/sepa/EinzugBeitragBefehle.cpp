@@ -4,7 +4,7 @@
 #include "frmBeitraege.h"
 #include "frmEinzugsermaechtigung.h"
 
-void einzugUndBeitragBefehleRegistrieren(Hauptfenster &fenster)
+void einzugUndBeitragBefehleRegistrieren(Hauptfenster& fenster)
 {
     fenster.setAktion(QStringLiteral("Einzugsermächtigungen"), [] { frmEinzugsermaechtigung::Aufruf(); });
     fenster.setAktion(QStringLiteral("Beitragsstufen"), [] { frmBeitraege::Aufruf(); });

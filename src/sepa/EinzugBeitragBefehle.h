@@ -3,4 +3,4 @@
 class Hauptfenster;
 
 /// Trägt die Befehle "Einzugsermächtigungen" und "Beitragsstufen" im Hauptfenster ein.
-void einzugUndBeitragBefehleRegistrieren(Hauptfenster &fenster);
+void einzugUndBeitragBefehleRegistrieren(Hauptfenster& fenster);

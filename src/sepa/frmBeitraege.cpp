@@ -28,4 +28,3 @@ Stammdatenbeschreibung beitraegeBeschreibung()
         QStringLiteral("Sie können diesen Beitrag nicht löschen, da er im Programm verwendet wird!"), Symbol::Fehler);
     return b;
 }
-

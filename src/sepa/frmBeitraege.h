@@ -10,9 +10,9 @@ class frmBeitraege : public Stammdateneditor {
     Q_OBJECT
 
 public:
-    explicit frmBeitraege(QWidget *eltern = nullptr)
+    explicit frmBeitraege(QWidget* eltern = nullptr)
         : Stammdateneditor(beitraegeBeschreibung(), eltern)
     {
     }
-    static frmBeitraege *Aufruf() { return kindfensterOeffnen<frmBeitraege>(); }
+    static frmBeitraege* Aufruf() { return kindfensterOeffnen<frmBeitraege>(); }
 };

@@ -30,7 +30,7 @@ Stammdatenbeschreibung einzugsermaechtigungBeschreibung()
     return b;
 }
 
-frmEinzugsermaechtigung::frmEinzugsermaechtigung(QWidget *eltern)
+frmEinzugsermaechtigung::frmEinzugsermaechtigung(QWidget* eltern)
     : Stammdateneditor(einzugsermaechtigungBeschreibung(), eltern)
 {
     funktionsliste()->setToolTip(QStringLiteral("Bitte wählen Sie eine Funktion aus"));

@@ -11,6 +11,6 @@ class frmEinzugsermaechtigung : public Stammdateneditor {
     Q_OBJECT
 
 public:
-    explicit frmEinzugsermaechtigung(QWidget *eltern = nullptr);
-    static frmEinzugsermaechtigung *Aufruf() { return kindfensterOeffnen<frmEinzugsermaechtigung>(); }
+    explicit frmEinzugsermaechtigung(QWidget* eltern = nullptr);
+    static frmEinzugsermaechtigung* Aufruf() { return kindfensterOeffnen<frmEinzugsermaechtigung>(); }
 };

@@ -8,23 +8,20 @@
 
 namespace {
 
-DbFehler ausgefuehrt(QSqlQuery &q)
-{
-    return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
-}
+DbFehler ausgefuehrt(QSqlQuery& q) { return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError()); }
 
-QVariant oderNull(const QVariant &wert)
+QVariant oderNull(const QVariant& wert)
 {
     return wert.isValid() && !wert.isNull() ? wert : QVariant(QMetaType::fromType<qint64>());
 }
 
-QVariant leerAlsNull(const QString &text)
+QVariant leerAlsNull(const QString& text)
 {
     return text.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 
 /// Die Spalten, die Anlegen und Ändern schreiben, in der Reihenfolge von spaltenBinden().
-const QStringList &geschriebeneSpalten()
+const QStringList& geschriebeneSpalten()
 {
     static const QStringList spalten = { QStringLiteral("PersonalTypID"), QStringLiteral("AnredeID"),
         QStringLiteral("Name"), QStringLiteral("Vorname"), QStringLiteral("Strasse"), QStringLiteral("region"),
@@ -37,16 +34,16 @@ const QStringList &geschriebeneSpalten()
     return spalten;
 }
 
-void spaltenBinden(QSqlQuery &q, const Person &p)
+void spaltenBinden(QSqlQuery& q, const Person& p)
 {
     q.addBindValue(oderNull(p.PersonalTypID));
     q.addBindValue(oderNull(p.AnredeID));
-    for (const QString *text : { &p.Name, &p.Vorname, &p.Strasse, &p.region, &p.Land })
+    for (const QString* text : { &p.Name, &p.Vorname, &p.Strasse, &p.region, &p.Land })
         q.addBindValue(*text);
     // Eine leere Postleitzahl ist keine: NULL, damit die Prüfung gegen PLZ sie übergeht.
     q.addBindValue(leerAlsNull(p.plz));
-    for (const QString *text : { &p.Ort, &p.Telefon, &p.Telefax, &p.Mobil, &p.Email, &p.Internet, &p.Konto, &p.IBAN,
-                                 &p.BIC, &p.LogoDatei, &p.Bemerkungen })
+    for (const QString* text : { &p.Ort, &p.Telefon, &p.Telefax, &p.Mobil, &p.Email, &p.Internet, &p.Konto, &p.IBAN,
+             &p.BIC, &p.LogoDatei, &p.Bemerkungen })
         q.addBindValue(*text);
     q.addBindValue(leerAlsNull(p.blz.left(8).trimmed()));
     q.addBindValue(p.Bankname.isNull() ? QStringLiteral("") : p.Bankname);
@@ -61,13 +58,13 @@ void spaltenBinden(QSqlQuery &q, const Person &p)
 
 } // namespace
 
-QList<Person> personalLesen(qint64 FirmenID, DbFehler *fehler)
+QList<Person> personalLesen(qint64 FirmenID, DbFehler* fehler)
 {
     QSqlQuery q(hauptverbindung());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT FirmenID, PersonalID, ") + geschriebeneSpalten().join(QStringLiteral(", "))
-              + QStringLiteral(", DatumAnlage, Anwender, DatumAenderung, AenderungsAnwender FROM PersonalstammExtern "
-                               "WHERE FirmenID = ? ORDER BY PersonalID"));
+        + QStringLiteral(", DatumAnlage, Anwender, DatumAenderung, AenderungsAnwender FROM PersonalstammExtern "
+                         "WHERE FirmenID = ? ORDER BY PersonalID"));
     q.addBindValue(FirmenID);
     QList<Person> liste;
     *fehler = ausgefuehrt(q);
@@ -80,9 +77,9 @@ QList<Person> personalLesen(qint64 FirmenID, DbFehler *fehler)
         ++i;
         p.AnredeID = q.value(i).isNull() ? QVariant() : q.value(i);
         ++i;
-        for (QString *text : { &p.Name, &p.Vorname, &p.Strasse, &p.region, &p.Land, &p.plz, &p.Ort, &p.Telefon,
-                               &p.Telefax, &p.Mobil, &p.Email, &p.Internet, &p.Konto, &p.IBAN, &p.BIC, &p.LogoDatei,
-                               &p.Bemerkungen, &p.blz, &p.Bankname })
+        for (QString* text :
+            { &p.Name, &p.Vorname, &p.Strasse, &p.region, &p.Land, &p.plz, &p.Ort, &p.Telefon, &p.Telefax, &p.Mobil,
+                &p.Email, &p.Internet, &p.Konto, &p.IBAN, &p.BIC, &p.LogoDatei, &p.Bemerkungen, &p.blz, &p.Bankname })
             *text = q.value(i++).toString();
         p.SperreJN = q.value(i++).toBool();
         p.DatumSperre = q.value(i++).toDate();
@@ -101,13 +98,13 @@ QList<Person> personalLesen(qint64 FirmenID, DbFehler *fehler)
     return liste;
 }
 
-DbFehler personAnlegen(const Person &p)
+DbFehler personAnlegen(const Person& p)
 {
     QSqlQuery q(hauptverbindung());
-    const QStringList &spalten = geschriebeneSpalten();
+    const QStringList& spalten = geschriebeneSpalten();
     q.prepare(QStringLiteral("INSERT INTO PersonalstammExtern (") + spalten.join(QStringLiteral(", "))
-              + QStringLiteral(", FirmenID, PersonalID, DatumAnlage, Anwender) VALUES (")
-              + QStringList(spalten.size() + 4, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'));
+        + QStringLiteral(", FirmenID, PersonalID, DatumAnlage, Anwender) VALUES (")
+        + QStringList(spalten.size() + 4, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'));
     spaltenBinden(q, p);
     q.addBindValue(p.FirmenID);
     q.addBindValue(p.PersonalID);
@@ -116,11 +113,11 @@ DbFehler personAnlegen(const Person &p)
     return ausgefuehrt(q);
 }
 
-DbFehler personAendern(const Person &p)
+DbFehler personAendern(const Person& p)
 {
     QSqlQuery q(hauptverbindung());
     q.prepare(QStringLiteral("UPDATE PersonalstammExtern SET ") + geschriebeneSpalten().join(QStringLiteral(" = ?, "))
-              + QStringLiteral(" = ?, DatumAenderung = ?, AenderungsAnwender = ? WHERE FirmenID = ? AND PersonalID = ?"));
+        + QStringLiteral(" = ?, DatumAenderung = ?, AenderungsAnwender = ? WHERE FirmenID = ? AND PersonalID = ?"));
     spaltenBinden(q, p);
     q.addBindValue(QDateTime::currentDateTime());
     q.addBindValue(sitzung().Anwender);

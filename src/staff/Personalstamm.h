@@ -10,8 +10,7 @@
 #include <QVariant>
 
 /// Eine Person des Personalstamms eines Mandanten.
-struct Person
-{
+struct Person {
     qint64 FirmenID = 0;
     qint64 PersonalID = 0;
     QVariant PersonalTypID; ///< NULL ohne Auswahl
@@ -50,16 +49,16 @@ struct Person
 };
 
 /// Das Personal eines Mandanten nach PersonalID.
-QList<Person> personalLesen(qint64 FirmenID, DbFehler *fehler);
+QList<Person> personalLesen(qint64 FirmenID, DbFehler* fehler);
 
 /**
  * Legt die Person mit ihrer schon gezogenen PersonalID an (DatumAnlage jetzt, angemeldeter
  * Anwender). Eine Postleitzahl, die nicht in PLZ steht, verweigert die Datenbank mit 3200.
  */
-DbFehler personAnlegen(const Person &p);
+DbFehler personAnlegen(const Person& p);
 
 /// Ändert die Person (DatumAenderung jetzt, angemeldeter Anwender); PLZ-Regel wie beim Anlegen.
-DbFehler personAendern(const Person &p);
+DbFehler personAendern(const Person& p);
 
 /// Löscht die Person; ihre Mitglieder behalten die Personal-Nr.
 DbFehler personLoeschen(qint64 FirmenID, qint64 PersonalID);

@@ -9,18 +9,17 @@
 #include <QTest>
 
 /// Die Editoren der Erlöskonten, Bewegungsarten und -codes mit ihren Unterschieden.
-class tst_finanzeditoren : public QObject
-{
+class tst_finanzeditoren : public QObject {
     Q_OBJECT
 
     QList<MeldungsInhalt> m_gezeigt;
 
-    static QLineEdit *zeile(const Stammdateneditor &w, const QString &spalte)
+    static QLineEdit* zeile(const Stammdateneditor& w, const QString& spalte)
     {
-        return qobject_cast<QLineEdit *>(w.feld(spalte));
+        return qobject_cast<QLineEdit*>(w.feld(spalte));
     }
 
-    void ausfuehren(Stammdateneditor &w, Funktion f)
+    void ausfuehren(Stammdateneditor& w, Funktion f)
     {
         w.funktionWaehlen(f);
         m_gezeigt.clear();
@@ -31,7 +30,7 @@ private slots:
     void init()
     {
         m_gezeigt.clear();
-        meldungenAbfangen([this](const MeldungsInhalt &m) {
+        meldungenAbfangen([this](const MeldungsInhalt& m) {
             m_gezeigt.append(m);
             return m.jaNein ? Antwort::Ja : Antwort::Ok;
         });
@@ -43,8 +42,8 @@ private slots:
         QTest::addColumn<QString>("vorher");
         QTest::addColumn<qint64>("neu");
         QTest::newRow("leere Tabelle") << "" << qint64(1);
-        QTest::newRow("letzter Schlüssel 7") << "INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (2, 'a'), (7, 'b')"
-                                             << qint64(8);
+        QTest::newRow("letzter Schlüssel 7")
+            << "INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (2, 'a'), (7, 'b')" << qint64(8);
     }
     void erloeskontoSchluessel()
     {
@@ -62,13 +61,16 @@ private slots:
         QVERIFY(zeile(w, QStringLiteral("Erloeskonto"))->text().isEmpty());
         QVERIFY(zeile(w, QStringLiteral("ErloeskontoID"))->text().isEmpty());
         QCOMPARE(w.aktuellerSchluessel().toLongLong(), neu);
-        QCOMPARE(u.wert(QStringLiteral("SELECT Erloeskonto FROM Erloeskonten WHERE ErloeskontoID = %1").arg(neu)).toString(),
-                 QStringLiteral("8400"));
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT Erloeskonto FROM Erloeskonten WHERE ErloeskontoID = %1").arg(neu)).toString(),
+            QStringLiteral("8400"));
         // Stempel nur mit dem Tag, Bemerkung leerer Text statt NULL.
-        QCOMPARE(u.wert(QStringLiteral("SELECT DatumAnlage FROM Erloeskonten WHERE ErloeskontoID = %1").arg(neu)).toString(),
-                 QDate::currentDate().toString(Qt::ISODate));
-        QCOMPARE(u.wert(QStringLiteral("SELECT Bemerkung IS NULL FROM Erloeskonten WHERE ErloeskontoID = %1").arg(neu)).toInt(),
-                 0);
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT DatumAnlage FROM Erloeskonten WHERE ErloeskontoID = %1").arg(neu)).toString(),
+            QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Bemerkung IS NULL FROM Erloeskonten WHERE ErloeskontoID = %1").arg(neu))
+                     .toInt(),
+            0);
     }
 
     void erloeskontoAendernOhneZeilen()
@@ -92,9 +94,10 @@ private slots:
         // Die Felder behalten ihre Werte, der neue Schlüssel steht im Schlüsselfeld.
         QCOMPARE(zeile(w, QStringLiteral("BewegungsartID"))->text(), QStringLiteral("1"));
         QCOMPARE(zeile(w, QStringLiteral("Bewegungsart"))->text(), QStringLiteral("Barkasse"));
-        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Bewegungsarten WHERE Beschreibung IS NULL AND DokumentLink IS NULL"))
+        QCOMPARE(u.wert(QStringLiteral(
+                            "SELECT COUNT(*) FROM Bewegungsarten WHERE Beschreibung IS NULL AND DokumentLink IS NULL"))
                      .toInt(),
-                 1);
+            1);
 
         // Journalzeilen, die die Art nennen, verhindern das Löschen nicht.
         u.sql(QStringLiteral("INSERT INTO EinAusgabeBuchung (BuchungID, FirmenID, BewegungsartID) VALUES (1, 1, 1)"));
@@ -107,23 +110,25 @@ private slots:
     void bewegungscodeLeereWerte()
     {
         Testumgebung u;
-        u.sql(QStringLiteral("INSERT INTO Bewegungscodes (BewegungscodeID, Bewegungscode, Beschreibung, DatumVon, DatumBis) "
-                             "VALUES (5, 'X', 'alt', '2026-01-01', '2026-12-31')"));
+        u.sql(QStringLiteral(
+            "INSERT INTO Bewegungscodes (BewegungscodeID, Bewegungscode, Beschreibung, DatumVon, DatumBis) "
+            "VALUES (5, 'X', 'alt', '2026-01-01', '2026-12-31')"));
         frmBewegungscodes w;
         QCOMPARE(zeile(w, QStringLiteral("DatumVon"))->text(), QStringLiteral("01.01.2026"));
         w.funktionWaehlen(Funktion::Hinzufuegen);
-        for (const QString &spalte : { QStringLiteral("BewegungscodeID"), QStringLiteral("Bewegungscode"),
-                                       QStringLiteral("Beschreibung"), QStringLiteral("DatumVon"), QStringLiteral("DatumBis") })
+        for (const QString& spalte : { QStringLiteral("BewegungscodeID"), QStringLiteral("Bewegungscode"),
+                 QStringLiteral("Beschreibung"), QStringLiteral("DatumVon"), QStringLiteral("DatumBis") })
             QVERIFY2(zeile(w, spalte)->text().isEmpty(), qPrintable(spalte));
 
         zeile(w, QStringLiteral("Bewegungscode"))->setText(QStringLiteral("A1"));
         zeile(w, QStringLiteral("DatumBis"))->setText(QStringLiteral("31.12.2026"));
         ausfuehren(w, Funktion::Hinzufuegen);
         QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(68));
-        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Bewegungscodes WHERE Bewegungscode = 'A1' AND Beschreibung IS NULL "
-                                       "AND DatumVon IS NULL AND DatumBis = '2026-12-31'"))
+        QCOMPARE(u.wert(QStringLiteral(
+                            "SELECT COUNT(*) FROM Bewegungscodes WHERE Bewegungscode = 'A1' AND Beschreibung IS NULL "
+                            "AND DatumVon IS NULL AND DatumBis = '2026-12-31'"))
                      .toInt(),
-                 1);
+            1);
         QVERIFY(zeile(w, QStringLiteral("Beschreibung"))->text().isEmpty());
         QCOMPARE(zeile(w, QStringLiteral("DatumBis"))->text(), QStringLiteral("31.12.2026"));
     }

@@ -8,8 +8,7 @@
 #include <QUrlQuery>
 
 /// Mandanten: Speichern mit NULL-Regeln, Zuordnungen, Bankkonten und die Kartenadresse.
-class tst_firmenstamm : public QObject
-{
+class tst_firmenstamm : public QObject {
     Q_OBJECT
 
 private slots:
@@ -19,10 +18,22 @@ private slots:
         QTest::addColumn<QString>("ort");
         QTest::addColumn<QString>("strasse");
         QTest::addColumn<QString>("text");
-        QTest::newRow("vollständig") << "50667" << "Köln" << "Domplatz 1" << "50667 Köln Domplatz 1";
-        QTest::newRow("ohne Straße nur der Ort") << "50667" << "Köln" << "" << "Köln";
-        QTest::newRow("ohne PLZ keine Karte") << "" << "Köln" << "Domplatz 1" << "";
-        QTest::newRow("ohne Ort keine Karte") << "50667" << " " << "Domplatz 1" << "";
+        QTest::newRow("vollständig") << "50667"
+                                     << "Köln"
+                                     << "Domplatz 1"
+                                     << "50667 Köln Domplatz 1";
+        QTest::newRow("ohne Straße nur der Ort") << "50667"
+                                                 << "Köln"
+                                                 << ""
+                                                 << "Köln";
+        QTest::newRow("ohne PLZ keine Karte") << ""
+                                              << "Köln"
+                                              << "Domplatz 1"
+                                              << "";
+        QTest::newRow("ohne Ort keine Karte") << "50667"
+                                              << " "
+                                              << "Domplatz 1"
+                                              << "";
     }
     void kartenadresseText()
     {
@@ -61,13 +72,16 @@ private slots:
         f.Name = QStringLiteral("Zweiter Verein");
         f.plz = QStringLiteral("50667");
         QVERIFY(!firmaAnlegen(f).istFehler());
-        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammExtern WHERE FirmenID = 2 AND Logo IS NULL AND "
-                                       "SteuerNr IS NULL AND UStNr IS NULL AND Bemerkungen IS NULL AND DatumSperre IS NULL "
-                                       "AND BranchenID IS NULL AND ProvJahr = 0 AND Anwender = 'Administrator'")).toInt(), 1);
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammExtern WHERE FirmenID = 2 AND Logo IS NULL AND "
+                                  "SteuerNr IS NULL AND UStNr IS NULL AND Bemerkungen IS NULL AND DatumSperre IS NULL "
+                                  "AND BranchenID IS NULL AND ProvJahr = 0 AND Anwender = 'Administrator'"))
+                .toInt(),
+            1);
         DbFehler fehler;
         auto firmen = firmenLesen(&fehler);
         QCOMPARE(firmen.size(), 2);
-        Firma &zweite = firmen[1];
+        Firma& zweite = firmen[1];
         QCOMPARE(zweite.AnredeID.toLongLong(), 6);
         QVERIFY(!zweite.BranchenID.isValid());
         zweite.Logo = QStringLiteral("/bilder/logo.png");
@@ -108,9 +122,12 @@ private slots:
     {
         Testumgebung u;
         DbFehler f;
-        Firmenkonto k { .FirmenID = 1, .blz = QStringLiteral("37050198 "), .Bankname = QStringLiteral("Sparkasse"),
-                        .BIC = QStringLiteral("COLSDE33"), .Kontoinhaber = QStringLiteral("Verein"),
-                        .IBAN = QStringLiteral("DE89370400440532013000") };
+        Firmenkonto k { .FirmenID = 1,
+            .blz = QStringLiteral("37050198 "),
+            .Bankname = QStringLiteral("Sparkasse"),
+            .BIC = QStringLiteral("COLSDE33"),
+            .Kontoinhaber = QStringLiteral("Verein"),
+            .IBAN = QStringLiteral("DE89370400440532013000") };
         const qint64 id = firmenkontoAnlegen(k, &f);
         QVERIFY(id > 0);
         auto konten = firmenkontenLesen(1, &f);
@@ -118,7 +135,8 @@ private slots:
         QCOMPARE(konten[0].blz, QStringLiteral("37050198"));
         QCOMPARE(konten[0].Konto, QString());
         QCOMPARE(u.wert(QStringLiteral("SELECT Konto IS NULL FROM FirmenstammBanken")).toInt(), 0);
-        u.sql(QStringLiteral("INSERT INTO EinAusgabeBuchung (BuchungID, FirmenID, FirmenkontoID) VALUES (1, 1, %1)").arg(id));
+        u.sql(QStringLiteral("INSERT INTO EinAusgabeBuchung (BuchungID, FirmenID, FirmenkontoID) VALUES (1, 1, %1)")
+                  .arg(id));
         QCOMPARE(firmenkontoLoeschen(id).nummer, Jet::VerwandteDatensaetze);
         QCOMPARE(firmenkontenLesen(1, &f).size(), 1);
     }

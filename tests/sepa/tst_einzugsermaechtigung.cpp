@@ -10,19 +10,18 @@
 #include <QTest>
 
 /// Die Editoren der Einzugsrhythmen und Beitragsstufen, bedient wie vom Anwender.
-class tst_einzugsermaechtigung : public QObject
-{
+class tst_einzugsermaechtigung : public QObject {
     Q_OBJECT
 
     QList<MeldungsInhalt> m_gezeigt;
     Antwort m_antwort = Antwort::Ja;
 
-    static QLineEdit *zeile(const Stammdateneditor &w, const QString &spalte)
+    static QLineEdit* zeile(const Stammdateneditor& w, const QString& spalte)
     {
-        return qobject_cast<QLineEdit *>(w.feld(spalte));
+        return qobject_cast<QLineEdit*>(w.feld(spalte));
     }
 
-    static void mitgliedMit(const Testumgebung &u, const QString &spalte, qint64 wert)
+    static void mitgliedMit(const Testumgebung& u, const QString& spalte, qint64 wert)
     {
         u.sql(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, NaechsteFaelligkeit, DatumAnlage, "
                              "Anwender, %1) VALUES (1, 1, '2026-01-01', '2026-01-01', 'Administrator', %2)")
@@ -31,7 +30,7 @@ class tst_einzugsermaechtigung : public QObject
     }
 
     /// Wählt die Funktion und führt sie aus; die Meldungen danach stehen in m_gezeigt.
-    void ausfuehren(Stammdateneditor &w, Funktion f)
+    void ausfuehren(Stammdateneditor& w, Funktion f)
     {
         w.funktionWaehlen(f);
         QVERIFY(w.ausfuehrenKnopf()->isEnabled());
@@ -44,7 +43,7 @@ private slots:
     {
         m_gezeigt.clear();
         m_antwort = Antwort::Ja;
-        meldungenAbfangen([this](const MeldungsInhalt &m) {
+        meldungenAbfangen([this](const MeldungsInhalt& m) {
             m_gezeigt.append(m);
             return m.jaNein ? m_antwort : Antwort::Ok;
         });
@@ -67,7 +66,7 @@ private slots:
         Testumgebung u;
         frmEinzugsermaechtigung w;
         w.show();
-        QLineEdit *intervall = zeile(w, QStringLiteral("Intervall"));
+        QLineEdit* intervall = zeile(w, QStringLiteral("Intervall"));
         intervall->setFocus();
         intervall->setText(eingabe);
         m_gezeigt.clear();
@@ -103,7 +102,7 @@ private slots:
         QCOMPARE(zeile(w, QStringLiteral("EinzugsID"))->text(), QStringLiteral("8"));
         QCOMPARE(u.wert(QStringLiteral("SELECT Intervall FROM Einzugsermaechtigung WHERE EinzugsID = 8")).toInt(), 6);
         QCOMPARE(u.wert(QStringLiteral("SELECT Anwender FROM Einzugsermaechtigung WHERE EinzugsID = 8")).toString(),
-                 QStringLiteral("Administrator"));
+            QStringLiteral("Administrator"));
 
         zeile(w, QStringLiteral("Intervall"))->setText(QStringLiteral("12"));
         ausfuehren(w, Funktion::Bearbeiten);
@@ -160,20 +159,21 @@ private slots:
         QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(68));
         QCOMPARE(zeile(w, QStringLiteral("BeitragsID"))->text(), QStringLiteral("10"));
         QCOMPARE(Geld::ausVariant(u.wert(QStringLiteral("SELECT Monatsbeitrag FROM Beitraege WHERE BeitragsID = 10"))),
-                 Geld::ausCent(1235));
+            Geld::ausCent(1235));
 
         // Ein geleerter Beitrag wird beim Ändern als 0 gespeichert.
         zeile(w, QStringLiteral("Monatsbeitrag"))->clear();
         ausfuehren(w, Funktion::Bearbeiten);
         QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(70));
-        QCOMPARE(Geld::ausVariant(u.wert(QStringLiteral("SELECT Monatsbeitrag FROM Beitraege WHERE BeitragsID = 10"))), Geld());
+        QCOMPARE(Geld::ausVariant(u.wert(QStringLiteral("SELECT Monatsbeitrag FROM Beitraege WHERE BeitragsID = 10"))),
+            Geld());
     }
 
     void beitragUngueltigerBetrag()
     {
         Testumgebung u;
         frmBeitraege w;
-        QLineEdit *beitrag = zeile(w, QStringLiteral("Monatsbeitrag"));
+        QLineEdit* beitrag = zeile(w, QStringLiteral("Monatsbeitrag"));
         beitrag->setText(QStringLiteral("zwölf"));
         emit beitrag->editingFinished();
         QVERIFY(beitrag->text().isEmpty());
@@ -189,7 +189,7 @@ private slots:
         ausfuehren(w, Funktion::Loeschen);
         QCOMPARE(m_gezeigt.size(), 2);
         QCOMPARE(m_gezeigt[1].text,
-                 QStringLiteral("Sie können diesen Beitrag nicht löschen, da er im Programm verwendet wird!"));
+            QStringLiteral("Sie können diesen Beitrag nicht löschen, da er im Programm verwendet wird!"));
         QCOMPARE(m_gezeigt[1].symbol, Symbol::Fehler);
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Beitraege")).toInt(), 1);
         QCOMPARE(zeile(w, QStringLiteral("Beitragsstufe"))->text(), QStringLiteral("A"));

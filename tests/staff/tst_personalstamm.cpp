@@ -5,11 +5,10 @@
 #include <QTest>
 
 /// Personalstamm: Speichern, leere Werte, Postleitzahlprüfung.
-class tst_personalstamm : public QObject
-{
+class tst_personalstamm : public QObject {
     Q_OBJECT
 
-    static Person person(qint64 id, const QString &plz)
+    static Person person(qint64 id, const QString& plz)
     {
         Person p;
         p.FirmenID = 1;
@@ -27,9 +26,12 @@ private slots:
     {
         Testumgebung u;
         QVERIFY(!personAnlegen(person(1, QStringLiteral("50667"))).istFehler());
-        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM PersonalstammExtern WHERE ProvSatz = 0 AND ProvSatzVorjahr = 0 "
-                                       "AND Bankname = '' AND blz IS NULL AND AnredeID IS NULL AND TeamPersonalNr IS NULL "
-                                       "AND DatumSperre IS NULL")).toInt(), 1);
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT COUNT(*) FROM PersonalstammExtern WHERE ProvSatz = 0 AND ProvSatzVorjahr = 0 "
+                                  "AND Bankname = '' AND blz IS NULL AND AnredeID IS NULL AND TeamPersonalNr IS NULL "
+                                  "AND DatumSperre IS NULL"))
+                .toInt(),
+            1);
         DbFehler f;
         auto liste = personalLesen(1, &f);
         QCOMPARE(liste.size(), 1);
@@ -57,10 +59,14 @@ private slots:
         QTest::addColumn<QString>("personal");
         QTest::addColumn<QString>("team");
         QTest::addColumn<QList<qint64>>("nummern");
-        QTest::newRow("alle") << "*" << "*" << QList<qint64> { 1, 2 };
-        QTest::newRow("eine Person") << "2" << "*" << QList<qint64> { 2 };
-        QTest::newRow("ein Team") << "*" << "1" << QList<qint64> { 2 };
-        QTest::newRow("unbekannt") << "9" << "*" << QList<qint64> {};
+        QTest::newRow("alle") << "*"
+                              << "*" << QList<qint64> { 1, 2 };
+        QTest::newRow("eine Person") << "2"
+                                     << "*" << QList<qint64> { 2 };
+        QTest::newRow("ein Team") << "*"
+                                  << "1" << QList<qint64> { 2 };
+        QTest::newRow("unbekannt") << "9"
+                                   << "*" << QList<qint64> {};
     }
     void sucheMitStern()
     {

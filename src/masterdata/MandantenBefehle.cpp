@@ -1,0 +1,9 @@
+#include "MandantenBefehle.h"
+
+#include "Hauptfenster.h"
+#include "frmFirmen.h"
+
+void mandantenBefehleRegistrieren(Hauptfenster& fenster)
+{
+    fenster.setAktion(QStringLiteral("AdresseBearbeitenIntern"), [] { frmFirmen::Aufruf(); });
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDate>
+#include <QLineEdit>
+
+/**
+ * Eingabefeld für ein Datum "TT.MM.JJJJ" mit Tipphilfe: nach zwei Ziffern folgt der Punkt,
+ * nach fünf Zeichen Punkt und Jahresanfang ("19" bei Geburtsdaten, sonst das laufende Jahr).
+ * Esc leert das Feld; ein anderes Zeichen, das das Datum unlesbar macht, wird wieder entfernt.
+ */
+class Datumsfeld : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    enum class Jahresanfang { Neunzehn, LaufendesJahr };
+
+    explicit Datumsfeld(Jahresanfang jahr, QWidget *eltern = nullptr);
+
+    void setDatum(const QDate &datum);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    Jahresanfang m_jahr;
+};
+
+/**
+ * Liest ein Datum in der Form "TT.MM.JJJJ" (oder "TT.MM.JJ").
+ * @return ein ungültiges Datum bei leerem Text; nichts bei einem Text, der kein Datum ist
+ */
+std::optional<QDate> datumLesen(const QString &text);

@@ -1,0 +1,150 @@
+#include "KorrespondenzRahmen.h"
+
+#include "Auswahlliste.h"
+#include "Auswahllisten.h"
+#include "Fehlerprotokoll.h"
+#include "Korrespondenz.h"
+#include "Meldungsbox.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+KorrespondenzRahmen::KorrespondenzRahmen(QWidget *eltern)
+    : QGroupBox(QStringLiteral("Korrespondenz"), eltern)
+    , m_text(new QPlainTextEdit(this))
+    , m_wichtigkeit(new Auswahlliste(this))
+    , m_erledigt(new QCheckBox(QStringLiteral("Erledigt"), this))
+    , m_liste(new QTreeWidget(this))
+    , m_hinzufuegen(new QPushButton(QStringLiteral("&Hinzufügen"), this))
+    , m_loeschen(new QPushButton(QStringLiteral("&Löschen"), this))
+    , m_erledigen(new QPushButton(QStringLiteral("Erledigen"), this))
+{
+    m_text->setObjectName(QStringLiteral("txtKorrespondenz"));
+    m_wichtigkeit->setObjectName(QStringLiteral("cmbWichtigkeit"));
+    m_erledigt->setObjectName(QStringLiteral("chkErledigt"));
+    m_erledigt->setToolTip(QStringLiteral("Ist die Korrespondenz abgeschlossen?"));
+    m_liste->setObjectName(QStringLiteral("lvKorrespondenz"));
+    m_hinzufuegen->setObjectName(QStringLiteral("cmdKorrespondenzHinzufuegen"));
+    m_loeschen->setObjectName(QStringLiteral("cmdKorrespondenzLoeschen"));
+    m_erledigen->setObjectName(QStringLiteral("cmdErledigen"));
+    m_liste->setHeaderLabels({ QStringLiteral("Pos"), QStringLiteral("Beschreibung"), QStringLiteral("Wichtig"),
+                               QStringLiteral("Erledigt"), QStringLiteral("Datum"), QStringLiteral("Anwender") });
+    m_liste->setRootIsDecorated(false);
+    PrioritaetAnzeigen(*m_wichtigkeit, QStringLiteral("DE"));
+    m_wichtigkeit->setGewaehlteZeile(1);
+
+    auto *raster = new QGridLayout(this);
+    raster->addWidget(m_text, 0, 0, 1, 3);
+    raster->addWidget(m_wichtigkeit, 1, 0);
+    raster->addWidget(m_erledigt, 1, 1);
+    raster->addWidget(m_liste, 2, 0, 1, 3);
+    raster->addWidget(m_hinzufuegen, 3, 0);
+    raster->addWidget(m_loeschen, 3, 1);
+    raster->addWidget(m_erledigen, 3, 2);
+
+    connect(m_text, &QPlainTextEdit::textChanged, this, &KorrespondenzRahmen::textGeaendert);
+    connect(m_hinzufuegen, &QPushButton::clicked, this, &KorrespondenzRahmen::hinzufuegen);
+    connect(m_loeschen, &QPushButton::clicked, this, &KorrespondenzRahmen::loeschen);
+    connect(m_erledigen, &QPushButton::clicked, this, &KorrespondenzRahmen::erledigen);
+    connect(m_liste, &QTreeWidget::currentItemChanged, this, &KorrespondenzRahmen::auswahlGeaendert);
+    setGesperrt(true);
+}
+
+void KorrespondenzRahmen::setGesperrt(bool gesperrt)
+{
+    m_gesperrt = gesperrt;
+    m_text->setEnabled(!gesperrt);
+    textGeaendert();
+    auswahlGeaendert();
+}
+
+void KorrespondenzRahmen::anzeigen(qint64 FirmenID, qint64 MitgliederID)
+{
+    m_firma = FirmenID;
+    m_mitglied = MitgliederID;
+    m_liste->clear();
+    if (MitgliederID > 0) {
+        DbFehler f;
+        const QList<Notiz> notizen = notizenLesen(FirmenID, MitgliederID, &f);
+        if (f.istFehler())
+            fehlerProtokollieren(f, QStringLiteral("Fehler beim Anzeigen der MitgliederBuchungAnzeigen."),
+                                 QStringLiteral("MitgliederBuchungAnzeigen"));
+        for (const Notiz &n : notizen) {
+            auto *zeile = new QTreeWidgetItem(m_liste, { QString::number(n.Pos), n.Beschreibung, n.Wichtigkeit,
+                                                         n.ErledigtJN ? QStringLiteral("X") : QString(),
+                                                         n.DatumAnlage.toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+                                                         n.Anwender });
+            if (n.Wichtigkeit == QLatin1String("Hoch")) {
+                for (int s = 0; s < m_liste->columnCount(); ++s) {
+                    QFont schrift = zeile->font(s);
+                    schrift.setBold(true);
+                    zeile->setFont(s, schrift);
+                    zeile->setForeground(s, Qt::red);
+                }
+            }
+        }
+    }
+    auswahlGeaendert();
+}
+
+int KorrespondenzRahmen::gewaehltePosition() const
+{
+    const QTreeWidgetItem *zeile = m_liste->currentItem();
+    return zeile ? zeile->text(0).toInt() : 0;
+}
+
+void KorrespondenzRahmen::textGeaendert()
+{
+    const bool text = !m_gesperrt && m_mitglied > 0 && !m_text->toPlainText().trimmed().isEmpty();
+    m_hinzufuegen->setEnabled(text);
+    m_wichtigkeit->setEnabled(text);
+    m_erledigt->setEnabled(text);
+}
+
+void KorrespondenzRahmen::auswahlGeaendert()
+{
+    const QTreeWidgetItem *zeile = m_liste->currentItem();
+    const bool aktiv = !m_gesperrt && zeile;
+    m_loeschen->setEnabled(aktiv);
+    m_erledigen->setEnabled(aktiv);
+    if (!zeile)
+        return;
+    m_erledigen->setText(zeile->text(3) == QLatin1String("X") ? QStringLiteral("Nicht erledigt") : QStringLiteral("Erledigt"));
+    m_text->setPlainText(zeile->text(1));
+}
+
+void KorrespondenzRahmen::hinzufuegen()
+{
+    if (m_mitglied <= 0)
+        return;
+    const DbFehler f = notizHinzufuegen(m_mitglied, m_wichtigkeit->wert(), m_text->toPlainText(), m_erledigt->isChecked());
+    if (f.istFehler())
+        fehlerProtokollieren(f, QStringLiteral("Fehler beim Hinzufügen der Korrespondenz."), QStringLiteral("Hinzufuegen"));
+    m_text->clear();
+    anzeigen(m_firma, m_mitglied);
+}
+
+void KorrespondenzRahmen::erledigen()
+{
+    const int pos = gewaehltePosition();
+    if (pos <= 0)
+        return;
+    if (const DbFehler f = notizErledigen(m_mitglied, pos); f.istFehler())
+        fehlerProtokollieren(f, QStringLiteral("Fehler beim Erledigen der Korrespondenz."), QStringLiteral("Erledigen"));
+    anzeigen(m_firma, m_mitglied);
+}
+
+void KorrespondenzRahmen::loeschen()
+{
+    const int pos = gewaehltePosition();
+    if (pos <= 0 || !katalogfrage(74, false, QString(), this))
+        return;
+    if (const DbFehler f = notizLoeschen(m_mitglied, pos); f.istFehler()) {
+        fehlerProtokollieren(f, QStringLiteral("Fehler beim Löschen der Korrespondenz."), QStringLiteral("Loeschen"));
+        meldung(f.text, Symbol::Fehler, this);
+    }
+    anzeigen(m_firma, m_mitglied);
+}

@@ -1,0 +1,672 @@
+#include "frmPersonal.h"
+
+#include "Auswahlliste.h"
+#include "Auswahllisten.h"
+#include "Bankauswahl.h"
+#include "Fehlerprotokoll.h"
+#include "Feldhinweise.h"
+#include "Iban.h"
+#include "Kartenadresse.h"
+#include "Kindfenster.h"
+#include "Meldungsbox.h"
+#include "Nummernkreise.h"
+#include "Ortssuche.h"
+#include "Personalkorrespondenz.h"
+#include "Statustext.h"
+#include "Stempelrahmen.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString BitteWaehlen = QStringLiteral("Bitte wählen ...");
+const QString Hinzufuegen = QStringLiteral("Hinzufügen");
+const QString Bearbeiten = QStringLiteral("Bearbeiten");
+const QString PflichtfelderZeigenText = QStringLiteral("Zeige Pflichtfelder");
+const QString Loeschen = QStringLiteral("Löschen");
+const QString Datumsformat = QStringLiteral("dd.MM.yyyy");
+
+QLineEdit* textfeld(const QString& name, QWidget* eltern, const QString& tooltip = QString())
+{
+    auto* feld = new QLineEdit(eltern);
+    feld->setObjectName(name);
+    feld->setToolTip(tooltip);
+    return feld;
+}
+
+Auswahlliste* liste(const QString& name, bool freieEingabe, QWidget* eltern)
+{
+    auto* l = new Auswahlliste(eltern);
+    l->setObjectName(name);
+    l->setFreieEingabe(freieEingabe);
+    return l;
+}
+
+QCheckBox* kaestchen(const QString& name, const QString& text, QWidget* eltern)
+{
+    auto* k = new QCheckBox(text, eltern);
+    k->setObjectName(name);
+    return k;
+}
+
+QPushButton* knopf(const QString& name, const QString& text, QWidget* eltern)
+{
+    auto* k = new QPushButton(text, eltern);
+    k->setObjectName(name);
+    return k;
+}
+
+QVariant schluesselOderNull(const Auswahlliste* l)
+{
+    const QString wert = l->wert().trimmed();
+    return wert.isEmpty() ? QVariant() : QVariant(wert.toLongLong());
+}
+
+void listeSetzen(Auswahlliste* l, const QVariant& wert)
+{
+    if (!l->setWert(wert))
+        l->setGewaehlteZeile(-1);
+}
+
+} // namespace
+
+frmPersonal::frmPersonal(QWidget* eltern)
+    : QWidget(eltern)
+    , m_cmbFunktion(new QComboBox(this))
+    , m_cmdAusfuehren(knopf(QStringLiteral("cmdAusfuehren"), QStringLiteral("&Ausführen"), this))
+    , m_cmbFirma(liste(QStringLiteral("cmbFirma"), false, this))
+    , m_register(new QTabWidget(this))
+    , m_stempel(new Stempelrahmen(this))
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setObjectName(QStringLiteral("frmPersonal"));
+    setWindowTitle(QStringLiteral("Personalstamm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_cmbFunktion->setObjectName(QStringLiteral("cmbFunktion"));
+    m_cmbFunktion->setToolTip(QStringLiteral("Bitte wählen Sie eine Funktion aus"));
+    m_cmbFunktion->addItems({ BitteWaehlen, Hinzufuegen, Bearbeiten, PflichtfelderZeigenText, Loeschen });
+    m_cmdAusfuehren->setEnabled(false);
+
+    m_register->addTab(stammdatenSeite(), QStringLiteral("Stammdaten"));
+    m_register->addTab(bankSeite(), QStringLiteral("Bankverbindung"));
+    m_register->addTab(zusatzSeite(), QStringLiteral("Zusatz"));
+    m_register->addTab(provisionSeite(), QStringLiteral("Provisionen"));
+    m_register->addTab(korrespondenzSeite(), QStringLiteral("Korrespondenz"));
+
+    auto* oben = new QHBoxLayout;
+    oben->addWidget(new QLabel(QStringLiteral("Firma"), this));
+    oben->addWidget(m_cmbFirma, 1);
+    oben->addWidget(m_cmbFunktion, 1);
+    oben->addWidget(m_cmdAusfuehren);
+    auto* navigation = new QHBoxLayout;
+    const QStringList texte { QStringLiteral("<<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">>") };
+    const QStringList tipps { QStringLiteral("Erster Datensatz"), QStringLiteral("Vorheriger Datensatz"),
+        QStringLiteral("nächster Datensatz"), QStringLiteral("letzter Datensatz") };
+    for (int i = 0; i < 4; ++i) {
+        auto* k = knopf(QStringLiteral("cmdNav%1").arg(i), texte.at(i), this);
+        k->setToolTip(tipps.at(i));
+        navigation->addWidget(k);
+        connect(k, &QPushButton::clicked, this, [this, i] { navigieren(i); });
+        m_nav[std::size_t(i)] = k;
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(oben);
+    layout->addWidget(m_register);
+    layout->addLayout(navigation);
+    layout->addWidget(m_stempel);
+
+    Feldhinweise::einrichten(this);
+
+    MandantenAnzeigen(*m_cmbFirma, Mandantenform::Alle, false);
+    PersonaltypenAnzeigen(*m_cmbPersonaltyp);
+    m_cmbPersonaltyp->setGewaehlteZeile(0);
+    AnredenAnzeigen(*m_cmbAnrede);
+    PrioritaetAnzeigen(*m_cmbWichtigkeit, QStringLiteral("DE"));
+    BLZAnzeigen(*m_cmbBLZ);
+    PLZAnzeigen(*m_cmbPLZ);
+
+    connect(m_cmbFunktion, &QComboBox::currentIndexChanged, this, &frmPersonal::funktionGewaehlt);
+    connect(m_cmdAusfuehren, &QPushButton::clicked, this, &frmPersonal::ausfuehren);
+    connect(m_cmbFirma, &QComboBox::currentIndexChanged, this, &frmPersonal::mandantGewaehlt);
+
+    mandantGewaehlt();
+    Statustext(QStringLiteral("Personalstamm geladen..."));
+    m_register->setCurrentIndex(0);
+    QApplication::restoreOverrideCursor();
+}
+
+frmPersonal::~frmPersonal()
+{
+    // Das Schließen nimmt den Fokus aus den Feldern; das darf nach dem Abbau dieses Teils
+    // kein Verlassen-Ereignis mehr auslösen.
+    for (QObject* kind : findChildren<QObject*>())
+        kind->disconnect(this);
+}
+
+frmPersonal* frmPersonal::Aufruf()
+{
+    if (frmPersonal* offen = offenesKindfenster<frmPersonal>())
+        return offen;
+    auto* fenster = new frmPersonal;
+    kindfensterZeigen(fenster);
+    return fenster;
+}
+
+QWidget* frmPersonal::stammdatenSeite()
+{
+    auto* seite = new QWidget(this);
+    m_txtPersonalID = textfeld(QStringLiteral("txtPersonalID"), seite,
+        QStringLiteral("Personal-Nummer (wird vom Programm automatsich vergeben)"));
+    m_txtPersonalID->setReadOnly(true);
+    m_cmbPersonaltyp = liste(QStringLiteral("cmbPersonaltyp"), false, seite);
+    m_cmbAnrede = liste(QStringLiteral("cmbAnrede"), false, seite);
+    m_txtName = textfeld(QStringLiteral("txtName"), seite);
+    m_txtVorname = textfeld(QStringLiteral("txtVorname"), seite);
+    m_txtStrasse = textfeld(QStringLiteral("txtStrasse"), seite);
+    m_txtLand = textfeld(QStringLiteral("txtLand"), seite);
+    m_cmbPLZ = liste(QStringLiteral("cmbPLZ"), true, seite);
+    m_cmbOrt = liste(QStringLiteral("cmbOrt"), true, seite);
+    m_txtRegion = textfeld(QStringLiteral("txtRegion"), seite);
+    m_txtTelefon = textfeld(QStringLiteral("txtTelefon"), seite);
+    m_txtTelefax = textfeld(QStringLiteral("txtTelefax"), seite);
+    m_txtMobil = textfeld(QStringLiteral("txtMobil"), seite);
+    m_txtEmail = textfeld(QStringLiteral("txtEmail"), seite);
+    m_txtInternet = textfeld(QStringLiteral("txtInternet"), seite);
+    m_cmdKarte = knopf(QStringLiteral("cmdKarte"), QStringLiteral("Karte"), seite);
+    m_cmdListensuche = knopf(QStringLiteral("cmdListensuche"), QStringLiteral("Listensuche"), seite);
+    // Die Suche nach Personal gibt es noch nicht: der Knopf bleibt gesperrt, statt ins Leere zu führen.
+    m_cmdListensuche->setEnabled(false);
+
+    auto* landPlz = new QHBoxLayout;
+    landPlz->addWidget(m_txtLand);
+    landPlz->addWidget(m_cmbPLZ, 1);
+    auto* ort = new QHBoxLayout;
+    ort->addWidget(m_cmbOrt, 1);
+    ort->addWidget(m_cmdKarte);
+    auto* form = new QFormLayout(seite);
+    form->addRow(QStringLiteral("Personal-Nr"), m_txtPersonalID);
+    form->addRow(QStringLiteral("Personaltyp"), m_cmbPersonaltyp);
+    form->addRow(QStringLiteral("Anrede"), m_cmbAnrede);
+    form->addRow(QStringLiteral("Name"), m_txtName);
+    form->addRow(QStringLiteral("Vorname"), m_txtVorname);
+    form->addRow(QStringLiteral("Strasse"), m_txtStrasse);
+    form->addRow(QStringLiteral("Land / PLZ"), landPlz);
+    form->addRow(QStringLiteral("Ort"), ort);
+    form->addRow(QStringLiteral("Region"), m_txtRegion);
+    form->addRow(QStringLiteral("Telefon"), m_txtTelefon);
+    form->addRow(QStringLiteral("Telefax"), m_txtTelefax);
+    form->addRow(QStringLiteral("Mobil"), m_txtMobil);
+    form->addRow(QStringLiteral("EMail"), m_txtEmail);
+    form->addRow(QStringLiteral("Internet"), m_txtInternet);
+    form->addRow(m_cmdListensuche);
+
+    connect(m_cmbPLZ->lineEdit(), &QLineEdit::editingFinished, this, &frmPersonal::plzVerlassen);
+    connect(m_cmbPLZ, &QComboBox::activated, this, &frmPersonal::plzVerlassen);
+    connect(m_cmbOrt->lineEdit(), &QLineEdit::editingFinished, this, &frmPersonal::ortVerlassen);
+    connect(m_cmdKarte, &QPushButton::clicked, this,
+        [this] { karteZeigen(m_cmbPLZ->currentText(), m_cmbOrt->currentText(), m_txtStrasse->text()); });
+    return seite;
+}
+
+QWidget* frmPersonal::bankSeite()
+{
+    auto* seite = new QWidget(this);
+    m_cmbBLZ = liste(QStringLiteral("cmbBLZ"), false, seite);
+    m_txtKonto = textfeld(QStringLiteral("txtKonto"), seite);
+    m_txtIBAN = textfeld(QStringLiteral("txtIBAN"), seite);
+    m_txtBIC = textfeld(QStringLiteral("txtBIC"), seite);
+    m_txtBankname = textfeld(QStringLiteral("txtBankname"), seite);
+    auto* erzeugen = knopf(QStringLiteral("cmdErzeugen"), QStringLiteral("Erzeugen"), seite);
+    auto* iban = new QHBoxLayout;
+    iban->addWidget(m_txtIBAN, 1);
+    iban->addWidget(erzeugen);
+    auto* form = new QFormLayout(seite);
+    form->addRow(QStringLiteral("BLZ"), m_cmbBLZ);
+    form->addRow(QStringLiteral("Konto"), m_txtKonto);
+    form->addRow(QStringLiteral("IBAN"), iban);
+    form->addRow(QStringLiteral("BIC"), m_txtBIC);
+    form->addRow(QStringLiteral("Bankname"), m_txtBankname);
+    connect(erzeugen, &QPushButton::clicked, this, &frmPersonal::ibanErzeugen);
+    connect(m_cmbBLZ, &QComboBox::activated, this, [this] {
+        m_txtBIC->setText(m_cmbBLZ->spaltenwert(3));
+        m_txtBankname->setText(m_cmbBLZ->spaltenwert(2));
+    });
+    return seite;
+}
+
+QWidget* frmPersonal::zusatzSeite()
+{
+    auto* seite = new QWidget(this);
+    m_chkSperre = kaestchen(QStringLiteral("chkSperre"), QStringLiteral("Sperre"), seite);
+    m_txtDatumSperre = textfeld(QStringLiteral("txtDatumSperre"), seite);
+    m_txtDatumSperre->setReadOnly(true);
+    m_chkProvision = kaestchen(QStringLiteral("chkProvision"), QStringLiteral("Provision"), seite);
+    m_txtProvSatz = textfeld(QStringLiteral("txtProvSatz"), seite);
+    m_txtProvSatzVorjahr = textfeld(QStringLiteral("txtProvSatzVorjahr"), seite);
+    m_chkVorgesetzter = kaestchen(QStringLiteral("chkVorgesetzter"), QStringLiteral("Vorgesetzter"), seite);
+    m_lblBild = new QLabel(seite);
+    m_lblBild->setObjectName(QStringLiteral("lblBild"));
+    m_lblBild->setMinimumSize(120, 120);
+    auto* laden = knopf(QStringLiteral("cmdBildLaden"), QStringLiteral("Bild laden"), seite);
+    auto* entfernen = knopf(QStringLiteral("cmdBildLoeschen"), QStringLiteral("Bild löschen"), seite);
+    m_txtBemerkungen = new QPlainTextEdit(seite);
+    m_txtBemerkungen->setObjectName(QStringLiteral("txtBemerkungen"));
+
+    auto* sperre = new QHBoxLayout;
+    sperre->addWidget(m_chkSperre);
+    sperre->addWidget(m_txtDatumSperre);
+    auto* saetze = new QHBoxLayout;
+    saetze->addWidget(m_chkProvision);
+    saetze->addWidget(m_txtProvSatz);
+    saetze->addWidget(m_txtProvSatzVorjahr);
+    auto* bild = new QHBoxLayout;
+    bild->addWidget(m_lblBild, 1);
+    bild->addWidget(laden);
+    bild->addWidget(entfernen);
+    auto* form = new QFormLayout(seite);
+    form->addRow(sperre);
+    form->addRow(QStringLiteral("(Akt.Jahr | Vorjahr) %"), saetze);
+    form->addRow(m_chkVorgesetzter);
+    form->addRow(bild);
+    form->addRow(QStringLiteral("Bemerkungen"), m_txtBemerkungen);
+
+    connect(m_chkSperre, &QCheckBox::clicked, this,
+        [this](bool an) { m_txtDatumSperre->setText(an ? QDate::currentDate().toString(Datumsformat) : QString()); });
+    connect(m_chkProvision, &QCheckBox::toggled, this, [this](bool an) {
+        m_txtProvSatz->setEnabled(an);
+        m_txtProvSatzVorjahr->setEnabled(an);
+    });
+    connect(m_chkVorgesetzter, &QCheckBox::toggled, this, &frmPersonal::teamleiterGeschaltet);
+    connect(laden, &QPushButton::clicked, this, [this] {
+        const QString datei = QFileDialog::getOpenFileName(this, QStringLiteral("Bild laden"), QString(),
+            QStringLiteral("Bitmaps (*.bmp);;Gif (*.gif *.dib);;Metafile (*.wmf *.emf);;JPG-Dateien (*.jpg *.jpeg);;"
+                           "Symbole (*.ico *.cur)"));
+        if (!datei.isEmpty())
+            bildSetzen(datei);
+    });
+    connect(entfernen, &QPushButton::clicked, this, [this] { bildSetzen(QString()); });
+    m_txtProvSatz->setEnabled(false);
+    m_txtProvSatzVorjahr->setEnabled(false);
+    return seite;
+}
+
+QWidget* frmPersonal::provisionSeite()
+{
+    auto* seite = new QWidget(this);
+    m_cmbVorgesetzter = liste(QStringLiteral("cmbVorgesetzter"), false, seite);
+    auto* form = new QFormLayout(seite);
+    form->addRow(QStringLiteral("Vorgesetzter"), m_cmbVorgesetzter);
+    return seite;
+}
+
+QWidget* frmPersonal::korrespondenzSeite()
+{
+    auto* seite = new QWidget(this);
+    m_txtNotiz = new QPlainTextEdit(seite);
+    m_txtNotiz->setObjectName(QStringLiteral("txtNotiz"));
+    m_cmbWichtigkeit = liste(QStringLiteral("cmbWichtigkeit"), false, seite);
+    m_chkErledigt = kaestchen(QStringLiteral("chkErledigt"), QStringLiteral("Erledigt"), seite);
+    m_lvNotizen = new QTreeWidget(seite);
+    m_lvNotizen->setObjectName(QStringLiteral("lvNotizen"));
+    m_lvNotizen->setRootIsDecorated(false);
+    m_lvNotizen->setHeaderLabels({ QStringLiteral("Pos"), QStringLiteral("Beschreibung"), QStringLiteral("Wichtig"),
+        QStringLiteral("Erledigt"), QStringLiteral("Datum"), QStringLiteral("Anwender") });
+    m_cmdNotizHinzufuegen = knopf(QStringLiteral("cmdNotizHinzufuegen"), QStringLiteral("&Hinzufügen"), seite);
+    m_cmdNotizLoeschen = knopf(QStringLiteral("cmdNotizLoeschen"), QStringLiteral("&Löschen"), seite);
+    m_cmdErledigen = knopf(QStringLiteral("cmdErledigen"), QStringLiteral("Erledigt"), seite);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(m_cmbWichtigkeit);
+    knoepfe->addWidget(m_chkErledigt);
+    knoepfe->addWidget(m_cmdNotizHinzufuegen);
+    knoepfe->addWidget(m_cmdNotizLoeschen);
+    knoepfe->addWidget(m_cmdErledigen);
+    auto* layout = new QVBoxLayout(seite);
+    layout->addWidget(m_txtNotiz);
+    layout->addLayout(knoepfe);
+    layout->addWidget(m_lvNotizen, 1);
+    connect(m_txtNotiz, &QPlainTextEdit::textChanged, this, &frmPersonal::notiztextGeaendert);
+    connect(m_cmdNotizHinzufuegen, &QPushButton::clicked, this, &frmPersonal::notizHinzufuegen);
+    connect(m_cmdNotizLoeschen, &QPushButton::clicked, this, &frmPersonal::notizLoeschen);
+    connect(m_cmdErledigen, &QPushButton::clicked, this, &frmPersonal::notizErledigen);
+    connect(m_lvNotizen, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* notiz) {
+        if (notiz)
+            m_cmdErledigen->setText(
+                notiz->text(3).isEmpty() ? QStringLiteral("Erledigt") : QStringLiteral("Nicht erledigt"));
+    });
+    notiztextGeaendert();
+    return seite;
+}
+
+qint64 frmPersonal::firmenId() const { return m_cmbFirma->wert().toLongLong(); }
+
+qint64 frmPersonal::personalId() const { return m_txtPersonalID->text().toLongLong(); }
+
+void frmPersonal::mandantGewaehlt() { personalLesen(0); }
+
+void frmPersonal::personalLesen(qint64 zeigen)
+{
+    DbFehler fehler;
+    m_personal = ::personalLesen(firmenId(), &fehler);
+    if (fehler.istFehler())
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Lesen des Personals."), QStringLiteral("frmPersonal.Laden"));
+    m_position = DatensatzNavigieren(m_nav, 0, -1, int(m_personal.size()));
+    for (int i = 0; i < m_personal.size(); ++i) {
+        if (m_personal.at(i).PersonalID == zeigen)
+            m_position = i;
+    }
+    personZeigen();
+}
+
+void frmPersonal::navigieren(int schritt)
+{
+    m_position = DatensatzNavigieren(m_nav, schritt, m_position, int(m_personal.size()));
+    personZeigen();
+}
+
+void frmPersonal::personZeigen()
+{
+    if (m_position < 0) {
+        felderLeeren();
+        notizenZeigen();
+        return;
+    }
+    const Person& p = m_personal.at(m_position);
+    m_txtPersonalID->setText(QString::number(p.PersonalID));
+    listeSetzen(m_cmbPersonaltyp, p.PersonalTypID);
+    listeSetzen(m_cmbAnrede, p.AnredeID);
+    m_txtName->setText(p.Name);
+    m_txtVorname->setText(p.Vorname);
+    m_txtStrasse->setText(p.Strasse);
+    m_txtLand->setText(p.Land.isEmpty() ? QStringLiteral("DE") : p.Land);
+    m_cmbPLZ->setCurrentText(p.plz);
+    m_cmbOrt->setCurrentText(p.Ort);
+    m_txtRegion->setText(p.region);
+    m_txtTelefon->setText(p.Telefon);
+    m_txtTelefax->setText(p.Telefax);
+    m_txtMobil->setText(p.Mobil);
+    m_txtEmail->setText(p.Email);
+    m_txtInternet->setText(p.Internet);
+    listeSetzen(m_cmbBLZ, p.blz);
+    m_txtKonto->setText(p.Konto);
+    m_txtIBAN->setText(p.IBAN);
+    m_txtBIC->setText(p.BIC);
+    m_txtBankname->setText(p.Bankname);
+    m_chkSperre->setChecked(p.SperreJN);
+    m_txtDatumSperre->setText(p.DatumSperre.toString(Datumsformat));
+    m_chkProvision->setChecked(p.ProvJN);
+    m_txtProvSatz->setText(p.ProvSatz.deutsch());
+    m_txtProvSatzVorjahr->setText(p.ProvSatzVorjahr.deutsch());
+    m_txtBemerkungen->setPlainText(p.Bemerkungen);
+    bildSetzen(p.LogoDatei);
+    PersonalNamenAnzeigen(*m_cmbVorgesetzter, firmenId(), false, QString::number(p.PersonalID));
+    listeSetzen(m_cmbVorgesetzter, p.TeamPersonalNr);
+    m_chkVorgesetzter->setChecked(p.TeamleiterJN);
+    teamleiterGeschaltet(p.TeamleiterJN);
+    m_stempel->setzen(p.DatumAnlage, p.Anwender, p.DatumAenderung, p.AenderungsAnwender);
+    notizenZeigen();
+}
+
+void frmPersonal::felderLeeren()
+{
+    for (QLineEdit* feld : { m_txtPersonalID, m_txtName, m_txtVorname, m_txtStrasse, m_txtLand, m_txtRegion,
+             m_txtTelefon, m_txtTelefax, m_txtMobil, m_txtEmail, m_txtInternet, m_txtKonto, m_txtIBAN, m_txtBIC,
+             m_txtBankname, m_txtProvSatz, m_txtProvSatzVorjahr, m_txtDatumSperre })
+        feld->clear();
+    for (Auswahlliste* l : { m_cmbAnrede, m_cmbBLZ, m_cmbVorgesetzter })
+        l->setGewaehlteZeile(-1);
+    m_cmbPLZ->setCurrentText(QString());
+    m_cmbOrt->setCurrentText(QString());
+    m_chkSperre->setChecked(false);
+    m_chkVorgesetzter->setChecked(false);
+    m_stempel->leeren();
+}
+
+void frmPersonal::funktionGewaehlt()
+{
+    const QString f = m_cmbFunktion->currentText();
+    m_cmdAusfuehren->setEnabled(f != BitteWaehlen);
+    if (f == Hinzufuegen)
+        felderLeeren();
+}
+
+QList<QWidget*> frmPersonal::pflichtfelder() const
+{
+    return { m_cmbFirma, m_cmbAnrede, m_txtName, m_txtStrasse, m_txtLand, m_txtVorname, m_cmbPLZ, m_cmbOrt };
+}
+
+void frmPersonal::ausfuehren()
+{
+    const QString f = m_cmbFunktion->currentText();
+    if (f == PflichtfelderZeigenText)
+        PflichtfelderZeigen(pflichtfelder());
+    else if (f == Hinzufuegen || f == Bearbeiten)
+        speichern(f == Hinzufuegen);
+    else if (f == Loeschen)
+        loeschen();
+}
+
+void frmPersonal::speichern(bool neu)
+{
+    if (PflichtfelderPruefen(pflichtfelder()))
+        return;
+    const auto satz
+        = Geld::ausText(m_txtProvSatz->text().trimmed().isEmpty() ? QStringLiteral("0") : m_txtProvSatz->text());
+    const auto vorjahr = Geld::ausText(
+        m_txtProvSatzVorjahr->text().trimmed().isEmpty() ? QStringLiteral("0") : m_txtProvSatzVorjahr->text());
+    if (!satz || !vorjahr) {
+        meldung(QStringLiteral("Es sind nur nummerische Werte erlaubt!"), Symbol::Fehler, this);
+        return;
+    }
+    if (!neu && m_position < 0)
+        return;
+    Person p = neu ? Person {} : m_personal.at(m_position);
+    p.FirmenID = firmenId();
+    p.PersonalTypID = schluesselOderNull(m_cmbPersonaltyp);
+    p.AnredeID = schluesselOderNull(m_cmbAnrede);
+    p.Name = m_txtName->text();
+    p.Vorname = m_txtVorname->text();
+    p.Strasse = m_txtStrasse->text();
+    p.region = m_txtRegion->text();
+    p.Land = m_txtLand->text();
+    p.plz = m_cmbPLZ->currentText().trimmed();
+    p.Ort = m_cmbOrt->currentText();
+    p.Telefon = m_txtTelefon->text();
+    p.Telefax = m_txtTelefax->text();
+    p.Mobil = m_txtMobil->text();
+    p.Email = m_txtEmail->text();
+    p.Internet = m_txtInternet->text();
+    p.BIC = m_txtBIC->text();
+    p.blz = m_cmbBLZ->wert();
+    p.SperreJN = m_chkSperre->isChecked();
+    p.DatumSperre = QDate::fromString(m_txtDatumSperre->text(), Datumsformat);
+    p.Konto = m_txtKonto->text();
+    p.IBAN = m_txtIBAN->text().trimmed();
+    p.LogoDatei = m_bild;
+    p.Bemerkungen = m_txtBemerkungen->toPlainText();
+    p.ProvJN = m_chkProvision->isChecked();
+    p.ProvSatz = *satz;
+    p.ProvSatzVorjahr = *vorjahr;
+    p.Bankname = m_txtBankname->text();
+    p.TeamleiterJN = m_chkVorgesetzter->isChecked();
+    p.TeamPersonalNr = schluesselOderNull(m_cmbVorgesetzter);
+
+    DbFehler fehler;
+    if (neu) {
+        const std::optional<qint64> nummer = NummerZiehen(QStringLiteral("PersonalstammExtern"), 1, &fehler);
+        if (!nummer) {
+            fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Ziehen der Personal-Nr."),
+                QStringLiteral("frmPersonal.Ausfuehren"));
+            return;
+        }
+        p.PersonalID = *nummer;
+        m_txtPersonalID->setText(QString::number(p.PersonalID));
+        fehler = personAnlegen(p);
+    } else {
+        fehler = personAendern(p);
+    }
+    if (fehler.istFehler()) {
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Speichern des Personals."), QStringLiteral("frmPersonal.Ausfuehren"));
+        // Eine Postleitzahl, die es nicht gibt, bessert der Anwender im Feld nach.
+        if (fehler.nummer == Jet::VerwandteDatensaetze) {
+            m_register->setCurrentIndex(0);
+            m_cmbPLZ->setFocus();
+        }
+        return;
+    }
+    personalLesen(p.PersonalID);
+    katalogmeldung(68, Symbol::Information, QString(), this);
+}
+
+void frmPersonal::loeschen()
+{
+    if (m_position < 0)
+        return;
+    const QString frageText
+        = QStringLiteral("ACHTUNG: Wenn Sie diese Person aus dem Personalstamm entfernen, haben Sie \n"
+                         "keine Möglichkeit mehr, die von dieser Person geworbenen Mitglieder\n"
+                         "auszuwerten");
+    if (!frage(frageText, true, Symbol::Frage, this))
+        return;
+    const Person& p = m_personal.at(m_position);
+    if (const DbFehler fehler = personLoeschen(p.FirmenID, p.PersonalID); fehler.istFehler()) {
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Löschen des Personals."), QStringLiteral("frmPersonal.Loeschen"));
+        return;
+    }
+    personalLesen(0);
+    meldung(QStringLiteral("Personal entfernt!!!"), Symbol::Information, this);
+}
+
+void frmPersonal::ibanErzeugen()
+{
+    if (PflichtfelderPruefen({ m_txtLand, m_cmbBLZ, m_txtKonto }))
+        return;
+    m_txtIBAN->setText(
+        IBANBerechnen(m_txtLand->text().trimmed(), m_cmbBLZ->wert().left(8), m_txtKonto->text().trimmed()));
+}
+
+void frmPersonal::plzVerlassen()
+{
+    const QString plz = m_cmbPLZ->currentText().trimmed();
+    if (!plz.isEmpty())
+        FindeOrt(plz, m_cmbOrt, m_txtRegion);
+}
+
+void frmPersonal::ortVerlassen()
+{
+    const QString ort = m_cmbOrt->currentText().trimmed();
+    if (!ort.isEmpty() && m_cmbPLZ->currentText().trimmed().isEmpty())
+        m_cmbPLZ->setCurrentText(FindePLZ(ort));
+}
+
+void frmPersonal::bildSetzen(const QString& pfad)
+{
+    m_bild = pfad;
+    const QPixmap bild = !pfad.isEmpty() && QFileInfo::exists(pfad) ? QPixmap(pfad) : QPixmap();
+    m_lblBild->setPixmap(bild.isNull()
+            ? QPixmap()
+            : bild.scaled(m_lblBild->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void frmPersonal::teamleiterGeschaltet(bool an)
+{
+    const int seite = m_register->indexOf(m_cmbVorgesetzter->parentWidget());
+    m_register->setTabEnabled(seite, an);
+    if (!an && m_register->currentIndex() == seite)
+        m_register->setCurrentIndex(0);
+}
+
+void frmPersonal::notizenZeigen()
+{
+    m_lvNotizen->clear();
+    if (personalId() == 0)
+        return;
+    DbFehler fehler;
+    const QList<Personalnotiz> notizen = personalnotizenLesen(firmenId(), personalId(), &fehler);
+    if (fehler.istFehler())
+        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Anzeigen der PersonalKorrespondenzAnzeigen."),
+            QStringLiteral("PersonalKorrespondenzAnzeigen"));
+    for (const Personalnotiz& n : notizen) {
+        auto* zeile = new QTreeWidgetItem({ QString::number(n.Pos), n.Beschreibung, n.Wichtigkeit,
+            n.ErledigtJN ? QStringLiteral("X") : QString(), n.DatumAnlage.toString(Datumsformat), n.Anwender });
+        if (n.Wichtigkeit == QLatin1String("Hoch")) {
+            for (int i = 0; i < zeile->columnCount(); ++i) {
+                QFont schrift = zeile->font(i);
+                schrift.setBold(true);
+                zeile->setFont(i, schrift);
+                zeile->setForeground(i, Qt::red);
+            }
+        }
+        m_lvNotizen->addTopLevelItem(zeile);
+    }
+}
+
+void frmPersonal::notiztextGeaendert()
+{
+    const bool text = !m_txtNotiz->toPlainText().trimmed().isEmpty();
+    for (QWidget* feld : std::initializer_list<QWidget*> {
+             m_cmdNotizHinzufuegen, m_cmbWichtigkeit, m_cmdNotizLoeschen, m_chkErledigt, m_cmdErledigen })
+        feld->setEnabled(text);
+}
+
+void frmPersonal::notizHinzufuegen()
+{
+    if (personalId() == 0)
+        return;
+    Personalnotiz n;
+    n.Beschreibung = m_txtNotiz->toPlainText();
+    n.Wichtigkeit = m_cmbWichtigkeit->wert();
+    n.ErledigtJN = m_chkErledigt->isChecked();
+    if (const DbFehler fehler = personalnotizAnlegen(firmenId(), personalId(), n); fehler.istFehler())
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Speichern der Notiz."), QStringLiteral("frmPersonal.NotizHinzufuegen"));
+    notizenZeigen();
+}
+
+void frmPersonal::notizErledigen()
+{
+    const QTreeWidgetItem* notiz = m_lvNotizen->currentItem();
+    if (!notiz)
+        return;
+    if (const DbFehler fehler = personalnotizErledigen(firmenId(), personalId(), notiz->text(0).toInt());
+        fehler.istFehler())
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Erledigen der Notiz."), QStringLiteral("frmPersonal.NotizErledigen"));
+    notizenZeigen();
+}
+
+void frmPersonal::notizLoeschen()
+{
+    const QTreeWidgetItem* notiz = m_lvNotizen->currentItem();
+    if (!notiz || !katalogfrage(74, false, QString(), this))
+        return;
+    if (const DbFehler fehler = personalnotizLoeschen(firmenId(), personalId(), notiz->text(0).toInt());
+        fehler.istFehler())
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Löschen der Notiz."), QStringLiteral("frmPersonal.NotizLoeschen"));
+    notizenZeigen();
+}
+
+void frmPersonal::closeEvent(QCloseEvent* event)
+{
+    Statustext(QStringLiteral(" "));
+    QWidget::closeEvent(event);
+}

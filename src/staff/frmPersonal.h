@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Fensterhilfen.h"
+#include "Personalstamm.h"
+
+#include <QList>
+#include <QWidget>
+
+class Auswahlliste;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class Stempelrahmen;
+
+/**
+ * Der Personalstamm ("Personalstamm"): die Personen eines Mandanten, eine nach der anderen,
+ * mit Adresse, Bankverbindung, Provision, Sperre und ihren Notizen.
+ */
+class frmPersonal : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmPersonal(QWidget* eltern = nullptr);
+    ~frmPersonal() override;
+    static frmPersonal* Aufruf();
+
+    /// "Bitte wählen ...", "Hinzufügen", "Bearbeiten", "Zeige Pflichtfelder", "Löschen".
+    QComboBox* funktionsliste() const { return m_cmbFunktion; }
+    void ausfuehren();
+    void navigieren(int schritt);
+    /// "Erzeugen": die IBAN aus Land, Bankleitzahl und Konto.
+    void ibanErzeugen();
+    /// Übernimmt Ort und Region zur Postleitzahl, wie beim Verlassen des Feldes.
+    void plzVerlassen();
+    void ortVerlassen();
+    /// Die gezeigte Person, 0 ohne.
+    qint64 personalId() const;
+
+    /// Notizen: anlegen mit dem Text im Notizfeld, erledigen und löschen die gewählte.
+    void notizHinzufuegen();
+    void notizErledigen();
+    void notizLoeschen();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* stammdatenSeite();
+    QWidget* bankSeite();
+    QWidget* zusatzSeite();
+    QWidget* provisionSeite();
+    QWidget* korrespondenzSeite();
+    qint64 firmenId() const;
+    void mandantGewaehlt();
+    void personalLesen(qint64 zeigen);
+    void personZeigen();
+    void felderLeeren();
+    void funktionGewaehlt();
+    void speichern(bool neu);
+    void loeschen();
+    void bildSetzen(const QString& pfad);
+    void teamleiterGeschaltet(bool an);
+    void notizenZeigen();
+    void notiztextGeaendert();
+    QList<QWidget*> pflichtfelder() const;
+
+    QList<Person> m_personal;
+    int m_position = -1;
+    QString m_bild;
+
+    QComboBox* m_cmbFunktion;
+    QPushButton* m_cmdAusfuehren;
+    Auswahlliste* m_cmbFirma;
+    QTabWidget* m_register;
+    QLineEdit* m_txtPersonalID;
+    Auswahlliste* m_cmbPersonaltyp;
+    Auswahlliste* m_cmbAnrede;
+    QLineEdit* m_txtName;
+    QLineEdit* m_txtVorname;
+    QLineEdit* m_txtStrasse;
+    QLineEdit* m_txtLand;
+    Auswahlliste* m_cmbPLZ;
+    Auswahlliste* m_cmbOrt;
+    QLineEdit* m_txtRegion;
+    QLineEdit* m_txtTelefon;
+    QLineEdit* m_txtTelefax;
+    QLineEdit* m_txtMobil;
+    QLineEdit* m_txtEmail;
+    QLineEdit* m_txtInternet;
+    QPushButton* m_cmdKarte;
+    QPushButton* m_cmdListensuche;
+    Auswahlliste* m_cmbBLZ;
+    QLineEdit* m_txtKonto;
+    QLineEdit* m_txtIBAN;
+    QLineEdit* m_txtBIC;
+    QLineEdit* m_txtBankname;
+    QCheckBox* m_chkSperre;
+    QLineEdit* m_txtDatumSperre;
+    QCheckBox* m_chkProvision;
+    QLineEdit* m_txtProvSatz;
+    QLineEdit* m_txtProvSatzVorjahr;
+    QCheckBox* m_chkVorgesetzter;
+    QLabel* m_lblBild;
+    QPlainTextEdit* m_txtBemerkungen;
+    Auswahlliste* m_cmbVorgesetzter;
+    QPlainTextEdit* m_txtNotiz;
+    Auswahlliste* m_cmbWichtigkeit;
+    QCheckBox* m_chkErledigt;
+    QTreeWidget* m_lvNotizen;
+    QPushButton* m_cmdNotizHinzufuegen;
+    QPushButton* m_cmdNotizLoeschen;
+    QPushButton* m_cmdErledigen;
+    Navigationsknoepfe m_nav {};
+    Stempelrahmen* m_stempel;
+};

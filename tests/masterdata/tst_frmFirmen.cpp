@@ -1,0 +1,212 @@
+#include "Auswahlliste.h"
+#include "Fehlerprotokoll.h"
+#include "Meldungsbox.h"
+#include "Testumgebung.h"
+#include "frmFirmen.h"
+#include "frmFirmenstammBanken.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+/// Die Fenster der Mandanten und ihrer Bankkonten, bedient wie vom Anwender.
+class tst_frmFirmen : public QObject {
+    Q_OBJECT
+
+    QList<MeldungsInhalt> m_gezeigt;
+    Antwort m_antwort = Antwort::Ja;
+
+    template <class T = QLineEdit> static T* kind(const QWidget& w, const QString& name)
+    {
+        T* feld = w.findChild<T*>(name);
+        if (!feld)
+            qFatal("Feld %s fehlt", qPrintable(name));
+        return feld;
+    }
+
+    static void funktion(QComboBox* liste, const QString& text) { liste->setCurrentText(text); }
+
+private slots:
+    void init()
+    {
+        m_gezeigt.clear();
+        m_antwort = Antwort::Ja;
+        meldungenAbfangen([this](const MeldungsInhalt& m) {
+            m_gezeigt.append(m);
+            return m.jaNein ? m_antwort : Antwort::Ok;
+        });
+    }
+    void cleanup() { meldungenAbfangen({}); }
+
+    void mandantHinzufuegen()
+    {
+        Testumgebung u;
+        frmFirmen w;
+        QCOMPARE(kind(w, QStringLiteral("txtFirmenNr"))->text(), QStringLiteral("1"));
+        funktion(w.funktionsliste(), QStringLiteral("Hinzufügen"));
+        QVERIFY(kind(w, QStringLiteral("txtName"))->text().isEmpty());
+        QVERIFY(kind(w, QStringLiteral("txtFirmenNr"))->text().isEmpty());
+
+        // Ohne Pflichtfelder wird nichts gespeichert.
+        w.ausfuehren();
+        QVERIFY(m_gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 8 Feld(er)")));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammExtern")).toInt(), 1);
+
+        kind<Auswahlliste>(w, QStringLiteral("cmbAnrede"))->setWert(6);
+        kind<Auswahlliste>(w, QStringLiteral("cmbBranche"))->setWert(1);
+        kind(w, QStringLiteral("txtName"))->setText(QStringLiteral("Tierschutz & Co."));
+        kind(w, QStringLiteral("txtStrasse"))->setText(QStringLiteral("Domplatz 1"));
+        kind(w, QStringLiteral("txtLand"))->setText(QStringLiteral("DE"));
+        kind(w, QStringLiteral("txtTelefon"))->setText(QStringLiteral("0221 1"));
+        kind<Auswahlliste>(w, QStringLiteral("cmbPLZ"))->setCurrentText(QStringLiteral("50667"));
+        w.plzVerlassen();
+        QCOMPARE(kind<Auswahlliste>(w, QStringLiteral("cmbOrt"))->currentText(), QStringLiteral("Köln"));
+        QCOMPARE(kind(w, QStringLiteral("txtRegion"))->text(), QStringLiteral("Nordrhein-Westfalen"));
+        m_gezeigt.clear();
+        w.ausfuehren();
+        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(68));
+        // Die Nummer folgt dem Nummernkreis (Wert 1), Provision und Logo bleiben leer.
+        QCOMPARE(w.firmenId(), 2);
+        QCOMPARE(u.wert(QStringLiteral(
+                            "SELECT COUNT(*) FROM FirmenstammExtern WHERE FirmenID = 2 AND Name = 'Tierschutz & Co.' "
+                            "AND ProvJahr = 0 AND Logo IS NULL AND SteuerNr IS NULL AND AnredeID = 6 "
+                            "AND plz = '50667' AND Ort = 'Köln'"))
+                     .toInt(),
+            1);
+
+        // Bearbeiten ändert denselben Satz.
+        funktion(w.funktionsliste(), QStringLiteral("Bearbeiten"));
+        kind(w, QStringLiteral("txtProvJahr"))->setText(QStringLiteral("12,5"));
+        m_gezeigt.clear();
+        w.ausfuehren();
+        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(68));
+        QCOMPARE(u.wert(QStringLiteral("SELECT ProvJahr FROM FirmenstammExtern WHERE FirmenID = 2")).toDouble(), 12.5);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammExtern")).toInt(), 2);
+    }
+
+    void unbekanntePostleitzahlLeertOrt()
+    {
+        Testumgebung u;
+        frmFirmen w;
+        // Sichtbar und mit dem Fokus in der Postleitzahl: auch das Schließen mit Fokus im Feld ist abgedeckt.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        kind<Auswahlliste>(w, QStringLiteral("cmbPLZ"))->setFocus();
+        QCOMPARE(kind<Auswahlliste>(w, QStringLiteral("cmbOrt"))->currentText(), QStringLiteral("Köln"));
+        kind<Auswahlliste>(w, QStringLiteral("cmbPLZ"))->setCurrentText(QStringLiteral("00000"));
+        w.plzVerlassen();
+        QVERIFY(kind<Auswahlliste>(w, QStringLiteral("cmbOrt"))->currentText().isEmpty());
+        QVERIFY(kind(w, QStringLiteral("txtRegion"))->text().isEmpty());
+
+        // Ohne Postleitzahl holt der Ort sie.
+        kind<Auswahlliste>(w, QStringLiteral("cmbPLZ"))->setCurrentText(QString());
+        kind<Auswahlliste>(w, QStringLiteral("cmbOrt"))->setCurrentText(QStringLiteral("Dresden"));
+        w.ortVerlassen();
+        QCOMPARE(kind<Auswahlliste>(w, QStringLiteral("cmbPLZ"))->currentText(), QStringLiteral("01067"));
+    }
+
+    void zuordnungDoppelt()
+    {
+        Testumgebung u;
+        u.sql(QStringLiteral("INSERT INTO FirmenstammExtern (FirmenID, Name) VALUES (2, 'Zweiter')"));
+        frmFirmen w;
+        auto* andere = kind<Auswahlliste>(w, QStringLiteral("cmbFirmen"));
+        QCOMPARE(andere->count(), 1);
+        QVERIFY(!kind<QPushButton>(w, QStringLiteral("cmdZuordnungLoeschen"))->isEnabled());
+        QVERIFY(andere->setWert(2));
+        w.zuordnen();
+        QVERIFY(m_gezeigt.isEmpty());
+        QCOMPARE(kind<QTreeWidget>(w, QStringLiteral("lvZuordnung"))->topLevelItemCount(), 1);
+        QVERIFY(kind<QPushButton>(w, QStringLiteral("cmdZuordnungLoeschen"))->isEnabled());
+
+        QVERIFY(andere->setWert(2));
+        w.zuordnen();
+        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(118));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammMandanten")).toInt(), 1);
+
+        auto* liste = kind<QTreeWidget>(w, QStringLiteral("lvZuordnung"));
+        liste->setCurrentItem(liste->topLevelItem(0));
+        m_gezeigt.clear();
+        w.zuordnungLoeschen();
+        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(74));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammMandanten")).toInt(), 0);
+        QCOMPARE(liste->topLevelItemCount(), 0);
+    }
+
+    void ibanErzeugen_data()
+    {
+        QTest::addColumn<QString>("konto");
+        QTest::addColumn<QString>("iban");
+        QTest::newRow("gültig") << "532013000"
+                                << "DE89370400440532013000";
+        QTest::newRow("Buchstaben im Konto") << "53201AB"
+                                             << "";
+        QTest::newRow("Konto zu lang") << "12345678901"
+                                       << "";
+    }
+    void ibanErzeugen()
+    {
+        QFETCH(QString, konto);
+        QFETCH(QString, iban);
+        Testumgebung u;
+        frmFirmenstammBanken w(1);
+        m_gezeigt.clear();
+        QVERIFY(w.bank()->setWert(QStringLiteral("37040044")));
+        QVERIFY(!w.bic()->text().isEmpty());
+        w.konto()->setText(konto);
+        w.iban()->setText(QStringLiteral("alt"));
+        w.ibanErzeugen();
+        QCOMPARE(w.iban()->text(), iban);
+        QCOMPARE(m_gezeigt.size(), iban.isEmpty() ? 1 : 0);
+        if (iban.isEmpty()) {
+            QCOMPARE(m_gezeigt[0].text, MeldungLesen(75));
+            QCOMPARE(m_gezeigt[0].symbol, Symbol::Warnung);
+        }
+    }
+
+    void kontoAnlegenUndLoeschen()
+    {
+        Testumgebung u;
+        frmFirmenstammBanken w(1);
+        // Ein Mandant ohne Konten: Meldung 72 beim Öffnen.
+        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(72));
+        funktion(w.funktionsliste(), QStringLiteral("Hinzufügen"));
+        QVERIFY(w.bank()->setWert(QStringLiteral("37040044")));
+        w.konto()->setText(QStringLiteral("532013000"));
+        w.kontoinhaber()->setText(QStringLiteral("Mein Verein"));
+        w.ibanErzeugen();
+        w.standardkonto()->setChecked(true);
+        m_gezeigt.clear();
+        w.ausfuehren();
+        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(68));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammBanken WHERE FirmenID = 1 AND blz = '37040044' "
+                                       "AND IBAN = 'DE89370400440532013000' AND StandardkontoJN AND Bankname <> ''"))
+                     .toInt(),
+            1);
+        QCOMPARE(w.position(), 0);
+
+        // Ein Konto, das Buchungen nennen, bleibt stehen.
+        const qint64 id = u.wert(QStringLiteral("SELECT ID FROM FirmenstammBanken")).toLongLong();
+        u.sql(QStringLiteral("INSERT INTO EinAusgabeBuchung (BuchungID, FirmenID, FirmenkontoID) VALUES (1, 1, %1)")
+                  .arg(id));
+        funktion(w.funktionsliste(), QStringLiteral("Löschen"));
+        m_gezeigt.clear();
+        w.ausfuehren();
+        QCOMPARE(m_gezeigt.size(), 2);
+        QVERIFY(m_gezeigt[0].neinVorgewaehlt);
+        QCOMPARE(m_gezeigt[1].text, MeldungLesen(73));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammBanken")).toInt(), 1);
+
+        u.sql(QStringLiteral("DELETE FROM EinAusgabeBuchung"));
+        m_gezeigt.clear();
+        w.ausfuehren();
+        QCOMPARE(m_gezeigt.value(1).text, MeldungLesen(69));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammBanken")).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(tst_frmFirmen)
+#include "tst_frmFirmen.moc"
