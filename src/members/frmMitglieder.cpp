@@ -516,7 +516,7 @@ QWidget *frmMitglieder::bankSeite()
             if (!qobject_cast<QLineEdit *>(m_felder.value(QLatin1String(feld)))->text().isEmpty())
                 return;
         }
-        if (!qobject_cast<Auswahlliste *>(m_felder.value(QStringLiteral("cmbBLZ")))->currentText().isEmpty()
+        if (!qobject_cast<Auswahlliste *>(m_felder.value(QStringLiteral("cmbBLZ")))->wert().isEmpty()
             || ibanFeld->text().trimmed().isEmpty())
             return;
         ibanZerlegen();
@@ -867,7 +867,7 @@ void frmMitglieder::funktionGewaehlt()
 {
     const QString befehl = m_funktion->currentText();
     m_ausfuehren->setEnabled(m_funktion->currentIndex() > 0 && befehl != Trenner && !m_nurLesen);
-    if (befehl == QLatin1String("Hinzufügen")) {
+    if (befehl == QStringLiteral("Hinzufügen")) {
         hinzufuegenLeeren();
         vorbelegen();
     }
@@ -1097,7 +1097,7 @@ void frmMitglieder::ausfuehren()
     const auto ende = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     if (PflichtfelderPruefen({ l("cmbFirma"), l("cmbPersonal") }))
         return;
-    if (befehl == QLatin1String("Hinzufügen")) {
+    if (befehl == QStringLiteral("Hinzufügen")) {
         if (PflichtfelderPruefen(felder(mitgliedPflichtfelder(Pflichtliste::Anlegen, einzug))))
             return;
         if (bankverbindungVergeben(l("cmbBLZ")->wert(), qobject_cast<QLineEdit *>(m_felder.value(QStringLiteral("txtKontoinhaber")))->text().trimmed(),
@@ -1116,7 +1116,7 @@ void frmMitglieder::ausfuehren()
         mitgliedSpeichern(befehl);
     } else if (befehl == QLatin1String("Zeige Pflichtfelder")) {
         PflichtfelderZeigen(felder(mitgliedPflichtfelder(Pflichtliste::Zeigen, einzug)));
-    } else if (befehl == QLatin1String("Kündigung")) {
+    } else if (befehl == QStringLiteral("Kündigung")) {
         if (katalogfrage(89, false, QString(), this))
             mitgliedSpeichern(QStringLiteral("Kündigen"));
     } else if (befehl == QLatin1String("Stornieren")) {
@@ -1135,11 +1135,11 @@ void frmMitglieder::mitgliedSpeichern(const QString &befehl)
     const qint64 firma = auswahlschluessel(qobject_cast<Auswahlliste *>(m_felder.value(QStringLiteral("cmbFirma")))).value_or(0);
     DbFehler fehler;
     qint64 meldungsnummer = 68;
-    if (befehl == QLatin1String("Hinzufügen") || befehl == QLatin1String("Bearbeiten")) {
-        const bool neu = befehl == QLatin1String("Hinzufügen");
+    if (befehl == QStringLiteral("Hinzufügen") || befehl == QLatin1String("Bearbeiten")) {
+        const bool neu = befehl == QStringLiteral("Hinzufügen");
         const auto m = felderLesen(neu);
         fehler = !m ? typfehler(QStringLiteral("Unzulässige Eingabe.")) : neu ? mitgliedAnlegen(*m) : mitgliedAendern(*m);
-    } else if (befehl == QLatin1String("Kündigen")) {
+    } else if (befehl == QStringLiteral("Kündigen")) {
         const auto austritt = datumLesen(qobject_cast<QLineEdit *>(m_felder.value(QStringLiteral("txtAustrittsdatum")))->text());
         fehler = mitgliedKuendigen(firma, nummer, austritt.value_or(QDate()), m_bemerkungen->toPlainText());
         meldungsnummer = 88;
@@ -1239,7 +1239,7 @@ void frmMitglieder::zahlungHinzufuegen()
     z.MandatsID = t("txtMandatsID");
     z.Bankname = t("txtBankname");
     z.ErloeskontoID = auswahlschluessel(l("cmbErloeskonto"));
-    z.blz = l("cmbBLZ")->currentText().trimmed();
+    z.blz = l("cmbBLZ")->wert().trimmed();
     if (const DbFehler f = zahlungszeileHinzufuegen(z); f.istFehler())
         fehlerProtokollieren(f, QStringLiteral("Fehler beim Hinzufügen der Zahlungszeile."), QStringLiteral("MitgliederZahlungslaufHinzufuegen"));
     zahlungenAnzeigen();
@@ -1288,7 +1288,7 @@ void frmMitglieder::ibanBerechnen()
     if (PflichtfelderPruefen({ land, konto, blz }))
         return;
     auto *iban = qobject_cast<QLineEdit *>(m_felder.value(QStringLiteral("txtIBAN")));
-    const QString ergebnis = IBANBerechnen(land->text().trimmed().toUpper(), blz->currentText().left(8).trimmed(), konto->text().trimmed());
+    const QString ergebnis = IBANBerechnen(land->text().trimmed().toUpper(), blz->wert().left(8).trimmed(), konto->text().trimmed());
     if (ergebnis.left(2) != land->text().trimmed().toUpper()) {
         meldung(QStringLiteral("IBAN konnte nicht berechnet werden!\nBitte manuelle Eingabe durchführen!"), Symbol::Warnung, this);
         iban->clear();

@@ -1,10 +1,12 @@
 #include "Anwender.h"
 #include "Auswahlliste.h"
+#include "Datenbank.h"
 #include "Einstellungen.h"
 #include "Hauptfenster.h"
 #include "Kennwort.h"
 #include "Meldungsbox.h"
 #include "Sitzung.h"
+#include "Start.h"
 #include "Testumgebung.h"
 #include "frmAnwender.h"
 #include "frmLogin.h"
@@ -22,6 +24,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -141,6 +144,60 @@ private slots:
         } else {
             QVERIFY(!sitzung().AdminRechte);
         }
+    }
+
+    /// Bedient die Anmeldung, sobald der Programmstart sie zeigt.
+    static void anmeldungBedienen(const std::function<void(frmLogin &)> &bedienen)
+    {
+        auto *warten = new QTimer;
+        QObject::connect(warten, &QTimer::timeout, warten, [warten, bedienen] {
+            if (auto *login = qobject_cast<frmLogin *>(QApplication::activeModalWidget())) {
+                warten->deleteLater();
+                bedienen(*login);
+            }
+        });
+        warten->start(20);
+    }
+
+    void startOhneAnmeldungEndet()
+    {
+        anmeldungBedienen([](frmLogin &login) { kind<QPushButton>(login, "cmdAbbrechen")->click(); });
+        QCOMPARE(Main({ QStringLiteral("tav"), QStringLiteral("--programmordner"), m_umgebung->programmordner() }), 0);
+        QCOMPARE(m_gezeigt.size(), 1);
+        QCOMPARE(m_gezeigt[0].text, QStringLiteral("Anwender unbekannt!\nProgramm wird beendet."));
+        QVERIFY(!hauptfenster());
+        QVERIFY(!sitzung().Angemeldet);
+    }
+
+    void startMitAnmeldungTraegtBefehleEin()
+    {
+        QString titel;
+        bool eigeneBefehle = false;
+        anmeldungBedienen([&titel](frmLogin &login) {
+            kind<QLineEdit>(login, "txtPasswort")->setText(Testumgebung::AdminKennwort);
+            kind<QPushButton>(login, "cmdOK")->click();
+            // Danach läuft das Programm; der Test beendet es, sobald das Hauptfenster den Anwender zeigt.
+            auto *ende = new QTimer;
+            QObject::connect(ende, &QTimer::timeout, ende, [ende, &titel] {
+                if (hauptfenster() && !QApplication::activeModalWidget()) {
+                    titel = hauptfenster()->windowTitle();
+                    ende->deleteLater();
+                    QApplication::quit();
+                }
+            });
+            ende->start(20);
+        });
+        Main({ QStringLiteral("tav"), QStringLiteral("--programmordner"), m_umgebung->programmordner() },
+             [&eigeneBefehle](Hauptfenster &) { eigeneBefehle = true; });
+        QVERIFY(eigeneBefehle);
+        QCOMPARE(titel, QStringLiteral("TAV 2019  | Anwender: ADMINISTRATOR | Datenbank = lokal"));
+        QVERIFY(sitzung().Angemeldet);
+        // Beim Beenden schließt das Hauptfenster: Abmeldezeit eingetragen, Datenbank geschlossen.
+        QVERIFY(!sitzung().Verbunden);
+        QVERIFY(!sqliteOeffnen(m_umgebung->datenbankdatei(), Verbindung::Haupt).istFehler());
+        QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM AnwenderLogin WHERE Anwender = 'Administrator' AND "
+                                       "Uhrzeitausgeloggt IS NOT NULL")),
+                 1);
     }
 
     void kennwoerterNurAlsHash()

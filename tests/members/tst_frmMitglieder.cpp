@@ -121,8 +121,6 @@ void tst_frmMitglieder::anlegenMitBankdaten()
     tippen(f, "txtSepaZweck", QStringLiteral("etwas anderes"));
     feld<QLineEdit>(f, "txtGeburtsdatum")->clear();
     feld<QPushButton>(f, "cmdAusfuehren")->click();
-    for (const MeldungsInhalt &m : std::as_const(m_meldungen))
-        qDebug() << m.text;
 
     const auto m = mitgliedLesen(1, 40000);
     QVERIFY(m);
@@ -162,7 +160,11 @@ void tst_frmMitglieder::anlegenMitBankdaten()
     QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm")).toInt(), 1);
 
     // "(alle)" beim Bearbeiten: Meldung 96, nichts gespeichert.
-    feld<Auswahlliste>(f, "cmbPersonal")->setWert(QStringLiteral("*"));
+    {
+        // Das Personal folgt dem gezeigten Mitglied; hier steht es danach auf "(alle)".
+        const QSignalBlocker sperre(feld<Auswahlliste>(f, "cmbPersonal"));
+        feld<Auswahlliste>(f, "cmbPersonal")->setWert(QStringLiteral("*"));
+    }
     befehl(f, QStringLiteral("Bearbeiten"));
     tippen(f, "txtName", QStringLiteral("Geändert"));
     m_meldungen.clear();
@@ -176,6 +178,7 @@ void tst_frmMitglieder::hinzufuegenBehaeltWerte()
 {
     Testumgebung u;
     personalAnlegen(u);
+    u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
     QVERIFY(!mitgliedAnlegen(bestand(70001, 1)).istFehler());
     frmMitglieder f;
     f.Aufruf(QStringLiteral("Bearbeiten"), 70001, 1, QString(), QString());
@@ -234,6 +237,7 @@ void tst_frmMitglieder::blaetternUndStatus()
     QCOMPARE(f.gezeigtesMitglied(), 40011);
 
     // Zahlungszeilen: erste Position 1, Löschen der zweiten von dreien nummeriert die dritte um.
+    feld<QCheckBox>(f, "chkBankeinzug")->setChecked(true);
     for (int i = 0; i < 3; ++i)
         feld<QPushButton>(f, "cmdZahlungHinzufuegen")->click();
     const auto zeilen = zahlungszeilenLesen(1, 40011);
@@ -262,6 +266,7 @@ void tst_frmMitglieder::blaetternUndStatus()
     // Kündigung auf oder nach der nächsten Fälligkeit lässt den Status.
     tippen(f, "txtAustrittsdatum", QStringLiteral("01.01.2024"));
     befehl(f, QStringLiteral("Kündigung"));
+    m_meldungen.clear();
     feld<QPushButton>(f, "cmdAusfuehren")->click();
     QCOMPARE(mitgliedLesen(1, 40011)->Verarbeitungsstatus, 20);
     QCOMPARE(mitgliedLesen(1, 40011)->Austrittsdatum, QDate(2024, 1, 1));
