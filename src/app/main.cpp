@@ -1,4 +1,4 @@
-#include "Stammdatenbefehle.h"
+#include "Befehle.h"
 #include "Start.h"
 
 #include <QApplication>
@@ -8,5 +8,5 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAV"));
     QApplication::setOrganizationName(QStringLiteral("TAV"));
-    return Main(QApplication::arguments(), stammdatenBefehleRegistrieren);
+    return Main(QApplication::arguments(), programmBefehleRegistrieren);
 }

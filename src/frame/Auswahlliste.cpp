@@ -5,13 +5,32 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
 
 namespace {
+
 constexpr double TwipsJeZoll = 1440.0;
-}
+
+/**
+ * Klappt die Liste unter dem Feld auf statt als Menü darüber: so misst das Feld beim
+ * Aufklappen nur die sichtbaren Zeilen, nicht alle zehntausend.
+ */
+class Aufklappstil : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *rueckgabe) const override
+    {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, rueckgabe);
+    }
+};
+
+} // namespace
 
 Auswahlliste::Auswahlliste(QWidget *eltern)
     : QComboBox(eltern)
@@ -29,6 +48,9 @@ Auswahlliste::Auswahlliste(QWidget *eltern)
     m_tabelle->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     m_tabelle->horizontalHeader()->setSectionsClickable(false);
     m_tabelle->horizontalHeader()->setHighlightSections(false);
+    auto *stil = new Aufklappstil;
+    stil->setParent(this);
+    setStyle(stil);
     setView(m_tabelle);
     setModel(m_modell);
     // Die Breite des Feldes hängt nicht vom Inhalt ab; sonst misst es beim ersten Zeigen jede Zeile.

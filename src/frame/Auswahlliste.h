@@ -20,7 +20,8 @@ class QTableView;
  *
  * Mit Autoergänzen wählt Tippen die erste Zeile, deren Anzeigetext so beginnt. Mit freier
  * Eingabe ist das Feld editierbar; ein getippter Text, der zu keiner Zeile passt, bedeutet
- * "keine Zeile gewählt".
+ * "keine Zeile gewählt". Füllen und Leeren senden keine Änderungssignale; angehängte Zeilen
+ * lassen die Wahl stehen.
  *
  * @code
  * Auswahlliste liste;

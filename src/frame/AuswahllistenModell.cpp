@@ -34,9 +34,10 @@ QString AuswahllistenModell::zelle(int zeile, int spalte) const
 
 int AuswahllistenModell::zeileMitWert(int spalte, const QString &wert) const
 {
-    const QString gesucht = wert.trimmed();
+    const QStringView gesucht = QStringView(wert).trimmed();
     for (qsizetype i = 0; i < m_zeilen.size(); ++i) {
-        if (m_zeilen.at(i).value(spalte).trimmed() == gesucht)
+        const QStringList &zeile = m_zeilen.at(i);
+        if (spalte < zeile.size() && QStringView(zeile.at(spalte)).trimmed() == gesucht)
             return int(i);
     }
     return -1;
@@ -45,7 +46,8 @@ int AuswahllistenModell::zeileMitWert(int spalte, const QString &wert) const
 int AuswahllistenModell::zeileMitAnfang(int spalte, const QString &anfang) const
 {
     for (qsizetype i = 0; i < m_zeilen.size(); ++i) {
-        if (m_zeilen.at(i).value(spalte).startsWith(anfang, Qt::CaseInsensitive))
+        const QStringList &zeile = m_zeilen.at(i);
+        if (spalte < zeile.size() && zeile.at(spalte).startsWith(anfang, Qt::CaseInsensitive))
             return int(i);
     }
     return -1;

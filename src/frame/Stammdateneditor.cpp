@@ -213,9 +213,10 @@ Stammdateneditor::Stammdateneditor(Stammdatenbeschreibung beschreibung, QWidget 
 
     Statustext(b.titel + QStringLiteral(" geladen..."));
     schluesselLesen();
+    // Vor der Anzeige zurück: sie kann eine Meldung zeigen.
+    QApplication::restoreOverrideCursor();
     m_position = DatensatzNavigieren(m_nav, 0, -1, anzahl());
     datensatzZeigen();
-    QApplication::restoreOverrideCursor();
 }
 
 QWidget *Stammdateneditor::feldErzeugen(const Stammdatenfeld &f)

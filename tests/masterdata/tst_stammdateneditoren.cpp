@@ -346,6 +346,20 @@ private slots:
                  QStringLiteral("0221"));
     }
 
+    void tooltipAlsStatustext()
+    {
+        Hauptfenster hauptfenster;
+        hauptfenster.show();
+        QVERIFY(QTest::qWaitForWindowActive(&hauptfenster));
+        frmAnreden *editor = frmAnreden::Aufruf();
+        textfeld(*editor, "Anrede")->setFocus();
+        QCOMPARE(hauptfenster.statustext(), QStringLiteral("Geben Sie die Anredebezeichnung ein"));
+        textfeld(*editor, "AnredeID")->setFocus();
+        QCOMPARE(hauptfenster.statustext(), QStringLiteral("Anrede-ID"));
+        editor->funktionsliste()->setFocus();
+        QCOMPARE(hauptfenster.statustext(), QStringLiteral(" "));
+    }
+
     void befehleOeffnenDieEditoren_data()
     {
         QTest::addColumn<QString>("befehl");

@@ -1,11 +1,13 @@
-#include "EinzugBeitragBefehle.h"
+#include "SepaBefehle.h"
 
 #include "Hauptfenster.h"
 #include "frmBeitraege.h"
 #include "frmEinzugsermaechtigung.h"
+#include "frmUpdate.h"
 
-void einzugUndBeitragBefehleRegistrieren(Hauptfenster& fenster)
+void sepaBefehleRegistrieren(Hauptfenster &fenster)
 {
     fenster.setAktion(QStringLiteral("Einzugsermächtigungen"), [] { frmEinzugsermaechtigung::Aufruf(); });
     fenster.setAktion(QStringLiteral("Beitragsstufen"), [] { frmBeitraege::Aufruf(); });
+    fenster.setAktion(QStringLiteral("Update BLZ"), [] { frmUpdate::Aufruf(); });
 }
