@@ -138,6 +138,58 @@ DbFehler abfragenSchreiben(QSqlDatabase db, const QString &serverVerbindung)
     return {};
 }
 
+/// Schema, Abfragen, Verknüpfungen und (mit @p mitDaten) Ausgangsdaten in einer Transaktion.
+DbFehler inhaltAnlegen(QSqlDatabase db, bool mitDaten, const QString &adminKennwortHash)
+{
+    DbFehler fehler;
+    Transaktion t(db);
+    for (const QString &sql : skriptAnweisungen()) {
+        fehler = ausfuehren(db, sql);
+        if (fehler.istFehler()) {
+            fehler.text = sql.left(60) + QStringLiteral(" …: ") + fehler.text;
+            break;
+        }
+    }
+    const QString verbindung = mitDaten ? QString() : standardServerVerbindung();
+    if (!fehler.istFehler())
+        fehler = abfragenSchreiben(db, standardServerVerbindung());
+    if (!fehler.istFehler()) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO MSysVerknuepfungen (Tabelle, Verbindung) VALUES (?, ?)"));
+        for (const QString &tabelle : schemaTabellen()) {
+            // Systemtabellen bleiben immer in der Datei.
+            const bool verknuepft = !verbindung.isEmpty() && !tabelle.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive);
+            q.bindValue(0, tabelle);
+            q.bindValue(1, verknuepft ? QVariant(verbindung) : QVariant());
+            if (!q.exec()) {
+                fehler = fehlerAus(q, QStringLiteral("MSysVerknuepfungen"));
+                break;
+            }
+        }
+    }
+    if (mitDaten) {
+        for (const QString &tabelle : schemaTabellen()) {
+            if (fehler.istFehler())
+                break;
+            const QString datei = QStringLiteral(":/db/daten/%1.csv").arg(tabelle);
+            if (QFileInfo::exists(datei))
+                fehler = tabelleFuellen(db, tabelle, ressourceLesen(datei));
+        }
+        if (!fehler.istFehler()) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO Anwender (Anwender, Passwort, AdminRechte, DatumAnlage) "
+                                     "VALUES ('Administrator', ?, TRUE, ?)"));
+            q.addBindValue(adminKennwortHash);
+            q.addBindValue(QDate::currentDate());
+            if (!q.exec())
+                fehler = fehlerAus(q, QStringLiteral("Anwender"));
+        }
+    }
+    if (!fehler.istFehler() && !t.commit())
+        fehler = { Jet::AllgemeinerFehler, QStringLiteral("Die Anlage konnte nicht abgeschlossen werden.") };
+    return fehler;
+}
+
 DbFehler dateiAnlegen(const QString &pfad, bool mitDaten, const QString &adminKennwortHash)
 {
     {
@@ -147,56 +199,7 @@ DbFehler dateiAnlegen(const QString &pfad, bool mitDaten, const QString &adminKe
     }
     if (auto f = sqliteOeffnen(pfad, AnlageVerbindung); f.istFehler())
         return f;
-    QSqlDatabase db = QSqlDatabase::database(AnlageVerbindung, false);
-
-    DbFehler fehler;
-    {
-        Transaktion t(db);
-        for (const QString &sql : skriptAnweisungen()) {
-            fehler = ausfuehren(db, sql);
-            if (fehler.istFehler()) {
-                fehler.text = sql.left(60) + QStringLiteral(" …: ") + fehler.text;
-                break;
-            }
-        }
-        const QString verbindung = mitDaten ? QString() : standardServerVerbindung();
-        if (!fehler.istFehler())
-            fehler = abfragenSchreiben(db, standardServerVerbindung());
-        if (!fehler.istFehler()) {
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("INSERT INTO MSysVerknuepfungen (Tabelle, Verbindung) VALUES (?, ?)"));
-            for (const QString &tabelle : schemaTabellen()) {
-                // Systemtabellen bleiben immer in der Datei.
-                const bool verknuepft = !verbindung.isEmpty() && !tabelle.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive);
-                q.bindValue(0, tabelle);
-                q.bindValue(1, verknuepft ? QVariant(verbindung) : QVariant());
-                if (!q.exec()) {
-                    fehler = fehlerAus(q, QStringLiteral("MSysVerknuepfungen"));
-                    break;
-                }
-            }
-        }
-        if (mitDaten) {
-            for (const QString &tabelle : schemaTabellen()) {
-                if (fehler.istFehler())
-                    break;
-                const QString datei = QStringLiteral(":/db/daten/%1.csv").arg(tabelle);
-                if (QFileInfo::exists(datei))
-                    fehler = tabelleFuellen(db, tabelle, ressourceLesen(datei));
-            }
-            if (!fehler.istFehler()) {
-                QSqlQuery q(db);
-                q.prepare(QStringLiteral("INSERT INTO Anwender (Anwender, Passwort, AdminRechte, DatumAnlage) "
-                                         "VALUES ('Administrator', ?, TRUE, ?)"));
-                q.addBindValue(adminKennwortHash);
-                q.addBindValue(QDate::currentDate());
-                if (!q.exec())
-                    fehler = fehlerAus(q, QStringLiteral("Anwender"));
-            }
-        }
-        if (!fehler.istFehler() && !t.commit())
-            fehler = { Jet::AllgemeinerFehler, QStringLiteral("Die Anlage konnte nicht abgeschlossen werden.") };
-    }
+    const DbFehler fehler = inhaltAnlegen(QSqlDatabase::database(AnlageVerbindung, false), mitDaten, adminKennwortHash);
     verbindungSchliessen(AnlageVerbindung);
     if (fehler.istFehler()) {
         QFile::remove(pfad);

@@ -41,6 +41,8 @@ struct Stammdatenfeld
     bool leerAlsNull = false;
     /// Inhalt nach Wahl von "Hinzufügen" (etwa "0" für einen Betrag).
     QString vorgabe;
+    /// Einheit hinter dem Feld, etwa "Monat(n)"; leer: keine.
+    QString einheit;
 };
 
 /// Woher der Schlüssel einer neuen Zeile kommt.

@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -161,8 +162,17 @@ Stammdateneditor::Stammdateneditor(Stammdatenbeschreibung beschreibung, QWidget 
         schluessel->installEventFilter(this);
         formular->addRow(b.schluessel.beschriftung, schluessel);
     }
-    for (const Stammdatenfeld &f : b.felder)
-        formular->addRow(f.beschriftung, feldErzeugen(f));
+    for (const Stammdatenfeld &f : b.felder) {
+        QWidget *feld = feldErzeugen(f);
+        if (f.einheit.isEmpty()) {
+            formular->addRow(f.beschriftung, feld);
+            continue;
+        }
+        auto *zeile = new QHBoxLayout;
+        zeile->addWidget(feld, 1);
+        zeile->addWidget(new QLabel(f.einheit, this));
+        formular->addRow(f.beschriftung, zeile);
+    }
 
     auto *navigation = new QHBoxLayout;
     const QStringList navTexte { QStringLiteral("<<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">>") };

@@ -17,7 +17,7 @@ Stammdatenbeschreibung einzugsermaechtigungBeschreibung()
             QStringLiteral("Geben Sie die Bezeichnung für die Einzugsermächtigung ein"), Feldart::Text, alle },
         { QStringLiteral("Intervall"), QStringLiteral("Intervall:"),
             QStringLiteral("Geben Sie den Intervall ein, wann der Einzug berechnet werden soll"), Feldart::Ganzzahl,
-            alle },
+            alle, false, QString(), QStringLiteral("Monat(n)") },
     };
     b.funktionen = { Funktion::BitteWaehlen, Funktion::Hinzufuegen, Funktion::Bearbeiten, Funktion::Loeschen,
         Funktion::PflichtfelderZeigen };

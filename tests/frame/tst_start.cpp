@@ -5,6 +5,8 @@
 #include "Sitzung.h"
 #include "Start.h"
 #include "Testumgebung.h"
+#include "Kindfenster.h"
+#include "frmDatenverknuepfung.h"
 #include "frmSplash.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 /// Programmstart, Öffnen der Datenbank, Verknüpfungen und Briefkopf.
 class tst_start : public QObject
@@ -44,6 +47,31 @@ private slots:
         QVERIFY(gezeigt[0].text.contains(QDir::toNativeSeparators(leer.path() + QStringLiteral("/DB"))));
         QVERIFY(QApplication::topLevelWidgets().isEmpty() || std::none_of(QApplication::topLevelWidgets().begin(),
                 QApplication::topLevelWidgets().end(), [](QWidget *w) { return w->isVisible(); }));
+    }
+
+    void leereAnwendertabelleOeffnetDenManager()
+    {
+        Testumgebung u;
+        u.sql(QStringLiteral("DELETE FROM Anwender"));
+        schliessen();
+        QList<MeldungsInhalt> gezeigt;
+        meldungenAbfangen([&](const MeldungsInhalt &m) { gezeigt.append(m); return Antwort::Ok; });
+        // Main läuft bis zum Ende der Ereignisschleife; sobald der Manager offen ist, wird sie beendet.
+        bool managerOffen = false;
+        QTimer pruefen;
+        connect(&pruefen, &QTimer::timeout, this, [&] {
+            for (QMdiSubWindow *f : kindfensterListe())
+                managerOffen = managerOffen || qobject_cast<frmDatenverknuepfung *>(f->widget());
+            if (managerOffen)
+                QApplication::exit(0);
+        });
+        pruefen.start(20);
+        QCOMPARE(Main({ QStringLiteral("tav"), QStringLiteral("--programmordner"), u.programmordner() }), 0);
+        meldungenAbfangen({});
+        QVERIFY(managerOffen);
+        QVERIFY(!sitzung().Angemeldet);
+        QCOMPARE(gezeigt.value(0).text, QStringLiteral("Die Datenverbindung kann nicht hergestellt werden.\n"
+                                                         "Das Programm muss die Verbindung erst aufbauen!"));
     }
 
     void oeffnenSetztVerbundenUndBericht()
