@@ -1,6 +1,7 @@
 // Auswahlliste mit 15.000 Zeilen (so viele Banken hat das Bankleitzahlenverzeichnis): füllen,
 // aufklappen, eine Zeile über ihren Schlüssel wählen und beim Tippen ergänzen.
 #include "Auswahlliste.h"
+#include "Benchumgebung.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -96,8 +97,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarksAusfuehren(argc, argv);
 }

@@ -1,9 +1,8 @@
 // Bankauswahl über das ganze mitgelieferte Verzeichnis und die IBAN-Prüfung.
 #include "Bankverzeichnis.h"
+#include "Benchumgebung.h"
 #include "Datenbank.h"
-#include "DatenbankAnlage.h"
 #include "Iban.h"
-#include "Kennwort.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -15,12 +14,7 @@ namespace {
 void BLZListeFuellenGanzesVerzeichnis(benchmark::State &state)
 {
     QTemporaryDir ordner;
-    if (const DbFehler f = datenbankAnlegen(ordner.path(), kennwortHashBilden(QStringLiteral("Bench!234")));
-        f.istFehler()) {
-        state.SkipWithError(qPrintable(f.text));
-        return;
-    }
-    if (const DbFehler f = sqliteOeffnen(datenbankPfad(ordner.path()), Verbindung::Haupt); f.istFehler()) {
+    if (const DbFehler f = benchdatenbankOeffnen(ordner.path()); f.istFehler()) {
         state.SkipWithError(qPrintable(f.text));
         return;
     }
@@ -57,8 +51,5 @@ BENCHMARK(IBANPruefenLang);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarksAusfuehren(argc, argv);
 }

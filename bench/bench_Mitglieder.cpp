@@ -1,8 +1,7 @@
 // Mitgliederfenster mit 100.000 Mitgliedern eines Mandanten: Filter "A&lle" laden und zum letzten
 // Mitglied blättern (Blätterliste laden, einen vollen Satz lesen).
+#include "Benchumgebung.h"
 #include "Datenbank.h"
-#include "DatenbankAnlage.h"
-#include "Kennwort.h"
 #include "Mitgliederliste.h"
 #include "Mitgliederstamm.h"
 #include "Sitzung.h"
@@ -22,11 +21,9 @@ void datenbankFuellen()
 {
     static QTemporaryDir ordner;
     static const bool fertig = [] {
-        if (datenbankAnlegen(ordner.path(), kennwortHashBilden(QStringLiteral("Geheim!1"))).istFehler())
-            qFatal("Datenbank nicht angelegt");
+        if (const DbFehler f = benchdatenbankOeffnen(ordner.path()); f.istFehler())
+            qFatal("Datenbank nicht bereit: %s", qPrintable(f.text));
         SitzungInitialisieren(ordner.path());
-        if (sqliteOeffnen(sitzung().DatenbankPfad, Verbindung::Haupt).istFehler())
-            qFatal("Datenbank nicht geöffnet");
         sitzung().Anwender = QStringLiteral("Administrator");
         QSqlDatabase db = hauptverbindung();
         Transaktion t(db);
@@ -96,8 +93,5 @@ BENCHMARK(BM_EinSchritt)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarksAusfuehren(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include "Auswahlliste.h"
 #include "DbFehler.h"
+#include "Eingabefelder.h"
 #include "Fehlerprotokoll.h"
 #include "Geld.h"
 #include "Meldungsbox.h"
@@ -175,17 +176,7 @@ Stammdateneditor::Stammdateneditor(Stammdatenbeschreibung beschreibung, QWidget 
     }
 
     auto *navigation = new QHBoxLayout;
-    const QStringList navTexte { QStringLiteral("<<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">>") };
-    const QStringList navTipps { QStringLiteral("Erster Datensatz"), QStringLiteral("Vorheriger Datensatz"),
-                                 QStringLiteral("nächster Datensatz"), QStringLiteral("letzter Datensatz") };
-    for (int i = 0; i < 4; ++i) {
-        auto *knopf = new QPushButton(navTexte.at(i), this);
-        knopf->setObjectName(QStringLiteral("cmdNav%1").arg(i));
-        knopf->setToolTip(navTipps.at(i));
-        navigation->addWidget(knopf);
-        connect(knopf, &QPushButton::clicked, this, [this, i] { navigieren(i); });
-        m_nav[std::size_t(i)] = knopf;
-    }
+    m_nav = navigationsleiste(this, navigation, [this](int schritt) { navigieren(schritt); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(oben);

@@ -2,13 +2,13 @@
 
 #include "Auswahlliste.h"
 #include "Auswahllisten.h"
+#include "Eingabefelder.h"
 #include "Fehlerprotokoll.h"
 #include "Feldhinweise.h"
 #include "Kartenadresse.h"
-#include "Kindfenster.h"
+#include "KindfensterOeffnen.h"
 #include "Meldungsbox.h"
 #include "Nummernkreise.h"
-#include "Ortssuche.h"
 #include "Statustext.h"
 #include "Stempelrahmen.h"
 #include "frmFirmenstammBanken.h"
@@ -18,13 +18,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -40,31 +37,6 @@ const QString PflichtfelderZeigenText = QStringLiteral("Zeige Pflichtfelder");
 const QString LogoPlatzhalter = QStringLiteral("Datei und Pfadangabe");
 const QString NurZahlen = QStringLiteral("Es sind nur nummerische Werte erlaubt!");
 
-QLineEdit* textfeld(const QString& name, const QString& tooltip, QWidget* eltern)
-{
-    auto* feld = new QLineEdit(eltern);
-    feld->setObjectName(name);
-    feld->setToolTip(tooltip);
-    return feld;
-}
-
-Auswahlliste* liste(const QString& name, bool freieEingabe, QWidget* eltern)
-{
-    auto* l = new Auswahlliste(eltern);
-    l->setObjectName(name);
-    l->setFreieEingabe(freieEingabe);
-    return l;
-}
-
-QTreeWidget* listenansicht(const QString& name, const QStringList& spalten, QWidget* eltern)
-{
-    auto* l = new QTreeWidget(eltern);
-    l->setObjectName(name);
-    l->setRootIsDecorated(false);
-    l->setHeaderLabels(spalten);
-    return l;
-}
-
 QString zeitpunkt(const QDateTime& wert)
 {
     return wert.isValid() ? wert.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : QString();
@@ -75,12 +47,6 @@ std::optional<Geld> prozent(const QLineEdit* feld)
 {
     const QString text = feld->text().trimmed();
     return text.isEmpty() ? std::optional<Geld>(Geld()) : Geld::ausText(text);
-}
-
-QVariant schluesselOderNull(const Auswahlliste* l)
-{
-    const QString wert = l->wert().trimmed();
-    return wert.isEmpty() ? QVariant() : QVariant(wert.toLongLong());
 }
 
 } // namespace
@@ -113,17 +79,7 @@ frmFirmen::frmFirmen(QWidget* eltern)
     oben->addWidget(m_cmbFunktion, 1);
     oben->addWidget(m_cmdAusfuehren);
     auto* navigation = new QHBoxLayout;
-    const QStringList texte { QStringLiteral("<<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">>") };
-    const QStringList tipps { QStringLiteral("Erster Datensatz"), QStringLiteral("Vorheriger Datensatz"),
-        QStringLiteral("nächster Datensatz"), QStringLiteral("letzter Datensatz") };
-    for (int i = 0; i < 4; ++i) {
-        auto* knopf = new QPushButton(texte.at(i), this);
-        knopf->setObjectName(QStringLiteral("cmdNav%1").arg(i));
-        knopf->setToolTip(tipps.at(i));
-        navigation->addWidget(knopf);
-        connect(knopf, &QPushButton::clicked, this, [this, i] { navigieren(i); });
-        m_nav[std::size_t(i)] = knopf;
-    }
+    m_nav = navigationsleiste(this, navigation, [this](int schritt) { navigieren(schritt); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(oben);
     layout->addWidget(m_register);
@@ -145,49 +101,40 @@ frmFirmen::frmFirmen(QWidget* eltern)
 
 frmFirmen::~frmFirmen()
 {
-    // Das Schließen nimmt den Fokus aus den Feldern; das darf nach dem Abbau dieses Teils
-    // kein Verlassen-Ereignis mehr auslösen.
-    for (QObject* kind : findChildren<QObject*>())
-        kind->disconnect(this);
+    kinderTrennen(this);
 }
 
 frmFirmen* frmFirmen::Aufruf()
 {
-    if (frmFirmen* offen = offenesKindfenster<frmFirmen>())
-        return offen;
-    auto* fenster = new frmFirmen;
-    kindfensterZeigen(fenster);
-    return fenster;
+    return kindfensterOeffnen<frmFirmen>();
 }
 
 QWidget* frmFirmen::stammdatenSeite()
 {
     auto* seite = new QWidget(this);
     m_txtFirmenNr = textfeld(
-        QStringLiteral("txtFirmenNr"), QStringLiteral("Externe Firmennummer (wird automatisch Vergeben)"), seite);
+        QStringLiteral("txtFirmenNr"), seite, QStringLiteral("Externe Firmennummer (wird automatisch Vergeben)"));
     m_txtFirmenNr->setReadOnly(true);
     m_cmbAnrede = liste(QStringLiteral("cmbAnrede"), false, seite);
-    m_txtName = textfeld(QStringLiteral("txtName"), QString(), seite);
-    m_txtStrasse = textfeld(QStringLiteral("txtStrasse"), QString(), seite);
-    m_txtLand = textfeld(QStringLiteral("txtLand"), QStringLiteral("Geben Sie das Land (Kürzel) ein"), seite);
+    m_txtName = textfeld(QStringLiteral("txtName"), seite);
+    m_txtStrasse = textfeld(QStringLiteral("txtStrasse"), seite);
+    m_txtLand = textfeld(QStringLiteral("txtLand"), seite, QStringLiteral("Geben Sie das Land (Kürzel) ein"));
     m_cmbPLZ = liste(QStringLiteral("cmbPLZ"), true, seite);
     m_cmbOrt = liste(QStringLiteral("cmbOrt"), true, seite);
-    m_txtRegion = textfeld(QStringLiteral("txtRegion"), QStringLiteral("Zu welcher Region gehören Sie? (NRW)"), seite);
-    m_txtPostfach = textfeld(QStringLiteral("txtPostfach"), QString(), seite);
-    m_txtTelefon = textfeld(QStringLiteral("txtTelefon"), QString(), seite);
-    m_txtTelefax = textfeld(QStringLiteral("txtTelefax"), QString(), seite);
-    m_txtEmail = textfeld(QStringLiteral("txtEmail"), QString(), seite);
-    m_txtInternet = textfeld(QStringLiteral("txtInternet"), QString(), seite);
+    m_txtRegion = textfeld(QStringLiteral("txtRegion"), seite, QStringLiteral("Zu welcher Region gehören Sie? (NRW)"));
+    m_txtPostfach = textfeld(QStringLiteral("txtPostfach"), seite);
+    m_txtTelefon = textfeld(QStringLiteral("txtTelefon"), seite);
+    m_txtTelefax = textfeld(QStringLiteral("txtTelefax"), seite);
+    m_txtEmail = textfeld(QStringLiteral("txtEmail"), seite);
+    m_txtInternet = textfeld(QStringLiteral("txtInternet"), seite);
     m_cmbBranche = liste(QStringLiteral("cmbBranche"), false, seite);
-    m_txtSteuerNr = textfeld(QStringLiteral("txtSteuerNr"), QString(), seite);
-    m_txtUStNr = textfeld(QStringLiteral("txtUStNr"), QString(), seite);
-    m_chkSperre = new QCheckBox(QStringLiteral("Sperre"), seite);
-    m_chkSperre->setObjectName(QStringLiteral("chkSperre"));
-    m_txtDatumSperre = textfeld(QStringLiteral("txtDatumSperre"),
-        QStringLiteral("Datum an dem die Sperre gesetzt wird (vom System vergeben)"), seite);
+    m_txtSteuerNr = textfeld(QStringLiteral("txtSteuerNr"), seite);
+    m_txtUStNr = textfeld(QStringLiteral("txtUStNr"), seite);
+    m_chkSperre = kaestchen(QStringLiteral("chkSperre"), QStringLiteral("Sperre"), seite);
+    m_txtDatumSperre = textfeld(QStringLiteral("txtDatumSperre"), seite,
+        QStringLiteral("Datum an dem die Sperre gesetzt wird (vom System vergeben)"));
     m_txtDatumSperre->setReadOnly(true);
-    m_cmdKarte = new QPushButton(QStringLiteral("Karte"), seite);
-    m_cmdKarte->setObjectName(QStringLiteral("cmdKarte"));
+    m_cmdKarte = knopf(QStringLiteral("cmdKarte"), QStringLiteral("Karte"), seite);
     m_cmdKarte->setToolTip(QStringLiteral("Adresse mit Hilfe Google-Maps lokalisieren"));
 
     auto* ortZeile = new QHBoxLayout;
@@ -229,16 +176,15 @@ QWidget* frmFirmen::stammdatenSeite()
 QWidget* frmFirmen::bankSeite()
 {
     auto* seite = new QWidget(this);
-    m_txtProvJahr = textfeld(QStringLiteral("txtProvJahr"), QString(), seite);
-    m_txtProvVorjahr = textfeld(QStringLiteral("txtProvVorjahr"), QString(), seite);
+    m_txtProvJahr = textfeld(QStringLiteral("txtProvJahr"), seite);
+    m_txtProvVorjahr = textfeld(QStringLiteral("txtProvVorjahr"), seite);
     m_txtSEPAID = textfeld(
-        QStringLiteral("txtSEPAID"), QStringLiteral("Die SEPA-Gläubiger-ID erhalten Sie von Ihrer Bank"), seite);
+        QStringLiteral("txtSEPAID"), seite, QStringLiteral("Die SEPA-Gläubiger-ID erhalten Sie von Ihrer Bank"));
     m_lvKonten = listenansicht(QStringLiteral("lvKonten"),
         { QStringLiteral("BLZ"), QStringLiteral("Bankname"), QStringLiteral("BIC"), QStringLiteral("IBAN"),
             QStringLiteral("Konto"), QStringLiteral("Kontoinhaber") },
         seite);
-    m_cmdKonten = new QPushButton(QStringLiteral("Konten"), seite);
-    m_cmdKonten->setObjectName(QStringLiteral("cmdKonten"));
+    m_cmdKonten = knopf(QStringLiteral("cmdKonten"), QStringLiteral("Konten"), seite);
     m_cmdKonten->setToolTip(QStringLiteral("Erzeugt aus Bank und Konto den IBAN-Code"));
     auto* provision = new QHBoxLayout;
     provision->addWidget(m_txtProvJahr);
@@ -262,11 +208,10 @@ QWidget* frmFirmen::logoSeite()
     m_lblLogo->setObjectName(QStringLiteral("lblLogo"));
     m_lblLogo->setMinimumSize(200, 120);
     m_lblLogo->setAlignment(Qt::AlignCenter);
-    m_txtLogo = textfeld(QStringLiteral("txtLogo"), QString(), seite);
+    m_txtLogo = textfeld(QStringLiteral("txtLogo"), seite);
     m_txtLogo->setReadOnly(true);
     m_txtLogo->setPlaceholderText(LogoPlatzhalter);
-    auto* suchen = new QPushButton(QStringLiteral("Suchen"), seite);
-    suchen->setObjectName(QStringLiteral("cmdSuchen"));
+    auto* suchen = knopf(QStringLiteral("cmdSuchen"), QStringLiteral("Suchen"), seite);
     auto* pfad = new QHBoxLayout;
     pfad->addWidget(m_txtLogo, 1);
     pfad->addWidget(suchen);
@@ -285,10 +230,8 @@ QWidget* frmFirmen::zuordnungSeite()
             QStringLiteral("Datum"), QStringLiteral("Anwender") },
         seite);
     m_cmbFirmen = liste(QStringLiteral("cmbFirmen"), false, seite);
-    m_cmdZuordnen = new QPushButton(QStringLiteral("Hinzufügen"), seite);
-    m_cmdZuordnen->setObjectName(QStringLiteral("cmdZuordnen"));
-    m_cmdZuordnungLoeschen = new QPushButton(QStringLiteral("Löschen"), seite);
-    m_cmdZuordnungLoeschen->setObjectName(QStringLiteral("cmdZuordnungLoeschen"));
+    m_cmdZuordnen = knopf(QStringLiteral("cmdZuordnen"), QStringLiteral("Hinzufügen"), seite);
+    m_cmdZuordnungLoeschen = knopf(QStringLiteral("cmdZuordnungLoeschen"), QStringLiteral("Löschen"), seite);
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(m_cmbFirmen, 1);
     knoepfe->addWidget(m_cmdZuordnen);
@@ -310,11 +253,7 @@ void frmFirmen::firmenLesen(qint64 zeigen)
     if (fehler.istFehler())
         fehlerProtokollieren(
             fehler, QStringLiteral("Fehler beim Lesen der Mandanten."), QStringLiteral("frmFirmen.Laden"));
-    m_position = DatensatzNavigieren(m_nav, 0, -1, int(m_firmen.size()));
-    for (int i = 0; i < m_firmen.size(); ++i) {
-        if (m_firmen.at(i).FirmenID == zeigen)
-            m_position = i;
-    }
+    m_position = positionNachLesen(m_nav, m_firmen, &Firma::FirmenID, zeigen);
     firmaZeigen();
 }
 
@@ -332,10 +271,8 @@ void frmFirmen::firmaZeigen()
     }
     const Firma& f = m_firmen.at(m_position);
     m_txtFirmenNr->setText(QString::number(f.FirmenID));
-    if (!m_cmbAnrede->setWert(f.AnredeID))
-        m_cmbAnrede->setGewaehlteZeile(-1);
-    if (!m_cmbBranche->setWert(f.BranchenID))
-        m_cmbBranche->setGewaehlteZeile(-1);
+    listeSetzen(m_cmbAnrede, f.AnredeID);
+    listeSetzen(m_cmbBranche, f.BranchenID);
     m_txtName->setText(f.Name);
     m_txtStrasse->setText(f.Strasse);
     m_txtLand->setText(f.Land);
@@ -489,35 +426,20 @@ void frmFirmen::speichern(bool neu)
     katalogmeldung(68, Symbol::Information, QString(), this);
 }
 
-void frmFirmen::plzVerlassen()
-{
-    const QString plz = m_cmbPLZ->currentText().trimmed();
-    if (!plz.isEmpty())
-        FindeOrt(plz, m_cmbOrt, m_txtRegion);
-}
+void frmFirmen::plzVerlassen() { PLZVerlassen(m_cmbPLZ, m_cmbOrt, m_txtRegion); }
 
-void frmFirmen::ortVerlassen()
-{
-    const QString ort = m_cmbOrt->currentText().trimmed();
-    if (!ort.isEmpty() && m_cmbPLZ->currentText().trimmed().isEmpty())
-        m_cmbPLZ->setCurrentText(FindePLZ(ort));
-}
+void frmFirmen::ortVerlassen() { OrtVerlassen(m_cmbOrt, m_cmbPLZ); }
 
 void frmFirmen::logoSetzen(const QString& pfad)
 {
     m_logo = pfad;
     m_txtLogo->setText(pfad);
-    const QPixmap bild = !pfad.isEmpty() && QFileInfo::exists(pfad) ? QPixmap(pfad) : QPixmap();
-    m_lblLogo->setPixmap(bild.isNull()
-            ? QPixmap()
-            : bild.scaled(m_lblLogo->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    bildZeigen(m_lblLogo, pfad);
 }
 
 void frmFirmen::logoSuchen()
 {
-    const QString datei = QFileDialog::getOpenFileName(this, QStringLiteral("Logo"), QString(),
-        QStringLiteral("Bitmaps (*.bmp);;Gif (*.gif *.dib);;Metafile (*.wmf *.emf);;Jpg-Dateien (*.jpg *.jpeg);;"
-                       "Symbole (*.ico *.cur)"));
+    const QString datei = bilddateiWaehlen(this, QStringLiteral("Logo"));
     if (!datei.isEmpty())
         logoSetzen(datei);
 }

@@ -3,6 +3,7 @@
 #include "Auswahlliste.h"
 #include "Bankauswahl.h"
 #include "Bankverzeichnis.h"
+#include "Eingabefelder.h"
 #include "Fehlerprotokoll.h"
 #include "Kindfenster.h"
 #include "Meldungsbox.h"
@@ -26,26 +27,18 @@ const QString Hinzufuegen = QStringLiteral("Hinzufügen");
 const QString Bearbeiten = QStringLiteral("Bearbeiten");
 const QString Loeschen = QStringLiteral("Löschen");
 
-QLineEdit* textfeld(const QString& name, const QString& tooltip, QWidget* eltern)
-{
-    auto* feld = new QLineEdit(eltern);
-    feld->setObjectName(name);
-    feld->setToolTip(tooltip);
-    return feld;
-}
-
 } // namespace
 
 frmFirmenstammBanken::frmFirmenstammBanken(qint64 FirmenID, QWidget* eltern)
     : QWidget(eltern)
     , m_firmenId(FirmenID)
-    , m_txtFirmenNr(textfeld(QStringLiteral("txtFirmenNr"), QString(), this))
+    , m_txtFirmenNr(textfeld(QStringLiteral("txtFirmenNr"), this))
     , m_cmbBLZ(new Auswahlliste(this))
-    , m_txtBIC(textfeld(QStringLiteral("txtBIC"), QString(), this))
-    , m_txtKonto(textfeld(QStringLiteral("txtKonto"), QStringLiteral("Bitte die Kontonummer (max. 10 Stellen)"), this))
-    , m_txtKontoinhaber(textfeld(QStringLiteral("txtKontoinhaber"), QString(), this))
-    , m_txtIBAN(textfeld(QStringLiteral("txtIBAN"),
-          QStringLiteral("Bitte die IBAN eintragen oder mit Hilfe erzeugen lassen (Kontrolle nicht vergessen)"), this))
+    , m_txtBIC(textfeld(QStringLiteral("txtBIC"), this))
+    , m_txtKonto(textfeld(QStringLiteral("txtKonto"), this, QStringLiteral("Bitte die Kontonummer (max. 10 Stellen)")))
+    , m_txtKontoinhaber(textfeld(QStringLiteral("txtKontoinhaber"), this))
+    , m_txtIBAN(textfeld(QStringLiteral("txtIBAN"), this,
+          QStringLiteral("Bitte die IBAN eintragen oder mit Hilfe erzeugen lassen (Kontrolle nicht vergessen)")))
     , m_cmdErzeugen(new QPushButton(QStringLiteral("Erzeugen"), this))
     , m_chkStandardkonto(new QCheckBox(QStringLiteral("Standardkonto"), this))
     , m_chkSperre(new QCheckBox(QStringLiteral("Sperre"), this))
@@ -86,17 +79,7 @@ frmFirmenstammBanken::frmFirmenstammBanken(qint64 FirmenID, QWidget* eltern)
     formular->addRow(QStringLiteral("IBAN"), ibanZeile);
     formular->addRow(kennzeichen);
     auto* navigation = new QHBoxLayout;
-    const QStringList texte { QStringLiteral("<<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">>") };
-    const QStringList tipps { QStringLiteral("Erster Datensatz"), QStringLiteral("Vorheriger Datensatz"),
-        QStringLiteral("nächster Datensatz"), QStringLiteral("letzter Datensatz") };
-    for (int i = 0; i < 4; ++i) {
-        auto* knopf = new QPushButton(texte.at(i), this);
-        knopf->setObjectName(QStringLiteral("cmdNav%1").arg(i));
-        knopf->setToolTip(tipps.at(i));
-        navigation->addWidget(knopf);
-        connect(knopf, &QPushButton::clicked, this, [this, i] { navigieren(i); });
-        m_nav[std::size_t(i)] = knopf;
-    }
+    m_nav = navigationsleiste(this, navigation, [this](int schritt) { navigieren(schritt); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(oben);
     layout->addLayout(formular);
@@ -128,14 +111,7 @@ void frmFirmenstammBanken::kontenLesen(qint64 zeigen)
     if (fehler.istFehler())
         fehlerProtokollieren(
             fehler, QStringLiteral("Fehler beim Lesen der Bankkonten."), QStringLiteral("frmFirmenstammBanken.Laden"));
-    int stelle = 0;
-    for (int i = 0; i < m_konten.size(); ++i) {
-        if (m_konten.at(i).ID == zeigen)
-            stelle = i;
-    }
-    m_position = DatensatzNavigieren(m_nav, 0, -1, int(m_konten.size()));
-    if (m_position >= 0)
-        m_position = stelle;
+    m_position = positionNachLesen(m_nav, m_konten, &Firmenkonto::ID, zeigen);
     if (m_position < 0 && zeigen == 0)
         katalogmeldung(72, Symbol::Information, QString(), this);
     kontoZeigen();

@@ -4,7 +4,6 @@
 #include "GespeicherteAbfrage.h"
 #include "Positionen.h"
 #include "Sitzung.h"
-#include "Transaktion.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,26 +31,17 @@ DbFehler notizHinzufuegen(qint64 MitgliederID, const QString &Wichtigkeit, const
 {
     const qint64 FirmenID = sitzung().FirmenID;
     QSqlDatabase db = hauptverbindung();
-    Transaktion t(db);
-    DbFehler f;
-    const auto neu = naechstePosition(db, Positionstabelle::Korrespondenz, FirmenID, MitgliederID, &f);
-    if (!neu)
-        return f;
-    if (*neu > HoechstePosition)
-        return { Jet::Datentypkonflikt, QStringLiteral("Ein Mitglied hat höchstens %1 Notizen.").arg(HoechstePosition) };
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO MitgliederKorrespondenz (FirmenID, MitgliederID, Pos, Wichtigkeit, "
-                             "Beschreibung, ErledigtJN, Anwender, DatumAnlage) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const QVariant &w : QVariantList { FirmenID, MitgliederID, *neu, Wichtigkeit, Beschreibung, erledigt,
-                                             sitzung().Anwender, QDateTime::currentDateTime() })
-        q.addBindValue(w);
-    if (!q.exec())
-        return dbFehlerKlassifizieren(q.lastError());
-    if (!t.commit())
-        return dbFehlerKlassifizieren(db.lastError());
-    if (pos)
-        *pos = *neu;
-    return {};
+    const DbFehler zuViele { Jet::Datentypkonflikt,
+                             QStringLiteral("Ein Mitglied hat höchstens %1 Notizen.").arg(HoechstePosition) };
+    return positionAnhaengen(db, Positionstabelle::Korrespondenz, FirmenID, MitgliederID, zuViele, [&](int neu) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO MitgliederKorrespondenz (FirmenID, MitgliederID, Pos, Wichtigkeit, "
+                                 "Beschreibung, ErledigtJN, Anwender, DatumAnlage) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const QVariant &w : QVariantList { FirmenID, MitgliederID, neu, Wichtigkeit, Beschreibung, erledigt,
+                                                 sitzung().Anwender, QDateTime::currentDateTime() })
+            q.addBindValue(w);
+        return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
+    }, pos);
 }
 
 DbFehler notizErledigen(qint64 MitgliederID, int Pos)
@@ -72,18 +62,7 @@ DbFehler notizErledigen(qint64 MitgliederID, int Pos)
 
 DbFehler notizLoeschen(qint64 MitgliederID, int Pos)
 {
-    const qint64 FirmenID = sitzung().FirmenID;
-    QSqlDatabase db = hauptverbindung();
-    Transaktion t(db);
-    GespeicherteAbfrage a(db, QStringLiteral("qryprmMitgliederKorrespondenzLoeschen"));
-    a.binden(QStringLiteral("prmFirmenID"), FirmenID)
-        .binden(QStringLiteral("prmMitgliederID"), QString::number(MitgliederID))
-        .binden(QStringLiteral("prmPos"), Pos);
-    if (!a.ausfuehren())
-        return a.fehler();
-    if (auto f = positionenNummerieren(db, Positionstabelle::Korrespondenz, FirmenID, MitgliederID); f.istFehler())
-        return f;
-    if (!t.commit())
-        return dbFehlerKlassifizieren(db.lastError());
-    return {};
+    return positionLoeschen(hauptverbindung(), Positionstabelle::Korrespondenz,
+                            QStringLiteral("qryprmMitgliederKorrespondenzLoeschen"), sitzung().FirmenID, MitgliederID,
+                            Pos);
 }

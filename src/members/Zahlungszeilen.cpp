@@ -4,7 +4,6 @@
 #include "GespeicherteAbfrage.h"
 #include "Positionen.h"
 #include "Sitzung.h"
-#include "Transaktion.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -22,20 +21,9 @@ QVariant text(const QString &wert)
     return wert.isNull() ? QVariant(QStringLiteral("")) : QVariant(wert);
 }
 
-} // namespace
-
-DbFehler zahlungszeileHinzufuegen(const Zahlungszeile &zeile, int *pos)
+/// Schreibt die Zeile mit ihrer Position, in der Transaktion von positionAnhaengen.
+DbFehler einfuegen(QSqlDatabase db, const Zahlungszeile &zeile, int pos)
 {
-    if (!zeile.NaechsteFaelligkeit.isValid())
-        return { Jet::Datentypkonflikt, QStringLiteral("Die nächste Fälligkeit ist kein Datum.") };
-    QSqlDatabase db = hauptverbindung();
-    Transaktion t(db);
-    DbFehler f;
-    const auto neu = naechstePosition(db, Positionstabelle::Zahlungslauf, zeile.FirmenID, zeile.MitgliederID, &f);
-    if (!neu)
-        return f;
-    if (*neu > HoechstePosition)
-        return { Jet::Datentypkonflikt, QStringLiteral("Ein Mitglied hat höchstens %1 Zahlungszeilen.").arg(HoechstePosition) };
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "INSERT INTO MitgliederZahlungslauf (FirmenID, MitgliederID, Pos, Beitrag, NaechsteFaelligkeit, SepaType, "
@@ -44,7 +32,7 @@ DbFehler zahlungszeileHinzufuegen(const Zahlungszeile &zeile, int *pos)
     const QString inhaber = zeile.Kontoinhaber.trimmed().isEmpty() ? QString::number(zeile.MitgliederID) : zeile.Kontoinhaber;
     bool intervallOk = false;
     const int intervall = zeile.Intervall.trimmed().toInt(&intervallOk);
-    for (const QVariant &w : QVariantList { zeile.FirmenID, zeile.MitgliederID, *neu, zeile.Beitrag.datenbankwert(),
+    for (const QVariant &w : QVariantList { zeile.FirmenID, zeile.MitgliederID, pos, zeile.Beitrag.datenbankwert(),
                                              zeile.NaechsteFaelligkeit, text(zeile.SepaType.left(4)),
                                              text(zeile.Verwendungszweck), schluessel(zeile.EinzugsID),
                                              intervallOk ? QVariant(intervall) : QVariant(QMetaType::fromType<int>()),
@@ -53,30 +41,27 @@ DbFehler zahlungszeileHinzufuegen(const Zahlungszeile &zeile, int *pos)
                                              schluessel(zeile.ErloeskontoID), text(zeile.blz),
                                              QDateTime::currentDateTime() })
         q.addBindValue(w);
-    if (!q.exec())
-        return dbFehlerKlassifizieren(q.lastError());
-    if (!t.commit())
-        return dbFehlerKlassifizieren(db.lastError());
-    if (pos)
-        *pos = *neu;
-    return {};
+    return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
+}
+
+} // namespace
+
+DbFehler zahlungszeileHinzufuegen(const Zahlungszeile &zeile, int *pos)
+{
+    if (!zeile.NaechsteFaelligkeit.isValid())
+        return { Jet::Datentypkonflikt, QStringLiteral("Die nächste Fälligkeit ist kein Datum.") };
+    QSqlDatabase db = hauptverbindung();
+    const DbFehler zuViele { Jet::Datentypkonflikt,
+                             QStringLiteral("Ein Mitglied hat höchstens %1 Zahlungszeilen.").arg(HoechstePosition) };
+    return positionAnhaengen(
+        db, Positionstabelle::Zahlungslauf, zeile.FirmenID, zeile.MitgliederID, zuViele,
+        [&](int neu) { return einfuegen(db, zeile, neu); }, pos);
 }
 
 DbFehler zahlungszeileLoeschen(qint64 FirmenID, qint64 MitgliederID, int Pos)
 {
-    QSqlDatabase db = hauptverbindung();
-    Transaktion t(db);
-    GespeicherteAbfrage a(db, QStringLiteral("qryprmMitgliederZahlungLoeschen"));
-    a.binden(QStringLiteral("prmFirmenID"), FirmenID)
-        .binden(QStringLiteral("prmMitgliederID"), QString::number(MitgliederID))
-        .binden(QStringLiteral("prmPos"), Pos);
-    if (!a.ausfuehren())
-        return a.fehler();
-    if (auto f = positionenNummerieren(db, Positionstabelle::Zahlungslauf, FirmenID, MitgliederID); f.istFehler())
-        return f;
-    if (!t.commit())
-        return dbFehlerKlassifizieren(db.lastError());
-    return {};
+    return positionLoeschen(hauptverbindung(), Positionstabelle::Zahlungslauf,
+                            QStringLiteral("qryprmMitgliederZahlungLoeschen"), FirmenID, MitgliederID, Pos);
 }
 
 QList<Zahlungszeile> zahlungszeilenLesen(qint64 FirmenID, qint64 MitgliederID, DbFehler *fehler)

@@ -4,6 +4,7 @@
 #include "Auswahllisten.h"
 #include "Bankverzeichnis.h"
 #include "Datumsfeld.h"
+#include "Eingabefelder.h"
 #include "Einstellungen.h"
 #include "Fehlerprotokoll.h"
 #include "Iban.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QScopeGuard>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -354,10 +354,7 @@ QWidget *frmMitglieder::personSeite()
             Shell::oeffnen(QUrl::fromUserInput(adresse).toString(QUrl::FullyEncoded));
     });
     connect(bildLaden, &QPushButton::clicked, this, [this] {
-        const QString datei = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Bild laden"), QString(),
-            QStringLiteral("Bitmaps (*.bmp);;Gif (*.gif *.dib);;Metafile (*.wmf *.emf);;JPG-Dateien (*.jpg *.jpeg);;"
-                           "Symbole (*.ico *.cur)"));
+        const QString datei = bilddateiWaehlen(this, QStringLiteral("Bild laden"));
         if (!datei.isEmpty())
             bildSetzen(datei);
     });

@@ -2,15 +2,13 @@
 
 #include "Datenbank.h"
 #include "GespeicherteAbfrage.h"
+#include "Positionen.h"
 #include "Sitzung.h"
-#include "Transaktion.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
-
-constexpr int HoechstePosition = 255;
 
 DbFehler ausgefuehrt(QSqlQuery& q) { return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError()); }
 
@@ -38,32 +36,22 @@ QList<Personalnotiz> personalnotizenLesen(qint64 FirmenID, qint64 PersonalID, Db
 DbFehler personalnotizAnlegen(qint64 FirmenID, qint64 PersonalID, const Personalnotiz& n)
 {
     QSqlDatabase db = hauptverbindung();
-    Transaktion t(db);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "SELECT COALESCE(MAX(Pos), 0) + 1 FROM PersonalKorrespondenz WHERE PersonalID = ? AND FirmenID = ?"));
-    q.addBindValue(PersonalID);
-    q.addBindValue(FirmenID);
-    if (DbFehler f = ausgefuehrt(q); f.istFehler() || !q.next())
-        return f;
-    const int pos = q.value(0).toInt();
-    if (pos > HoechstePosition)
-        return { Jet::AllgemeinerFehler,
-            QStringLiteral("Eine Person hat höchstens %1 Notizen.").arg(HoechstePosition) };
-    q.finish();
-    q.prepare(QStringLiteral("INSERT INTO PersonalKorrespondenz (FirmenID, PersonalID, Pos, Wichtigkeit, Beschreibung, "
-                             "ErledigtJN, Anwender, DatumAnlage) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.addBindValue(FirmenID);
-    q.addBindValue(PersonalID);
-    q.addBindValue(pos);
-    q.addBindValue(n.Wichtigkeit);
-    q.addBindValue(n.Beschreibung);
-    q.addBindValue(n.ErledigtJN);
-    q.addBindValue(sitzung().Anwender);
-    q.addBindValue(QDateTime::currentDateTime());
-    if (DbFehler f = ausgefuehrt(q); f.istFehler())
-        return f;
-    return t.commit() ? DbFehler {} : dbFehlerKlassifizieren(db.lastError());
+    const DbFehler zuViele { Jet::AllgemeinerFehler,
+        QStringLiteral("Eine Person hat höchstens %1 Notizen.").arg(HoechstePosition) };
+    return positionAnhaengen(db, Positionstabelle::Personalkorrespondenz, FirmenID, PersonalID, zuViele, [&](int pos) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO PersonalKorrespondenz (FirmenID, PersonalID, Pos, Wichtigkeit, "
+                                 "Beschreibung, ErledigtJN, Anwender, DatumAnlage) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        q.addBindValue(FirmenID);
+        q.addBindValue(PersonalID);
+        q.addBindValue(pos);
+        q.addBindValue(n.Wichtigkeit);
+        q.addBindValue(n.Beschreibung);
+        q.addBindValue(n.ErledigtJN);
+        q.addBindValue(sitzung().Anwender);
+        q.addBindValue(QDateTime::currentDateTime());
+        return ausgefuehrt(q);
+    });
 }
 
 DbFehler personalnotizErledigen(qint64 FirmenID, qint64 PersonalID, int Pos)

@@ -3,14 +3,14 @@
 #include "Auswahlliste.h"
 #include "Auswahllisten.h"
 #include "Bankauswahl.h"
+#include "Eingabefelder.h"
 #include "Fehlerprotokoll.h"
 #include "Feldhinweise.h"
 #include "Iban.h"
 #include "Kartenadresse.h"
-#include "Kindfenster.h"
+#include "KindfensterOeffnen.h"
 #include "Meldungsbox.h"
 #include "Nummernkreise.h"
-#include "Ortssuche.h"
 #include "Personalkorrespondenz.h"
 #include "Statustext.h"
 #include "Stempelrahmen.h"
@@ -20,13 +20,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -41,48 +38,6 @@ const QString Bearbeiten = QStringLiteral("Bearbeiten");
 const QString PflichtfelderZeigenText = QStringLiteral("Zeige Pflichtfelder");
 const QString Loeschen = QStringLiteral("Löschen");
 const QString Datumsformat = QStringLiteral("dd.MM.yyyy");
-
-QLineEdit* textfeld(const QString& name, QWidget* eltern, const QString& tooltip = QString())
-{
-    auto* feld = new QLineEdit(eltern);
-    feld->setObjectName(name);
-    feld->setToolTip(tooltip);
-    return feld;
-}
-
-Auswahlliste* liste(const QString& name, bool freieEingabe, QWidget* eltern)
-{
-    auto* l = new Auswahlliste(eltern);
-    l->setObjectName(name);
-    l->setFreieEingabe(freieEingabe);
-    return l;
-}
-
-QCheckBox* kaestchen(const QString& name, const QString& text, QWidget* eltern)
-{
-    auto* k = new QCheckBox(text, eltern);
-    k->setObjectName(name);
-    return k;
-}
-
-QPushButton* knopf(const QString& name, const QString& text, QWidget* eltern)
-{
-    auto* k = new QPushButton(text, eltern);
-    k->setObjectName(name);
-    return k;
-}
-
-QVariant schluesselOderNull(const Auswahlliste* l)
-{
-    const QString wert = l->wert().trimmed();
-    return wert.isEmpty() ? QVariant() : QVariant(wert.toLongLong());
-}
-
-void listeSetzen(Auswahlliste* l, const QVariant& wert)
-{
-    if (!l->setWert(wert))
-        l->setGewaehlteZeile(-1);
-}
 
 } // namespace
 
@@ -115,16 +70,7 @@ frmPersonal::frmPersonal(QWidget* eltern)
     oben->addWidget(m_cmbFunktion, 1);
     oben->addWidget(m_cmdAusfuehren);
     auto* navigation = new QHBoxLayout;
-    const QStringList texte { QStringLiteral("<<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">>") };
-    const QStringList tipps { QStringLiteral("Erster Datensatz"), QStringLiteral("Vorheriger Datensatz"),
-        QStringLiteral("nächster Datensatz"), QStringLiteral("letzter Datensatz") };
-    for (int i = 0; i < 4; ++i) {
-        auto* k = knopf(QStringLiteral("cmdNav%1").arg(i), texte.at(i), this);
-        k->setToolTip(tipps.at(i));
-        navigation->addWidget(k);
-        connect(k, &QPushButton::clicked, this, [this, i] { navigieren(i); });
-        m_nav[std::size_t(i)] = k;
-    }
+    m_nav = navigationsleiste(this, navigation, [this](int schritt) { navigieren(schritt); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(oben);
     layout->addWidget(m_register);
@@ -153,19 +99,12 @@ frmPersonal::frmPersonal(QWidget* eltern)
 
 frmPersonal::~frmPersonal()
 {
-    // Das Schließen nimmt den Fokus aus den Feldern; das darf nach dem Abbau dieses Teils
-    // kein Verlassen-Ereignis mehr auslösen.
-    for (QObject* kind : findChildren<QObject*>())
-        kind->disconnect(this);
+    kinderTrennen(this);
 }
 
 frmPersonal* frmPersonal::Aufruf()
 {
-    if (frmPersonal* offen = offenesKindfenster<frmPersonal>())
-        return offen;
-    auto* fenster = new frmPersonal;
-    kindfensterZeigen(fenster);
-    return fenster;
+    return kindfensterOeffnen<frmPersonal>();
 }
 
 QWidget* frmPersonal::stammdatenSeite()
@@ -294,9 +233,7 @@ QWidget* frmPersonal::zusatzSeite()
     });
     connect(m_chkVorgesetzter, &QCheckBox::toggled, this, &frmPersonal::teamleiterGeschaltet);
     connect(laden, &QPushButton::clicked, this, [this] {
-        const QString datei = QFileDialog::getOpenFileName(this, QStringLiteral("Bild laden"), QString(),
-            QStringLiteral("Bitmaps (*.bmp);;Gif (*.gif *.dib);;Metafile (*.wmf *.emf);;JPG-Dateien (*.jpg *.jpeg);;"
-                           "Symbole (*.ico *.cur)"));
+        const QString datei = bilddateiWaehlen(this, QStringLiteral("Bild laden"));
         if (!datei.isEmpty())
             bildSetzen(datei);
     });
@@ -322,11 +259,10 @@ QWidget* frmPersonal::korrespondenzSeite()
     m_txtNotiz->setObjectName(QStringLiteral("txtNotiz"));
     m_cmbWichtigkeit = liste(QStringLiteral("cmbWichtigkeit"), false, seite);
     m_chkErledigt = kaestchen(QStringLiteral("chkErledigt"), QStringLiteral("Erledigt"), seite);
-    m_lvNotizen = new QTreeWidget(seite);
-    m_lvNotizen->setObjectName(QStringLiteral("lvNotizen"));
-    m_lvNotizen->setRootIsDecorated(false);
-    m_lvNotizen->setHeaderLabels({ QStringLiteral("Pos"), QStringLiteral("Beschreibung"), QStringLiteral("Wichtig"),
-        QStringLiteral("Erledigt"), QStringLiteral("Datum"), QStringLiteral("Anwender") });
+    m_lvNotizen = listenansicht(QStringLiteral("lvNotizen"),
+        { QStringLiteral("Pos"), QStringLiteral("Beschreibung"), QStringLiteral("Wichtig"), QStringLiteral("Erledigt"),
+            QStringLiteral("Datum"), QStringLiteral("Anwender") },
+        seite);
     m_cmdNotizHinzufuegen = knopf(QStringLiteral("cmdNotizHinzufuegen"), QStringLiteral("&Hinzufügen"), seite);
     m_cmdNotizLoeschen = knopf(QStringLiteral("cmdNotizLoeschen"), QStringLiteral("&Löschen"), seite);
     m_cmdErledigen = knopf(QStringLiteral("cmdErledigen"), QStringLiteral("Erledigt"), seite);
@@ -366,11 +302,7 @@ void frmPersonal::personalLesen(qint64 zeigen)
     if (fehler.istFehler())
         fehlerProtokollieren(
             fehler, QStringLiteral("Fehler beim Lesen des Personals."), QStringLiteral("frmPersonal.Laden"));
-    m_position = DatensatzNavigieren(m_nav, 0, -1, int(m_personal.size()));
-    for (int i = 0; i < m_personal.size(); ++i) {
-        if (m_personal.at(i).PersonalID == zeigen)
-            m_position = i;
-    }
+    m_position = positionNachLesen(m_nav, m_personal, &Person::PersonalID, zeigen);
     personZeigen();
 }
 
@@ -563,27 +495,14 @@ void frmPersonal::ibanErzeugen()
         IBANBerechnen(m_txtLand->text().trimmed(), m_cmbBLZ->wert().left(8), m_txtKonto->text().trimmed()));
 }
 
-void frmPersonal::plzVerlassen()
-{
-    const QString plz = m_cmbPLZ->currentText().trimmed();
-    if (!plz.isEmpty())
-        FindeOrt(plz, m_cmbOrt, m_txtRegion);
-}
+void frmPersonal::plzVerlassen() { PLZVerlassen(m_cmbPLZ, m_cmbOrt, m_txtRegion); }
 
-void frmPersonal::ortVerlassen()
-{
-    const QString ort = m_cmbOrt->currentText().trimmed();
-    if (!ort.isEmpty() && m_cmbPLZ->currentText().trimmed().isEmpty())
-        m_cmbPLZ->setCurrentText(FindePLZ(ort));
-}
+void frmPersonal::ortVerlassen() { OrtVerlassen(m_cmbOrt, m_cmbPLZ); }
 
 void frmPersonal::bildSetzen(const QString& pfad)
 {
     m_bild = pfad;
-    const QPixmap bild = !pfad.isEmpty() && QFileInfo::exists(pfad) ? QPixmap(pfad) : QPixmap();
-    m_lblBild->setPixmap(bild.isNull()
-            ? QPixmap()
-            : bild.scaled(m_lblBild->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    bildZeigen(m_lblBild, pfad);
 }
 
 void frmPersonal::teamleiterGeschaltet(bool an)

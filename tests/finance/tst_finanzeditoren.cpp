@@ -1,5 +1,7 @@
+#include "Bedienung.h"
 #include "Fehlerprotokoll.h"
 #include "Meldungsbox.h"
+#include "Meldungsfaenger.h"
 #include "Testumgebung.h"
 #include "frmBewegungsarten.h"
 #include "frmBewegungscodes.h"
@@ -12,30 +14,21 @@
 class tst_finanzeditoren : public QObject {
     Q_OBJECT
 
-    QList<MeldungsInhalt> m_gezeigt;
+    Meldungsfaenger m_meldungen;
 
     static QLineEdit* zeile(const Stammdateneditor& w, const QString& spalte)
     {
         return qobject_cast<QLineEdit*>(w.feld(spalte));
     }
 
-    void ausfuehren(Stammdateneditor& w, Funktion f)
-    {
-        w.funktionWaehlen(f);
-        m_gezeigt.clear();
-        w.ausfuehren();
-    }
+    void ausfuehren(Stammdateneditor& w, Funktion f) { QVERIFY(funktionAusfuehren(w, f, &m_meldungen)); }
 
 private slots:
     void init()
     {
-        m_gezeigt.clear();
-        meldungenAbfangen([this](const MeldungsInhalt& m) {
-            m_gezeigt.append(m);
-            return m.jaNein ? Antwort::Ja : Antwort::Ok;
-        });
+        m_meldungen.einschalten(Antwort::Ja);
     }
-    void cleanup() { meldungenAbfangen({}); }
+    void cleanup() { Meldungsfaenger::ausschalten(); }
 
     void erloeskontoSchluessel_data()
     {
@@ -57,7 +50,7 @@ private slots:
         zeile(w, QStringLiteral("Erloeskonto"))->setText(QStringLiteral("8400"));
         ausfuehren(w, Funktion::Hinzufuegen);
         // Kein Hinweis, die Felder sind danach leer, der neue Satz ist der aktuelle.
-        QVERIFY(m_gezeigt.isEmpty());
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
         QVERIFY(zeile(w, QStringLiteral("Erloeskonto"))->text().isEmpty());
         QVERIFY(zeile(w, QStringLiteral("ErloeskontoID"))->text().isEmpty());
         QCOMPARE(w.aktuellerSchluessel().toLongLong(), neu);
@@ -79,7 +72,7 @@ private slots:
         frmErloeskonten w;
         zeile(w, QStringLiteral("Erloeskonto"))->setText(QStringLiteral("8400"));
         ausfuehren(w, Funktion::Bearbeiten);
-        QVERIFY(m_gezeigt.isEmpty());
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Erloeskonten")).toInt(), 0);
     }
 
@@ -90,7 +83,7 @@ private slots:
         w.funktionWaehlen(Funktion::Hinzufuegen);
         zeile(w, QStringLiteral("Bewegungsart"))->setText(QStringLiteral("Barkasse"));
         ausfuehren(w, Funktion::Hinzufuegen);
-        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(68));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
         // Die Felder behalten ihre Werte, der neue Schlüssel steht im Schlüsselfeld.
         QCOMPARE(zeile(w, QStringLiteral("BewegungsartID"))->text(), QStringLiteral("1"));
         QCOMPARE(zeile(w, QStringLiteral("Bewegungsart"))->text(), QStringLiteral("Barkasse"));
@@ -102,7 +95,7 @@ private slots:
         // Journalzeilen, die die Art nennen, verhindern das Löschen nicht.
         u.sql(QStringLiteral("INSERT INTO EinAusgabeBuchung (BuchungID, FirmenID, BewegungsartID) VALUES (1, 1, 1)"));
         ausfuehren(w, Funktion::Loeschen);
-        QCOMPARE(m_gezeigt.value(1).text, MeldungLesen(69));
+        QCOMPARE(m_meldungen.gezeigt.value(1).text, MeldungLesen(69));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Bewegungsarten")).toInt(), 0);
         QVERIFY(zeile(w, QStringLiteral("Bewegungsart"))->text().isEmpty());
     }
@@ -123,7 +116,7 @@ private slots:
         zeile(w, QStringLiteral("Bewegungscode"))->setText(QStringLiteral("A1"));
         zeile(w, QStringLiteral("DatumBis"))->setText(QStringLiteral("31.12.2026"));
         ausfuehren(w, Funktion::Hinzufuegen);
-        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(68));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
         QCOMPARE(u.wert(QStringLiteral(
                             "SELECT COUNT(*) FROM Bewegungscodes WHERE Bewegungscode = 'A1' AND Beschreibung IS NULL "
                             "AND DatumVon IS NULL AND DatumBis = '2026-12-31'"))

@@ -1,10 +1,12 @@
 #include "Anwender.h"
 #include "Auswahlliste.h"
+#include "Bedienung.h"
 #include "Datenbank.h"
 #include "Einstellungen.h"
 #include "Hauptfenster.h"
 #include "Kennwort.h"
 #include "Meldungsbox.h"
+#include "Meldungsfaenger.h"
 #include "Sitzung.h"
 #include "Start.h"
 #include "Testumgebung.h"
@@ -34,17 +36,7 @@ class tst_anmeldung : public QObject
     Q_OBJECT
 
     std::unique_ptr<Testumgebung> m_umgebung;
-    QList<MeldungsInhalt> m_gezeigt;
-    Antwort m_antwort = Antwort::Ok;
-
-    template<class T>
-    static T *kind(QWidget &fenster, const char *name)
-    {
-        T *w = fenster.findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("Feld %s fehlt", name);
-        return w;
-    }
+    Meldungsfaenger m_meldungen;
 
     int zeilen(const QString &sql) const { return m_umgebung->wert(sql).toInt(); }
 
@@ -96,17 +88,12 @@ private slots:
         m_umgebung = std::make_unique<Testumgebung>();
         sitzung().Anwender.clear();
         sitzung().AdminRechte = false;
-        m_gezeigt.clear();
-        m_antwort = Antwort::Ok;
-        meldungenAbfangen([this](const MeldungsInhalt &m) {
-            m_gezeigt.append(m);
-            return m.jaNein ? m_antwort : Antwort::Ok;
-        });
+        m_meldungen.einschalten(Antwort::Ok);
     }
 
     void cleanup()
     {
-        meldungenAbfangen({});
+        Meldungsfaenger::ausschalten();
         m_umgebung.reset();
     }
 
@@ -163,8 +150,8 @@ private slots:
     {
         anmeldungBedienen([](frmLogin &login) { kind<QPushButton>(login, "cmdAbbrechen")->click(); });
         QCOMPARE(Main({ QStringLiteral("tav"), QStringLiteral("--programmordner"), m_umgebung->programmordner() }), 0);
-        QCOMPARE(m_gezeigt.size(), 1);
-        QCOMPARE(m_gezeigt[0].text, QStringLiteral("Anwender unbekannt!\nProgramm wird beendet."));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].text, QStringLiteral("Anwender unbekannt!\nProgramm wird beendet."));
         QVERIFY(!hauptfenster());
         QVERIFY(!sitzung().Angemeldet);
     }
@@ -215,7 +202,7 @@ private slots:
         QCOMPARE(kind<Auswahlliste>(login, "cmbMandant")->wert(), QStringLiteral("1"));
         QCOMPARE(kind<QLineEdit>(login, "txtComputer")->text(), Rechnername());
         anmelden(login, QStringLiteral("Administrator"), Testumgebung::AdminKennwort);
-        QVERIFY(m_gezeigt.isEmpty());
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
         QCOMPARE(login.result(), int(QDialog::Accepted));
         const Sitzung &s = sitzung();
         QVERIFY(s.Angemeldet);
@@ -234,10 +221,10 @@ private slots:
     {
         frmLogin login;
         anmelden(login, QStringLiteral("Administrator"), QStringLiteral("Falsch!42"));
-        QCOMPARE(m_gezeigt.size(), 1);
-        QCOMPARE(m_gezeigt[0].text,
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].text,
                  QStringLiteral("Anwender unbekannt oder ungültiges Kennwort. Bitte versuchen Sie es noch einmal!"));
-        QCOMPARE(m_gezeigt[0].symbol, Symbol::Fehler);
+        QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Fehler);
         QVERIFY(!sitzung().Angemeldet);
         QCOMPARE(login.result(), 0);
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM AnwenderLogin")), 0);
@@ -265,8 +252,8 @@ private slots:
     {
         frmLogin login;
         anmelden(login, QString(), QStringLiteral("x"));
-        QCOMPARE(m_gezeigt.size(), 1);
-        QCOMPARE(m_gezeigt[0].text, QStringLiteral("Bitte die Felder vollständig ausfüllen!"));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].text, QStringLiteral("Bitte die Felder vollständig ausfüllen!"));
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Logbuch")), 0);
     }
 
@@ -275,8 +262,8 @@ private slots:
         m_umgebung->sql(QStringLiteral("DELETE FROM FirmenstammExtern"));
         frmLogin login;
         anmelden(login, QStringLiteral("Administrator"), Testumgebung::AdminKennwort);
-        QCOMPARE(m_gezeigt.size(), 1);
-        QVERIFY(m_gezeigt[0].text.startsWith(QStringLiteral("Es ist kein Mandant vorhanden")));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QVERIFY(m_meldungen.gezeigt[0].text.startsWith(QStringLiteral("Es ist kein Mandant vorhanden")));
         QVERIFY(!sitzung().Angemeldet);
     }
 
@@ -353,10 +340,10 @@ private slots:
         auto *feld = kind<QLineEdit>(login, "txtPasswort");
         QTest::keyClicks(feld, kennwort25);
         QCOMPARE(feld->text().size(), 20);
-        m_gezeigt.clear();
+        m_meldungen.gezeigt.clear();
         kind<QPushButton>(login, "cmdOK")->click();
         QVERIFY(!sitzung().Angemeldet);
-        QCOMPARE(m_gezeigt.value(0).symbol, Symbol::Fehler);
+        QCOMPARE(m_meldungen.gezeigt.value(0).symbol, Symbol::Fehler);
     }
 
     void speichernOhneOptionNimmtDieRechte_data()
@@ -379,8 +366,9 @@ private slots:
         QVERIFY(!kind<QRadioButton>(editor, "optAdministrator")->isChecked());
         QVERIFY(!kind<QRadioButton>(editor, "optEingeschraenkt")->isChecked());
         kind<QPushButton>(editor, "cmdSpeichern")->click();
-        QCOMPARE(m_gezeigt.last().text, QStringLiteral("Anwenderrechte geändert!\n"
-                                                   "Änderungen werden erst nach dem nächsten Programmstart wirksam"));
+        QCOMPARE(m_meldungen.gezeigt.last().text,
+                 QStringLiteral("Anwenderrechte geändert!\n"
+                                "Änderungen werden erst nach dem nächsten Programmstart wirksam"));
         const QString filter = QStringLiteral(" FROM Anwender WHERE Anwender = '%1'").arg(name);
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT AdminRechte") + filter).toBool(), admin);
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT AenderungsAnwender") + filter).toString(), QStringLiteral("Chefin"));
@@ -408,7 +396,8 @@ private slots:
         nameEingeben(editor, QStringLiteral("Ohne Kennwort"));
         auto *name = kind<QComboBox>(editor, "cmbAnwender");
         kind<QPushButton>(editor, "cmdSpeichern")->click();
-        QCOMPARE(m_gezeigt.value(0).text, QStringLiteral("Ihre Eingabe ist ungültig. Wiederholen Sie den Vorgang!"));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text,
+                 QStringLiteral("Ihre Eingabe ist ungültig. Wiederholen Sie den Vorgang!"));
         QCOMPARE(name->currentText(), QString());
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Anwender")), 1);
     }
@@ -426,9 +415,9 @@ private slots:
         name->setFocus();
         name->setEditText(QStringLiteral("Administrator"));
         kind<QLineEdit>(editor, "txtPasswort")->setFocus();
-        QCOMPARE(m_gezeigt.size(), 1);
-        QCOMPARE(m_gezeigt[0].text, QStringLiteral("Der Administrator kann nicht gelöscht werden"));
-        QCOMPARE(m_gezeigt[0].symbol, Symbol::Warnung);
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].text, QStringLiteral("Der Administrator kann nicht gelöscht werden"));
+        QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Warnung);
         QVERIFY(!loeschen->isEnabled());
         QVERIFY(kind<QPushButton>(editor, "cmdSpeichern")->isEnabled());
 
@@ -452,7 +441,7 @@ private slots:
         QFETCH(bool, ja);
         anwenderAnlegen(QStringLiteral("Max"), QStringLiteral("geheim"), false);
         sitzung().Anwender = QStringLiteral("Administrator");
-        m_antwort = ja ? Antwort::Ja : Antwort::Nein;
+        m_meldungen.antwort = ja ? Antwort::Ja : Antwort::Nein;
         frmAnwender editor;
         auto *name = kind<QComboBox>(editor, "cmbAnwender");
         name->setCurrentIndex(name->findText(QStringLiteral("Max")));
@@ -460,12 +449,13 @@ private slots:
         auto *loeschen = kind<QPushButton>(editor, "cmdLoeschen");
         QVERIFY(loeschen->isEnabled());
         loeschen->click();
-        QCOMPARE(m_gezeigt.value(0).text, QStringLiteral("Soll der Anwender wirklich aus dem System gelöscht werden?"));
-        QVERIFY(m_gezeigt.value(0).neinVorgewaehlt);
+        QCOMPARE(m_meldungen.gezeigt.value(0).text,
+                 QStringLiteral("Soll der Anwender wirklich aus dem System gelöscht werden?"));
+        QVERIFY(m_meldungen.gezeigt.value(0).neinVorgewaehlt);
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Anwender WHERE Anwender = 'Max'")), ja ? 0 : 1);
-        QCOMPARE(m_gezeigt.size(), ja ? 2 : 1);
+        QCOMPARE(m_meldungen.gezeigt.size(), ja ? 2 : 1);
         if (ja) {
-            QCOMPARE(m_gezeigt[1].text, QStringLiteral("Anwender wurde gelöscht!"));
+            QCOMPARE(m_meldungen.gezeigt[1].text, QStringLiteral("Anwender wurde gelöscht!"));
             QCOMPARE(name->findText(QStringLiteral("Max")), -1);
         }
     }
@@ -497,8 +487,8 @@ private slots:
         QCOMPARE(sperre.isVisible(), !entsperrt);
         QCOMPARE(sperre.result(), entsperrt ? int(QDialog::Accepted) : 0);
         if (!entsperrt) {
-            QCOMPARE(m_gezeigt.size(), 1);
-            QCOMPARE(m_gezeigt[0].text, QStringLiteral("Benutzername und Kennwort ungültig!"));
+            QCOMPARE(m_meldungen.gezeigt.size(), 1);
+            QCOMPARE(m_meldungen.gezeigt[0].text, QStringLiteral("Benutzername und Kennwort ungültig!"));
             // Weder Escape noch Schließen beenden die Sperre.
             QTest::keyClick(&sperre, Qt::Key_Escape);
             sperre.close();

@@ -1,5 +1,6 @@
 #include "Fensterhilfen.h"
 #include "Meldungsbox.h"
+#include "Meldungsfaenger.h"
 #include "Sitzung.h"
 #include "Testumgebung.h"
 
@@ -18,15 +19,14 @@ class tst_fensterhilfen : public QObject
 {
     Q_OBJECT
 
-    QList<MeldungsInhalt> m_gezeigt;
+    Meldungsfaenger m_meldungen;
 
 private slots:
     void init()
     {
-        m_gezeigt.clear();
-        meldungenAbfangen([this](const MeldungsInhalt &m) { m_gezeigt.append(m); return Antwort::Ok; });
+        m_meldungen.einschalten(Antwort::Ok);
     }
-    void cleanup() { meldungenAbfangen({}); }
+    void cleanup() { Meldungsfaenger::ausschalten(); }
 
     void pflichtfelderZaehlenUndFokussieren()
     {
@@ -41,9 +41,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&fenster));
 
         QVERIFY(PflichtfelderPruefen({ voll, leer1, leer2, leer3, beschriftung, knopf }));
-        QCOMPARE(m_gezeigt.size(), 1);
-        QCOMPARE(m_gezeigt[0].symbol, Symbol::Fehler);
-        QVERIFY(m_gezeigt[0].text.startsWith(QStringLiteral("Sie haben 3 Feld(er) nicht mit Daten gefüllt.\n")));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Fehler);
+        QVERIFY(m_meldungen.gezeigt[0].text.startsWith(
+                QStringLiteral("Sie haben 3 Feld(er) nicht mit Daten gefüllt.\n")));
         QCOMPARE(QApplication::focusWidget(), leer1);
         QVERIFY(leer1->palette().color(QPalette::Base) != voll->palette().color(QPalette::Base));
 
@@ -51,7 +52,7 @@ private slots:
         leer2->setText(QStringLiteral("b"));
         leer3->setText(QStringLiteral("c"));
         QVERIFY(!PflichtfelderPruefen({ voll, leer1, leer2, leer3 }));
-        QCOMPARE(m_gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
         QCOMPARE(leer1->palette().color(QPalette::Base), voll->palette().color(QPalette::Base));
     }
 
@@ -62,7 +63,7 @@ private slots:
         QCheckBox an;
         an.setChecked(true);
         QVERIFY(PflichtfelderPruefen({ &leer, &aus, &an }));
-        QVERIFY(m_gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 2 Feld(er)")));
+        QVERIFY(m_meldungen.gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 2 Feld(er)")));
     }
 
     void navigieren_data()
@@ -160,10 +161,10 @@ private slots:
                                     QStringLiteral("' OR '1'='1")));
         QVERIFY(!DatensatzVorhanden(QStringLiteral("Meldungen; DROP TABLE Anwender"), QStringLiteral("ID"),
                                     QStringLiteral("DE"), QStringLiteral("x")));
-        QVERIFY(m_gezeigt.isEmpty());
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
         QVERIFY(!DatensatzVorhanden(QStringLiteral("Meldungen"), QString(), QStringLiteral("DE"), QStringLiteral("x")));
-        QCOMPARE(m_gezeigt.size(), 1);
-        QVERIFY(m_gezeigt[0].titel != sitzung().Meldungstitel);
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QVERIFY(m_meldungen.gezeigt[0].titel != sitzung().Meldungstitel);
     }
 
     void positionenNeuNummerieren()

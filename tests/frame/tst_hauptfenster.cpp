@@ -5,6 +5,7 @@
 #include "Hauptfenster.h"
 #include "Kindfenster.h"
 #include "Meldungsbox.h"
+#include "Meldungsfaenger.h"
 #include "Ribbon.h"
 #include "Sitzung.h"
 #include "Statustext.h"
@@ -37,7 +38,7 @@ class tst_hauptfenster : public QObject
     Q_OBJECT
 
     std::unique_ptr<Testumgebung> m_umgebung;
-    QList<MeldungsInhalt> m_gezeigt;
+    Meldungsfaenger m_meldungen;
 
     std::unique_ptr<Hauptfenster> laden() { return std::make_unique<Hauptfenster>(); }
 
@@ -60,16 +61,12 @@ private slots:
     void init()
     {
         m_umgebung = std::make_unique<Testumgebung>();
-        m_gezeigt.clear();
-        meldungenAbfangen([this](const MeldungsInhalt &m) {
-            m_gezeigt.append(m);
-            return Antwort::Ok;
-        });
+        m_meldungen.einschalten(Antwort::Ok);
     }
 
     void cleanup()
     {
-        meldungenAbfangen({});
+        Meldungsfaenger::ausschalten();
         m_umgebung.reset();
     }
 
@@ -310,15 +307,15 @@ private slots:
         sitzung().AdminRechte = false;
         h->befehlAusfuehren(id);
         QCOMPARE(gelaufen, 0);
-        QCOMPARE(m_gezeigt.size(), 1);
-        QCOMPARE(m_gezeigt[0].symbol, Symbol::Warnung);
-        QCOMPARE(m_gezeigt[0].text, MeldungLesen(116));
-        QVERIFY(!m_gezeigt[0].jaNein);
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Warnung);
+        QCOMPARE(m_meldungen.gezeigt[0].text, MeldungLesen(116));
+        QVERIFY(!m_meldungen.gezeigt[0].jaNein);
 
         sitzung().AdminRechte = true;
         h->befehlAusfuehren(id);
         QCOMPARE(gelaufen, 1);
-        QCOMPARE(m_gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
     }
 
     void befehleOhneAdminrechte_data()
@@ -338,7 +335,7 @@ private slots:
         h->setAktion(id, [&] { ++gelaufen; });
         h->befehlAusfuehren(id);
         QCOMPARE(gelaufen, 1);
-        QVERIFY(m_gezeigt.isEmpty());
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
     }
 
     void unbekannteKennungTutNichts_data()
@@ -362,7 +359,7 @@ private slots:
         alleAktionenZaehlen(*h, zaehler);
         h->befehlAusfuehren(id);
         QVERIFY(zaehler->isEmpty());
-        QVERIFY(m_gezeigt.isEmpty());
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
     }
 
     void aufklappmenuesUnterIhrerSchaltflaeche()
@@ -395,7 +392,7 @@ private slots:
         QVERIFY(db->isVisible());
         db->actions().at(0)->trigger();
         QCOMPARE(datenbankOeffnen, 0);
-        QCOMPARE(m_gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
         db->hide();
 
         h->befehlAusfuehren(QStringLiteral("Themen"));

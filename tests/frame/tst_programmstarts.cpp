@@ -1,5 +1,6 @@
 #include "Einstellungen.h"
 #include "Meldungsbox.h"
+#include "Meldungsfaenger.h"
 #include "Programmstarts.h"
 #include "Sitzung.h"
 #include "Testumgebung.h"
@@ -21,7 +22,7 @@ class tst_programmstarts : public QObject
 
     QTemporaryDir m_system;
     std::unique_ptr<Testumgebung> m_umgebung;
-    QList<MeldungsInhalt> m_gezeigt;
+    Meldungsfaenger m_meldungen;
 
     QString bin() const { return QDir(m_system.path()).filePath(QStringLiteral("bin")); }
     QString anzeiger() const { return QDir(bin()).filePath(QStringLiteral("anzeiger")); }
@@ -76,17 +77,13 @@ private slots:
     void init()
     {
         m_umgebung = std::make_unique<Testumgebung>();
-        m_gezeigt.clear();
-        meldungenAbfangen([this](const MeldungsInhalt &m) {
-            m_gezeigt.append(m);
-            return Antwort::Ok;
-        });
+        m_meldungen.einschalten(Antwort::Ok);
         QFile::remove(aufrufDatei());
     }
 
     void cleanup()
     {
-        meldungenAbfangen({});
+        Meldungsfaenger::ausschalten();
         m_umgebung.reset();
     }
 
@@ -134,12 +131,12 @@ private slots:
         benutzerhandbuchOeffnen();
 
         if (gestartet) {
-            QVERIFY(m_gezeigt.isEmpty());
+            QVERIFY(m_meldungen.gezeigt.isEmpty());
             QTRY_COMPARE(aufruf(), QStringList { handbuch });
         } else {
-            QCOMPARE(m_gezeigt.size(), 1);
-            QCOMPARE(int(m_gezeigt[0].symbol), symbol);
-            QCOMPARE(m_gezeigt[0].text, text.contains(QLatin1String("%1")) ? text.arg(ordner) : text);
+            QCOMPARE(m_meldungen.gezeigt.size(), 1);
+            QCOMPARE(int(m_meldungen.gezeigt[0].symbol), symbol);
+            QCOMPARE(m_meldungen.gezeigt[0].text, text.contains(QLatin1String("%1")) ? text.arg(ordner) : text);
             QTest::qWait(100);
             QVERIFY(!QFile::exists(aufrufDatei()));
         }
@@ -167,14 +164,14 @@ private slots:
 
         QCOMPARE(geoeffnet, programm && datei);
         if (geoeffnet) {
-            QVERIFY(m_gezeigt.isEmpty());
+            QVERIFY(m_meldungen.gezeigt.isEmpty());
             QTRY_COMPARE(aufruf(), QStringList { pdf });
         } else {
-            QCOMPARE(m_gezeigt.size(), 1);
-            QCOMPARE(m_gezeigt[0].symbol, Symbol::Warnung);
-            QCOMPARE(m_gezeigt[0].text, QStringLiteral("Das Benutzerhandbuch konnte nicht geladen werden!\n"
-                                                       "Es konnte kein Programm zum Anzeigen von PDF-Dateien "
-                                                       "ermittelt werden!"));
+            QCOMPARE(m_meldungen.gezeigt.size(), 1);
+            QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Warnung);
+            QCOMPARE(m_meldungen.gezeigt[0].text, QStringLiteral("Das Benutzerhandbuch konnte nicht geladen werden!\n"
+                                                                 "Es konnte kein Programm zum Anzeigen von PDF-Dateien "
+                                                                 "ermittelt werden!"));
         }
     }
 

@@ -1,8 +1,10 @@
 #include "Auswahlliste.h"
+#include "Bedienung.h"
 #include "Hauptfenster.h"
 #include "Kennwort.h"
 #include "Kindfenster.h"
 #include "Meldungsbox.h"
+#include "Meldungsfaenger.h"
 #include "Rahmenbefehle.h"
 #include "Sitzung.h"
 #include "Testumgebung.h"
@@ -28,16 +30,7 @@ class tst_rahmenbefehle : public QObject
 
     std::unique_ptr<Testumgebung> m_umgebung;
     std::unique_ptr<Hauptfenster> m_hauptfenster;
-    QList<MeldungsInhalt> m_gezeigt;
-
-    template<class T>
-    static T *kind(QWidget *fenster, const char *name)
-    {
-        T *w = fenster->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("Feld %s fehlt", name);
-        return w;
-    }
+    Meldungsfaenger m_meldungen;
 
     template<class T>
     static T *offen()
@@ -55,11 +48,7 @@ private slots:
     void init()
     {
         m_umgebung = std::make_unique<Testumgebung>();
-        m_gezeigt.clear();
-        meldungenAbfangen([this](const MeldungsInhalt &m) {
-            m_gezeigt.append(m);
-            return Antwort::Ok;
-        });
+        m_meldungen.einschalten(Antwort::Ok);
         m_hauptfenster = std::make_unique<Hauptfenster>();
         rahmenBefehleRegistrieren(*m_hauptfenster);
         m_hauptfenster->show();
@@ -68,7 +57,7 @@ private slots:
     void cleanup()
     {
         m_hauptfenster.reset();
-        meldungenAbfangen({});
+        Meldungsfaenger::ausschalten();
         m_umgebung.reset();
     }
 
@@ -85,8 +74,9 @@ private slots:
         QFETCH(QString, befehl);
         sitzung().AdminRechte = false;
         m_hauptfenster->befehlAusfuehren(befehl);
-        QCOMPARE(m_gezeigt.size(), 1);
-        QCOMPARE(m_gezeigt[0].text, m_umgebung->wert(QStringLiteral("SELECT DE FROM Meldungen WHERE ID = 116")).toString());
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].text,
+                 m_umgebung->wert(QStringLiteral("SELECT DE FROM Meldungen WHERE ID = 116")).toString());
         QVERIFY(kindfensterListe().isEmpty());
     }
 
@@ -102,7 +92,7 @@ private slots:
         // Ein zweiter Aufruf holt das offene Fenster nach vorn, statt ein weiteres zu öffnen.
         m_hauptfenster->befehlAusfuehren(QStringLiteral("Nummernkreise"));
         QCOMPARE(kindfensterListe().size(), 3);
-        QVERIFY(m_gezeigt.isEmpty());
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
     }
 
     void sperrenWartetAufDasKennwort()
@@ -114,13 +104,13 @@ private slots:
             auto *sperre = qobject_cast<frmProgrammSperren *>(QApplication::activeModalWidget());
             QVERIFY(sperre);
             gesperrt = sperre->isVisible();
-            kind<QLineEdit>(sperre, "txtPasswort")->setText(Testumgebung::AdminKennwort);
-            kind<QPushButton>(sperre, "cmdEntsperren")->click();
+            kind<QLineEdit>(*sperre, "txtPasswort")->setText(Testumgebung::AdminKennwort);
+            kind<QPushButton>(*sperre, "cmdEntsperren")->click();
         });
         m_hauptfenster->befehlAusfuehren(QStringLiteral("Sperren"));
         QVERIFY(gesperrt);
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY(m_gezeigt.isEmpty());
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
     }
 
     void mandantWechseln()
@@ -131,10 +121,10 @@ private slots:
         frmMandantWechsel *fenster = offen<frmMandantWechsel>();
         QVERIFY(fenster);
         QCOMPARE(fenster->windowTitle(), QStringLiteral("Mandanten wechsel"));
-        auto *liste = kind<Auswahlliste>(fenster, "cmbMandant");
+        auto *liste = kind<Auswahlliste>(*fenster, "cmbMandant");
         QCOMPARE(liste->wert(), QStringLiteral("1"));
         QVERIFY(liste->setWert(2));
-        kind<QPushButton>(fenster, "cmdOK")->click();
+        kind<QPushButton>(*fenster, "cmdOK")->click();
         QCOMPARE(sitzung().FirmenID, qint64(2));
         QCOMPARE(sitzung().briefkopf.Name, QStringLiteral("Zweiter Verein"));
         QTRY_VERIFY(!offen<frmMandantWechsel>());
@@ -148,23 +138,24 @@ private slots:
         QCOMPARE(editor.funktionsliste()->count(), 2);
         QVERIFY(!editor.ausfuehrenKnopf()->isEnabled());
         editor.navigieren(3);
-        auto *schluessel = kind<QLineEdit>(&editor, "txtSchluessel");
+        auto *schluessel = kind<QLineEdit>(editor, "txtSchluessel");
         QCOMPARE(schluessel->text(), QStringLiteral("SEPA"));
         QVERIFY(schluessel->isReadOnly());
-        kind<QLineEdit>(&editor, "txtWert")->setText(QStringLiteral("41"));
-        kind<QLineEdit>(&editor, "txtBezeichnung")->setText(QStringLiteral("Lastschriftläufe"));
+        kind<QLineEdit>(editor, "txtWert")->setText(QStringLiteral("41"));
+        kind<QLineEdit>(editor, "txtBezeichnung")->setText(QStringLiteral("Lastschriftläufe"));
         editor.funktionWaehlen(Funktion::Bearbeiten);
         QVERIFY(editor.ausfuehrenKnopf()->isEnabled());
         editor.ausfuehrenKnopf()->click();
-        QCOMPARE(m_gezeigt.size(), 1);
-        QCOMPARE(m_gezeigt[0].text, m_umgebung->wert(QStringLiteral("SELECT DE FROM Meldungen WHERE ID = 70")).toString());
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].text,
+                 m_umgebung->wert(QStringLiteral("SELECT DE FROM Meldungen WHERE ID = 70")).toString());
         const QString filter = QStringLiteral(" FROM NummernKreise WHERE Schluessel = 'SEPA'");
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Wert") + filter).toLongLong(), qint64(41));
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Bezeichnung") + filter).toString(), QStringLiteral("Lastschriftläufe"));
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT AenderungsAnwender") + filter).toString(),
                  QStringLiteral("Administrator"));
         QCOMPARE(schluessel->text(), QStringLiteral("SEPA"));
-        QVERIFY(!kind<QLineEdit>(&editor, "txtDatumAenderung")->text().isEmpty());
+        QVERIFY(!kind<QLineEdit>(editor, "txtDatumAenderung")->text().isEmpty());
     }
 
     void nummernkreisNurZahlen_data()
@@ -182,14 +173,14 @@ private slots:
         frmNummerkreise editor;
         editor.show();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
-        auto *wert = kind<QLineEdit>(&editor, "txtWert");
+        auto *wert = kind<QLineEdit>(editor, "txtWert");
         wert->setFocus();
         wert->setText(eingabe);
-        kind<QLineEdit>(&editor, "txtBezeichnung")->setFocus();
+        kind<QLineEdit>(editor, "txtBezeichnung")->setFocus();
         QCOMPARE(wert->text(), angenommen ? eingabe : QString());
-        QCOMPARE(m_gezeigt.size(), angenommen ? 0 : 1);
+        QCOMPARE(m_meldungen.gezeigt.size(), angenommen ? 0 : 1);
         if (!angenommen) {
-            QCOMPARE(m_gezeigt[0].text, QStringLiteral("Es sind nur nummerische Werte erlaubt!"));
+            QCOMPARE(m_meldungen.gezeigt[0].text, QStringLiteral("Es sind nur nummerische Werte erlaubt!"));
             QCOMPARE(QApplication::focusWidget(), wert);
         }
     }
@@ -197,13 +188,13 @@ private slots:
     void leererWertWirdNichtGespeichert()
     {
         frmNummerkreise editor;
-        const QString schluessel = kind<QLineEdit>(&editor, "txtSchluessel")->text();
+        const QString schluessel = kind<QLineEdit>(editor, "txtSchluessel")->text();
         const qint64 vorher = m_umgebung->wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = '%1'")
                                                    .arg(schluessel)).toLongLong();
-        kind<QLineEdit>(&editor, "txtWert")->clear();
+        kind<QLineEdit>(editor, "txtWert")->clear();
         editor.funktionWaehlen(Funktion::Bearbeiten);
         editor.ausfuehren();
-        QVERIFY(m_gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 1 Feld(er)")));
+        QVERIFY(m_meldungen.gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 1 Feld(er)")));
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = '%1'").arg(schluessel))
                      .toLongLong(),
                  vorher);

@@ -1,6 +1,8 @@
 #include "Auswahlliste.h"
+#include "Bedienung.h"
 #include "Fehlerprotokoll.h"
 #include "Meldungsbox.h"
+#include "Meldungsfaenger.h"
 #include "Testumgebung.h"
 #include "frmFirmen.h"
 #include "frmFirmenstammBanken.h"
@@ -16,30 +18,16 @@
 class tst_frmFirmen : public QObject {
     Q_OBJECT
 
-    QList<MeldungsInhalt> m_gezeigt;
-    Antwort m_antwort = Antwort::Ja;
-
-    template <class T = QLineEdit> static T* kind(const QWidget& w, const QString& name)
-    {
-        T* feld = w.findChild<T*>(name);
-        if (!feld)
-            qFatal("Feld %s fehlt", qPrintable(name));
-        return feld;
-    }
+    Meldungsfaenger m_meldungen;
 
     static void funktion(QComboBox* liste, const QString& text) { liste->setCurrentText(text); }
 
 private slots:
     void init()
     {
-        m_gezeigt.clear();
-        m_antwort = Antwort::Ja;
-        meldungenAbfangen([this](const MeldungsInhalt& m) {
-            m_gezeigt.append(m);
-            return m.jaNein ? m_antwort : Antwort::Ok;
-        });
+        m_meldungen.einschalten(Antwort::Ja);
     }
-    void cleanup() { meldungenAbfangen({}); }
+    void cleanup() { Meldungsfaenger::ausschalten(); }
 
     void mandantHinzufuegen()
     {
@@ -52,7 +40,7 @@ private slots:
 
         // Ohne Pflichtfelder wird nichts gespeichert.
         w.ausfuehren();
-        QVERIFY(m_gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 8 Feld(er)")));
+        QVERIFY(m_meldungen.gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 8 Feld(er)")));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammExtern")).toInt(), 1);
 
         kind<Auswahlliste>(w, QStringLiteral("cmbAnrede"))->setWert(6);
@@ -65,9 +53,9 @@ private slots:
         w.plzVerlassen();
         QCOMPARE(kind<Auswahlliste>(w, QStringLiteral("cmbOrt"))->currentText(), QStringLiteral("Köln"));
         QCOMPARE(kind(w, QStringLiteral("txtRegion"))->text(), QStringLiteral("Nordrhein-Westfalen"));
-        m_gezeigt.clear();
+        m_meldungen.gezeigt.clear();
         w.ausfuehren();
-        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(68));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
         // Die Nummer folgt dem Nummernkreis (Wert 1), Provision und Logo bleiben leer.
         QCOMPARE(w.firmenId(), 2);
         QCOMPARE(u.wert(QStringLiteral(
@@ -80,9 +68,9 @@ private slots:
         // Bearbeiten ändert denselben Satz.
         funktion(w.funktionsliste(), QStringLiteral("Bearbeiten"));
         kind(w, QStringLiteral("txtProvJahr"))->setText(QStringLiteral("12,5"));
-        m_gezeigt.clear();
+        m_meldungen.gezeigt.clear();
         w.ausfuehren();
-        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(68));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
         QCOMPARE(u.wert(QStringLiteral("SELECT ProvJahr FROM FirmenstammExtern WHERE FirmenID = 2")).toDouble(), 12.5);
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammExtern")).toInt(), 2);
     }
@@ -118,20 +106,20 @@ private slots:
         QVERIFY(!kind<QPushButton>(w, QStringLiteral("cmdZuordnungLoeschen"))->isEnabled());
         QVERIFY(andere->setWert(2));
         w.zuordnen();
-        QVERIFY(m_gezeigt.isEmpty());
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
         QCOMPARE(kind<QTreeWidget>(w, QStringLiteral("lvZuordnung"))->topLevelItemCount(), 1);
         QVERIFY(kind<QPushButton>(w, QStringLiteral("cmdZuordnungLoeschen"))->isEnabled());
 
         QVERIFY(andere->setWert(2));
         w.zuordnen();
-        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(118));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(118));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammMandanten")).toInt(), 1);
 
         auto* liste = kind<QTreeWidget>(w, QStringLiteral("lvZuordnung"));
         liste->setCurrentItem(liste->topLevelItem(0));
-        m_gezeigt.clear();
+        m_meldungen.gezeigt.clear();
         w.zuordnungLoeschen();
-        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(74));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(74));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammMandanten")).toInt(), 0);
         QCOMPARE(liste->topLevelItemCount(), 0);
     }
@@ -153,17 +141,17 @@ private slots:
         QFETCH(QString, iban);
         Testumgebung u;
         frmFirmenstammBanken w(1);
-        m_gezeigt.clear();
+        m_meldungen.gezeigt.clear();
         QVERIFY(w.bank()->setWert(QStringLiteral("37040044")));
         QVERIFY(!w.bic()->text().isEmpty());
         w.konto()->setText(konto);
         w.iban()->setText(QStringLiteral("alt"));
         w.ibanErzeugen();
         QCOMPARE(w.iban()->text(), iban);
-        QCOMPARE(m_gezeigt.size(), iban.isEmpty() ? 1 : 0);
+        QCOMPARE(m_meldungen.gezeigt.size(), iban.isEmpty() ? 1 : 0);
         if (iban.isEmpty()) {
-            QCOMPARE(m_gezeigt[0].text, MeldungLesen(75));
-            QCOMPARE(m_gezeigt[0].symbol, Symbol::Warnung);
+            QCOMPARE(m_meldungen.gezeigt[0].text, MeldungLesen(75));
+            QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Warnung);
         }
     }
 
@@ -172,16 +160,16 @@ private slots:
         Testumgebung u;
         frmFirmenstammBanken w(1);
         // Ein Mandant ohne Konten: Meldung 72 beim Öffnen.
-        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(72));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(72));
         funktion(w.funktionsliste(), QStringLiteral("Hinzufügen"));
         QVERIFY(w.bank()->setWert(QStringLiteral("37040044")));
         w.konto()->setText(QStringLiteral("532013000"));
         w.kontoinhaber()->setText(QStringLiteral("Mein Verein"));
         w.ibanErzeugen();
         w.standardkonto()->setChecked(true);
-        m_gezeigt.clear();
+        m_meldungen.gezeigt.clear();
         w.ausfuehren();
-        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(68));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammBanken WHERE FirmenID = 1 AND blz = '37040044' "
                                        "AND IBAN = 'DE89370400440532013000' AND StandardkontoJN AND Bankname <> ''"))
                      .toInt(),
@@ -193,17 +181,17 @@ private slots:
         u.sql(QStringLiteral("INSERT INTO EinAusgabeBuchung (BuchungID, FirmenID, FirmenkontoID) VALUES (1, 1, %1)")
                   .arg(id));
         funktion(w.funktionsliste(), QStringLiteral("Löschen"));
-        m_gezeigt.clear();
+        m_meldungen.gezeigt.clear();
         w.ausfuehren();
-        QCOMPARE(m_gezeigt.size(), 2);
-        QVERIFY(m_gezeigt[0].neinVorgewaehlt);
-        QCOMPARE(m_gezeigt[1].text, MeldungLesen(73));
+        QCOMPARE(m_meldungen.gezeigt.size(), 2);
+        QVERIFY(m_meldungen.gezeigt[0].neinVorgewaehlt);
+        QCOMPARE(m_meldungen.gezeigt[1].text, MeldungLesen(73));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammBanken")).toInt(), 1);
 
         u.sql(QStringLiteral("DELETE FROM EinAusgabeBuchung"));
-        m_gezeigt.clear();
+        m_meldungen.gezeigt.clear();
         w.ausfuehren();
-        QCOMPARE(m_gezeigt.value(1).text, MeldungLesen(69));
+        QCOMPARE(m_meldungen.gezeigt.value(1).text, MeldungLesen(69));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammBanken")).toInt(), 0);
     }
 };

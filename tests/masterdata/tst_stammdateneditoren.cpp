@@ -1,7 +1,9 @@
 #include "Auswahlliste.h"
+#include "Bedienung.h"
 #include "Hauptfenster.h"
 #include "Kindfenster.h"
 #include "Meldungsbox.h"
+#include "Meldungsfaenger.h"
 #include "Sitzung.h"
 #include "Stammdatenbefehle.h"
 #include "Testumgebung.h"
@@ -27,8 +29,7 @@ class tst_stammdateneditoren : public QObject
     Q_OBJECT
 
     std::unique_ptr<Testumgebung> m_umgebung;
-    QList<MeldungsInhalt> m_gezeigt;
-    Antwort m_antwort = Antwort::Ja;
+    Meldungsfaenger m_meldungen;
 
     static QLineEdit *textfeld(QWidget &fenster, const QString &spalte)
     {
@@ -45,12 +46,7 @@ class tst_stammdateneditoren : public QObject
 
     int zeilen(const QString &sql) const { return m_umgebung->wert(sql).toInt(); }
 
-    static void ausfuehren(Stammdateneditor &editor, Funktion f)
-    {
-        editor.funktionWaehlen(f);
-        QVERIFY(editor.ausfuehrenKnopf()->isEnabled());
-        editor.ausfuehrenKnopf()->click();
-    }
+    static void ausfuehren(Stammdateneditor &editor, Funktion f) { QVERIFY(funktionAusfuehren(editor, f)); }
 
 private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
@@ -59,17 +55,12 @@ private slots:
     {
         m_umgebung = std::make_unique<Testumgebung>();
         sitzung().Anwender = QStringLiteral("Erika");
-        m_gezeigt.clear();
-        m_antwort = Antwort::Ja;
-        meldungenAbfangen([this](const MeldungsInhalt &m) {
-            m_gezeigt.append(m);
-            return m.jaNein ? m_antwort : Antwort::Ok;
-        });
+        m_meldungen.einschalten(Antwort::Ja);
     }
 
     void cleanup()
     {
-        meldungenAbfangen({});
+        Meldungsfaenger::ausschalten();
         m_umgebung.reset();
     }
 
@@ -124,7 +115,7 @@ private slots:
         QCOMPARE(textfeld(*editor, textspalte)->text(), text);
         QVERIFY(!editor->navigation()[0]->isEnabled());
         QVERIFY(!editor->navigation()[1]->isEnabled());
-        QVERIFY(m_gezeigt.isEmpty());
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
     }
 
     void navigierenDurchDieAnreden()
@@ -147,8 +138,8 @@ private slots:
         QCOMPARE(textfeld(editor, "KategorienID")->text(), QString()); // "Hinzufügen" leert die Felder
         textfeld(editor, "Bezeichnung")->setText(QStringLiteral("Sport"));
         ausfuehren(editor, Funktion::Hinzufuegen);
-        QCOMPARE(m_gezeigt.size(), 1);
-        QCOMPARE(m_gezeigt[0].text, katalog(68));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].text, katalog(68));
         QCOMPARE(textfeld(editor, "KategorienID")->text(), QStringLiteral("2"));
         QCOMPARE(textfeld(editor, "Bezeichnung")->text(), QString());
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Anwender FROM Kategorien WHERE KategorienID = 2")).toString(),
@@ -157,8 +148,8 @@ private slots:
 
         textfeld(editor, "Bezeichnung")->setText(QStringLiteral(" sport"));
         ausfuehren(editor, Funktion::Hinzufuegen);
-        QCOMPARE(m_gezeigt.size(), 2);
-        QCOMPARE(m_gezeigt[1].text, katalog(71));
+        QCOMPARE(m_meldungen.gezeigt.size(), 2);
+        QCOMPARE(m_meldungen.gezeigt[1].text, katalog(71));
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Kategorien")), 2);
         // Die Prüfung kommt vor dem Ziehen: der Nummernkreis bleibt stehen.
         QCOMPARE(zeilen(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'Kategorie'")), 2);
@@ -169,7 +160,7 @@ private slots:
         frmKategorien editor;
         textfeld(editor, "Bezeichnung")->setText(QStringLiteral("Allgemeines"));
         ausfuehren(editor, Funktion::Bearbeiten);
-        QCOMPARE(m_gezeigt.value(0).text, katalog(70));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, katalog(70));
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Bezeichnung FROM Kategorien WHERE KategorienID = 1")).toString(),
                  QStringLiteral("Allgemeines"));
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT AenderungsAnwender FROM Kategorien")).toString(),
@@ -184,8 +175,8 @@ private slots:
         m_umgebung->sql(QStringLiteral("DELETE FROM Kategorien")); // von einem anderen Arbeitsplatz
         textfeld(editor, "Bezeichnung")->setText(QStringLiteral("Neu"));
         ausfuehren(editor, Funktion::Bearbeiten);
-        QCOMPARE(m_gezeigt.size(), 1);
-        QCOMPARE(m_gezeigt[0].text, katalog(72));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].text, katalog(72));
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Kategorien")), 0);
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Logbuch WHERE FehlerNr = 3021")), 1);
     }
@@ -195,10 +186,10 @@ private slots:
         frmAnreden editor;
         editor.navigieren(3); // "Verein" nutzt der Mandant 1
         ausfuehren(editor, Funktion::Loeschen);
-        QCOMPARE(m_gezeigt.size(), 1); // keine Frage vorher
-        QCOMPARE(m_gezeigt[0].text,
+        QCOMPARE(m_meldungen.gezeigt.size(), 1); // keine Frage vorher
+        QCOMPARE(m_meldungen.gezeigt[0].text,
                  QStringLiteral("Der Datensatz kann nicht gelöscht werden, da diese Anredeform bereits verwendet wird!"));
-        QCOMPARE(m_gezeigt[0].symbol, Symbol::Fehler);
+        QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Fehler);
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Anreden WHERE AnredeID = 6")), 1);
         QCOMPARE(textfeld(editor, "Anrede")->text(), QStringLiteral("Verein"));
     }
@@ -208,8 +199,8 @@ private slots:
         frmAnreden editor;
         editor.navigieren(2);
         ausfuehren(editor, Funktion::Loeschen);
-        QCOMPARE(m_gezeigt.size(), 1);
-        QCOMPARE(m_gezeigt[0].text, QStringLiteral("Daten wurden aus dem System entfernt!"));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].text, QStringLiteral("Daten wurden aus dem System entfernt!"));
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Anreden WHERE AnredeID = 2")), 0);
         QCOMPARE(textfeld(editor, "Anrede")->text(), QString());
         QCOMPARE(textfeld(editor, "AnredeID")->text(), QString());
@@ -217,7 +208,7 @@ private slots:
         // Ohne aktuellen Satz ändert "Bearbeiten" nichts und meldet bei den Anreden nichts.
         textfeld(editor, "Anrede")->setText(QStringLiteral("Neu"));
         ausfuehren(editor, Funktion::Bearbeiten);
-        QCOMPARE(m_gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Anreden WHERE Anrede = 'Neu'")), 0);
     }
 
@@ -231,17 +222,17 @@ private slots:
     {
         QFETCH(bool, ja);
         m_umgebung->sql(QStringLiteral("INSERT INTO Branchen (BranchenID, Bezeichnung) VALUES (2, 'Sport')"));
-        m_antwort = ja ? Antwort::Ja : Antwort::Nein;
+        m_meldungen.antwort = ja ? Antwort::Ja : Antwort::Nein;
         frmBranchen editor;
         editor.navigieren(3);
         ausfuehren(editor, Funktion::Loeschen);
-        QCOMPARE(m_gezeigt[0].text, katalog(74));
-        QVERIFY(m_gezeigt[0].jaNein);
-        QVERIFY(m_gezeigt[0].neinVorgewaehlt);
+        QCOMPARE(m_meldungen.gezeigt[0].text, katalog(74));
+        QVERIFY(m_meldungen.gezeigt[0].jaNein);
+        QVERIFY(m_meldungen.gezeigt[0].neinVorgewaehlt);
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Branchen WHERE BranchenID = 2")), ja ? 0 : 1);
-        QCOMPARE(m_gezeigt.size(), ja ? 2 : 1);
+        QCOMPARE(m_meldungen.gezeigt.size(), ja ? 2 : 1);
         if (ja) {
-            QCOMPARE(m_gezeigt[1].text, QStringLiteral("Datensatz erfolgreich gelöscht!"));
+            QCOMPARE(m_meldungen.gezeigt[1].text, QStringLiteral("Datensatz erfolgreich gelöscht!"));
             QCOMPARE(textfeld(editor, "BranchenID")->text(), QStringLiteral("1")); // steht auf dem verbliebenen Satz
         }
     }
@@ -250,7 +241,7 @@ private slots:
     {
         frmBranchen editor;
         ausfuehren(editor, Funktion::Loeschen);
-        QCOMPARE(m_gezeigt.last().text, katalog(73));
+        QCOMPARE(m_meldungen.gezeigt.last().text, katalog(73));
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Branchen")), 1);
     }
 
@@ -259,9 +250,9 @@ private slots:
         m_umgebung->sql(QStringLiteral("UPDATE FirmenstammExtern SET BranchenID = NULL"));
         m_umgebung->sql(QStringLiteral("DELETE FROM Branchen"));
         frmBranchen editor;
-        QCOMPARE(m_gezeigt.size(), 1);
-        QCOMPARE(m_gezeigt[0].text, QStringLiteral("Bitte pflegen Sie Ihre Stammdaten!"));
-        QCOMPARE(m_gezeigt[0].symbol, Symbol::Fehler);
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].text, QStringLiteral("Bitte pflegen Sie Ihre Stammdaten!"));
+        QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Fehler);
     }
 
     void berufHinzufuegenStehtAufDemNeuenSatz()
@@ -271,7 +262,7 @@ private slots:
         editor.funktionWaehlen(Funktion::Hinzufuegen);
         textfeld(editor, "Berufsbezeichnung")->setText(QStringLiteral("Tischler"));
         ausfuehren(editor, Funktion::Hinzufuegen);
-        QCOMPARE(m_gezeigt.value(0).text, QStringLiteral("Daten erfolgreich angehängt!"));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, QStringLiteral("Daten erfolgreich angehängt!"));
         QCOMPARE(textfeld(editor, "BerufID")->text(), QStringLiteral("2"));
         QCOMPARE(textfeld(editor, "Berufsbezeichnung")->text(), QStringLiteral("Tischler"));
         QCOMPARE(editor.aktuellerSchluessel().toLongLong(), qint64(2));
@@ -286,13 +277,13 @@ private slots:
         ausfuehren(editor, Funktion::PflichtfelderZeigen);
         QVERIFY(textfeld(editor, "BerufID")->palette().color(QPalette::Base) != normal);
         QVERIFY(textfeld(editor, "Berufsbezeichnung")->palette().color(QPalette::Base) != normal);
-        QVERIFY(m_gezeigt.isEmpty());
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
 
         // Nach "Hinzufügen" ist der Schlüssel leer: "Bearbeiten" verlangt ihn.
         editor.funktionWaehlen(Funktion::Hinzufuegen);
         textfeld(editor, "Berufsbezeichnung")->setText(QStringLiteral("Maurer"));
         ausfuehren(editor, Funktion::Bearbeiten);
-        QVERIFY(m_gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 1 Feld(er)")));
+        QVERIFY(m_meldungen.gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 1 Feld(er)")));
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Berufsbezeichnung FROM Berufe WHERE BerufID = 1")).toString(),
                  QStringLiteral("keine Angabe"));
     }
@@ -302,7 +293,7 @@ private slots:
         frmAnreden editor;
         editor.funktionWaehlen(Funktion::Hinzufuegen);
         ausfuehren(editor, Funktion::Hinzufuegen);
-        QVERIFY(m_gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 1 Feld(er)")));
+        QVERIFY(m_meldungen.gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 1 Feld(er)")));
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Anreden")), 6);
         QCOMPARE(zeilen(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'Anrede'")), 6);
     }
@@ -323,7 +314,7 @@ private slots:
         textfeld(editor, "Ort")->setText(QStringLiteral("Testhausen"));
         textfeld(editor, "vorwahl")->setText(QStringLiteral("0351"));
         ausfuehren(editor, Funktion::Hinzufuegen);
-        QCOMPARE(m_gezeigt.value(0).text, QStringLiteral("Postleitzahl erfolgreich hinzugefügt"));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, QStringLiteral("Postleitzahl erfolgreich hinzugefügt"));
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM PLZ WHERE plz = '01067'")), 2);
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Ort FROM PLZ WHERE plz = '01067' ORDER BY ID")).toString(), ersterOrt);
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Anwender FROM PLZ WHERE Ort = 'Testhausen'")).toString(),
@@ -341,7 +332,7 @@ private slots:
         QCOMPARE(textfeld(editor, "Ort")->text(), QStringLiteral("Köln"));
         textfeld(editor, "vorwahl")->setText(QStringLiteral("0221"));
         ausfuehren(editor, Funktion::Bearbeiten);
-        QCOMPARE(m_gezeigt.value(0).text, QStringLiteral("Postleitzahl erfolgreich geändert"));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, QStringLiteral("Postleitzahl erfolgreich geändert"));
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT vorwahl FROM PLZ WHERE plz = '50667' ORDER BY ID")).toString(),
                  QStringLiteral("0221"));
     }

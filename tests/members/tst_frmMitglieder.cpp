@@ -1,4 +1,5 @@
 #include "Auswahlliste.h"
+#include "Bedienung.h"
 #include "Meldungsbox.h"
 #include "Mitgliederstamm.h"
 #include "Testumgebung.h"
@@ -25,25 +26,16 @@ void personalAnlegen(const Testumgebung &u)
                          "VALUES (1, 1, 2, 3, 5)"));
 }
 
-template<class T>
-T *feld(QWidget &f, const char *name)
-{
-    T *w = f.findChild<T *>(QLatin1String(name));
-    if (!w)
-        qFatal("Feld %s fehlt", name);
-    return w;
-}
-
 void tippen(QWidget &f, const char *name, const QString &text)
 {
-    auto *e = feld<QLineEdit>(f, name);
+    auto *e = kind<QLineEdit>(f, name);
     e->setText(text);
     emit e->editingFinished();
 }
 
 void befehl(QWidget &f, const QString &text)
 {
-    auto *c = feld<QComboBox>(f, "cmbFunktion");
+    auto *c = kind<QComboBox>(f, "cmbFunktion");
     c->setCurrentIndex(c->findText(text));
 }
 
@@ -89,38 +81,38 @@ void tst_frmMitglieder::anlegenMitBankdaten()
     u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
     frmMitglieder f;
     f.Aufruf(QStringLiteral("Erstellen"), 0, 1, QStringLiteral("*"), QStringLiteral("*"));
-    QVERIFY(!feld<QComboBox>(f, "cmbFunktion")->isEnabled());
-    feld<Auswahlliste>(f, "cmbTeamleiter")->setWert(QStringLiteral("2"));
-    feld<Auswahlliste>(f, "cmbPersonal")->setWert(QStringLiteral("3"));
-    QVERIFY(feld<QComboBox>(f, "cmbFunktion")->isEnabled());
+    QVERIFY(!kind<QComboBox>(f, "cmbFunktion")->isEnabled());
+    kind<Auswahlliste>(f, "cmbTeamleiter")->setWert(QStringLiteral("2"));
+    kind<Auswahlliste>(f, "cmbPersonal")->setWert(QStringLiteral("3"));
+    QVERIFY(kind<QComboBox>(f, "cmbFunktion")->isEnabled());
 
     befehl(f, QStringLiteral("Hinzufügen"));
-    QVERIFY(feld<QPushButton>(f, "cmdAusfuehren")->isEnabled());
+    QVERIFY(kind<QPushButton>(f, "cmdAusfuehren")->isEnabled());
     tippen(f, "txtMitgliederID", QStringLiteral("40000"));
-    QCOMPARE(feld<QLineEdit>(f, "txtMandatsID")->text(), QStringLiteral("40000"));
-    feld<Auswahlliste>(f, "cmbAnrede")->setWert(1);
+    QCOMPARE(kind<QLineEdit>(f, "txtMandatsID")->text(), QStringLiteral("40000"));
+    kind<Auswahlliste>(f, "cmbAnrede")->setWert(1);
     tippen(f, "txtName", QStringLiteral("Muster"));
     tippen(f, "txtVorname", QStringLiteral("Max"));
-    QCOMPARE(feld<QLineEdit>(f, "txtPAnrede")->text(), QStringLiteral("Sehr geehrter Herr Muster"));
-    QCOMPARE(feld<QLineEdit>(f, "txtKontoinhaber")->text(), QStringLiteral("Muster Max"));
+    QCOMPARE(kind<QLineEdit>(f, "txtPAnrede")->text(), QStringLiteral("Sehr geehrter Herr Muster"));
+    QCOMPARE(kind<QLineEdit>(f, "txtKontoinhaber")->text(), QStringLiteral("Muster Max"));
     tippen(f, "txtStrasse", QStringLiteral("Hauptstr. 1"));
-    feld<Auswahlliste>(f, "cmbPLZ")->setEditText(QStringLiteral("50667"));
+    kind<Auswahlliste>(f, "cmbPLZ")->setEditText(QStringLiteral("50667"));
     tippen(f, "txtOrt", QStringLiteral("Köln"));
     tippen(f, "txtBetrag", QStringLiteral("12,50"));
-    feld<QCheckBox>(f, "chkBankeinzug")->setChecked(true);
-    feld<QCheckBox>(f, "chkDatenschutz")->setChecked(true);
-    feld<Auswahlliste>(f, "cmbErloeskonto")->setWert(1);
-    auto *blz = feld<Auswahlliste>(f, "cmbBLZ");
+    kind<QCheckBox>(f, "chkBankeinzug")->setChecked(true);
+    kind<QCheckBox>(f, "chkDatenschutz")->setChecked(true);
+    kind<Auswahlliste>(f, "cmbErloeskonto")->setWert(1);
+    auto *blz = kind<Auswahlliste>(f, "cmbBLZ");
     QVERIFY(blz->count() > 0);
     blz->setGewaehlteZeile(0);
     emit blz->activated(0);
     tippen(f, "txtKonto", QStringLiteral("0532013000"));
-    feld<QLineEdit>(f, "txtMandatsID")->clear();
-    feld<QPushButton>(f, "cmdIBAN")->click();
-    QVERIFY(!feld<QLineEdit>(f, "txtIBAN")->text().isEmpty());
+    kind<QLineEdit>(f, "txtMandatsID")->clear();
+    kind<QPushButton>(f, "cmdIBAN")->click();
+    QVERIFY(!kind<QLineEdit>(f, "txtIBAN")->text().isEmpty());
     tippen(f, "txtSepaZweck", QStringLiteral("etwas anderes"));
-    feld<QLineEdit>(f, "txtGeburtsdatum")->clear();
-    feld<QPushButton>(f, "cmdAusfuehren")->click();
+    kind<QLineEdit>(f, "txtGeburtsdatum")->clear();
+    kind<QPushButton>(f, "cmdAusfuehren")->click();
 
     const auto m = mitgliedLesen(1, 40000);
     QVERIFY(m);
@@ -142,19 +134,19 @@ void tst_frmMitglieder::anlegenMitBankdaten()
     befehl(f, QStringLiteral("Bitte wählen ..."));
     befehl(f, QStringLiteral("Hinzufügen"));
     tippen(f, "txtMitgliederID", QStringLiteral("40001"));
-    feld<Auswahlliste>(f, "cmbAnrede")->setWert(1);
+    kind<Auswahlliste>(f, "cmbAnrede")->setWert(1);
     tippen(f, "txtName", QStringLiteral("Muster"));
     tippen(f, "txtVorname", QStringLiteral("Max"));
     tippen(f, "txtStrasse", QStringLiteral("Hauptstr. 1"));
-    feld<Auswahlliste>(f, "cmbPLZ")->setEditText(QStringLiteral("50667"));
+    kind<Auswahlliste>(f, "cmbPLZ")->setEditText(QStringLiteral("50667"));
     tippen(f, "txtOrt", QStringLiteral("Köln"));
     tippen(f, "txtBetrag", QStringLiteral("12,50"));
     blz->setGewaehlteZeile(0);
     emit blz->activated(0);
     tippen(f, "txtKonto", QStringLiteral("0532013000"));
-    feld<QPushButton>(f, "cmdIBAN")->click();
+    kind<QPushButton>(f, "cmdIBAN")->click();
     m_meldungen.clear();
-    feld<QPushButton>(f, "cmdAusfuehren")->click();
+    kind<QPushButton>(f, "cmdAusfuehren")->click();
     QCOMPARE(m_meldungen.size(), 1);
     QVERIFY(m_meldungen.first().text.startsWith(QStringLiteral("Diese Bankverbindung")));
     QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm")).toInt(), 1);
@@ -162,13 +154,13 @@ void tst_frmMitglieder::anlegenMitBankdaten()
     // "(alle)" beim Bearbeiten: Meldung 96, nichts gespeichert.
     {
         // Das Personal folgt dem gezeigten Mitglied; hier steht es danach auf "(alle)".
-        const QSignalBlocker sperre(feld<Auswahlliste>(f, "cmbPersonal"));
-        feld<Auswahlliste>(f, "cmbPersonal")->setWert(QStringLiteral("*"));
+        const QSignalBlocker sperre(kind<Auswahlliste>(f, "cmbPersonal"));
+        kind<Auswahlliste>(f, "cmbPersonal")->setWert(QStringLiteral("*"));
     }
     befehl(f, QStringLiteral("Bearbeiten"));
     tippen(f, "txtName", QStringLiteral("Geändert"));
     m_meldungen.clear();
-    feld<QPushButton>(f, "cmdAusfuehren")->click();
+    kind<QPushButton>(f, "cmdAusfuehren")->click();
     QCOMPARE(m_meldungen.size(), 1);
     QCOMPARE(m_meldungen.first().symbol, Symbol::Fehler);
     QCOMPARE(mitgliedLesen(1, 40000)->Name, QStringLiteral("Muster"));
@@ -183,18 +175,18 @@ void tst_frmMitglieder::hinzufuegenBehaeltWerte()
     frmMitglieder f;
     f.Aufruf(QStringLiteral("Bearbeiten"), 70001, 1, QString(), QString());
     QCOMPARE(f.gezeigtesMitglied(), 70001);
-    QCOMPARE(feld<QLineEdit>(f, "txtName")->text(), QStringLiteral("Alt70001"));
-    feld<QCheckBox>(f, "chkSperre")->click();
+    QCOMPARE(kind<QLineEdit>(f, "txtName")->text(), QStringLiteral("Alt70001"));
+    kind<QCheckBox>(f, "chkSperre")->click();
     befehl(f, QStringLiteral("Hinzufügen"));
-    QVERIFY(feld<QLineEdit>(f, "txtName")->text().isEmpty());
-    QVERIFY(feld<QLineEdit>(f, "txtMitgliederID")->text().isEmpty());
-    QVERIFY(!feld<QCheckBox>(f, "chkSperre")->isChecked());
-    QCOMPARE(feld<Auswahlliste>(f, "cmbKategorie")->wert(), QStringLiteral("1"));
-    QCOMPARE(feld<Auswahlliste>(f, "cmbErloeskonto")->wert().trimmed(), QStringLiteral("1"));
-    QVERIFY(feld<QCheckBox>(f, "chkDatenschutz")->isChecked());
-    QCOMPARE(feld<QLabel>(f, "imgBild")->property("LogoDatei").toString(), QStringLiteral("/bilder/70001.png"));
-    QCOMPARE(feld<QLineEdit>(f, "txtLand")->text(), QStringLiteral("DE"));
-    QCOMPARE(feld<QLineEdit>(f, "txtGeburtsdatum")->text(), QDate::currentDate().addYears(-10).toString(QStringLiteral("dd.MM.yyyy")));
+    QVERIFY(kind<QLineEdit>(f, "txtName")->text().isEmpty());
+    QVERIFY(kind<QLineEdit>(f, "txtMitgliederID")->text().isEmpty());
+    QVERIFY(!kind<QCheckBox>(f, "chkSperre")->isChecked());
+    QCOMPARE(kind<Auswahlliste>(f, "cmbKategorie")->wert(), QStringLiteral("1"));
+    QCOMPARE(kind<Auswahlliste>(f, "cmbErloeskonto")->wert().trimmed(), QStringLiteral("1"));
+    QVERIFY(kind<QCheckBox>(f, "chkDatenschutz")->isChecked());
+    QCOMPARE(kind<QLabel>(f, "imgBild")->property("LogoDatei").toString(), QStringLiteral("/bilder/70001.png"));
+    QCOMPARE(kind<QLineEdit>(f, "txtLand")->text(), QStringLiteral("DE"));
+    QCOMPARE(kind<QLineEdit>(f, "txtGeburtsdatum")->text(), QDate::currentDate().addYears(-10).toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 void tst_frmMitglieder::datumshilfe_data()
@@ -213,7 +205,7 @@ void tst_frmMitglieder::datumshilfe()
     Testumgebung u;
     frmMitglieder f;
     f.Aufruf(QStringLiteral("Erstellen"), 0, 1, QStringLiteral("*"), QStringLiteral("*"));
-    auto *e = feld<QLineEdit>(f, qPrintable(feldname));
+    auto *e = kind<QLineEdit>(f, qPrintable(feldname));
     e->setEnabled(true);
     e->window()->setEnabled(true);
     e->clear();
@@ -237,29 +229,29 @@ void tst_frmMitglieder::blaetternUndStatus()
     QCOMPARE(f.gezeigtesMitglied(), 40011);
 
     // Zahlungszeilen: erste Position 1, Löschen der zweiten von dreien nummeriert die dritte um.
-    feld<QCheckBox>(f, "chkBankeinzug")->setChecked(true);
+    kind<QCheckBox>(f, "chkBankeinzug")->setChecked(true);
     for (int i = 0; i < 3; ++i)
-        feld<QPushButton>(f, "cmdZahlungHinzufuegen")->click();
+        kind<QPushButton>(f, "cmdZahlungHinzufuegen")->click();
     const auto zeilen = zahlungszeilenLesen(1, 40011);
     QCOMPARE(zeilen.size(), 3);
     QCOMPARE(zeilen.first().Pos, 1);
-    auto *lv = feld<QTreeWidget>(f, "lvZahlungen");
+    auto *lv = kind<QTreeWidget>(f, "lvZahlungen");
     lv->setCurrentItem(lv->topLevelItem(1));
-    feld<QPushButton>(f, "cmdZahlungLoeschen")->click();
+    kind<QPushButton>(f, "cmdZahlungLoeschen")->click();
     QCOMPARE(lv->topLevelItemCount(), 2);
     QCOMPARE(lv->topLevelItem(1)->text(0), QStringLiteral("2"));
 
     // Stornieren setzt heute als Austritt, Aktive danach 20 und lässt den Austritt.
-    feld<Auswahlliste>(f, "cmbPersonal")->setWert(QStringLiteral("3"));
-    feld<QRadioButton>(f, "optFilter4")->click();
+    kind<Auswahlliste>(f, "cmbPersonal")->setWert(QStringLiteral("3"));
+    kind<QRadioButton>(f, "optFilter4")->click();
     QCOMPARE(f.anzahl(), 1);
     tippen(f, "txtAustrittsdatum", QStringLiteral("01.01.2099"));
     befehl(f, QStringLiteral("Stornieren"));
-    feld<QPushButton>(f, "cmdAusfuehren")->click();
+    kind<QPushButton>(f, "cmdAusfuehren")->click();
     QCOMPARE(mitgliedLesen(1, 40011)->Verarbeitungsstatus, 150);
     QCOMPARE(mitgliedLesen(1, 40011)->Austrittsdatum, QDate::currentDate());
     befehl(f, QStringLiteral("Aktive"));
-    feld<QPushButton>(f, "cmdAusfuehren")->click();
+    kind<QPushButton>(f, "cmdAusfuehren")->click();
     QCOMPARE(mitgliedLesen(1, 40011)->Verarbeitungsstatus, 20);
     QCOMPARE(mitgliedLesen(1, 40011)->Austrittsdatum, QDate::currentDate());
 
@@ -267,14 +259,14 @@ void tst_frmMitglieder::blaetternUndStatus()
     tippen(f, "txtAustrittsdatum", QStringLiteral("01.01.2024"));
     befehl(f, QStringLiteral("Kündigung"));
     m_meldungen.clear();
-    feld<QPushButton>(f, "cmdAusfuehren")->click();
+    kind<QPushButton>(f, "cmdAusfuehren")->click();
     QCOMPARE(mitgliedLesen(1, 40011)->Verarbeitungsstatus, 20);
     QCOMPARE(mitgliedLesen(1, 40011)->Austrittsdatum, QDate(2024, 1, 1));
 
     // Verlängerung: Dezember wird Dezember des Folgejahres.
-    auto *gueltig = feld<QComboBox>(f, "cmbGueltigBis");
+    auto *gueltig = kind<QComboBox>(f, "cmbGueltigBis");
     gueltig->setEditText(QStringLiteral("12/2024"));
-    feld<QPushButton>(f, "cmdVerlaengern")->click();
+    kind<QPushButton>(f, "cmdVerlaengern")->click();
     QCOMPARE(gueltig->currentText(), QStringLiteral("12/2025"));
 }
 

@@ -1,6 +1,8 @@
+#include "Bedienung.h"
 #include "Fehlerprotokoll.h"
 #include "Geld.h"
 #include "Meldungsbox.h"
+#include "Meldungsfaenger.h"
 #include "Testumgebung.h"
 #include "frmBeitraege.h"
 #include "frmEinzugsermaechtigung.h"
@@ -13,8 +15,7 @@
 class tst_einzugsermaechtigung : public QObject {
     Q_OBJECT
 
-    QList<MeldungsInhalt> m_gezeigt;
-    Antwort m_antwort = Antwort::Ja;
+    Meldungsfaenger m_meldungen;
 
     static QLineEdit* zeile(const Stammdateneditor& w, const QString& spalte)
     {
@@ -29,26 +30,15 @@ class tst_einzugsermaechtigung : public QObject {
                   .arg(wert));
     }
 
-    /// Wählt die Funktion und führt sie aus; die Meldungen danach stehen in m_gezeigt.
-    void ausfuehren(Stammdateneditor& w, Funktion f)
-    {
-        w.funktionWaehlen(f);
-        QVERIFY(w.ausfuehrenKnopf()->isEnabled());
-        m_gezeigt.clear();
-        w.ausfuehren();
-    }
+    /// Wählt die Funktion und führt sie aus; die Meldungen danach stehen in m_meldungen.gezeigt.
+    void ausfuehren(Stammdateneditor& w, Funktion f) { QVERIFY(funktionAusfuehren(w, f, &m_meldungen)); }
 
 private slots:
     void init()
     {
-        m_gezeigt.clear();
-        m_antwort = Antwort::Ja;
-        meldungenAbfangen([this](const MeldungsInhalt& m) {
-            m_gezeigt.append(m);
-            return m.jaNein ? m_antwort : Antwort::Ok;
-        });
+        m_meldungen.einschalten(Antwort::Ja);
     }
-    void cleanup() { meldungenAbfangen({}); }
+    void cleanup() { Meldungsfaenger::ausschalten(); }
 
     void intervallNurZiffern_data()
     {
@@ -69,13 +59,13 @@ private slots:
         QLineEdit* intervall = zeile(w, QStringLiteral("Intervall"));
         intervall->setFocus();
         intervall->setText(eingabe);
-        m_gezeigt.clear();
+        m_meldungen.gezeigt.clear();
         emit intervall->editingFinished();
         QCOMPARE(intervall->text(), gueltig ? eingabe : QString());
-        QCOMPARE(m_gezeigt.size(), gueltig ? 0 : 1);
+        QCOMPARE(m_meldungen.gezeigt.size(), gueltig ? 0 : 1);
         if (!gueltig) {
-            QCOMPARE(m_gezeigt[0].text, QStringLiteral("Es sind nur nummerische Werte erlaubt!"));
-            QCOMPARE(m_gezeigt[0].symbol, Symbol::Fehler);
+            QCOMPARE(m_meldungen.gezeigt[0].text, QStringLiteral("Es sind nur nummerische Werte erlaubt!"));
+            QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Fehler);
         }
     }
 
@@ -93,12 +83,12 @@ private slots:
         // Ohne Intervall wird nichts gespeichert.
         zeile(w, QStringLiteral("Einzugsbezeichnung"))->setText(QStringLiteral("halbjährlich"));
         ausfuehren(w, Funktion::Hinzufuegen);
-        QVERIFY(m_gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 1 Feld(er)")));
+        QVERIFY(m_meldungen.gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 1 Feld(er)")));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Einzugsermaechtigung WHERE EinzugsID = 8")).toInt(), 0);
 
         zeile(w, QStringLiteral("Intervall"))->setText(QStringLiteral("6"));
         ausfuehren(w, Funktion::Hinzufuegen);
-        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(68));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
         QCOMPARE(zeile(w, QStringLiteral("EinzugsID"))->text(), QStringLiteral("8"));
         QCOMPARE(u.wert(QStringLiteral("SELECT Intervall FROM Einzugsermaechtigung WHERE EinzugsID = 8")).toInt(), 6);
         QCOMPARE(u.wert(QStringLiteral("SELECT Anwender FROM Einzugsermaechtigung WHERE EinzugsID = 8")).toString(),
@@ -106,7 +96,7 @@ private slots:
 
         zeile(w, QStringLiteral("Intervall"))->setText(QStringLiteral("12"));
         ausfuehren(w, Funktion::Bearbeiten);
-        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(70));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(70));
         QCOMPARE(u.wert(QStringLiteral("SELECT Intervall FROM Einzugsermaechtigung WHERE EinzugsID = 8")).toInt(), 12);
         QCOMPARE(zeile(w, QStringLiteral("EinzugsID"))->text(), QStringLiteral("8"));
     }
@@ -118,11 +108,11 @@ private slots:
         frmEinzugsermaechtigung w;
         QCOMPARE(w.aktuellerSchluessel().toLongLong(), 1);
         ausfuehren(w, Funktion::Loeschen);
-        QCOMPARE(m_gezeigt.size(), 2);
-        QCOMPARE(m_gezeigt[0].text, MeldungLesen(74));
-        QVERIFY(m_gezeigt[0].neinVorgewaehlt);
-        QCOMPARE(m_gezeigt[1].text, MeldungLesen(73));
-        QCOMPARE(m_gezeigt[1].symbol, Symbol::Fehler);
+        QCOMPARE(m_meldungen.gezeigt.size(), 2);
+        QCOMPARE(m_meldungen.gezeigt[0].text, MeldungLesen(74));
+        QVERIFY(m_meldungen.gezeigt[0].neinVorgewaehlt);
+        QCOMPARE(m_meldungen.gezeigt[1].text, MeldungLesen(73));
+        QCOMPARE(m_meldungen.gezeigt[1].symbol, Symbol::Fehler);
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Einzugsermaechtigung WHERE EinzugsID = 1")).toInt(), 1);
         QCOMPARE(zeile(w, QStringLiteral("EinzugsID"))->text(), QStringLiteral("1"));
     }
@@ -132,13 +122,13 @@ private slots:
         Testumgebung u;
         const int vorher = u.wert(QStringLiteral("SELECT COUNT(*) FROM Einzugsermaechtigung")).toInt();
         frmEinzugsermaechtigung w;
-        m_antwort = Antwort::Nein;
+        m_meldungen.antwort = Antwort::Nein;
         ausfuehren(w, Funktion::Loeschen);
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Einzugsermaechtigung")).toInt(), vorher);
 
-        m_antwort = Antwort::Ja;
+        m_meldungen.antwort = Antwort::Ja;
         ausfuehren(w, Funktion::Loeschen);
-        QCOMPARE(m_gezeigt.value(1).text, MeldungLesen(69));
+        QCOMPARE(m_meldungen.gezeigt.value(1).text, MeldungLesen(69));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Einzugsermaechtigung")).toInt(), vorher - 1);
         QVERIFY(zeile(w, QStringLiteral("Einzugsbezeichnung"))->text().isEmpty());
     }
@@ -156,7 +146,7 @@ private slots:
         zeile(w, QStringLiteral("Dienstbezeichnung"))->setText(QStringLiteral("Ermäßigt"));
         zeile(w, QStringLiteral("Monatsbeitrag"))->setText(QStringLiteral("12,35"));
         ausfuehren(w, Funktion::Hinzufuegen);
-        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(68));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
         QCOMPARE(zeile(w, QStringLiteral("BeitragsID"))->text(), QStringLiteral("10"));
         QCOMPARE(Geld::ausVariant(u.wert(QStringLiteral("SELECT Monatsbeitrag FROM Beitraege WHERE BeitragsID = 10"))),
             Geld::ausCent(1235));
@@ -164,7 +154,7 @@ private slots:
         // Ein geleerter Beitrag wird beim Ändern als 0 gespeichert.
         zeile(w, QStringLiteral("Monatsbeitrag"))->clear();
         ausfuehren(w, Funktion::Bearbeiten);
-        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(70));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(70));
         QCOMPARE(Geld::ausVariant(u.wert(QStringLiteral("SELECT Monatsbeitrag FROM Beitraege WHERE BeitragsID = 10"))),
             Geld());
     }
@@ -177,7 +167,7 @@ private slots:
         beitrag->setText(QStringLiteral("zwölf"));
         emit beitrag->editingFinished();
         QVERIFY(beitrag->text().isEmpty());
-        QCOMPARE(m_gezeigt.value(0).text, QStringLiteral("Es sind nur nummerische Werte erlaubt!"));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, QStringLiteral("Es sind nur nummerische Werte erlaubt!"));
     }
 
     void beitragInBenutzungBleibt()
@@ -187,10 +177,10 @@ private slots:
         mitgliedMit(u, QStringLiteral("BeitragsID"), 1);
         frmBeitraege w;
         ausfuehren(w, Funktion::Loeschen);
-        QCOMPARE(m_gezeigt.size(), 2);
-        QCOMPARE(m_gezeigt[1].text,
+        QCOMPARE(m_meldungen.gezeigt.size(), 2);
+        QCOMPARE(m_meldungen.gezeigt[1].text,
             QStringLiteral("Sie können diesen Beitrag nicht löschen, da er im Programm verwendet wird!"));
-        QCOMPARE(m_gezeigt[1].symbol, Symbol::Fehler);
+        QCOMPARE(m_meldungen.gezeigt[1].symbol, Symbol::Fehler);
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Beitraege")).toInt(), 1);
         QCOMPARE(zeile(w, QStringLiteral("Beitragsstufe"))->text(), QStringLiteral("A"));
     }

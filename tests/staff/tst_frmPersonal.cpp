@@ -1,6 +1,8 @@
 #include "Auswahlliste.h"
+#include "Bedienung.h"
 #include "Fehlerprotokoll.h"
 #include "Meldungsbox.h"
+#include "Meldungsfaenger.h"
 #include "Testumgebung.h"
 #include "frmPersonal.h"
 
@@ -16,16 +18,7 @@
 class tst_frmPersonal : public QObject {
     Q_OBJECT
 
-    QList<MeldungsInhalt> m_gezeigt;
-    Antwort m_antwort = Antwort::Ja;
-
-    template <class T = QLineEdit> static T* kind(const QWidget& w, const QString& name)
-    {
-        T* feld = w.findChild<T*>(name);
-        if (!feld)
-            qFatal("Feld %s fehlt", qPrintable(name));
-        return feld;
-    }
+    Meldungsfaenger m_meldungen;
 
     /// Füllt die Pflichtfelder einer neuen Person mit der Postleitzahl @p plz.
     static void personEintragen(frmPersonal& w, const QString& name, const QString& plz)
@@ -43,14 +36,9 @@ class tst_frmPersonal : public QObject {
 private slots:
     void init()
     {
-        m_gezeigt.clear();
-        m_antwort = Antwort::Ja;
-        meldungenAbfangen([this](const MeldungsInhalt& m) {
-            m_gezeigt.append(m);
-            return m.jaNein ? m_antwort : Antwort::Ok;
-        });
+        m_meldungen.einschalten(Antwort::Ja);
     }
-    void cleanup() { meldungenAbfangen({}); }
+    void cleanup() { Meldungsfaenger::ausschalten(); }
 
     void zweiPersonenNacheinander()
     {
@@ -60,7 +48,7 @@ private slots:
         QVERIFY(!kind<QPushButton>(w, QStringLiteral("cmdListensuche"))->isEnabled());
         personEintragen(w, QStringLiteral("Erste"), QStringLiteral("50667"));
         w.ausfuehren();
-        QCOMPARE(m_gezeigt.value(0).text, MeldungLesen(68));
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
         QCOMPARE(w.personalId(), 42);
         personEintragen(w, QStringLiteral("Zweite"), QStringLiteral("01067"));
         w.ausfuehren();
@@ -80,9 +68,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         personEintragen(w, QStringLiteral("Muster"), QStringLiteral("00000"));
         kind(w, QStringLiteral("txtName"))->setFocus();
-        m_gezeigt.clear();
+        m_meldungen.gezeigt.clear();
         w.ausfuehren();
-        QVERIFY(m_gezeigt.isEmpty());
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM PersonalstammExtern")).toInt(), 0);
         auto* plz = kind<Auswahlliste>(w, QStringLiteral("cmbPLZ"));
         QWidget* fokus = QApplication::focusWidget();
@@ -96,18 +84,18 @@ private slots:
         personEintragen(w, QStringLiteral("Muster"), QStringLiteral("50667"));
         w.ausfuehren();
         w.funktionsliste()->setCurrentText(QStringLiteral("Löschen"));
-        m_antwort = Antwort::Nein;
-        m_gezeigt.clear();
+        m_meldungen.antwort = Antwort::Nein;
+        m_meldungen.gezeigt.clear();
         w.ausfuehren();
-        QCOMPARE(m_gezeigt.size(), 1);
-        QVERIFY(m_gezeigt[0].neinVorgewaehlt);
-        QVERIFY(m_gezeigt[0].text.startsWith(QStringLiteral("ACHTUNG: Wenn Sie diese Person")));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QVERIFY(m_meldungen.gezeigt[0].neinVorgewaehlt);
+        QVERIFY(m_meldungen.gezeigt[0].text.startsWith(QStringLiteral("ACHTUNG: Wenn Sie diese Person")));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM PersonalstammExtern")).toInt(), 1);
 
-        m_antwort = Antwort::Ja;
-        m_gezeigt.clear();
+        m_meldungen.antwort = Antwort::Ja;
+        m_meldungen.gezeigt.clear();
         w.ausfuehren();
-        QCOMPARE(m_gezeigt.value(1).text, QStringLiteral("Personal entfernt!!!"));
+        QCOMPARE(m_meldungen.gezeigt.value(1).text, QStringLiteral("Personal entfernt!!!"));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM PersonalstammExtern")).toInt(), 0);
     }
 

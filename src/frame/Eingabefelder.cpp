@@ -1,0 +1,116 @@
+#include "Eingabefelder.h"
+
+#include "Auswahlliste.h"
+#include "Ortssuche.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTreeWidget>
+
+QLineEdit *textfeld(const QString &name, QWidget *eltern, const QString &tooltip)
+{
+    auto *feld = new QLineEdit(eltern);
+    feld->setObjectName(name);
+    feld->setToolTip(tooltip);
+    return feld;
+}
+
+Auswahlliste *liste(const QString &name, bool freieEingabe, QWidget *eltern)
+{
+    auto *l = new Auswahlliste(eltern);
+    l->setObjectName(name);
+    l->setFreieEingabe(freieEingabe);
+    return l;
+}
+
+QCheckBox *kaestchen(const QString &name, const QString &text, QWidget *eltern)
+{
+    auto *k = new QCheckBox(text, eltern);
+    k->setObjectName(name);
+    return k;
+}
+
+QPushButton *knopf(const QString &name, const QString &text, QWidget *eltern)
+{
+    auto *k = new QPushButton(text, eltern);
+    k->setObjectName(name);
+    return k;
+}
+
+QTreeWidget *listenansicht(const QString &name, const QStringList &spalten, QWidget *eltern)
+{
+    auto *l = new QTreeWidget(eltern);
+    l->setObjectName(name);
+    l->setRootIsDecorated(false);
+    l->setHeaderLabels(spalten);
+    return l;
+}
+
+QVariant schluesselOderNull(const Auswahlliste *l)
+{
+    const QString wert = l->wert().trimmed();
+    return wert.isEmpty() ? QVariant() : QVariant(wert.toLongLong());
+}
+
+void listeSetzen(Auswahlliste *l, const QVariant &wert)
+{
+    if (!l->setWert(wert))
+        l->setGewaehlteZeile(-1);
+}
+
+Navigationsknoepfe navigationsleiste(QWidget *fenster, QBoxLayout *zeile, const std::function<void(int)> &navigieren)
+{
+    const QStringList texte { QStringLiteral("<<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">>") };
+    const QStringList tipps { QStringLiteral("Erster Datensatz"), QStringLiteral("Vorheriger Datensatz"),
+                              QStringLiteral("nächster Datensatz"), QStringLiteral("letzter Datensatz") };
+    Navigationsknoepfe nav {};
+    for (int i = 0; i < 4; ++i) {
+        auto *k = knopf(QStringLiteral("cmdNav%1").arg(i), texte.at(i), fenster);
+        k->setToolTip(tipps.at(i));
+        zeile->addWidget(k);
+        QObject::connect(k, &QPushButton::clicked, fenster, [navigieren, i] { navigieren(i); });
+        nav[std::size_t(i)] = k;
+    }
+    return nav;
+}
+
+void kinderTrennen(QObject *fenster)
+{
+    for (QObject *kind : fenster->findChildren<QObject *>())
+        kind->disconnect(fenster);
+}
+
+void PLZVerlassen(const QComboBox *plz, QWidget *ort, QWidget *region)
+{
+    const QString text = plz->currentText().trimmed();
+    if (!text.isEmpty())
+        FindeOrt(text, ort, region);
+}
+
+void OrtVerlassen(const QComboBox *ort, QComboBox *plz)
+{
+    const QString text = ort->currentText().trimmed();
+    if (!text.isEmpty() && plz->currentText().trimmed().isEmpty())
+        plz->setCurrentText(FindePLZ(text));
+}
+
+QString bilddateiWaehlen(QWidget *eltern, const QString &titel)
+{
+    return QFileDialog::getOpenFileName(eltern, titel, QString(),
+                                        QStringLiteral("Bitmaps (*.bmp);;Gif (*.gif *.dib);;Metafile (*.wmf *.emf);;"
+                                                       "JPG-Dateien (*.jpg *.jpeg);;Symbole (*.ico *.cur)"));
+}
+
+void bildZeigen(QLabel *feld, const QString &pfad)
+{
+    const QPixmap bild = !pfad.isEmpty() && QFileInfo::exists(pfad) ? QPixmap(pfad) : QPixmap();
+    feld->setPixmap(bild.isNull() ? QPixmap()
+                                  : bild.scaled(feld->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
