@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTreeWidget>
 
 QLineEdit *textfeld(const QString &name, QWidget *eltern, const QString &tooltip)
@@ -42,6 +43,15 @@ QPushButton *knopf(const QString &name, const QString &text, QWidget *eltern)
     auto *k = new QPushButton(text, eltern);
     k->setObjectName(name);
     return k;
+}
+
+QScrollArea *rollbar(QWidget *seite)
+{
+    auto *bereich = new QScrollArea;
+    bereich->setFrameShape(QFrame::NoFrame);
+    bereich->setWidgetResizable(true);
+    bereich->setWidget(seite);
+    return bereich;
 }
 
 QTreeWidget *listenansicht(const QString &name, const QStringList &spalten, QWidget *eltern)

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QObject;
 class QPushButton;
+class QScrollArea;
 class QTreeWidget;
 class QWidget;
 
@@ -39,6 +40,9 @@ QCheckBox *kaestchen(const QString &name, const QString &text, QWidget *eltern);
 QPushButton *knopf(const QString &name, const QString &text, QWidget *eltern);
 
 /// Eine flache Listenansicht (ohne Baumlinien) mit den Spaltenköpfen.
+/// Legt eine Registerseite in einen rahmenlosen Rollbereich, damit große Fenster auch auf kleinen Bildschirmen ganz erreichbar bleiben.
+QScrollArea *rollbar(QWidget *seite);
+
 QTreeWidget *listenansicht(const QString &name, const QStringList &spalten, QWidget *eltern);
 
 /// Der Schlüssel der gewählten Zeile als Zahl, NULL ohne Auswahl.

@@ -27,6 +27,8 @@ QMdiSubWindow *kindfensterZeigen(QWidget *fenster)
                                      | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     unterfenster->adjustSize();
     const QSize innen = flaeche->viewport()->size();
+    // Größer als die Innenfläche wird ein Fenster nicht, soweit sein Layout es erlaubt.
+    unterfenster->resize(unterfenster->size().boundedTo(innen).expandedTo(unterfenster->minimumSizeHint()));
     const QSize groesse = unterfenster->size();
     unterfenster->move(std::max(0, (innen.width() - groesse.width()) / 2),
                        std::max(0, (innen.height() - groesse.height()) / 2));

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -152,6 +153,9 @@ void frmMitglieder::aufbauen()
     m_funktion = new QComboBox(this);
     m_funktion->setObjectName(QStringLiteral("cmbFunktion"));
     m_funktion->setToolTip(QStringLiteral("Bitte wählen Sie eine Funktion aus"));
+    // Die Trennzeilen der Liste sollen das Fenster nicht verbreitern.
+    m_funktion->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_funktion->setMinimumContentsLength(24);
     m_funktion->addItems({ QStringLiteral("Bitte wählen ..."), QStringLiteral("Hinzufügen"), QStringLiteral("Bearbeiten"),
                            Trenner, QStringLiteral("Berichtsauswahl anzeigen"), QStringLiteral("Dokumentenmanagement"),
                            Trenner, QStringLiteral("Aktive"), QStringLiteral("Kündigung"), QStringLiteral("Stornieren"),
@@ -161,14 +165,7 @@ void frmMitglieder::aufbauen()
     m_ausfuehren->setEnabled(false);
     fkt->addWidget(m_funktion, 1);
     fkt->addWidget(m_ausfuehren);
-    const QStringList navTitel { QStringLiteral("<<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">>") };
-    for (int i = 0; i < 4; ++i) {
-        auto *k = new QPushButton(navTitel.at(i), this);
-        k->setObjectName(QStringLiteral("cmdNav%1").arg(i));
-        m_nav[static_cast<size_t>(i)] = k;
-        fkt->addWidget(k);
-        connect(k, &QPushButton::clicked, this, [this, i] { navigieren(i); });
-    }
+    m_nav = navigationsleiste(this, fkt, [this](int schritt) { navigieren(schritt); });
     connect(m_funktion, &QComboBox::currentIndexChanged, this, &frmMitglieder::funktionGewaehlt);
     connect(m_ausfuehren, &QPushButton::clicked, this, &frmMitglieder::ausfuehren);
 
@@ -178,9 +175,9 @@ void frmMitglieder::aufbauen()
     haupt->addLayout(oben);
 
     m_reiter = new QTabWidget(this);
-    m_reiter->addTab(personSeite(), QStringLiteral("Stammdaten"));
-    m_reiter->addTab(bankSeite(), QStringLiteral("Bank,-und Zahlungsinformationen"));
-    m_reiter->addTab(korrespondenzSeite(), QStringLiteral("Korrespondenz,-und Bemerkungen"));
+    m_reiter->addTab(rollbar(personSeite()), QStringLiteral("Stammdaten"));
+    m_reiter->addTab(rollbar(bankSeite()), QStringLiteral("Bank,-und Zahlungsinformationen"));
+    m_reiter->addTab(rollbar(korrespondenzSeite()), QStringLiteral("Korrespondenz,-und Bemerkungen"));
     haupt->addWidget(m_reiter, 1);
 
     auto *uebersicht = new QGroupBox(QStringLiteral("Übersicht"), this);
