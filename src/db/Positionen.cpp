@@ -4,6 +4,8 @@
 #include "Transaktion.h"
 
 #include <QList>
+#include <QSqlIndex>
+#include <QStringList>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -30,32 +32,56 @@ std::optional<int> naechstePosition(QSqlDatabase db, const Positionstabelle &tab
     return q.value(0).isNull() ? 1 : q.value(0).toInt() + 1;
 }
 
-DbFehler positionenNummerieren(QSqlDatabase db, const Positionstabelle &tabelle, qint64 FirmenID, qint64 eigentuemer)
+DbFehler positionenNummerieren(QSqlDatabase db, const Positionstabelle &tabelle, qint64 FirmenID, qint64 eigentuemer,
+                               int *anzahl)
 {
+    // Zeilen werden über ihren Primärschlüssel angesprochen, denn Positionen können doppelt
+    // vorkommen; ohne Primärschlüssel über die Zeilennummer der Datei.
+    QStringList schluesselspalten;
+    const QSqlIndex primaer = db.primaryIndex(tabelle.tabelle);
+    for (int i = 0; i < primaer.count(); ++i)
+        schluesselspalten.append(primaer.fieldName(i));
+    if (schluesselspalten.isEmpty())
+        schluesselspalten.append(QStringLiteral("rowid"));
+    const auto posSpalte = std::find_if(schluesselspalten.cbegin(), schluesselspalten.cend(), [](const QString &s) {
+        return s.compare(QLatin1String("Pos"), Qt::CaseInsensitive) == 0;
+    });
+    const qsizetype posImSchluessel = posSpalte == schluesselspalten.cend() ? -1 : posSpalte - schluesselspalten.cbegin();
+
     QSqlQuery lesen(db);
-    lesen.prepare(QStringLiteral("SELECT Pos FROM %1 WHERE %2 = ? AND FirmenID = ? ORDER BY Pos")
-                      .arg(tabelle.tabelle, tabelle.eigentuemerspalte));
+    lesen.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND FirmenID = ? ORDER BY Pos, %1")
+                      .arg(schluesselspalten.join(QLatin1Char(',')), tabelle.tabelle, tabelle.eigentuemerspalte));
     lesen.addBindValue(eigentuemer);
     lesen.addBindValue(FirmenID);
     if (!lesen.exec())
         return dbFehlerKlassifizieren(lesen.lastError());
-    QList<int> alt;
-    while (lesen.next())
-        alt.append(lesen.value(0).toInt());
-    // Erst alle ins Negative, dann 1, 2, 3: so hält keine Zeile je die Position einer anderen.
+    QList<QVariantList> zeilen;
+    while (lesen.next()) {
+        QVariantList werte;
+        for (int i = 0; i < schluesselspalten.size(); ++i)
+            werte.append(lesen.value(i));
+        zeilen.append(werte);
+    }
+    if (anzahl)
+        *anzahl = int(zeilen.size());
+
+    QStringList bedingung;
+    for (const QString &s : schluesselspalten)
+        bedingung.append(s + QStringLiteral(" = ?"));
     QSqlQuery schreiben(db);
-    schreiben.prepare(QStringLiteral("UPDATE %1 SET Pos = ? WHERE %2 = ? AND FirmenID = ? AND Pos = ?")
-                          .arg(tabelle.tabelle, tabelle.eigentuemerspalte));
+    schreiben.prepare(QStringLiteral("UPDATE %1 SET Pos = ? WHERE %2")
+                          .arg(tabelle.tabelle, bedingung.join(QStringLiteral(" AND "))));
+    // Erst ins Negative, dann 1, 2, 3: so hält nie eine Zeile die Position einer anderen.
     for (const bool zwischenschritt : { true, false }) {
-        for (qsizetype i = 0; i < alt.size(); ++i) {
-            const int von = zwischenschritt ? alt.at(i) : -alt.at(i) - 1;
-            const int nach = zwischenschritt ? -alt.at(i) - 1 : static_cast<int>(i) + 1;
-            schreiben.addBindValue(nach);
-            schreiben.addBindValue(eigentuemer);
-            schreiben.addBindValue(FirmenID);
-            schreiben.addBindValue(von);
+        for (qsizetype i = 0; i < zeilen.size(); ++i) {
+            const qint64 neu = zwischenschritt ? -1 - i : i + 1;
+            schreiben.addBindValue(neu);
+            for (const QVariant &w : zeilen.at(i))
+                schreiben.addBindValue(w);
             if (!schreiben.exec())
                 return dbFehlerKlassifizieren(schreiben.lastError());
+            if (posImSchluessel >= 0)
+                zeilen[i][posImSchluessel] = neu;
         }
     }
     return {};

@@ -31,9 +31,11 @@ std::optional<int> naechstePosition(QSqlDatabase db, const Positionstabelle &tab
 
 /**
  * Nummeriert die Zeilen eines Eigentümers eines Mandanten in ihrer Reihenfolge 1, 2, 3 … ohne
- * Lücken. Läuft in der Transaktion des Aufrufers; die Eigentümer-Nr ist 64 Bit.
+ * Lücken, auch wenn Positionen doppelt vorkommen. Läuft in der Transaktion des Aufrufers; die
+ * Eigentümer-Nr ist 64 Bit. @p anzahl erhält die Zahl der Zeilen.
  */
-DbFehler positionenNummerieren(QSqlDatabase db, const Positionstabelle &tabelle, qint64 FirmenID, qint64 eigentuemer);
+DbFehler positionenNummerieren(QSqlDatabase db, const Positionstabelle &tabelle, qint64 FirmenID, qint64 eigentuemer,
+                               int *anzahl = nullptr);
 
 /**
  * Hängt in einer Transaktion eine Zeile an: Position = höchste des Eigentümers + 1. Liegt sie

@@ -25,8 +25,5 @@ Stammdatenbeschreibung bewegungscodesBeschreibung()
     b.tooltipAlsStatustext = false;
     b.loeschenBestaetigen = true;
     b.nachLoeschenLeeren = true;
-    b.hinzugefuegt = Rueckmeldung::Katalog(68);
-    b.geaendert = Rueckmeldung::Katalog(70);
-    b.geloescht = Rueckmeldung::Katalog(69);
     return b;
 }

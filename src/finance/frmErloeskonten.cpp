@@ -17,11 +17,13 @@ Stammdatenbeschreibung erloeskontenBeschreibung()
             QStringLiteral("Geben Sie zusätzliche Bemerkungen zum Erlöskonto ein") },
     };
     b.funktionen = { Funktion::BitteWaehlen, Funktion::Hinzufuegen, Funktion::Bearbeiten, Funktion::Loeschen };
+    // Hinzufügen und Löschen leeren nur die Felder, ohne Meldung.
+    b.hinzugefuegt = {};
+    b.geloescht = {};
     b.stempelNurDatum = true;
     b.tooltipAlsStatustext = true;
     b.nachHinzufuegen = Felderleeren::Alle;
     b.loeschenBestaetigen = true;
     b.nachLoeschenLeeren = true;
-    b.geaendert = Rueckmeldung::Katalog(70);
     return b;
 }

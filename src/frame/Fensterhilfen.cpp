@@ -4,6 +4,7 @@
 #include "Fehlerprotokoll.h"
 #include "Gebietsschema.h"
 #include "Meldungsbox.h"
+#include "Positionen.h"
 #include "Sitzung.h"
 #include "Transaktion.h"
 
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSqlError>
-#include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
@@ -276,54 +276,14 @@ bool PositionenNeuNummerieren(qint64 schluessel, const QString &schluesselspalte
         return melden({ Jet::AllgemeinerFehler, QStringLiteral("Unbekannte Tabelle oder Spalte: %1.%2")
                                                     .arg(tabelle, schluesselspalte) });
 
-    // Zeilen werden über ihren Primärschlüssel angesprochen; ohne ihn über die Zeilennummer der Datei.
-    QStringList schluesselspalten;
-    const QSqlIndex primaer = db.primaryIndex(tabelle);
-    for (int i = 0; i < primaer.count(); ++i)
-        schluesselspalten.append(primaer.fieldName(i));
-    if (schluesselspalten.isEmpty())
-        schluesselspalten.append(QStringLiteral("rowid"));
-    const auto posSpalte = std::find_if(schluesselspalten.cbegin(), schluesselspalten.cend(), [](const QString &s) {
-        return s.compare(QLatin1String("Pos"), Qt::CaseInsensitive) == 0;
-    });
-    const qsizetype posImSchluessel = posSpalte == schluesselspalten.cend() ? -1 : posSpalte - schluesselspalten.cbegin();
-
     Transaktion t(db);
-    QSqlQuery lesen(db);
-    lesen.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND FirmenID = ? ORDER BY Pos, %1")
-                      .arg(schluesselspalten.join(QLatin1Char(',')), tabelle, schluesselspalte));
-    lesen.addBindValue(schluessel);
-    lesen.addBindValue(sitzung().FirmenID);
-    if (!lesen.exec())
-        return melden(dbFehlerKlassifizieren(lesen.lastError()));
-    QList<QVariantList> zeilen;
-    while (lesen.next()) {
-        QVariantList werte;
-        for (int i = 0; i < schluesselspalten.size(); ++i)
-            werte.append(lesen.value(i));
-        zeilen.append(werte);
-    }
-    if (zeilen.isEmpty())
+    int anzahl = 0;
+    if (const DbFehler f = positionenNummerieren(db, { tabelle, schluesselspalte }, sitzung().FirmenID, schluessel,
+                                                 &anzahl);
+        f.istFehler())
+        return melden(f);
+    if (anzahl == 0)
         return false;
-
-    QStringList bedingung;
-    for (const QString &s : schluesselspalten)
-        bedingung.append(s + QStringLiteral(" = ?"));
-    QSqlQuery schreiben(db);
-    schreiben.prepare(QStringLiteral("UPDATE %1 SET Pos = ? WHERE %2").arg(tabelle, bedingung.join(QStringLiteral(" AND "))));
-    // Erst nach oben weg (9998, 9997, …), dann 1, 2, 3: so hält nie eine Zeile die Position einer anderen.
-    for (const bool zwischenschritt : { true, false }) {
-        for (qsizetype i = 0; i < zeilen.size(); ++i) {
-            const qint64 neu = zwischenschritt ? 9998 - i : i + 1;
-            schreiben.addBindValue(neu);
-            for (const QVariant &w : zeilen.at(i))
-                schreiben.addBindValue(w);
-            if (!schreiben.exec())
-                return melden(dbFehlerKlassifizieren(schreiben.lastError()));
-            if (posImSchluessel >= 0)
-                zeilen[i][posImSchluessel] = neu;
-        }
-    }
     if (!t.commit())
         return melden(dbFehlerKlassifizieren(db.lastError()));
     return true;

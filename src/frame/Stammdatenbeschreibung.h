@@ -113,9 +113,10 @@ struct Stammdatenbeschreibung
     /// Editor auf dem nächsten Datensatz.
     bool nachLoeschenLeeren = false;
 
-    Rueckmeldung hinzugefuegt;
-    Rueckmeldung geaendert;
-    Rueckmeldung geloescht;
+    /// Die Meldungen aller Editoren, wenn ein Editor nichts anderes vorsieht.
+    Rueckmeldung hinzugefuegt = Rueckmeldung::Katalog(68);
+    Rueckmeldung geaendert = Rueckmeldung::Katalog(70);
+    Rueckmeldung geloescht = Rueckmeldung::Katalog(69);
     Rueckmeldung doppelt = Rueckmeldung::Katalog(71);
     /// Löschen oder Ändern verweigert, weil andere Datensätze die Zeile nutzen (3200).
     Rueckmeldung verwendet = Rueckmeldung::Katalog(73, Symbol::Fehler);

@@ -17,7 +17,6 @@ Stammdatenbeschreibung nummernkreise()
         { QStringLiteral("Wert"), QStringLiteral("Wert:"), QString(), Feldart::Ganzzahl, Pflichtfall::Bearbeiten },
     };
     b.funktionen = { Funktion::BitteWaehlen, Funktion::Bearbeiten };
-    b.geaendert = Rueckmeldung::Katalog(70);
     b.keinDatensatzSpeichern = Rueckmeldung::Katalog(72, Symbol::Fehler);
     return b;
 }

@@ -19,8 +19,6 @@ Stammdatenbeschreibung tabellenbeschreibung()
     b.loeschenBestaetigen = true;
     b.nachLoeschenLeeren = true;
     b.hinzugefuegt = Rueckmeldung::Text(QStringLiteral("Daten erfolgreich angehängt!"));
-    b.geaendert = Rueckmeldung::Katalog(70);
-    b.geloescht = Rueckmeldung::Katalog(69);
     return b;
 }
 

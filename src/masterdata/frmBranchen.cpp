@@ -18,8 +18,6 @@ Stammdatenbeschreibung tabellenbeschreibung()
     b.duplikatSpalte = QStringLiteral("Bezeichnung");
     b.loeschenBestaetigen = true;
     b.nachHinzufuegen = Felderleeren::OhneSchluessel;
-    b.hinzugefuegt = Rueckmeldung::Katalog(68);
-    b.geaendert = Rueckmeldung::Katalog(70);
     b.geloescht = Rueckmeldung::Text(QStringLiteral("Datensatz erfolgreich gelöscht!"));
     b.keinDatensatzSpeichern = Rueckmeldung::Katalog(72, Symbol::Fehler);
     b.keinDatensatzAnzeigen = Rueckmeldung::Text(QStringLiteral("Bitte pflegen Sie Ihre Stammdaten!"), Symbol::Fehler);

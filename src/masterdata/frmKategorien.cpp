@@ -18,9 +18,6 @@ Stammdatenbeschreibung tabellenbeschreibung()
     b.duplikatSpalte = QStringLiteral("Bezeichnung");
     b.loeschenBestaetigen = true;
     b.nachHinzufuegen = Felderleeren::OhneSchluessel;
-    b.hinzugefuegt = Rueckmeldung::Katalog(68);
-    b.geaendert = Rueckmeldung::Katalog(70);
-    b.geloescht = Rueckmeldung::Katalog(69);
     b.keinDatensatzSpeichern = Rueckmeldung::Katalog(72, Symbol::Fehler);
     b.keinDatensatzAnzeigen = Rueckmeldung::Katalog(72, Symbol::Fehler);
     return b;

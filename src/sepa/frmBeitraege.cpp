@@ -21,9 +21,6 @@ Stammdatenbeschreibung beitraegeBeschreibung()
         Funktion::PflichtfelderZeigen };
     b.loeschenBestaetigen = true;
     b.nachLoeschenLeeren = true;
-    b.hinzugefuegt = Rueckmeldung::Katalog(68);
-    b.geaendert = Rueckmeldung::Katalog(70);
-    b.geloescht = Rueckmeldung::Katalog(69);
     b.verwendet = Rueckmeldung::Text(
         QStringLiteral("Sie können diesen Beitrag nicht löschen, da er im Programm verwendet wird!"), Symbol::Fehler);
     return b;

@@ -23,9 +23,6 @@ Stammdatenbeschreibung einzugsermaechtigungBeschreibung()
         Funktion::PflichtfelderZeigen };
     b.loeschenBestaetigen = true;
     b.nachLoeschenLeeren = true;
-    b.hinzugefuegt = Rueckmeldung::Katalog(68);
-    b.geaendert = Rueckmeldung::Katalog(70);
-    b.geloescht = Rueckmeldung::Katalog(69);
     b.verwendet = Rueckmeldung::Katalog(73, Symbol::Fehler);
     return b;
 }
