@@ -1,5 +1,7 @@
 #include "Auswahlliste.h"
 
+#include "Fensterlage.h"
+
 #include <QApplication>
 #include <QCompleter>
 #include <QHeaderView>
@@ -11,8 +13,6 @@
 #include <QTableView>
 
 namespace {
-
-constexpr double TwipsJeZoll = 1440.0;
 
 /**
  * Klappt die Liste unter dem Feld auf statt als Menü darüber: so misst das Feld beim
@@ -193,7 +193,7 @@ void Auswahlliste::spaltenAnwenden()
         const bool verborgen = spalten.at(i).breite <= 0;
         m_tabelle->setColumnHidden(i, verborgen);
         if (!verborgen)
-            m_tabelle->setColumnWidth(i, breiteInPixel(spalten.at(i).breite));
+            m_tabelle->setColumnWidth(i, twipsInPixel(spalten.at(i).breite));
     }
 }
 
@@ -212,9 +212,4 @@ void Auswahlliste::ergaenzungEinrichten()
     }
     m_ergaenzung->setCompletionColumn(modelColumn());
     setCompleter(m_ergaenzung);
-}
-
-int Auswahlliste::breiteInPixel(int twips) const
-{
-    return qRound(twips * logicalDpiX() / TwipsJeZoll);
 }

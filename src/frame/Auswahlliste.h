@@ -79,7 +79,6 @@ protected:
 private:
     void spaltenAnwenden();
     void ergaenzungEinrichten();
-    int breiteInPixel(int twips) const;
 
     AuswahllistenModell *m_modell;
     QTableView *m_tabelle;
