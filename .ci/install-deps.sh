@@ -2,15 +2,13 @@
 # Installs the Debian packages that build, run and test the program.
 set -euo pipefail
 PAKETE=(
+  # Bauen
   build-essential pkg-config cmake ninja-build
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev libgl-dev
-  libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc qt6-translations-l10n
-  libxml2-dev libxml2-utils libbenchmark-dev
-  postgresql odbc-postgresql unixodbc unixodbc-dev
-  xvfb xauth locales
-  libcurl4-openssl-dev libzip-dev zipcmp zipmerge ziptool libpugixml-dev
-  qtkeychain-qt6-dev dbus gnome-keyring
-  adwaita-icon-theme
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libxml2-dev unixodbc-dev qtkeychain-qt6-dev
+  # Laufzeit: Datenbanktreiber, deutsche Dialogtexte, virtueller Bildschirm für scripts/starten.sh
+  libqt6sql6-sqlite libqt6sql6-odbc qt6-translations-l10n
+  xvfb xauth
 )
 fehlend=()
 for p in "${PAKETE[@]}"; do

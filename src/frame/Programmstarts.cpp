@@ -1,10 +1,12 @@
 #include "Programmstarts.h"
 
 #include "Einstellungen.h"
+#include "Kartenadresse.h"
 #include "Meldungsbox.h"
 #include "Shell.h"
 #include "Sitzung.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 
@@ -73,4 +75,11 @@ void schriftverkehrOeffnen()
 void taschenrechnerStarten()
 {
     Shell::programmStarten(Shell::taschenrechner(), {});
+}
+
+void karteZeigen(const QString &plz, const QString &ort, const QString &strasse)
+{
+    const QString adresse = kartenadresseText(plz, ort, strasse);
+    if (!adresse.isEmpty())
+        QDesktopServices::openUrl(kartenadresse(adresse));
 }

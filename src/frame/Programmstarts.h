@@ -26,3 +26,6 @@ void schriftverkehrOeffnen();
 
 /// Der Rechner des Systems; ist keiner installiert, geschieht nichts.
 void taschenrechnerStarten();
+
+/// Öffnet den Routenplaner mit der Adresse im Standardbrowser; ohne PLZ und Ort geschieht nichts.
+void karteZeigen(const QString &plz, const QString &ort, const QString &strasse);

@@ -66,7 +66,8 @@ frmAnwender::frmAnwender(QWidget *eltern)
     for (QWidget *feld : { static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_kennwort),
                            static_cast<QWidget *>(m_eingeschraenkt), static_cast<QWidget *>(m_administrator) })
         feld->installEventFilter(this);
-    AnwenderListeFuellen(*m_name);
+    m_name->clear();
+    m_name->addItems(anwenderNamen());
     m_name->setCurrentIndex(-1);
 
     connect(m_name, &QComboBox::activated, this, &frmAnwender::nameGewaehlt);
@@ -141,7 +142,8 @@ void frmAnwender::loeschen()
         return;
     }
     meldung(QStringLiteral("Anwender wurde gelöscht!"), Symbol::Information, this);
-    AnwenderListeFuellen(*m_name);
+    m_name->clear();
+    m_name->addItems(anwenderNamen());
     m_name->setCurrentIndex(-1);
     m_speichern->setEnabled(false);
     m_loeschen->setEnabled(false);

@@ -4,6 +4,7 @@
 #include "Hauptfenster.h"
 #include "Kindfenster.h"
 #include "Meldungsbox.h"
+#include "OdbcQuellen.h"
 #include "Shell.h"
 #include "Sitzung.h"
 #include "Statustext.h"
@@ -113,8 +114,11 @@ void frmDatenverknuepfung::odbcEinrichten()
 void frmDatenverknuepfung::verbinden()
 {
     const QString verbindung = QStringLiteral("ODBC;DSN=") + m_quelle->currentText() + QStringLiteral(";DATABASE=TAV");
-    if (!DatenTabellenVerknuepfen(verbindung))
+    DbFehler fehler;
+    if (!DatenTabellenVerknuepfen(verbindung, &fehler)) {
+        meldung(fehler.text, Symbol::Fehler, this);
         return;
+    }
     katalogmeldung(112, Symbol::Information, QString(), this);
     close();
 }

@@ -87,7 +87,8 @@ void frmLogin::laden()
     const QSignalBlocker still(m_anwender);
     m_computer->setText(Rechnername());
     MandantenAnzeigen(*m_mandant, Mandantenform::Alle, true);
-    AnwenderListeFuellen(*m_anwender);
+    m_anwender->clear();
+    m_anwender->addItems(anwenderNamen());
 
     const bool mandantGewaehlt = m_mandant->setWert(Einstellungen::lesen(QStringLiteral("Mandant"), QStringLiteral("1")));
     const QString anwender = Einstellungen::lesen(QStringLiteral("User"), EingebauterAdministrator);

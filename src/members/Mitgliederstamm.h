@@ -8,7 +8,6 @@
 
 #include <optional>
 
-class QWidget;
 
 /**
  * Lesen, Anlegen, Ändern und die Statuswechsel eines Mitglieds in Mitgliederstamm. Alle
@@ -87,12 +86,6 @@ QString ausweisGueltigBisVerlaengern(const QString &GueltigBis, const QDate &heu
 
 /// Ist der Text ein Betrag (leer zählt nicht)?
 bool istBetrag(const QString &text);
-
-/**
- * Zeigt zu einem misslungenen Speichern die passende Meldung: doppelte Nummer (3022),
- * unzulässige Eingabe (3464); jeden anderen Fehler schreibt es ins Logbuch.
- */
-void speicherfehlerMelden(const DbFehler &fehler, QWidget *eltern = nullptr);
 
 /// Der Fehler für eine Eingabe, die der Spaltentyp nicht annimmt.
 DbFehler typfehler(const QString &was);

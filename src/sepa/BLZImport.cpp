@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProgressBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -174,7 +173,7 @@ DbFehler blzErsetzen(
     return {};
 }
 
-bool BLZImportieren(const QString &pfad, QProgressBar *fortschritt, QString *fehler)
+bool BLZImportieren(const QString &pfad, const Fortschritt &fortschritt, QString *fehler)
 {
     QSqlDatabase db = hauptverbindung();
     DbFehler f;
@@ -187,19 +186,7 @@ bool BLZImportieren(const QString &pfad, QProgressBar *fortschritt, QString *feh
         if (!inhalt.fehler.isEmpty()) {
             f = { Jet::AllgemeinerFehler, inhalt.fehler };
         } else {
-            if (fortschritt) {
-                fortschritt->setRange(0, int(inhalt.zeilen.size()));
-                fortschritt->setValue(0);
-            }
-            f = blzErsetzen(db, inhalt.zeilen, [fortschritt](qsizetype zeile, qsizetype) {
-                // Der Balken soll sichtbar weiterlaufen, ohne das Einlesen auszubremsen.
-                if (fortschritt && zeile % 200 == 0) {
-                    fortschritt->setValue(int(zeile));
-                    QCoreApplication::processEvents();
-                }
-            });
-            if (fortschritt && !f.istFehler())
-                fortschritt->setValue(fortschritt->maximum());
+            f = blzErsetzen(db, inhalt.zeilen, fortschritt);
         }
     }
     if (!f.istFehler())

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "DbFehler.h"
+#include "Fortschritt.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
-
-class QProgressBar;
 
 /// Die Zeilen einer Bankleitzahlendatei, Felder in der Spaltenfolge der Tabelle BLZ.
 struct BLZDatei {
@@ -36,12 +33,11 @@ BLZDatei blzDateiLesen(const QByteArray &inhalt, int spalten);
  * das alte Verzeichnis vollständig stehen. Ein leeres Feld wird NULL.
  * @param fortschritt erhält nach jeder Zeile ihre Nummer (ab 1) und die Gesamtzahl
  */
-DbFehler blzErsetzen(QSqlDatabase db, const QList<QStringList> &zeilen,
-    const std::function<void(qsizetype, qsizetype)> &fortschritt = {});
+DbFehler blzErsetzen(QSqlDatabase db, const QList<QStringList> &zeilen, const Fortschritt &fortschritt = {});
 
 /**
  * Liest die Datei @p pfad und ersetzt damit das Bankleitzahlenverzeichnis der Hauptverbindung.
- * Der Fortschrittsbalken (falls gegeben) zeigt die Zeilen. Fehler werden ins Logbuch
- * geschrieben und in @p fehler beschrieben.
+ * @p fortschritt erhält die eingelesenen Zeilen. Fehler werden ins Logbuch geschrieben und
+ * in @p fehler beschrieben.
  */
-bool BLZImportieren(const QString &pfad, QProgressBar *fortschritt, QString *fehler = nullptr);
+bool BLZImportieren(const QString &pfad, const Fortschritt &fortschritt = {}, QString *fehler = nullptr);

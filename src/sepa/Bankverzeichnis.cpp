@@ -4,7 +4,6 @@
 #include "Fehlerprotokoll.h"
 #include "GespeicherteAbfrage.h"
 #include "Iban.h"
-#include "Meldungsbox.h"
 #include "Transaktion.h"
 
 #include <QHash>
@@ -190,6 +189,5 @@ int IBANNachtragen(DbFehler *fehler)
             *fehler = f;
         return -1;
     }
-    meldung(QStringLiteral("fertig"));
     return int(nachtraege.size());
 }

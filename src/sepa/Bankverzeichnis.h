@@ -54,7 +54,7 @@ QList<BLZEintrag> BLZListeFuellen();
 /**
  * Ergänzt IBAN, BIC und Bankname aller Mitglieder mit achtstelliger Bankleitzahl und
  * mindestens vierstelliger Kontonummer; alle übrigen bleiben unverändert. Alles oder nichts:
- * bei einem Fehler bleibt kein Mitglied halb geändert. Zeigt am Ende "fertig".
+ * bei einem Fehler bleibt kein Mitglied halb geändert. Zeigt nichts an.
  * @return die Zahl der geänderten Mitglieder, oder -1 bei einem Fehler (protokolliert)
  */
 int IBANNachtragen(DbFehler *fehler = nullptr);

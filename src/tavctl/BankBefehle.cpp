@@ -89,7 +89,7 @@ int blzImportBefehl(const QStringList &argumente)
     if (!datenbankOeffnen(argumente))
         return 2;
     QString fehler;
-    const bool eingelesen = BLZImportieren(werte.first(), nullptr, &fehler);
+    const bool eingelesen = BLZImportieren(werte.first(), fortschrittAufFehlerausgabe(QStringLiteral("Bankleitzahlen")), &fehler);
     qint64 anzahl = 0;
     if (eingelesen) {
         QSqlQuery q(hauptverbindung());

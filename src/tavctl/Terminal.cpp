@@ -34,3 +34,14 @@ void ausgeben(const QString &text)
 {
     QTextStream(stdout) << text << Qt::endl;
 }
+
+Fortschritt fortschrittAufFehlerausgabe(const QString &was)
+{
+    return [was, gemeldet = qsizetype(-1)](qsizetype erledigt, qsizetype gesamt) mutable {
+        const qsizetype zehntel = gesamt > 0 ? erledigt * 10 / gesamt : 10;
+        if (zehntel == gemeldet)
+            return;
+        gemeldet = zehntel;
+        fehlerAusgeben(QStringLiteral("%1: %2 von %3").arg(was).arg(erledigt).arg(gesamt));
+    };
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fortschritt.h"
+
 #include <QString>
 
 /// Fragt auf dem Terminal nach einem Kennwort, ohne die Eingabe anzuzeigen; leer ohne Terminal.
@@ -9,3 +11,6 @@ QString kennwortAbfragen(const QString &aufforderung);
 void fehlerAusgeben(const QString &text);
 /// Schreibt eine Zeile auf die Standardausgabe.
 void ausgeben(const QString &text);
+
+/// Fortschritt als Zeilen "was: erledigt von gesamt" auf der Fehlerausgabe, je Zehntel eine.
+Fortschritt fortschrittAufFehlerausgabe(const QString &was);

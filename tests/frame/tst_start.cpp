@@ -1,6 +1,7 @@
 #include "Datenbank.h"
 #include "DatenbankAnlage.h"
 #include "DatenbankVerbindung.h"
+#include "OdbcQuellen.h"
 #include "Meldungsbox.h"
 #include "Sitzung.h"
 #include "Start.h"

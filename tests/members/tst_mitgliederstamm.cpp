@@ -1,6 +1,7 @@
 #include "Meldungsbox.h"
 #include "MitgliedPflichtfelder.h"
 #include "Mitgliederliste.h"
+#include "MitgliedSpeicherfehler.h"
 #include "Mitgliederstamm.h"
 #include "Testumgebung.h"
 

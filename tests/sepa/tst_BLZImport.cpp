@@ -1,4 +1,5 @@
 #include "BLZImport.h"
+#include "Fortschrittsbalken.h"
 #include "Einstellungen.h"
 #include "Gebietsschema.h"
 #include "Meldungsbox.h"
@@ -67,7 +68,7 @@ void tst_BLZImport::semikolonDatei()
           "99999999;1;Zu viele;1;2;3;4;5;6;7;8;9;10;11\r\n"
           "ABCDEFGH;1;Keine BLZ;;;;;;;;;;\r\n";
     QString fehler;
-    QVERIFY2(BLZImportieren(dateiAnlegen(ordner, inhalt), nullptr, &fehler), qPrintable(fehler));
+    QVERIFY2(BLZImportieren(dateiAnlegen(ordner, inhalt), {}, &fehler), qPrintable(fehler));
     // Zeilen mit zu vielen Feldern oder ohne Bankleitzahl werden übergangen.
     QCOMPARE(anzahl(umgebung), 2);
     QCOMPARE(umgebung.wert(QStringLiteral("SELECT Name FROM BLZ WHERE BLZ = '12345678'")).toString(),
@@ -93,7 +94,7 @@ void tst_BLZImport::bundesbankDatei()
         + bundesbankSatz(QStringLiteral("50010517"), QStringLiteral("1"), QStringLiteral("ING-DiBa"),
             QStringLiteral("60628"), QStringLiteral("Frankfurt am Main"), QStringLiteral("INGDDEFFXXX"));
     QString fehler;
-    QVERIFY2(BLZImportieren(dateiAnlegen(ordner, inhalt), nullptr, &fehler), qPrintable(fehler));
+    QVERIFY2(BLZImportieren(dateiAnlegen(ordner, inhalt), {}, &fehler), qPrintable(fehler));
     QCOMPARE(anzahl(umgebung), 3);
     QCOMPARE(umgebung.wert(QStringLiteral("SELECT Ort FROM BLZ WHERE BLZ = '37040044' AND Merkmal = '1'")).toString(),
         QStringLiteral("Köln"));
@@ -137,7 +138,7 @@ void tst_BLZImport::kaputteDateiLaesstVerzeichnisStehen()
     QVERIFY(vorher > 10000);
     QTemporaryDir ordner;
     QString fehler;
-    QVERIFY(!BLZImportieren(dateiAnlegen(ordner, inhalt), nullptr, &fehler));
+    QVERIFY(!BLZImportieren(dateiAnlegen(ordner, inhalt), {}, &fehler));
     QVERIFY2(fehler.contains(grund), qPrintable(fehler));
     QCOMPARE(anzahl(umgebung), vorher);
     QCOMPARE(umgebung.wert(QStringLiteral("SELECT Name FROM BLZ WHERE BLZ = '37040044' AND Merkmal = '1'")).toString(),
@@ -155,7 +156,7 @@ void tst_BLZImport::fortschrittsbalken()
     for (int i = 0; i < 450; ++i)
         inhalt += QStringLiteral("%1;1;Bank %1;;;;;;;;;;\r\n").arg(10000000 + i).toLatin1();
     QProgressBar balken;
-    QVERIFY(BLZImportieren(dateiAnlegen(ordner, inhalt), &balken));
+    QVERIFY(BLZImportieren(dateiAnlegen(ordner, inhalt), fortschrittsbalken(&balken)));
     QCOMPARE(balken.maximum(), 450);
     QCOMPARE(balken.value(), 450);
     QCOMPARE(anzahl(umgebung), 450);

@@ -254,6 +254,7 @@ void tst_Iban::ibanNachtragen()
     umgebung.sql(einfuegen.arg(3).arg(QStringLiteral("'99999999'"), QStringLiteral("'1234'"), QStringLiteral("NULL")));
     umgebung.sql(einfuegen.arg(4).arg(QStringLiteral("'37040044'"), QStringLiteral("'123'"), QStringLiteral("'alt'")));
 
+    // Die Logik zeigt nichts an (auch tavctl ruft sie auf); "fertig" sagt das Fenster.
     QList<MeldungsInhalt> meldungen;
     meldungenAbfangen([&](const MeldungsInhalt &m) {
         meldungen.append(m);
@@ -263,8 +264,7 @@ void tst_Iban::ibanNachtragen()
     QCOMPARE(IBANNachtragen(&fehler), 2);
     meldungenAbfangen({});
     QVERIFY(!fehler.istFehler());
-    QCOMPARE(meldungen.size(), 1);
-    QCOMPARE(meldungen.first().text, QStringLiteral("fertig"));
+    QVERIFY(meldungen.isEmpty());
 
     auto feld = [&](int id, const char *spalte) {
         return umgebung

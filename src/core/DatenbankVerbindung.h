@@ -21,18 +21,16 @@ void DatenbankSchliessen();
 /**
  * Richtet alle Verknüpfungen der Datei DatenbankPfad auf @p verbindung aus (nur Tabellen,
  * die schon verknüpft sind und nicht mit "MSys" beginnen) und ebenso die Durchreich-Abfrage
- * qryBackup. Fehlt die Datei: Meldung und false; andere Fehler gehen ins Logbuch.
+ * qryBackup. Fehlt die Datei oder misslingt das Schreiben: false und der Grund in @p fehler;
+ * andere Fehler als die fehlende Datei gehen außerdem ins Logbuch.
  */
-bool DatenTabellenVerknuepfen(const QString &verbindung);
+bool DatenTabellenVerknuepfen(const QString &verbindung, DbFehler *fehler = nullptr);
 
 /// Verbindungstext der Verknüpfung einer Tabelle in einer Datei (leer, wenn lokal); 3045/3024 als Fehler.
 QString verknuepfungLesen(const QString &datei, const QString &tabelle, DbFehler *fehler = nullptr);
 
 /// Die Datenquelle aus einem Verbindungstext: "ODBC;DSN=Verein;DATABASE=TAV" ergibt "Verein".
 QString datenquelleAusVerbindung(const QString &verbindung);
-
-/// "(keine)" und die Namen aller ODBC-Datenquellen des Systems (Benutzer- und Systemquellen).
-QStringList OdbcQuellenAuflisten();
 
 /// Lädt den Briefkopf eines Mandanten in die Sitzung; ohne Treffer bleibt der alte stehen.
 void BriefkopfLaden(qint64 FirmenID);

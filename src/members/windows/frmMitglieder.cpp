@@ -10,6 +10,7 @@
 #include "Iban.h"
 #include "KorrespondenzRahmen.h"
 #include "Meldungsbox.h"
+#include "MitgliedSpeicherfehler.h"
 #include "Mitgliederstamm.h"
 #include "Ortssuche.h"
 #include "Shell.h"
@@ -204,7 +205,13 @@ void frmMitglieder::aufbauen()
     command1->setObjectName(QStringLiteral("cmdCommand1"));
     stempel->addWidget(command1);
     haupt->addLayout(stempel);
-    connect(command1, &QPushButton::clicked, this, [] { IBANNachtragen(); });
+    connect(command1, &QPushButton::clicked, this, [this] {
+        DbFehler fehler;
+        if (IBANNachtragen(&fehler) < 0)
+            meldung(fehler.text, Symbol::Fehler, this);
+        else
+            meldung(QStringLiteral("fertig"), Symbol::Information, this);
+    });
 
     auto *firma = qobject_cast<Auswahlliste *>(m_felder.value(QStringLiteral("cmbFirma")));
     auto *team = qobject_cast<Auswahlliste *>(m_felder.value(QStringLiteral("cmbTeamleiter")));

@@ -7,7 +7,7 @@
 #include "Fehlerprotokoll.h"
 #include "Feldhinweise.h"
 #include "Iban.h"
-#include "Kartenadresse.h"
+#include "Programmstarts.h"
 #include "KindfensterOeffnen.h"
 #include "Meldungsbox.h"
 #include "Nummernkreise.h"

@@ -3,8 +3,7 @@
 #include "DbFehler.h"
 
 #include <QString>
-
-class QComboBox;
+#include <QStringList>
 
 /**
  * Die Anwender des Programms (Tabelle Anwender). Kennwörter stehen dort nur als gesalzener
@@ -23,8 +22,8 @@ inline const QString EingebauterAdministrator = QStringLiteral("Administrator");
  */
 bool AnwenderPruefen(const QString &Anwender, const QString &Kennwort, const QString &Computer);
 
-/// Leert die Liste und trägt alle Anwender ein; ein Lesefehler wird protokolliert, gelesenes bleibt.
-void AnwenderListeFuellen(QComboBox &liste);
+/// Die Namen aller Anwender; ein Lesefehler wird protokolliert, bis dahin Gelesenes bleibt.
+QStringList anwenderNamen();
 
 /**
  * Speichert einen Anwender: ein vorhandener (Name ohne Rücksicht auf die Schreibweise)

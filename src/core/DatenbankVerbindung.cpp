@@ -2,7 +2,6 @@
 
 #include "Datenbank.h"
 #include "Fehlerprotokoll.h"
-#include "Meldungsbox.h"
 #include "Sitzung.h"
 
 #include <QDir>
@@ -10,8 +9,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <sql.h>
-#include <sqlext.h>
 
 namespace {
 
@@ -111,12 +108,14 @@ void DatenbankSchliessen()
     sitzung().Verbunden = false;
 }
 
-bool DatenTabellenVerknuepfen(const QString &verbindung)
+bool DatenTabellenVerknuepfen(const QString &verbindung, DbFehler *ergebnis)
 {
     const QString datei = sitzung().DatenbankPfad;
     DbFehler fehler = sqliteOeffnen(datei, VerknuepfungsVerbindung);
     if (fehler.nummer == Jet::DateiNichtGefunden) {
-        meldung(QStringLiteral("In dem gewählten Verzeichnis befindet nicht die Serverdatenbank."), Symbol::Fehler);
+        if (ergebnis)
+            *ergebnis = { Jet::DateiNichtGefunden,
+                QStringLiteral("In dem gewählten Verzeichnis befindet nicht die Serverdatenbank.") };
         return false;
     }
     if (!fehler.istFehler()) {
@@ -138,32 +137,11 @@ bool DatenTabellenVerknuepfen(const QString &verbindung)
     if (fehler.istFehler()) {
         fehlerProtokollieren(fehler, QStringLiteral("Fehler Bericht Verknüpfen der Daten"),
                              QStringLiteral("DatenTabellenVerknuepfen;"));
+        if (ergebnis)
+            *ergebnis = fehler;
         return false;
     }
     return true;
-}
-
-QStringList OdbcQuellenAuflisten()
-{
-    QStringList quellen { QStringLiteral("(keine)") };
-    SQLHENV umgebung = SQL_NULL_HENV;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &umgebung)))
-        return quellen;
-    SQLSetEnvAttr(umgebung, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLCHAR name[SQL_MAX_DSN_LENGTH + 1];
-    SQLCHAR beschreibung[256];
-    SQLSMALLINT nameLaenge = 0;
-    SQLSMALLINT beschreibungLaenge = 0;
-    SQLUSMALLINT richtung = SQL_FETCH_FIRST;
-    while (SQL_SUCCEEDED(SQLDataSources(umgebung, richtung, name, sizeof(name), &nameLaenge, beschreibung,
-                                        sizeof(beschreibung), &beschreibungLaenge))) {
-        const QString quelle = QString::fromLocal8Bit(reinterpret_cast<const char *>(name), nameLaenge).trimmed();
-        if (!quelle.isEmpty())
-            quellen.append(quelle);
-        richtung = SQL_FETCH_NEXT;
-    }
-    SQLFreeHandle(SQL_HANDLE_ENV, umgebung);
-    return quellen;
 }
 
 void BriefkopfLaden(qint64 FirmenID)

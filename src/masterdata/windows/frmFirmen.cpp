@@ -5,7 +5,7 @@
 #include "Eingabefelder.h"
 #include "Fehlerprotokoll.h"
 #include "Feldhinweise.h"
-#include "Kartenadresse.h"
+#include "Programmstarts.h"
 #include "KindfensterOeffnen.h"
 #include "Meldungsbox.h"
 #include "Nummernkreise.h"

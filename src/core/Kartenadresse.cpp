@@ -2,7 +2,7 @@
 
 #include "Einstellungen.h"
 
-#include <QDesktopServices>
+#include <QUrl>
 
 QString kartenadresseText(const QString& plz, const QString& ort, const QString& strasse)
 {
@@ -20,11 +20,4 @@ QUrl kartenadresse(const QString& adresse)
         dienst.chop(1);
     const QByteArray kodiert = QUrl::toPercentEncoding(adresse);
     return QUrl::fromEncoded(dienst.toUtf8() + "/maps?f=d&source=s_d&saddr=" + kodiert, QUrl::StrictMode);
-}
-
-void karteZeigen(const QString& plz, const QString& ort, const QString& strasse)
-{
-    const QString adresse = kartenadresseText(plz, ort, strasse);
-    if (!adresse.isEmpty())
-        QDesktopServices::openUrl(kartenadresse(adresse));
 }

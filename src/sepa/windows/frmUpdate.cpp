@@ -2,6 +2,7 @@
 
 #include "BLZImport.h"
 #include "Einstellungen.h"
+#include "Fortschrittsbalken.h"
 #include "Gebietsschema.h"
 #include "Kindfenster.h"
 #include "Meldungsbox.h"
@@ -11,12 +12,12 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,18 +97,19 @@ void frmUpdate::empfangen()
         bereit();
         return;
     }
-    const QString pfad = QDir(QDir::tempPath()).filePath(QStringLiteral("BLZ.csv"));
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly) || datei.write(antwort->readAll()) < 0 || !datei.flush()) {
+    // Eine eigene, nur für diesen Anwender lesbare Datei: ein fester Name im gemeinsamen
+    // Temp-Ordner ließe einen anderen Anwender die Datei vorher anlegen oder austauschen.
+    QTemporaryFile datei(QDir(QDir::tempPath()).filePath(QStringLiteral("BLZ-XXXXXX.csv")));
+    if (!datei.open() || datei.write(antwort->readAll()) < 0 || !datei.flush()) {
         meldung(QStringLiteral(
                     "Die Datei %1 kann nicht geschrieben werden: %2\nBankleitzahlen konnten nicht installiert werden!")
-                    .arg(QDir::toNativeSeparators(pfad), datei.errorString()),
+                    .arg(QDir::toNativeSeparators(datei.fileName()), datei.errorString()),
             Symbol::Fehler, this);
         bereit();
         return;
     }
     datei.close();
-    installieren(pfad);
+    installieren(datei.fileName());
 }
 
 void frmUpdate::installieren(const QString &pfad)
@@ -115,14 +117,13 @@ void frmUpdate::installieren(const QString &pfad)
     m_datensaetze->show();
     QString fehler;
     m_liestEin = true;
-    const bool eingelesen = BLZImportieren(pfad, m_datensaetze, &fehler);
+    const bool eingelesen = BLZImportieren(pfad, fortschrittsbalken(m_datensaetze), &fehler);
     m_liestEin = false;
     if (!eingelesen) {
         meldung(fehler + QStringLiteral("\nBankleitzahlen konnten nicht installiert werden!"), Symbol::Fehler, this);
         bereit();
         return;
     }
-    QFile::remove(pfad);
     sitzung().LastBLZUpdate
         = einstellungVerschluesseln(anzeigeLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     meldung(QStringLiteral("Bankleitzahlen erfolgreich installiert!"), Symbol::Information, this);

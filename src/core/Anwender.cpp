@@ -5,7 +5,6 @@
 #include "Kennwort.h"
 #include "Sitzung.h"
 
-#include <QComboBox>
 #include <QDate>
 #include <QDateTime>
 #include <QSqlError>
@@ -71,19 +70,20 @@ bool AnwenderPruefen(const QString &Anwender, const QString &Kennwort, const QSt
     return true;
 }
 
-void AnwenderListeFuellen(QComboBox &liste)
+QStringList anwenderNamen()
 {
-    liste.clear();
+    QStringList namen;
     QSqlQuery q(hauptverbindung());
     q.setForwardOnly(true);
     const bool gelesen = q.exec(QStringLiteral("SELECT Anwender FROM Anwender ORDER BY Anwender"));
     while (gelesen && q.next())
-        liste.addItem(q.value(0).toString());
+        namen.append(q.value(0).toString());
     if (!gelesen || q.lastError().isValid()) {
         const DbFehler f = dbFehlerKlassifizieren(q.lastError());
         FehlerProtokollieren(f.nummer, f.text, QStringLiteral("Anwender konnte nicht ermittelt werden"),
                              QStringLiteral("AnwenderLesen"), QDateTime::currentDateTime(), QStringLiteral("Kein Anwender"));
     }
+    return namen;
 }
 
 DbFehler anwenderSpeichern(const QString &name, const QString &kennwort, bool adminRechte)

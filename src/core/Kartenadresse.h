@@ -16,6 +16,3 @@ QString kartenadresseText(const QString& plz, const QString& ort, const QString&
  * vollständig URL-kodiert, damit "&", "#" oder Umlaute die Abfrage nicht verändern.
  */
 QUrl kartenadresse(const QString& adresse);
-
-/// Öffnet den Routenplaner im Standardbrowser; ohne PLZ und Ort geschieht nichts.
-void karteZeigen(const QString& plz, const QString& ort, const QString& strasse);

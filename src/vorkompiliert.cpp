@@ -1,0 +1,1 @@
+// Träger der vorübersetzten Qt-Kopfdateien; enthält selbst nichts.
