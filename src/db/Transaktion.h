@@ -29,8 +29,8 @@
  *   einer äußeren scheitert dann mit diesem Fehler.
  * - Nur die innerste offene Transaktion kann committen. Rollt eine äußere zurück, enden die
  *   inneren mit ihr.
- * Eine Transaktion, die an Qt vorbei geöffnet wurde (db.transaction()), kennt der Wächter
- * nicht: dann scheitert sein BEGIN, und begonnen() meldet das.
+ * Eine Transaktion, die am Wächter vorbei geöffnet wurde (db.transaction() oder BEGIN), kennt
+ * er nicht: dann scheitert sein BEGIN, und begonnen() meldet das.
  */
 class Transaktion
 {
