@@ -27,6 +27,8 @@ void datenbankFuellen()
         sitzung().Anwender = QStringLiteral("Administrator");
         QSqlDatabase db = hauptverbindung();
         Transaktion t(db);
+        if (!t.begonnen())
+            qFatal("Transaktion misslungen: %s", qPrintable(t.fehler().text));
         QSqlQuery q(db);
         q.prepare(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, PersonalID, TeamPersonalID, "
                                  "Verarbeitungsstatus, Name, Vorname, Strasse, NaechsteFaelligkeit, DatumAnlage, Anwender, "
@@ -40,7 +42,8 @@ void datenbankFuellen()
             if (!q.exec())
                 qFatal("Einfügen misslungen");
         }
-        t.commit();
+        if (!t.commit())
+            qFatal("Festschreiben misslungen: %s", qPrintable(t.fehler().text));
         return true;
     }();
     Q_UNUSED(fertig);

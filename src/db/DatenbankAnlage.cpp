@@ -141,8 +141,10 @@ DbFehler abfragenSchreiben(QSqlDatabase db, const QString &serverVerbindung)
 /// Schema, Abfragen, Verknüpfungen und (mit @p mitDaten) Ausgangsdaten in einer Transaktion.
 DbFehler inhaltAnlegen(QSqlDatabase db, bool mitDaten, const QString &adminKennwortHash)
 {
-    DbFehler fehler;
     Transaktion t(db);
+    if (!t.begonnen())
+        return t.fehler();
+    DbFehler fehler;
     for (const QString &sql : skriptAnweisungen()) {
         fehler = ausfuehren(db, sql);
         if (fehler.istFehler()) {
@@ -186,7 +188,7 @@ DbFehler inhaltAnlegen(QSqlDatabase db, bool mitDaten, const QString &adminKennw
         }
     }
     if (!fehler.istFehler() && !t.commit())
-        fehler = { Jet::AllgemeinerFehler, QStringLiteral("Die Anlage konnte nicht abgeschlossen werden.") };
+        fehler = { t.fehler().nummer, QStringLiteral("Die Anlage konnte nicht abgeschlossen werden: %1").arg(t.fehler().text) };
     return fehler;
 }
 

@@ -91,6 +91,8 @@ DbFehler positionAnhaengen(QSqlDatabase db, const Positionstabelle &tabelle, qin
                            const DbFehler &zuViele, const std::function<DbFehler(int pos)> &einfuegen, int *pos)
 {
     Transaktion t(db);
+    if (!t.begonnen())
+        return t.fehler();
     DbFehler f;
     const auto neu = naechstePosition(db, tabelle, FirmenID, eigentuemer, &f);
     if (!neu)
@@ -100,7 +102,7 @@ DbFehler positionAnhaengen(QSqlDatabase db, const Positionstabelle &tabelle, qin
     if (f = einfuegen(*neu); f.istFehler())
         return f;
     if (!t.commit())
-        return dbFehlerKlassifizieren(db.lastError());
+        return t.fehler();
     if (pos)
         *pos = *neu;
     return {};
@@ -110,6 +112,8 @@ DbFehler positionLoeschen(QSqlDatabase db, const Positionstabelle &tabelle, cons
                           qint64 eigentuemer, int Pos)
 {
     Transaktion t(db);
+    if (!t.begonnen())
+        return t.fehler();
     GespeicherteAbfrage a(db, abfrage);
     a.binden(QStringLiteral("prmFirmenID"), FirmenID)
         .binden(QStringLiteral("prm") + tabelle.eigentuemerspalte, QString::number(eigentuemer))
@@ -119,6 +123,6 @@ DbFehler positionLoeschen(QSqlDatabase db, const Positionstabelle &tabelle, cons
     if (auto f = positionenNummerieren(db, tabelle, FirmenID, eigentuemer); f.istFehler())
         return f;
     if (!t.commit())
-        return dbFehlerKlassifizieren(db.lastError());
+        return t.fehler();
     return {};
 }

@@ -1,17 +1,58 @@
 #include "Transaktion.h"
 
-#include <QSqlDriver>
-#include <QSqlQuery>
+#include "Datenbank.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlError>
+
+#include <algorithm>
+
+namespace {
+
+bool istSqlite(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QSQLITE");
+}
+
+/// Die offenen Transaktionen einer Verbindung, die äußerste zuerst. Eine Verbindung gehört
+/// dem Thread, der sie geöffnet hat, darum genügt ein Stapel je Thread und Verbindungsname.
+QList<Transaktion *> &offene(const QString &verbindung)
+{
+    thread_local QHash<QString, QList<Transaktion *>> stapel;
+    return stapel[verbindung];
+}
+
+/// Name des Sicherungspunkts auf Ebene @p ebene (1 = erste innere Transaktion); ein fester
+/// Bezeichner, keine Eingabe.
+QString sicherungspunkt(qsizetype ebene)
+{
+    return QStringLiteral("tav_sicherung_%1").arg(ebene);
+}
+
+/// Der Fehler von QSqlDatabase::transaction()/commit(); manche Treiber melden dort keinen Text.
+DbFehler treiberfehler(const QSqlDatabase &db, const QString &ersatz)
+{
+    DbFehler f = dbFehlerKlassifizieren(db.lastError());
+    if (!f.istFehler())
+        f = { Jet::AllgemeinerFehler, ersatz };
+    return f;
+}
+
+} // namespace
 
 Transaktion::Transaktion(QSqlDatabase db)
     : m_db(std::move(db))
 {
-    if (m_db.driverName() == QLatin1String("QSQLITE")) {
-        QSqlQuery q(m_db);
-        m_aktiv = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    } else {
-        m_aktiv = m_db.transaction();
-    }
+    QList<Transaktion *> &stapel = offene(m_db.connectionName());
+    if (!stapel.isEmpty())
+        m_fehler = ausfuehren(m_db, QStringLiteral("SAVEPOINT ") + sicherungspunkt(stapel.size()));
+    else if (istSqlite(m_db))
+        m_fehler = ausfuehren(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    else if (!m_db.transaction())
+        m_fehler = treiberfehler(m_db, QStringLiteral("Die Transaktion konnte nicht beginnen."));
+    if (!m_fehler.istFehler())
+        stapel.append(this);
 }
 
 Transaktion::~Transaktion()
@@ -19,30 +60,65 @@ Transaktion::~Transaktion()
     rollback();
 }
 
+bool Transaktion::begonnen() const
+{
+    const QList<Transaktion *> &stapel = offene(m_db.connectionName());
+    return std::find(stapel.cbegin(), stapel.cend(), this) != stapel.cend();
+}
+
 bool Transaktion::commit()
 {
-    if (!m_aktiv)
-        return false;
-    if (m_db.driverName() == QLatin1String("QSQLITE")) {
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("COMMIT")))
-            return false;
-    } else if (!m_db.commit()) {
+    QList<Transaktion *> &stapel = offene(m_db.connectionName());
+    const qsizetype ebene = stapel.indexOf(this);
+    if (ebene < 0) {
+        if (!m_fehler.istFehler())
+            m_fehler = { Jet::AllgemeinerFehler, QStringLiteral("Die Transaktion ist nicht mehr offen.") };
         return false;
     }
-    m_aktiv = false;
+    if (ebene != stapel.size() - 1) {
+        m_fehler = { Jet::AllgemeinerFehler,
+                     QStringLiteral("Die Transaktion kann nicht abgeschlossen werden, solange eine innere offen ist.") };
+        return false;
+    }
+    if (m_innenVerloren.istFehler()) {
+        m_fehler = m_innenVerloren;
+        return false;
+    }
+    if (ebene > 0)
+        m_fehler = ausfuehren(m_db, QStringLiteral("RELEASE SAVEPOINT ") + sicherungspunkt(ebene));
+    else if (istSqlite(m_db))
+        m_fehler = ausfuehren(m_db, QStringLiteral("COMMIT"));
+    else if (!m_db.commit())
+        m_fehler = treiberfehler(m_db, QStringLiteral("Die Transaktion konnte nicht abgeschlossen werden."));
+    else
+        m_fehler = {};
+    if (m_fehler.istFehler())
+        return false;
+    stapel.removeLast();
     return true;
 }
 
 void Transaktion::rollback()
 {
-    if (!m_aktiv)
+    QList<Transaktion *> &stapel = offene(m_db.connectionName());
+    const qsizetype ebene = stapel.indexOf(this);
+    if (ebene < 0)
         return;
-    m_aktiv = false;
-    if (m_db.driverName() == QLatin1String("QSQLITE")) {
-        QSqlQuery q(m_db);
-        q.exec(QStringLiteral("ROLLBACK"));
-    } else {
-        m_db.rollback();
+    // Noch offene innere enden mit dieser; ihre Wächter finden sich danach nicht mehr im Stapel.
+    stapel.resize(ebene);
+    if (ebene == 0) {
+        if (istSqlite(m_db))
+            ausfuehren(m_db, QStringLiteral("ROLLBACK"));
+        else
+            m_db.rollback();
+        return;
+    }
+    const QString punkt = sicherungspunkt(ebene);
+    DbFehler f = ausfuehren(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + punkt);
+    if (!f.istFehler())
+        f = ausfuehren(m_db, QStringLiteral("RELEASE SAVEPOINT ") + punkt);
+    if (f.istFehler()) {
+        for (Transaktion *aussen : std::as_const(stapel))
+            aussen->m_innenVerloren = f;
     }
 }

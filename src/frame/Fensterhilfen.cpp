@@ -277,6 +277,8 @@ bool PositionenNeuNummerieren(qint64 schluessel, const QString &schluesselspalte
                                                     .arg(tabelle, schluesselspalte) });
 
     Transaktion t(db);
+    if (!t.begonnen())
+        return melden(t.fehler());
     int anzahl = 0;
     if (const DbFehler f = positionenNummerieren(db, { tabelle, schluesselspalte }, sitzung().FirmenID, schluessel,
                                                  &anzahl);
@@ -285,7 +287,7 @@ bool PositionenNeuNummerieren(qint64 schluessel, const QString &schluesselspalte
     if (anzahl == 0)
         return false;
     if (!t.commit())
-        return melden(dbFehlerKlassifizieren(db.lastError()));
+        return melden(t.fehler());
     return true;
 }
 

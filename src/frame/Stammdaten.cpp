@@ -125,13 +125,15 @@ QVariant stammdatensatzAnlegen(const Stammdatenbeschreibung &b, const QVariantMa
         // bekommt den größten Schlüssel erst, wenn diese Zeile steht.
         QSqlDatabase db = hauptverbindung();
         Transaktion t(db);
+        if (!t.begonnen())
+            return mitFehler<QVariant>(fehler, t.fehler());
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(b.schluessel.spalte, b.tabelle))
             || !q.next())
             return mitFehler<QVariant>(fehler, ausAbfrage(q));
         const QVariant neu = einfuegen(b, werte, q.value(0).toLongLong(), fehler);
         if (neu.isValid() && !t.commit())
-            return mitFehler<QVariant>(fehler, dbFehlerKlassifizieren(db.lastError()));
+            return mitFehler<QVariant>(fehler, t.fehler());
         return neu;
     }
     case Schluesselvergabe::Datenbank:

@@ -155,6 +155,8 @@ DbFehler zeileAendern(qint64 FirmenID, qint64 MitgliederID, Spaltenwerte werte)
     bindungen << FirmenID << MitgliederID;
     QSqlDatabase db = hauptverbindung();
     Transaktion t(db);
+    if (!t.begonnen())
+        return t.fehler();
     QSqlQuery q(db);
     if (auto f = ausfuehren(q, QStringLiteral("UPDATE Mitgliederstamm SET %1 WHERE FirmenID = ? AND MitgliederID = ?")
                                    .arg(zuweisungen.join(QStringLiteral(", "))),
@@ -164,7 +166,7 @@ DbFehler zeileAendern(qint64 FirmenID, qint64 MitgliederID, Spaltenwerte werte)
     if (q.numRowsAffected() == 0)
         return keinMitglied(MitgliederID);
     if (!t.commit())
-        return dbFehlerKlassifizieren(db.lastError());
+        return t.fehler();
     return {};
 }
 
@@ -218,6 +220,8 @@ DbFehler mitgliedAnlegen(const Mitglied &m)
     }
     QSqlDatabase db = hauptverbindung();
     Transaktion t(db);
+    if (!t.begonnen())
+        return t.fehler();
     QSqlQuery q(db);
     if (auto f = ausfuehren(q, QStringLiteral("INSERT INTO Mitgliederstamm (%1) VALUES (%2)")
                                    .arg(spalten.join(QStringLiteral(", ")), platzhalter.join(QStringLiteral(", "))),
@@ -225,7 +229,7 @@ DbFehler mitgliedAnlegen(const Mitglied &m)
         f.istFehler())
         return f;
     if (!t.commit())
-        return dbFehlerKlassifizieren(db.lastError());
+        return t.fehler();
     return {};
 }
 

@@ -144,7 +144,8 @@ DbFehler blzErsetzen(
 
     Transaktion t(db);
     if (!t.begonnen())
-        return { Jet::DatenbankGesperrt, QStringLiteral("Das Bankleitzahlenverzeichnis ist gerade gesperrt.") };
+        return { t.fehler().nummer,
+            QStringLiteral("Das Bankleitzahlenverzeichnis kann gerade nicht geändert werden: %1").arg(t.fehler().text) };
     GespeicherteAbfrage leeren(db, QStringLiteral("qryBLZDeleteForUpdate"));
     if (!leeren.ausfuehren())
         return leeren.fehler();
@@ -168,8 +169,8 @@ DbFehler blzErsetzen(
             fortschritt(z + 1, zeilen.size());
     }
     if (!t.commit())
-        return { Jet::AllgemeinerFehler,
-            QStringLiteral("Das neue Bankleitzahlenverzeichnis konnte nicht gespeichert werden.") };
+        return { t.fehler().nummer,
+            QStringLiteral("Das neue Bankleitzahlenverzeichnis konnte nicht gespeichert werden: %1").arg(t.fehler().text) };
     return {};
 }
 

@@ -175,13 +175,15 @@ int IBANNachtragen(DbFehler *fehler)
     {
         Transaktion t(db);
         if (!t.begonnen())
-            f = { Jet::DatenbankGesperrt, QStringLiteral("Die Mitglieder können gerade nicht geändert werden.") };
+            f = { t.fehler().nummer,
+                  QStringLiteral("Die Mitglieder können gerade nicht geändert werden: %1").arg(t.fehler().text) };
         if (!f.istFehler())
             f = nachtraegeLesen(db, nachtraege);
         if (!f.istFehler())
             f = nachtraegeSchreiben(db, nachtraege);
         if (!f.istFehler() && !t.commit())
-            f = { Jet::AllgemeinerFehler, QStringLiteral("Die Änderungen konnten nicht gespeichert werden.") };
+            f = { t.fehler().nummer,
+                  QStringLiteral("Die Änderungen konnten nicht gespeichert werden: %1").arg(t.fehler().text) };
     }
     if (f.istFehler()) {
         fehlerProtokollieren(f, QStringLiteral("Fehler beim Nachtragen der IBAN"), QStringLiteral("IBANNachtragen"));

@@ -50,6 +50,8 @@ private slots:
     void anlegenPrueftNummer_data();
     void anlegenPrueftNummer();
     void aendernLaesstPersonalUndFaelligkeit();
+    void gescheiterterCommitIstFehler_data();
+    void gescheiterterCommitIstFehler();
     void statuswechsel();
     void kuendigen_data();
     void kuendigen();
@@ -124,6 +126,28 @@ void tst_Mitgliederstamm::anlegenPrueftNummer()
         m.GueltigAb = QDate();
     QCOMPARE(mitgliedAnlegen(m).nummer, erwartet);
     QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm")).toInt(), erwartet == 0 ? 2 : 1);
+}
+
+void tst_Mitgliederstamm::gescheiterterCommitIstFehler_data()
+{
+    QTest::addColumn<bool>("neu");
+    QTest::newRow("anlegen") << true;
+    QTest::newRow("ändern") << false;
+}
+
+void tst_Mitgliederstamm::gescheiterterCommitIstFehler()
+{
+    QFETCH(bool, neu);
+    Testumgebung u;
+    if (!neu)
+        QVERIFY(!mitgliedAnlegen(neuesMitglied(40000)).istFehler());
+    Mitglied m = neuesMitglied(40000);
+    m.BeitragsID = 999999;
+    // Verweise erst beim COMMIT prüfen: der Satz lässt sich schreiben, aber nicht festschreiben.
+    u.sql(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+    QCOMPARE((neu ? mitgliedAnlegen(m) : mitgliedAendern(m)).nummer, Jet::VerwandteDatensaetze);
+    QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm WHERE BeitragsID = 999999")).toInt(), 0);
+    QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm")).toInt(), neu ? 0 : 1);
 }
 
 void tst_Mitgliederstamm::aendernLaesstPersonalUndFaelligkeit()
