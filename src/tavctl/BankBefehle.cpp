@@ -5,7 +5,6 @@
 #include "Datenbank.h"
 #include "DatenbankAnlage.h"
 #include "Iban.h"
-#include "Sitzung.h"
 #include "Terminal.h"
 
 #include <QSqlQuery>

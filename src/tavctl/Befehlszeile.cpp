@@ -3,6 +3,9 @@
 #include "Sitzung.h"
 #include "Terminal.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 const QString Programmordner = QStringLiteral("programmordner");
 const QString Hilfe = QStringLiteral("help");
@@ -14,7 +17,7 @@ Befehlszeile::Befehlszeile(const QString &befehl, const QString &zweck)
 {
     // "-programmordner" ist ein Tippfehler für die lange Option, keine Folge kurzer Optionen.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    m_parser.addOption(QCommandLineOption({ QStringLiteral("h"), Hilfe }));
+    m_parser.addOption(QCommandLineOption(QStringList { QStringLiteral("h"), Hilfe }));
 }
 
 Befehlszeile &Befehlszeile::option(const QString &name, const QString &wertname, const QString &beschreibung)
@@ -83,12 +86,18 @@ QString Befehlszeile::aufruf() const
         zeile.append(QStringLiteral("[--%1 %2]").arg(o.name, o.wertname));
     for (const Argument &a : m_argumente)
         zeile.append(a.anzahl == Anzahl::Einmal ? a.name : a.name + QStringLiteral(" …"));
-    QStringList text { zeile.join(QLatin1Char(' ')), m_zweck };
-    if (!m_optionen.isEmpty() || !m_argumente.isEmpty())
-        text.append(QString());
+    QList<std::pair<QString, QString>> erklaerungen;
     for (const Argument &a : m_argumente)
-        text.append(QStringLiteral("  %1   %2").arg(a.name, a.beschreibung));
+        erklaerungen.append({ a.name, a.beschreibung });
     for (const Option &o : m_optionen)
-        text.append(QStringLiteral("  --%1 %2   %3").arg(o.name, o.wertname, o.beschreibung));
+        erklaerungen.append({ QStringLiteral("--%1 %2").arg(o.name, o.wertname), o.beschreibung });
+    QStringList text { zeile.join(QLatin1Char(' ')), m_zweck };
+    if (!erklaerungen.isEmpty())
+        text.append(QString());
+    qsizetype breite = 0;
+    for (const auto &[was, wozu] : std::as_const(erklaerungen))
+        breite = std::max(breite, was.size());
+    for (const auto &[was, wozu] : std::as_const(erklaerungen))
+        text.append(QStringLiteral("  ") + was.leftJustified(breite + 3) + wozu);
     return text.join(QLatin1Char('\n'));
 }

@@ -3,7 +3,6 @@
 #include "Befehlszeile.h"
 #include "DatenbankAnlage.h"
 #include "Kennwort.h"
-#include "Sitzung.h"
 #include "Terminal.h"
 
 namespace {

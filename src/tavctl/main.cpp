@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -35,8 +36,11 @@ QString uebersicht()
     QStringList zeilen { QStringLiteral("Aufruf: tavctl BEFEHL [ARGUMENTE]"),
                          QStringLiteral("\"tavctl BEFEHL --help\" zeigt die Argumente eines Befehls."), QString(),
                          QStringLiteral("Befehle:") };
+    qsizetype breite = 0;
     for (const auto &[name, befehl] : befehle())
-        zeilen.append(QStringLiteral("  %1   %2").arg(name, befehl.zweck));
+        breite = std::max(breite, name.size());
+    for (const auto &[name, befehl] : befehle())
+        zeilen.append(QStringLiteral("  ") + name.leftJustified(breite + 3) + befehl.zweck);
     return zeilen.join(QLatin1Char('\n'));
 }
 
