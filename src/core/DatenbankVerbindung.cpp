@@ -13,12 +13,14 @@
 namespace {
 
 const QString VerknuepfungsVerbindung = QStringLiteral("tav_verknuepfung");
+/// Hier wird eine andere Datei erst geprüft, bevor das Programm auf sie wechselt.
+const QString WechselVerbindung = QStringLiteral("tav_wechsel");
 
-/// Öffnet die Serverdatenbank über ODBC als Hauptverbindung (Serverbetrieb).
-DbFehler serverOeffnen(const QString &verbindung)
+/// Öffnet die Serverdatenbank über ODBC unter dem Verbindungsnamen @p name.
+DbFehler serverOeffnen(const QString &verbindung, const QString &name)
 {
-    verbindungSchliessen(Verbindung::Haupt);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), Verbindung::Haupt);
+    verbindungSchliessen(name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
     // Der Treiber setzt "DSN=" selbst davor; der gespeicherte Text beginnt mit "ODBC;DSN=".
     QString text = verbindung;
     if (text.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive))
@@ -28,6 +30,52 @@ DbFehler serverOeffnen(const QString &verbindung)
     db.setDatabaseName(text);
     if (!db.open())
         return dbFehlerKlassifizieren(db.lastError());
+    return {};
+}
+
+struct Geoeffnet
+{
+    DbFehler fehler;
+    bool server = false;
+};
+
+/**
+ * Öffnet eine Datenbankdatei unter @p name: lokal, oder über die Verknüpfung ihrer Tabelle
+ * Anwender am Server. Eine Datei ohne Anwender gilt als nicht geöffnet; dann und bei jedem
+ * anderen Fehler bleibt unter @p name keine Verbindung zurück.
+ */
+Geoeffnet oeffnenAls(const QString &pfad, const QString &name)
+{
+    Geoeffnet e;
+    const QString link = verknuepfungLesen(pfad, QStringLiteral("Anwender"), &e.fehler);
+    if (!e.fehler.istFehler()) {
+        e.server = !link.isEmpty();
+        e.fehler = e.server ? serverOeffnen(link, name) : sqliteOeffnen(pfad, name);
+    }
+    if (!e.fehler.istFehler()) {
+        QSqlQuery q(QSqlDatabase::database(name, false));
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM Anwender")) || !q.next())
+            e.fehler = dbFehlerKlassifizieren(q.lastError());
+        else if (q.value(0).toLongLong() == 0)
+            e.fehler = { Jet::AllgemeinerFehler, QStringLiteral("Die Datenbank enthält keine Anwender.") };
+    }
+    if (e.fehler.istFehler())
+        verbindungSchliessen(name);
+    return e;
+}
+
+/// Öffnet DatenbankPfad als Hauptverbindung und setzt Verbunden und ServerBetrieb.
+DbFehler hauptverbindungOeffnen()
+{
+    Sitzung &s = sitzung();
+    s.Verbunden = false;
+    s.ServerBetrieb = false;
+    const Geoeffnet e = oeffnenAls(s.DatenbankPfad, Verbindung::Haupt);
+    if (e.fehler.istFehler())
+        return e.fehler;
+    s.Verbunden = true;
+    s.ServerBetrieb = e.server;
+    BerichtsverbindungOeffnen();
     return {};
 }
 
@@ -64,29 +112,31 @@ QString datenquelleAusVerbindung(const QString &verbindung)
 
 bool DatenbankOeffnen()
 {
-    Sitzung &s = sitzung();
-    s.Verbunden = false;
-    s.ServerBetrieb = false;
+    return !hauptverbindungOeffnen().istFehler();
+}
 
-    DbFehler fehler;
-    const QString link = verknuepfungLesen(s.DatenbankPfad, QStringLiteral("Anwender"), &fehler);
-    if (fehler.istFehler())
-        return false;
-    fehler = link.isEmpty() ? sqliteOeffnen(s.DatenbankPfad, Verbindung::Haupt) : serverOeffnen(link);
-    if (fehler.istFehler()) {
-        verbindungSchliessen(Verbindung::Haupt);
-        return false;
-    }
-    QSqlQuery q(hauptverbindung());
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM Anwender")) || !q.next() || q.value(0).toLongLong() == 0) {
-        q = QSqlQuery();
-        verbindungSchliessen(Verbindung::Haupt);
-        return false;
-    }
-    s.Verbunden = true;
-    s.ServerBetrieb = !link.isEmpty();
-    BerichtsverbindungOeffnen();
-    return true;
+DbFehler DatenbankWechseln(const QString &pfad)
+{
+    // Erst prüfen, ob die neue Datei sich öffnen lässt; bis dahin bleibt die bisherige offen.
+    const DbFehler pruefung = oeffnenAls(pfad, WechselVerbindung).fehler;
+    verbindungSchliessen(WechselVerbindung);
+    if (pruefung.istFehler())
+        return pruefung;
+
+    Sitzung &s = sitzung();
+    const QString bisher = s.DatenbankPfad;
+    const bool warVerbunden = s.Verbunden;
+    DatenbankSchliessen();
+    s.DatenbankPfad = pfad;
+    const DbFehler fehler = hauptverbindungOeffnen();
+    if (!fehler.istFehler())
+        return {};
+    // Die geprüfte Datei ließ sich beim zweiten Öffnen nicht mehr öffnen (etwa der Server
+    // eben weggefallen): weiter mit der bisherigen.
+    s.DatenbankPfad = bisher;
+    if (warVerbunden)
+        hauptverbindungOeffnen();
+    return fehler;
 }
 
 bool BerichtsverbindungOeffnen()
@@ -108,16 +158,12 @@ void DatenbankSchliessen()
     sitzung().Verbunden = false;
 }
 
-bool DatenTabellenVerknuepfen(const QString &verbindung, DbFehler *ergebnis)
+DbFehler DatenTabellenVerknuepfen(const QString &verbindung)
 {
     const QString datei = sitzung().DatenbankPfad;
     DbFehler fehler = sqliteOeffnen(datei, VerknuepfungsVerbindung);
-    if (fehler.nummer == Jet::DateiNichtGefunden) {
-        if (ergebnis)
-            *ergebnis = { Jet::DateiNichtGefunden,
-                QStringLiteral("In dem gewählten Verzeichnis befindet nicht die Serverdatenbank.") };
-        return false;
-    }
+    if (fehler.nummer == Jet::DateiNichtGefunden)
+        return fehler;
     if (!fehler.istFehler()) {
         QSqlDatabase db = QSqlDatabase::database(VerknuepfungsVerbindung, false);
         QSqlQuery q(db);
@@ -134,14 +180,10 @@ bool DatenTabellenVerknuepfen(const QString &verbindung, DbFehler *ergebnis)
         }
     }
     verbindungSchliessen(VerknuepfungsVerbindung);
-    if (fehler.istFehler()) {
+    if (fehler.istFehler())
         fehlerProtokollieren(fehler, QStringLiteral("Fehler Bericht Verknüpfen der Daten"),
                              QStringLiteral("DatenTabellenVerknuepfen;"));
-        if (ergebnis)
-            *ergebnis = fehler;
-        return false;
-    }
-    return true;
+    return fehler;
 }
 
 void BriefkopfLaden(qint64 FirmenID)

@@ -12,6 +12,13 @@
  */
 bool DatenbankOeffnen();
 
+/**
+ * Wechselt im laufenden Programm auf die Datenbankdatei @p pfad: sie wird erst geöffnet und
+ * geprüft (wie DatenbankOeffnen); nur wenn das gelingt, wird die bisherige geschlossen und
+ * die neue zur offenen Datenbank. Sonst bleibt alles, wie es war, und der Fehler sagt warum.
+ */
+DbFehler DatenbankWechseln(const QString &pfad);
+
 /// Öffnet die zweite Verbindung für Berichte; ihr Fehlschlagen lässt die Hauptverbindung stehen.
 bool BerichtsverbindungOeffnen();
 
@@ -21,10 +28,9 @@ void DatenbankSchliessen();
 /**
  * Richtet alle Verknüpfungen der Datei DatenbankPfad auf @p verbindung aus (nur Tabellen,
  * die schon verknüpft sind und nicht mit "MSys" beginnen) und ebenso die Durchreich-Abfrage
- * qryBackup. Fehlt die Datei oder misslingt das Schreiben: false und der Grund in @p fehler;
- * andere Fehler als die fehlende Datei gehen außerdem ins Logbuch.
+ * qryBackup. Fehlt die Datei, ist das Ergebnis 3024; andere Fehler gehen zudem ins Logbuch.
  */
-bool DatenTabellenVerknuepfen(const QString &verbindung, DbFehler *fehler = nullptr);
+DbFehler DatenTabellenVerknuepfen(const QString &verbindung);
 
 /// Verbindungstext der Verknüpfung einer Tabelle in einer Datei (leer, wenn lokal); 3045/3024 als Fehler.
 QString verknuepfungLesen(const QString &datei, const QString &tabelle, DbFehler *fehler = nullptr);

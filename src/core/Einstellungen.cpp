@@ -40,13 +40,15 @@ QString lesen(const QString &schluessel, const QString &vorgabe)
     return k.isEmpty() ? vorgabe : s.value(k.first()).toString();
 }
 
-void schreiben(const QString &schluessel, const QString &wert)
+bool schreiben(const QString &schluessel, const QString &wert)
 {
     QSettings s = speicher();
     s.beginGroup(Abschnitt);
     for (const QString &k : schreibweisen(s, schluessel))
         s.remove(k);
     s.setValue(schluessel, wert);
+    s.sync();
+    return s.status() == QSettings::NoError;
 }
 
 void entfernen(const QString &schluessel)

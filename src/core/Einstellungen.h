@@ -11,7 +11,8 @@
  */
 namespace Einstellungen {
 QString lesen(const QString &schluessel, const QString &vorgabe = QString());
-void schreiben(const QString &schluessel, const QString &wert);
+/// @return false, wenn der Wert nicht gespeichert werden konnte (Datei nicht beschreibbar)
+bool schreiben(const QString &schluessel, const QString &wert);
 void entfernen(const QString &schluessel);
 }
 

@@ -15,5 +15,8 @@ bool FehlerProtokollieren(qint64 FehlerNr, const QString &Description, const QSt
 /// Die Fehlerwache einer Operation: protokolliert mit Zeitpunkt jetzt und dem angemeldeten Anwender.
 bool fehlerProtokollieren(const DbFehler &fehler, const QString &Beschreibung, const QString &Funktionsname);
 
-/// Der Katalogtext einer Meldungsnummer, leer wenn es sie nicht gibt.
+/**
+ * Der Katalogtext einer Meldungsnummer aus der offenen Datenbank. Ist keine offen oder fehlt
+ * die Nummer dort, gilt der mitgelieferte Text; leer nur für eine unbekannte Nummer.
+ */
 QString MeldungLesen(qint64 ID);

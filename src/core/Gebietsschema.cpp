@@ -1,6 +1,9 @@
 #include "Gebietsschema.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace {
 
@@ -37,4 +40,14 @@ Gebietsschema gebietsschemaErmitteln(const QLocale &system)
     g.waehrungszeichen = QLatin1Char(' ') + l.currencySymbol();
     g.waehrungsstellen = QStringLiteral("2");
     return g;
+}
+
+void deutscheQtTexteLaden()
+{
+    auto *uebersetzer = new QTranslator(QCoreApplication::instance());
+    if (uebersetzer->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(uebersetzer);
+    else
+        delete uebersetzer;
 }

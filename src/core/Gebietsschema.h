@@ -19,3 +19,6 @@ Gebietsschema gebietsschemaErmitteln(const QLocale &system = QLocale::system());
 
 /// Die Locale, mit der Beträge und Daten angezeigt werden (deutsch, wenn das System keine hat).
 QLocale anzeigeLocale(const QLocale &system = QLocale::system());
+
+/// Lädt die deutschen Texte von Qt (Schaltflächen der Standarddialoge, Fehler beim Lesen der Befehlszeile).
+void deutscheQtTexteLaden();

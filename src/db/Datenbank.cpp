@@ -28,11 +28,11 @@ DbFehler sqliteOeffnen(const QString &pfad, const QString &name, int sperrWartez
     if (!QFileInfo(pfad).isFile())
         return { Jet::DateiNichtGefunden, QStringLiteral("Datei nicht gefunden: %1").arg(pfad) };
 
+    DbFehler fehler;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(pfad);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(sperrWartezeitMs));
-        DbFehler fehler;
         if (!db.open())
             fehler = dbFehlerKlassifizieren(db.lastError());
         for (const char *pragma : { "PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL" }) {
@@ -46,12 +46,11 @@ DbFehler sqliteOeffnen(const QString &pfad, const QString &name, int sperrWartez
             if (fehler.istFehler())
                 fehler.nummer = Jet::DateiNichtGefunden;
         }
-        if (!fehler.istFehler())
-            return {};
-        db.close();
-        verbindungSchliessen(name);
-        return fehler;
     }
+    // Erst nach dem Block: solange ein QSqlDatabase-Objekt lebt, lässt sich die Verbindung nicht sauber entfernen.
+    if (fehler.istFehler())
+        verbindungSchliessen(name);
+    return fehler;
 }
 
 void verbindungSchliessen(const QString &name)

@@ -11,6 +11,7 @@
 #include "frmAbout.h"
 #include "frmBackground.h"
 #include "frmDatenverknuepfung.h"
+#include "frmDruckereinstellung.h"
 #include "frmSplash.h"
 
 #include <QCloseEvent>
@@ -21,10 +22,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <optional>
@@ -36,6 +36,7 @@ Hauptfenster *g_hauptfenster = nullptr;
 const QString Beschriftung = QStringLiteral("TAV 2019");
 /// Meldung 116: der Befehl verlangt Administratorrechte.
 constexpr qint64 MeldungNurAdmin = 116;
+const QString DatenbankManager = QStringLiteral("Datenbank-Manager");
 
 /// Die Bilderliste des Menübands: Bildnummer → ":/icons/bild<Nummer>.png".
 QHash<int, QIcon> befehlsbilder()
@@ -138,8 +139,10 @@ void Hauptfenster::MenueNeuAufbauen()
         m_menueband->AddTab(r.schluessel, r.beschriftung);
     for (const Befehlskategorie &k : befehlsKategorien())
         m_menueband->AddCat(k.id, k.registerkarte, k.beschriftung, false);
-    for (const Befehl &b : befehle())
+    for (const Befehl &b : befehle()) {
         m_menueband->AddButton(b.id, b.kategorie, b.beschriftung, b.bild, b.aufklappbar, b.tooltip);
+        befehlFreigeben(b.id);
+    }
     m_menueband->Refresh();
 }
 
@@ -159,13 +162,25 @@ void Hauptfenster::setAktion(const QString &id, std::function<void()> aktion)
     if (!befehlsIds().contains(id))
         qWarning("Hauptfenster::setAktion: kein Befehl des Menübands: %s", qPrintable(id));
     m_aktionen.insert(id, std::move(aktion));
+    befehlFreigeben(id);
+}
+
+void Hauptfenster::befehlFreigeben(const QString &id)
+{
+    // Was noch nichts tut, bleibt gesperrt, statt auf einen Klick stumm zu bleiben.
+    const bool frei = bool(m_aktionen.value(id));
+    if (QToolButton *knopf = m_menueband->schaltflaeche(id))
+        knopf->setEnabled(frei);
+    if (QAction *eintrag = m_menueeintraege.value(id))
+        eintrag->setEnabled(frei);
 }
 
 void Hauptfenster::befehlAusfuehren(const QString &id)
 {
     if (!befehlsIds().contains(id))
         return;
-    if (adminBefehle().contains(id) && !sitzung().AdminRechte) {
+    const bool managerVorAnmeldung = id == DatenbankManager && !sitzung().Angemeldet;
+    if (adminBefehle().contains(id) && !sitzung().AdminRechte && !managerVorAnmeldung) {
         katalogmeldung(MeldungNurAdmin, Symbol::Warnung, QString(), this);
         return;
     }
@@ -173,6 +188,17 @@ void Hauptfenster::befehlAusfuehren(const QString &id)
     const std::function<void()> aktion = m_aktionen.value(id);
     if (aktion)
         aktion();
+}
+
+void Hauptfenster::datenbankWechselUebernehmen()
+{
+    QString titel = windowTitle();
+    if (sitzung().ServerBetrieb)
+        titel.replace(QLatin1String("lokal"), QLatin1String("SQL"));
+    else
+        titel.replace(QLatin1String("SQL"), QLatin1String("lokal"));
+    setWindowTitle(titel);
+    emit datenbankGewechselt();
 }
 
 void Hauptfenster::statustextSetzen(const QString &text)
@@ -187,17 +213,14 @@ QString Hauptfenster::statustext() const
 
 void Hauptfenster::rahmenbefehleEinrichten()
 {
-    setAktion(QStringLiteral("Druckereinstellung"), [this] {
-        QPrinter drucker;
-        QPageSetupDialog(&drucker, this).exec();
-    });
+    setAktion(QStringLiteral("Druckereinstellung"), [this] { frmDruckereinstellung::Aufruf(this); });
     setAktion(QStringLiteral("Beenden"), [this] { close(); });
     setAktion(QStringLiteral("Info"), [] { frmAbout::Aufruf(); });
     setAktion(QStringLiteral("Hilfe"), benutzerhandbuchOeffnen);
     setAktion(QStringLiteral("EbriximWeb"), herstellerseiteOeffnen);
     setAktion(QStringLiteral("Taschenrechner"), taschenrechnerStarten);
     setAktion(QStringLiteral("Ordner öffnen"), schriftverkehrOeffnen);
-    setAktion(QStringLiteral("Datenbank-Manager"), [] { frmDatenverknuepfung::Aufruf(); });
+    setAktion(DatenbankManager, [] { frmDatenverknuepfung::Aufruf(); });
     for (const Aufklappmenue &m : aufklappmenues())
         setAktion(m.schaltflaeche, [this, name = m.name] { aufklappmenueZeigen(name); });
     for (const Menueeintrag &e : aufklappmenueNamens(QStringLiteral("Ansicht"))->eintraege)
@@ -210,8 +233,10 @@ void Hauptfenster::aufklappmenuesAnlegen()
         auto *menue = new QMenu(this);
         menue->setObjectName(m.name);
         for (const Menueeintrag &e : m.eintraege) {
-            const QAction *eintrag = menue->addAction(e.befehl);
+            QAction *eintrag = menue->addAction(e.befehl);
             connect(eintrag, &QAction::triggered, this, [this, id = e.befehl] { befehlAusfuehren(id); });
+            m_menueeintraege.insert(e.befehl, eintrag);
+            befehlFreigeben(e.befehl);
         }
         m_menues.insert(m.name, menue);
     }

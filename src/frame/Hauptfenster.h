@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -17,7 +18,8 @@ class frmBackground;
  *
  * Was ein Befehl tut, steht in einer Liste von Aktionen: die Befehle des Rahmens richtet das
  * Fenster selbst ein, die Fenster der übrigen Teile trägt das Programm mit setAktion ein.
- * Befehle für Administratoren prüft das Fenster vor jeder Aktion.
+ * Ein Befehl ohne Aktion (sein Fenster gibt es noch nicht) ist gesperrt. Befehle für
+ * Administratoren prüft das Fenster vor jeder Aktion.
  *
  * Das Erzeugen ist das Laden: Startbild, Lage aus den Einstellungen, Statusleiste,
  * LastBLZUpdate, Menüband und Thema.
@@ -35,14 +37,25 @@ public:
     /// "Schwarz"/"0", "Blau"/"1", "Silber"/"2", "Grün"/"3"; anderes lässt das Thema stehen.
     void ThemaSetzen(const QString &thema);
 
-    /// Trägt ein, was ein Befehl tut; eine schon eingetragene Aktion wird ersetzt.
+    /**
+     * Trägt ein, was ein Befehl tut, und gibt seine Schaltfläche bzw. seinen Menüeintrag frei;
+     * eine schon eingetragene Aktion wird ersetzt, eine leere sperrt den Befehl wieder.
+     */
     void setAktion(const QString &id, std::function<void()> aktion);
     /**
      * Führt einen Befehl aus (Schaltfläche oder Eintrag eines Aufklappmenüs): die Kennung
      * muss genau passen, sonst geschieht nichts. Befehle für Administratoren zeigen einem
-     * anderen Anwender Meldung 116 und tun nichts.
+     * angemeldeten Anwender ohne diese Rechte Meldung 116 und tun nichts. Solange niemand
+     * angemeldet ist (der Start blieb beim Datenverbindungs-Manager stehen), bleibt der
+     * Manager erreichbar: er ist dann der einzige Weg zu einer Datenbank.
      */
     void befehlAusfuehren(const QString &id);
+
+    /**
+     * Nach dem Wechsel auf eine andere Datenbankdatei: die Beschriftung nennt "SQL" im
+     * Serverbetrieb, sonst "lokal"; danach wird datenbankGewechselt gesendet.
+     */
+    void datenbankWechselUebernehmen();
 
     void statustextSetzen(const QString &text);
     QString statustext() const;
@@ -53,6 +66,10 @@ public:
     /// Das Aufklappmenü eines Namens ("Report", "DB", "Ansicht"), nullptr wenn unbekannt.
     QMenu *aufklappmenue(const QString &name) const { return m_menues.value(name); }
 
+signals:
+    /// Das Programm arbeitet jetzt mit einer anderen Datenbankdatei (DatenbankPfad der Sitzung).
+    void datenbankGewechselt();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *objekt, QEvent *event) override;
@@ -62,6 +79,7 @@ private:
     void rahmenbefehleEinrichten();
     void aufklappmenuesAnlegen();
     void aufklappmenueZeigen(const QString &name);
+    void befehlFreigeben(const QString &id);
     void hintergrundAnpassen();
     void einstellungenSpeichern() const;
 
@@ -71,6 +89,7 @@ private:
     QLabel *m_statustext;
     QHash<QString, std::function<void()>> m_aktionen;
     QHash<QString, QMenu *> m_menues;
+    QHash<QString, QAction *> m_menueeintraege;
 };
 
 /// Das Hauptfenster des Programms, nullptr, solange keines besteht.

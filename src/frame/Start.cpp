@@ -1,6 +1,7 @@
 #include "Start.h"
 
 #include "DatenbankVerbindung.h"
+#include "Gebietsschema.h"
 #include "Hauptfenster.h"
 #include "Meldungsbox.h"
 #include "Rahmenbefehle.h"
@@ -11,17 +12,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 namespace {
 
-void deutscheDialogeLaden()
+/// Trägt die Befehle ein und meldet an; ohne Anmeldung schließt das Hauptfenster (Programmende).
+bool anmelden(Hauptfenster &fenster, const Befehlsregistrierung &befehleRegistrieren)
 {
-    auto *uebersetzer = new QTranslator(qApp);
-    if (uebersetzer->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(uebersetzer);
+    rahmenBefehleRegistrieren(fenster);
+    if (befehleRegistrieren)
+        befehleRegistrieren(fenster);
+    if (frmLogin::Aufruf(&fenster))
+        return true;
+    meldung(QStringLiteral("Anwender unbekannt!\nProgramm wird beendet."), Symbol::Information);
+    fenster.close();
+    return false;
 }
 
 } // namespace
@@ -37,7 +41,7 @@ QString datenbankFehltText(const QString &programmordner)
 
 int Main(const QStringList &argumente, const Befehlsregistrierung &befehleRegistrieren)
 {
-    deutscheDialogeLaden();
+    deutscheQtTexteLaden();
     SitzungInitialisieren(programmordnerErmitteln(argumente));
 
     if (!QFileInfo(sitzung().DatenbankPfad).isFile()) {
@@ -54,17 +58,20 @@ int Main(const QStringList &argumente, const Befehlsregistrierung &befehleRegist
     Hauptfenster fenster;
     fenster.show();
     if (!verbunden) {
+        // Bis eine Datenbank offen ist, gibt es nur den Manager; ein gelungener Wechsel dort
+        // führt zur Anmeldung. Erst nach dem Klick, der den Wechsel auslöste, damit der Manager
+        // seine Meldung fertig zeigt.
+        QObject::connect(
+            &fenster, &Hauptfenster::datenbankGewechselt, &fenster,
+            [&fenster, befehleRegistrieren] {
+                if (!sitzung().Angemeldet && !anmelden(fenster, befehleRegistrieren))
+                    QApplication::exit(0);
+            },
+            Qt::QueuedConnection);
         frmDatenverknuepfung::Aufruf();
         return QApplication::exec();
     }
-
-    rahmenBefehleRegistrieren(fenster);
-    if (befehleRegistrieren)
-        befehleRegistrieren(fenster);
-    if (!frmLogin::Aufruf(&fenster)) {
-        meldung(QStringLiteral("Anwender unbekannt!\nProgramm wird beendet."), Symbol::Information);
-        fenster.close();
+    if (!anmelden(fenster, befehleRegistrieren))
         return 0;
-    }
     return QApplication::exec();
 }

@@ -2,7 +2,7 @@
 
 #include "DatenbankVerbindung.h"
 #include "Hauptfenster.h"
-#include "Kindfenster.h"
+#include "KindfensterOeffnen.h"
 #include "Meldungsbox.h"
 #include "OdbcQuellen.h"
 #include "Shell.h"
@@ -10,6 +10,7 @@
 #include "Statustext.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -25,6 +26,7 @@ frmDatenverknuepfung::frmDatenverknuepfung(QWidget *eltern)
     , m_quelle(new QComboBox(this))
     , m_verbinden(new QPushButton(QStringLiteral("Ausgewählte ODBC Schnittstelle mit Datenbank verbinden"), this))
 {
+    setObjectName(QStringLiteral("frmDatenverknuepfung"));
     setWindowTitle(QStringLiteral("Datenverbindungs-Manager"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -67,9 +69,7 @@ frmDatenverknuepfung::frmDatenverknuepfung(QWidget *eltern)
 
 frmDatenverknuepfung *frmDatenverknuepfung::Aufruf()
 {
-    auto *fenster = new frmDatenverknuepfung;
-    kindfensterZeigen(fenster);
-    return fenster;
+    return kindfensterOeffnen<frmDatenverknuepfung>();
 }
 
 void frmDatenverknuepfung::laden()
@@ -114,9 +114,14 @@ void frmDatenverknuepfung::odbcEinrichten()
 void frmDatenverknuepfung::verbinden()
 {
     const QString verbindung = QStringLiteral("ODBC;DSN=") + m_quelle->currentText() + QStringLiteral(";DATABASE=TAV");
-    DbFehler fehler;
-    if (!DatenTabellenVerknuepfen(verbindung, &fehler)) {
-        meldung(fehler.text, Symbol::Fehler, this);
+    const DbFehler fehler = DatenTabellenVerknuepfen(verbindung);
+    if (fehler.nummer == Jet::DateiNichtGefunden) {
+        meldung(QStringLiteral("In dem gewählten Verzeichnis befindet nicht die Serverdatenbank."), Symbol::Fehler, this);
+        return;
+    }
+    if (fehler.istFehler()) {
+        meldung(QStringLiteral("Die Verknüpfungen konnten nicht geändert werden:\n%1").arg(fehler.text), Symbol::Fehler,
+                this);
         return;
     }
     katalogmeldung(112, Symbol::Information, QString(), this);
@@ -128,20 +133,20 @@ void frmDatenverknuepfung::dieseDbVerwenden()
     if (!katalogfrage(113, false, QString(), this))
         return;
     const QString datei = m_datei->text();
-    if (!QFileInfo(datei).isFile())
+    const DbFehler fehler = DatenbankWechseln(datei);
+    if (fehler.istFehler()) {
+        const QString weiter = sitzung().Verbunden
+            ? QStringLiteral("Das Programm arbeitet mit der bisherigen Datenbank %1 weiter.")
+                  .arg(QDir::toNativeSeparators(sitzung().DatenbankPfad))
+            : QStringLiteral("Es ist weiterhin keine Datenbank geöffnet.");
+        meldung(QStringLiteral("Die Datenbank %1 kann nicht verwendet werden:\n%2\n%3")
+                    .arg(QDir::toNativeSeparators(datei), fehler.text, weiter),
+                Symbol::Fehler, this);
         return;
-    DatenbankSchliessen();
-    sitzung().DatenbankPfad = datei;
-    if (!DatenbankOeffnen())
-        return;
-    if (Hauptfenster *h = hauptfenster()) {
-        QString titel = h->windowTitle();
-        if (sitzung().ServerBetrieb)
-            titel.replace(QLatin1String("lokal"), QLatin1String("SQL"));
-        else
-            titel.replace(QLatin1String("SQL"), QLatin1String("lokal"));
-        h->setWindowTitle(titel);
     }
+    // Nach einem misslungenen Start geht es von hier aus weiter zur Anmeldung (Start).
+    if (Hauptfenster *h = hauptfenster())
+        h->datenbankWechselUebernehmen();
     katalogmeldung(110, Symbol::Information, QString(), this);
 }
 

@@ -1,33 +1,20 @@
 #include "BankBefehle.h"
 
 #include "BLZImport.h"
+#include "Befehlszeile.h"
 #include "Datenbank.h"
 #include "DatenbankAnlage.h"
 #include "Iban.h"
-#include "Sitzung.h"
 #include "Terminal.h"
 
 #include <QSqlQuery>
 
 namespace {
 
-/// Die Argumente ohne "--programmordner DIR".
-QStringList positionen(const QStringList &argumente)
-{
-    QStringList ergebnis;
-    for (qsizetype i = 0; i < argumente.size(); ++i) {
-        if (argumente.at(i) == QLatin1String("--programmordner"))
-            ++i;
-        else
-            ergebnis.append(argumente.at(i));
-    }
-    return ergebnis;
-}
-
 /// Öffnet DB/Daten.mdb des Programmordners als Hauptverbindung.
-bool datenbankOeffnen(const QStringList &argumente)
+bool datenbankOeffnen(const QString &programmordner)
 {
-    const QString pfad = datenbankPfad(programmordnerErmitteln(argumente));
+    const QString pfad = datenbankPfad(programmordner);
     const DbFehler fehler = sqliteOeffnen(pfad, Verbindung::Haupt);
     if (fehler.istFehler()) {
         fehlerAusgeben(QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(pfad, fehler.text));
@@ -40,12 +27,15 @@ bool datenbankOeffnen(const QStringList &argumente)
 
 int ibanBerechnenBefehl(const QStringList &argumente)
 {
-    const QStringList werte = positionen(argumente);
-    if (werte.size() != 3) {
-        fehlerAusgeben(QStringLiteral("Aufruf: tavctl iban-berechnen LAND BLZ KONTO [--programmordner DIR]"));
-        return 2;
-    }
-    if (!datenbankOeffnen(argumente))
+    Befehlszeile zeile(QStringLiteral("iban-berechnen"), QStringLiteral("IBAN aus Bankleitzahl und Kontonummer bilden"));
+    zeile.mitProgrammordner()
+        .argument(QStringLiteral("LAND"), QStringLiteral("Länderkennzeichen, z. B. DE"))
+        .argument(QStringLiteral("BLZ"), QStringLiteral("Bankleitzahl"))
+        .argument(QStringLiteral("KONTO"), QStringLiteral("Kontonummer"));
+    if (const std::optional<int> ende = zeile.lesen(argumente))
+        return *ende;
+    const QStringList werte = zeile.argumente();
+    if (!datenbankOeffnen(zeile.programmordner()))
         return 2;
     DbFehler fehler;
     const QString iban = IBANBerechnen(werte.at(0), werte.at(1), werte.at(2), &fehler);
@@ -64,13 +54,13 @@ int ibanBerechnenBefehl(const QStringList &argumente)
 
 int ibanPruefenBefehl(const QStringList &argumente)
 {
-    const QStringList werte = positionen(argumente);
-    if (werte.isEmpty()) {
-        fehlerAusgeben(QStringLiteral("Aufruf: tavctl iban-pruefen IBAN"));
-        return 2;
-    }
+    Befehlszeile zeile(QStringLiteral("iban-pruefen"), QStringLiteral("Prüfziffer prüfen (Rückgabewert 0: gültig)"));
     // "DE89 3704 …" ohne Anführungszeichen kommt als mehrere Argumente an.
-    const QString iban = werte.join(QString());
+    zeile.argument(QStringLiteral("IBAN"), QStringLiteral("die IBAN, auch in Gruppen mit Leerzeichen"),
+                   Befehlszeile::Anzahl::EinmalOderOefter);
+    if (const std::optional<int> ende = zeile.lesen(argumente))
+        return *ende;
+    const QString iban = zeile.argumente().join(QString());
     if (!IBANPruefen(iban)) {
         fehlerAusgeben(QStringLiteral("IBAN ungültig: %1").arg(iban));
         return 1;
@@ -81,15 +71,15 @@ int ibanPruefenBefehl(const QStringList &argumente)
 
 int blzImportBefehl(const QStringList &argumente)
 {
-    const QStringList werte = positionen(argumente);
-    if (werte.size() != 1) {
-        fehlerAusgeben(QStringLiteral("Aufruf: tavctl blz-import DATEI [--programmordner DIR]"));
-        return 2;
-    }
-    if (!datenbankOeffnen(argumente))
+    Befehlszeile zeile(QStringLiteral("blz-import"),
+                       QStringLiteral("Bankleitzahlen ersetzen (BLZ.csv oder Datei der Bundesbank)"));
+    zeile.mitProgrammordner().argument(QStringLiteral("DATEI"), QStringLiteral("die neue Bankleitzahlendatei"));
+    if (const std::optional<int> ende = zeile.lesen(argumente))
+        return *ende;
+    if (!datenbankOeffnen(zeile.programmordner()))
         return 2;
     QString fehler;
-    const bool eingelesen = BLZImportieren(werte.first(), fortschrittAufFehlerausgabe(QStringLiteral("Bankleitzahlen")), &fehler);
+    const bool eingelesen = BLZImportieren(zeile.argumente().constFirst(), fortschrittAufFehlerausgabe(QStringLiteral("Bankleitzahlen")), &fehler);
     qint64 anzahl = 0;
     if (eingelesen) {
         QSqlQuery q(hauptverbindung());

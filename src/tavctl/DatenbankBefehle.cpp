@@ -1,8 +1,8 @@
 #include "DatenbankBefehle.h"
 
+#include "Befehlszeile.h"
 #include "DatenbankAnlage.h"
 #include "Kennwort.h"
-#include "Sitzung.h"
 #include "Terminal.h"
 
 namespace {
@@ -27,7 +27,13 @@ QString administratorKennwort()
 
 int datenbankAnlegenBefehl(const QStringList &argumente)
 {
-    const QString ordner = programmordnerErmitteln(argumente);
+    Befehlszeile zeile(QStringLiteral("datenbank-anlegen"),
+                       QStringLiteral("neuen Programmordner mit DB/Daten.mdb anlegen (Kennwort des Administrators aus "
+                                      "TAV_ADMIN_PASSWORT oder vom Terminal)"));
+    zeile.mitProgrammordner();
+    if (const std::optional<int> ende = zeile.lesen(argumente))
+        return *ende;
+    const QString ordner = zeile.programmordner();
     const QString kennwort = administratorKennwort();
     if (kennwort.isEmpty()) {
         fehlerAusgeben(QStringLiteral("Kein Kennwort für den Administrator: TAV_ADMIN_PASSWORT setzen oder am "

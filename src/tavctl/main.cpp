@@ -1,9 +1,12 @@
 #include "BankBefehle.h"
+#include "Befehlszeile.h"
 #include "DatenbankBefehle.h"
+#include "Gebietsschema.h"
 #include "Terminal.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -12,31 +15,33 @@ namespace {
 struct Befehl
 {
     std::function<int(const QStringList &)> ausfuehren;
-    QString hilfe;
+    QString zweck;
 };
 
 const std::map<QString, Befehl> &befehle()
 {
     static const std::map<QString, Befehl> tabelle {
         { QStringLiteral("datenbank-anlegen"),
-          { datenbankAnlegenBefehl, QStringLiteral("--programmordner DIR   neuen Programmordner mit DB/Daten.mdb anlegen "
-                                                   "(Kennwort aus TAV_ADMIN_PASSWORT oder vom Terminal)") } },
+          { datenbankAnlegenBefehl, QStringLiteral("neuen Programmordner mit DB/Daten.mdb anlegen") } },
         { QStringLiteral("iban-berechnen"),
-          { ibanBerechnenBefehl, QStringLiteral("LAND BLZ KONTO   IBAN aus Bankleitzahl und Kontonummer bilden") } },
-        { QStringLiteral("iban-pruefen"),
-          { ibanPruefenBefehl, QStringLiteral("IBAN   Prüfziffer prüfen (Rückgabewert 0: gültig)") } },
-        { QStringLiteral("blz-import"),
-          { blzImportBefehl, QStringLiteral("DATEI   Bankleitzahlen ersetzen (BLZ.csv oder Datei der Bundesbank)") } },
+          { ibanBerechnenBefehl, QStringLiteral("IBAN aus Bankleitzahl und Kontonummer bilden") } },
+        { QStringLiteral("iban-pruefen"), { ibanPruefenBefehl, QStringLiteral("Prüfziffer einer IBAN prüfen") } },
+        { QStringLiteral("blz-import"), { blzImportBefehl, QStringLiteral("Bankleitzahlen ersetzen") } },
     };
     return tabelle;
 }
 
-int hilfeAusgeben()
+QString uebersicht()
 {
-    fehlerAusgeben(QStringLiteral("Aufruf: tavctl BEFEHL [ARGUMENTE]\n\nBefehle:"));
+    QStringList zeilen { QStringLiteral("Aufruf: tavctl BEFEHL [ARGUMENTE]"),
+                         QStringLiteral("\"tavctl BEFEHL --help\" zeigt die Argumente eines Befehls."), QString(),
+                         QStringLiteral("Befehle:") };
+    qsizetype breite = 0;
     for (const auto &[name, befehl] : befehle())
-        fehlerAusgeben(QStringLiteral("  %1 %2").arg(name, befehl.hilfe));
-    return 2;
+        breite = std::max(breite, name.size());
+    for (const auto &[name, befehl] : befehle())
+        zeilen.append(QStringLiteral("  ") + name.leftJustified(breite + 3) + befehl.zweck);
+    return zeilen.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -45,11 +50,18 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("TAV"));
+    deutscheQtTexteLaden();
     const QStringList argumente = QCoreApplication::arguments().mid(1);
-    if (argumente.isEmpty())
-        return hilfeAusgeben();
-    const auto it = befehle().find(argumente.first());
-    if (it == befehle().end())
-        return hilfeAusgeben();
+    const QString erstes = argumente.value(0);
+    if (erstes == QLatin1String("--help") || erstes == QLatin1String("-h")) {
+        ausgeben(uebersicht());
+        return 0;
+    }
+    const auto it = befehle().find(erstes);
+    if (it == befehle().end()) {
+        fehlerAusgeben((erstes.isEmpty() ? QString() : QStringLiteral("Unbekannter Befehl: %1\n\n").arg(erstes))
+                       + uebersicht());
+        return Befehlszeile::Aufruffehler;
+    }
     return it->second.ausfuehren(argumente.mid(1));
 }

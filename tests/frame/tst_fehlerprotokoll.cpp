@@ -74,6 +74,36 @@ private slots:
         QCOMPARE(MeldungLesen(116), QStringLiteral("Neu"));
     }
 
+    void ohneOffeneDatenbankDieMitgeliefertenTexte_data()
+    {
+        QTest::addColumn<qint64>("id");
+        for (qint64 id : { 68, 110, 112, 113, 116 })
+            QTest::newRow(qPrintable(QString::number(id))) << id;
+    }
+
+    void ohneOffeneDatenbankDieMitgeliefertenTexte()
+    {
+        QFETCH(qint64, id);
+        QString ausDerDatenbank;
+        {
+            Testumgebung u;
+            ausDerDatenbank = MeldungLesen(id);
+        }
+        // Wie nach einem misslungenen Start: keine Datenbank offen.
+        QVERIFY(!hauptverbindung().isOpen());
+        QVERIFY(!ausDerDatenbank.isEmpty());
+        QCOMPARE(MeldungLesen(id), ausDerDatenbank);
+        QCOMPARE(MeldungLesen(4711), QString());
+    }
+
+    void fehlendeZeileGibtDenMitgeliefertenText()
+    {
+        Testumgebung u;
+        const QString mitgeliefert = MeldungLesen(113);
+        u.sql(QStringLiteral("DELETE FROM Meldungen WHERE ID = 113"));
+        QCOMPARE(MeldungLesen(113), mitgeliefert);
+    }
+
     void katalogmeldungOhneTextWirdTrotzdemGezeigt()
     {
         Testumgebung u;

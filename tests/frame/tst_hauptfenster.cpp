@@ -6,6 +6,7 @@
 #include "Kindfenster.h"
 #include "Meldungsbox.h"
 #include "Meldungsfaenger.h"
+#include "Rahmenbefehle.h"
 #include "Ribbon.h"
 #include "Sitzung.h"
 #include "Statustext.h"
@@ -43,6 +44,36 @@ class tst_hauptfenster : public QObject
     std::unique_ptr<Hauptfenster> laden() { return std::make_unique<Hauptfenster>(); }
 
     static QWidget *seitenflaeche(Hauptfenster &h) { return h.menueband()->findChild<QWidget *>("RibbonSeiten"); }
+
+    /// Der Eintrag eines Aufklappmenüs zu einem Befehl, nullptr für eine Schaltfläche.
+    static QAction *menueeintrag(Hauptfenster &h, const QString &id)
+    {
+        for (const Aufklappmenue &m : aufklappmenues()) {
+            for (QAction *a : h.aufklappmenue(m.name)->actions()) {
+                if (a->text() == id)
+                    return a;
+            }
+        }
+        return nullptr;
+    }
+
+    /// Ob der Anwender den Befehl wählen kann: die Schaltfläche bzw. der Menüeintrag ist frei.
+    static bool freigegeben(Hauptfenster &h, const QString &id)
+    {
+        if (const QToolButton *knopf = h.menueband()->schaltflaeche(id))
+            return knopf->isEnabled();
+        const QAction *eintrag = menueeintrag(h, id);
+        return eintrag && eintrag->isEnabled();
+    }
+
+    /// Wählt den Befehl, wie es der Anwender täte: Klick auf die Schaltfläche oder den Menüeintrag.
+    static void bedienen(Hauptfenster &h, const QString &id)
+    {
+        if (QToolButton *knopf = h.menueband()->schaltflaeche(id))
+            knopf->click();
+        else if (QAction *eintrag = menueeintrag(h, id))
+            eintrag->trigger();
+    }
 
     /// Zählt je Befehl, wie oft seine Aktion lief.
     static void alleAktionenZaehlen(Hauptfenster &h, const std::shared_ptr<QHash<QString, int>> &zaehler)
@@ -304,6 +335,7 @@ private slots:
         int gelaufen = 0;
         h->setAktion(id, [&] { ++gelaufen; });
 
+        sitzung().Angemeldet = true;
         sitzung().AdminRechte = false;
         h->befehlAusfuehren(id);
         QCOMPARE(gelaufen, 0);
@@ -316,6 +348,63 @@ private slots:
         h->befehlAusfuehren(id);
         QCOMPARE(gelaufen, 1);
         QCOMPARE(m_meldungen.gezeigt.size(), 1);
+    }
+
+    void befehleOhneAktionGesperrt_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("frei");
+        // Das Hauptfenster mit den Befehlen des Rahmens; die Fenster der übrigen Teile fehlen hier.
+        QTest::newRow("Druckereinstellung") << "Druckereinstellung" << true;
+        QTest::newRow("Sperren") << "Sperren" << true;
+        QTest::newRow("Beenden") << "Beenden" << true;
+        QTest::newRow("Nummernkreise") << "Nummernkreise" << true;
+        QTest::newRow("Berichte verwalten (Menü)") << "Berichtsordner" << true;
+        QTest::newRow("Anreden") << "Anreden" << false;
+        QTest::newRow("Seriendruck") << "Seriendruck" << false;
+        QTest::newRow("Mahnungen") << "Mahnungen" << false;
+        QTest::newRow("Datensicherung (Admin)") << "Datensicherung" << false;
+        QTest::newRow("Schnittstelle") << "Schnittstelle" << false;
+        QTest::newRow("Menü: Ordner öffnen") << "Ordner öffnen" << true;
+        QTest::newRow("Menü: Einstellungen") << "Einstellungen" << false;
+        QTest::newRow("Menü: Datenbank öffnen") << "Datenbank öffnen" << false;
+        QTest::newRow("Menü: Datenbank-Manager") << "Datenbank-Manager" << true;
+        QTest::newRow("Menü: Blau") << "Blau" << true;
+    }
+
+    void befehleOhneAktionGesperrt()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, frei);
+        const auto h = laden();
+        rahmenBefehleRegistrieren(*h);
+        QCOMPARE(freigegeben(*h, id), frei);
+        if (frei)
+            return;
+        // Kommt das Fenster dazu, wird der Befehl frei; eine leere Aktion sperrt ihn wieder.
+        int gelaufen = 0;
+        h->setAktion(id, [&] { ++gelaufen; });
+        QVERIFY(freigegeben(*h, id));
+        bedienen(*h, id);
+        QCOMPARE(gelaufen, 1);
+        h->setAktion(id, {});
+        QVERIFY(!freigegeben(*h, id));
+        bedienen(*h, id);
+        QCOMPARE(gelaufen, 1);
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+    }
+
+    void freiGenauMitAktion()
+    {
+        const auto h = laden();
+        for (const QString &id : befehlsIds())
+            h->setAktion(id, [] {});
+        for (const QString &id : befehlsIds())
+            QVERIFY2(freigegeben(*h, id), qPrintable(id));
+        for (const QString &id : befehlsIds())
+            h->setAktion(id, {});
+        for (const QString &id : befehlsIds())
+            QVERIFY2(!freigegeben(*h, id), qPrintable(id));
     }
 
     void befehleOhneAdminrechte_data()

@@ -72,6 +72,7 @@ private slots:
     void adminbefehleErreichenDiePruefung()
     {
         QFETCH(QString, befehl);
+        sitzung().Angemeldet = true;
         sitzung().AdminRechte = false;
         m_hauptfenster->befehlAusfuehren(befehl);
         QCOMPARE(m_meldungen.gezeigt.size(), 1);

@@ -145,27 +145,27 @@ private slots:
         verbindungSchliessen(QStringLiteral("server"));
 
         sitzung().DatenbankPfad = server;
-        QVERIFY(DatenTabellenVerknuepfen(QStringLiteral("ODBC;DSN=Neu;DATABASE=TAV")));
+        QVERIFY(!DatenTabellenVerknuepfen(QStringLiteral("ODBC;DSN=Neu;DATABASE=TAV")).istFehler());
         QCOMPARE(linkVon(server, QStringLiteral("Anwender")), QStringLiteral("ODBC;DSN=Neu;DATABASE=TAV"));
         QCOMPARE(linkVon(server, QStringLiteral("Mitgliederstamm")), QStringLiteral("ODBC;DSN=Neu;DATABASE=TAV"));
         QCOMPARE(linkVon(server, QStringLiteral("PLZ")), QString());
         QCOMPARE(linkVon(server, QStringLiteral("MSysDokumentenmanagement2")), QStringLiteral("ODBC;DSN=Alt"));
         // Die lokale Datei hat keine Verknüpfungen: nichts ändert sich.
         sitzung().DatenbankPfad = u.datenbankdatei();
-        QVERIFY(DatenTabellenVerknuepfen(QStringLiteral("ODBC;DSN=Neu;DATABASE=TAV")));
+        QVERIFY(!DatenTabellenVerknuepfen(QStringLiteral("ODBC;DSN=Neu;DATABASE=TAV")).istFehler());
         QCOMPARE(linkVon(u.datenbankdatei(), QStringLiteral("Anwender")), QString());
     }
 
-    void verknuepfenOhneDateiMeldet()
+    void verknuepfenOhneDateiGibt3024()
     {
         Testumgebung u;
-        QList<MeldungsInhalt> gezeigt;
-        meldungenAbfangen([&](const MeldungsInhalt &m) { gezeigt.append(m); return Antwort::Ok; });
+        int gezeigt = 0;
+        meldungenAbfangen([&](const MeldungsInhalt &) { ++gezeigt; return Antwort::Ok; });
         sitzung().DatenbankPfad = u.programmordner() + QStringLiteral("/nirgends/DatenSQL.mdb");
-        QVERIFY(!DatenTabellenVerknuepfen(QStringLiteral("ODBC;DSN=X;DATABASE=TAV")));
+        QCOMPARE(DatenTabellenVerknuepfen(QStringLiteral("ODBC;DSN=X;DATABASE=TAV")).nummer, Jet::DateiNichtGefunden);
         meldungenAbfangen({});
-        QCOMPARE(gezeigt.size(), 1);
-        QCOMPARE(gezeigt[0].text, QStringLiteral("In dem gewählten Verzeichnis befindet nicht die Serverdatenbank."));
+        // Was der Anwender sieht, entscheidet der Manager.
+        QCOMPARE(gezeigt, 0);
     }
 
     void odbcQuellenAusDemTreibermanager()
