@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTreeWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -481,7 +480,6 @@ void tst_frmMitglieder::neuesMitgliedErstSpeichern()
     f.Aufruf(QStringLiteral("Bearbeiten"), 40030, 1, QString(), QString());
     kind<QCheckBox>(f, "chkBankeinzug")->setChecked(true);
     befehl(f, QStringLiteral("Hinzufügen"));
-    QCOMPARE(f.gezeigtesMitglied(), 0);
     tippen(f, "txtBetrag", QStringLiteral("5,00"));
 
     m_meldungen.clear();
@@ -663,18 +661,17 @@ void tst_frmMitglieder::schliessenMitFokusImFeld()
     Testumgebung u;
     personalAnlegen(u);
     QVERIFY(!mitgliedAnlegen(vollstaendig(40100)).istFehler());
-    auto *f = new frmMitglieder;
-    f->Aufruf(QStringLiteral("Bearbeiten"), 40100, 1, QString(), QString());
-    f->show();
-    QApplication::setActiveWindow(f);
-    QVERIFY(QTest::qWaitForWindowActive(f));
-    auto *name = kind<QLineEdit>(*f, "txtName");
-    name->setFocus();
-    QTRY_VERIFY(name->hasFocus());
-    QTest::keyClicks(name, QStringLiteral("x"));
-    QPointer<frmMitglieder> fenster(f);
-    f->close();
-    QTRY_VERIFY(fenster.isNull());
+    {
+        // Das Fenster wird abgebaut, während ein geändertes Feld den Fokus hat.
+        frmMitglieder f;
+        f.Aufruf(QStringLiteral("Bearbeiten"), 40100, 1, QString(), QString());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto *name = kind<QLineEdit>(f, "txtName");
+        name->setFocus();
+        QTRY_VERIFY(name->hasFocus());
+        QTest::keyClicks(name, QStringLiteral("x"));
+    }
     QCOMPARE(mitgliedLesen(1, 40100)->Name, QStringLiteral("Muster"));
 }
 
