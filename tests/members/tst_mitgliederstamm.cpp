@@ -49,6 +49,8 @@ private slots:
     void anlegenPrueftNummer_data();
     void anlegenPrueftNummer();
     void aendernLaesstPersonalUndFaelligkeit();
+    void aendernSchreibtNurGeaendertes();
+    void negativeBetraege();
     void statuswechsel();
     void kuendigen_data();
     void kuendigen();
@@ -149,6 +151,38 @@ void tst_Mitgliederstamm::aendernLaesstPersonalUndFaelligkeit()
     Mitglied fehlt = vorher;
     fehlt.MitgliederID = 33001;
     QCOMPARE(mitgliedAendern(m, fehlt).nummer, Jet::KeinAktuellerDatensatz);
+}
+
+void tst_Mitgliederstamm::aendernSchreibtNurGeaendertes()
+{
+    Testumgebung u;
+    QVERIFY(!mitgliedAnlegen(neuesMitglied(33000)).istFehler());
+    const Mitglied vorher = *mitgliedLesen(1, 33000);
+    // Ein anderer Arbeitsplatz ändert das Telefon, während das Fenster das Mitglied zeigt.
+    u.sql(QStringLiteral("UPDATE Mitgliederstamm SET Telefon = '0221 123' WHERE MitgliederID = 33000"));
+    Mitglied neu = vorher;
+    neu.Name = QStringLiteral("Neu");
+    neu.MitgliederID = 33001; // eine getippte Nummer ändert nicht, welches Mitglied geändert wird
+    QVERIFY(!mitgliedAendern(neu, vorher).istFehler());
+    const Mitglied g = *mitgliedLesen(1, 33000);
+    QCOMPARE(g.Name, QStringLiteral("Neu"));
+    QCOMPARE(g.Telefon, QStringLiteral("0221 123"));
+    QVERIFY(!mitgliedLesen(1, 33001));
+}
+
+void tst_Mitgliederstamm::negativeBetraege()
+{
+    Testumgebung u;
+    Mitglied m = neuesMitglied(33000);
+    m.Mitgliedsbetrag = *Geld::ausText(QStringLiteral("-1"));
+    QCOMPARE(mitgliedAnlegen(m).nummer, Jet::Datentypkonflikt);
+    QVERIFY(!mitgliedAnlegen(neuesMitglied(33000)).istFehler());
+    const Mitglied vorher = *mitgliedLesen(1, 33000);
+    Mitglied neu = vorher;
+    neu.BearbeitungsgebuehrJN = true;
+    neu.Bearbeitungsbetrag = *Geld::ausText(QStringLiteral("-9"));
+    QCOMPARE(mitgliedAendern(neu, vorher).nummer, Jet::Datentypkonflikt);
+    QVERIFY(!mitgliedLesen(1, 33000)->BearbeitungsgebuehrJN);
 }
 
 void tst_Mitgliederstamm::statuswechsel()
