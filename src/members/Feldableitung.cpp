@@ -32,7 +32,7 @@ void Feldableitung::mitgliedGezeigt(const Quellen &quellen)
     m_eigene.GueltigBis = { ausweisGueltigBisAb(quellen.Erstzahlung) };
 }
 
-void Feldableitung::neuesMitglied(const Quellen &quellen, const Ziele &vorbelegt)
+void Feldableitung::neuesMitgliedVorbelegt(const Quellen &quellen, const Ziele &vorbelegt)
 {
     mitgliedGezeigt(quellen);
     m_neu = true;

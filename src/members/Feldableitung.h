@@ -49,7 +49,7 @@ public:
     void mitgliedGezeigt(const Quellen &quellen);
 
     /// Ein neues Mitglied wird erfasst; was die Ziele jetzt zeigen, hat das Fenster vorbelegt.
-    void neuesMitglied(const Quellen &quellen, const Ziele &vorbelegt);
+    void neuesMitgliedVorbelegt(const Quellen &quellen, const Ziele &vorbelegt);
 
     /// Führt die Ziele den seit dem letzten Aufruf geänderten Quellen nach.
     Ziele nachfuehren(const Quellen &jetzt, Ziele felder);

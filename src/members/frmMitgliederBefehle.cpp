@@ -54,6 +54,11 @@ const QList<Eintrag> &funktionsliste()
     return liste;
 }
 
+QString mitgliederText(qsizetype anzahl)
+{
+    return anzahl == 1 ? QStringLiteral("einem Mitglied") : QStringLiteral("%1 Mitgliedern").arg(anzahl);
+}
+
 /// Befehle, die auf das geladene Mitglied wirken.
 bool brauchtMitglied(Befehl befehl)
 {
@@ -91,7 +96,7 @@ void frmMitglieder::funktionGewaehlt()
         m_gezeigt.reset();
         m_neuesMitglied = true;
         m_korrespondenz->neuesMitglied();
-        m_ableitung.neuesMitglied(ableitungsquellen(), ableitungsziele());
+        m_ableitung.neuesMitgliedVorbelegt(ableitungsquellen(), ableitungsziele());
         zahlungsknoepfeSchalten();
     }
     befehleAktualisieren();
@@ -243,11 +248,9 @@ void frmMitglieder::ibanNachtragen()
         meldung(QStringLiteral("Kein Mitglied braucht eine IBAN aus Bankleitzahl und Konto."), Symbol::Information, this);
         return;
     }
-    const QString wer = nachtraege.size() == 1 ? QStringLiteral("einem Mitglied")
-                                               : QStringLiteral("%1 Mitgliedern").arg(nachtraege.size());
     if (!frage(QStringLiteral("IBAN, BIC und Bankname werden bei %1 aller Mandanten aus Bankleitzahl und Konto "
                               "ergänzt. Gültige IBAN bleiben unverändert.\n\nSollen die Mitglieder geändert werden?")
-                   .arg(wer),
+                   .arg(mitgliederText(nachtraege.size())),
                true, Symbol::Frage, this))
         return;
     int geaendert = 0;
@@ -258,7 +261,7 @@ void frmMitglieder::ibanNachtragen()
                 Symbol::Fehler, this);
         return;
     }
-    meldung(QStringLiteral("Die IBAN wurde bei %1 Mitglied(ern) nachgetragen.").arg(geaendert), Symbol::Information, this);
+    meldung(QStringLiteral("Die IBAN wurde bei %1 nachgetragen.").arg(mitgliederText(geaendert)), Symbol::Information, this);
     if (m_geladen)
         mitgliedZeigenNach(m_geladen->FirmenID, m_geladen->MitgliederID);
 }

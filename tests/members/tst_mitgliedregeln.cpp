@@ -275,7 +275,7 @@ void tst_Mitgliedregeln::ableitungFolgtNeuemMitglied()
     Feldableitung::Ziele z { QStringLiteral("Mitglieder-Nr 40000"), QString(), QString(), QString(),
                              QStringLiteral("20.12.2024"), v.AusweisGueltigBis };
     Feldableitung a;
-    a.neuesMitglied(q, z);
+    a.neuesMitgliedVorbelegt(q, z);
 
     q.MitgliederNr = QStringLiteral("40001");
     z = a.nachfuehren(q, z);
