@@ -3,127 +3,137 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <cstring>
+
 namespace {
 
-class Leser
-{
-public:
-    explicit Leser(const QSqlRecord &satz) : m_satz(satz) { }
-
-    QVariant wert(const char *spalte) const
-    {
-        const int i = m_satz.indexOf(QLatin1String(spalte));
-        return i < 0 ? QVariant() : m_satz.value(i);
-    }
-    QString text(const char *spalte) const
-    {
-        const QVariant w = wert(spalte);
-        return w.isNull() ? QString() : w.toString();
-    }
-    qint64 zahl(const char *spalte) const { return wert(spalte).toLongLong(); }
-    std::optional<qint64> schluessel(const char *spalte) const
-    {
-        const QVariant w = wert(spalte);
-        if (w.isNull())
-            return std::nullopt;
-        return w.toLongLong();
-    }
-    QDate datum(const char *spalte) const
-    {
-        const QVariant w = wert(spalte);
-        return w.isNull() ? QDate() : w.toDate();
-    }
-    QDateTime zeitpunkt(const char *spalte) const
-    {
-        const QVariant w = wert(spalte);
-        return w.isNull() ? QDateTime() : w.toDateTime();
-    }
-    bool jaNein(const char *spalte) const { return wert(spalte).toBool(); }
-    Geld geld(const char *spalte) const { return Geld::ausVariant(wert(spalte)); }
-
-private:
-    const QSqlRecord &m_satz;
+constexpr Mitgliedspalte Spalten[] {
+    { "FirmenID", &Mitglied::FirmenID },
+    { "MitgliederID", &Mitglied::MitgliederID },
+    { "PersonalID", &Mitglied::PersonalID },
+    { "TeamPersonalID", &Mitglied::TeamPersonalID },
+    { "Verarbeitungsstatus", &Mitglied::Verarbeitungsstatus },
+    { "AnredeID", &Mitglied::AnredeID },
+    { "TitelID", &Mitglied::TitelID },
+    { "Name", &Mitglied::Name },
+    { "Vorname", &Mitglied::Vorname },
+    { "PAnrede", &Mitglied::PAnrede },
+    { "Geburtsdatum", &Mitglied::Geburtsdatum },
+    { "Geschlecht", &Mitglied::Geschlecht },
+    { "FamilienstandID", &Mitglied::FamilienstandID },
+    { "AnzahlKinder", &Mitglied::AnzahlKinder },
+    { "BerufID", &Mitglied::BerufID },
+    { "Matchcode", &Mitglied::Matchcode },
+    { "LogoDatei", &Mitglied::LogoDatei },
+    { "Strasse", &Mitglied::Strasse },
+    { "plz", &Mitglied::plz },
+    { "Ort", &Mitglied::Ort },
+    { "region", &Mitglied::region },
+    { "Land", &Mitglied::Land },
+    { "Telefon", &Mitglied::Telefon },
+    { "Telefax", &Mitglied::Telefax },
+    { "Mobil", &Mitglied::Mobil },
+    { "Email", &Mitglied::Email },
+    { "Internet", &Mitglied::Internet },
+    { "MitgliedSeit", &Mitglied::MitgliedSeit },
+    { "GueltigAb", &Mitglied::GueltigAb },
+    { "NaechsteFaelligkeit", &Mitglied::NaechsteFaelligkeit },
+    { "LetzteZahlung", &Mitglied::LetzteZahlung },
+    { "Austrittsdatum", &Mitglied::Austrittsdatum },
+    { "BeitragsID", &Mitglied::BeitragsID },
+    { "Mitgliedsbetrag", &Mitglied::Mitgliedsbetrag },
+    { "EinzugsID", &Mitglied::EinzugsID },
+    { "ErloeskontoID", &Mitglied::ErloeskontoID },
+    { "BearbeitungsgebuehrJN", &Mitglied::BearbeitungsgebuehrJN },
+    { "Bearbeitungsbetrag", &Mitglied::Bearbeitungsbetrag },
+    { "ErstAbbuchungJN", &Mitglied::ErstAbbuchungJN },
+    { "AusweisErstelltAm", &Mitglied::AusweisErstelltAm },
+    { "AusweisGueltigBis", &Mitglied::AusweisGueltigBis },
+    { "BankeinzugJN", &Mitglied::BankeinzugJN },
+    { "AbbuchungJN", &Mitglied::AbbuchungJN },
+    { "Kontoinhaber", &Mitglied::Kontoinhaber },
+    { "Konto", &Mitglied::Konto },
+    { "blz", &Mitglied::blz },
+    { "IBAN", &Mitglied::IBAN },
+    { "BIC", &Mitglied::BIC },
+    { "Bankname", &Mitglied::Bankname },
+    { "MandatsID", &Mitglied::MandatsID },
+    { "AusgestelltAm", &Mitglied::AusgestelltAm },
+    { "SepaType", &Mitglied::SepaType },
+    { "SepaZweck", &Mitglied::SepaZweck },
+    { "MitgliedJN", &Mitglied::MitgliedJN },
+    { "EhrenamtlichJN", &Mitglied::EhrenamtlichJN },
+    { "AuMitgliederJN", &Mitglied::AuMitgliederJN },
+    { "OMitgliederJN", &Mitglied::OMitgliederJN },
+    { "BesitzerJN", &Mitglied::BesitzerJN },
+    { "VermittlerJN", &Mitglied::VermittlerJN },
+    { "PflegestelleJN", &Mitglied::PflegestelleJN },
+    { "DatenschutzJN", &Mitglied::DatenschutzJN },
+    { "InformationJN", &Mitglied::InformationJN },
+    { "SperreJN", &Mitglied::SperreJN },
+    { "DatumSperre", &Mitglied::DatumSperre },
+    { "InfoDatei", &Mitglied::InfoDatei },
+    { "KategorieID", &Mitglied::KategorieID },
+    { "AbteilungID", &Mitglied::AbteilungID },
+    { "Bemerkungen", &Mitglied::Bemerkungen },
+    { "DatumAnlage", &Mitglied::DatumAnlage },
+    { "Anwender", &Mitglied::Anwender },
+    { "DatumAenderung", &Mitglied::DatumAenderung },
+    { "AenderungsAnwender", &Mitglied::AenderungsAnwender },
+    { "PersonalName", &Mitglied::PersonalName },
 };
+
+/// Ein Wert der Ergebniszeile in das Feld seines Typs; NULL lässt das Feld leer.
+void lesen(const QVariant &w, qint64 &feld) { feld = w.toLongLong(); }
+void lesen(const QVariant &w, int &feld) { feld = w.toInt(); }
+void lesen(const QVariant &w, bool &feld) { feld = w.toBool(); }
+void lesen(const QVariant &w, QString &feld) { feld = w.isNull() ? QString() : w.toString(); }
+void lesen(const QVariant &w, QDate &feld) { feld = w.isNull() ? QDate() : w.toDate(); }
+void lesen(const QVariant &w, QDateTime &feld) { feld = w.isNull() ? QDateTime() : w.toDateTime(); }
+void lesen(const QVariant &w, Geld &feld) { feld = Geld::ausVariant(w); }
+void lesen(const QVariant &w, std::optional<qint64> &feld)
+{
+    feld = w.isNull() ? std::nullopt : std::optional<qint64>(w.toLongLong());
+}
+void lesen(const QVariant &w, std::optional<int> &feld)
+{
+    feld = w.isNull() ? std::nullopt : std::optional<int>(w.toInt());
+}
 
 } // namespace
 
+std::span<const Mitgliedspalte> mitgliedspalten()
+{
+    // PersonalName steht nicht in der Tabelle; es kommt nur aus dem Lesen mit dem Personal.
+    return std::span(Spalten).first(std::size(Spalten) - 1);
+}
+
+const Mitgliedspalte *mitgliedspalte(const char *name)
+{
+    for (const Mitgliedspalte &s : mitgliedspalten()) {
+        if (std::strcmp(s.name, name) == 0)
+            return &s;
+    }
+    return nullptr;
+}
+
+bool gleicherWert(const Mitgliedspalte &spalte, const Mitglied &a, const Mitglied &b)
+{
+    return std::visit([&](auto feld) { return a.*feld == b.*feld; }, spalte.feld);
+}
+
+void wertUebernehmen(const Mitgliedspalte &spalte, Mitglied &ziel, const Mitglied &quelle)
+{
+    std::visit([&](auto feld) { ziel.*feld = quelle.*feld; }, spalte.feld);
+}
+
 Mitglied mitgliedAusDatensatz(const QSqlRecord &satz)
 {
-    const Leser l(satz);
     Mitglied m;
-    m.FirmenID = l.zahl("FirmenID");
-    m.MitgliederID = l.zahl("MitgliederID");
-    m.PersonalID = l.zahl("PersonalID");
-    m.TeamPersonalID = l.zahl("TeamPersonalID");
-    m.Verarbeitungsstatus = static_cast<int>(l.zahl("Verarbeitungsstatus"));
-    m.AnredeID = l.schluessel("AnredeID");
-    m.TitelID = l.schluessel("TitelID");
-    m.Name = l.text("Name");
-    m.Vorname = l.text("Vorname");
-    m.PAnrede = l.text("PAnrede");
-    m.Geburtsdatum = l.datum("Geburtsdatum");
-    m.Geschlecht = l.text("Geschlecht");
-    m.FamilienstandID = l.schluessel("FamilienstandID");
-    if (const auto kinder = l.schluessel("AnzahlKinder"))
-        m.AnzahlKinder = static_cast<int>(*kinder);
-    m.BerufID = l.schluessel("BerufID");
-    m.Matchcode = l.text("Matchcode");
-    m.LogoDatei = l.text("LogoDatei");
-    m.Strasse = l.text("Strasse");
-    m.plz = l.text("plz");
-    m.Ort = l.text("Ort");
-    m.region = l.text("region");
-    m.Land = l.text("Land");
-    m.Telefon = l.text("Telefon");
-    m.Telefax = l.text("Telefax");
-    m.Mobil = l.text("Mobil");
-    m.Email = l.text("Email");
-    m.Internet = l.text("Internet");
-    m.MitgliedSeit = l.datum("MitgliedSeit");
-    m.GueltigAb = l.datum("GueltigAb");
-    m.NaechsteFaelligkeit = l.datum("NaechsteFaelligkeit");
-    m.LetzteZahlung = l.datum("LetzteZahlung");
-    m.Austrittsdatum = l.datum("Austrittsdatum");
-    m.BeitragsID = l.schluessel("BeitragsID");
-    m.Mitgliedsbetrag = l.geld("Mitgliedsbetrag");
-    m.EinzugsID = l.schluessel("EinzugsID");
-    m.ErloeskontoID = l.schluessel("ErloeskontoID");
-    m.BearbeitungsgebuehrJN = l.jaNein("BearbeitungsgebuehrJN");
-    m.Bearbeitungsbetrag = l.geld("Bearbeitungsbetrag");
-    m.ErstAbbuchungJN = l.jaNein("ErstAbbuchungJN");
-    m.AusweisErstelltAm = l.datum("AusweisErstelltAm");
-    m.AusweisGueltigBis = l.text("AusweisGueltigBis");
-    m.BankeinzugJN = l.jaNein("BankeinzugJN");
-    m.AbbuchungJN = l.jaNein("AbbuchungJN");
-    m.Kontoinhaber = l.text("Kontoinhaber");
-    m.Konto = l.text("Konto");
-    m.blz = l.text("blz");
-    m.IBAN = l.text("IBAN");
-    m.BIC = l.text("BIC");
-    m.Bankname = l.text("Bankname");
-    m.MandatsID = l.text("MandatsID");
-    m.AusgestelltAm = l.datum("AusgestelltAm");
-    m.SepaType = l.text("SepaType");
-    m.SepaZweck = l.text("SepaZweck");
-    m.MitgliedJN = l.jaNein("MitgliedJN");
-    m.EhrenamtlichJN = l.jaNein("EhrenamtlichJN");
-    m.AuMitgliederJN = l.jaNein("AuMitgliederJN");
-    m.OMitgliederJN = l.jaNein("OMitgliederJN");
-    m.BesitzerJN = l.jaNein("BesitzerJN");
-    m.VermittlerJN = l.jaNein("VermittlerJN");
-    m.PflegestelleJN = l.jaNein("PflegestelleJN");
-    m.DatenschutzJN = l.jaNein("DatenschutzJN");
-    m.InformationJN = l.jaNein("InformationJN");
-    m.SperreJN = l.jaNein("SperreJN");
-    m.DatumSperre = l.datum("DatumSperre");
-    m.InfoDatei = l.text("InfoDatei");
-    m.KategorieID = l.schluessel("KategorieID");
-    m.AbteilungID = l.schluessel("AbteilungID");
-    m.Bemerkungen = l.text("Bemerkungen");
-    m.DatumAnlage = l.zeitpunkt("DatumAnlage");
-    m.Anwender = l.text("Anwender");
-    m.DatumAenderung = l.zeitpunkt("DatumAenderung");
-    m.AenderungsAnwender = l.text("AenderungsAnwender");
-    m.PersonalName = l.text("PersonalName");
+    for (const Mitgliedspalte &s : Spalten) {
+        const int i = satz.indexOf(QLatin1String(s.name));
+        const QVariant wert = i < 0 ? QVariant() : satz.value(i);
+        std::visit([&](auto feld) { lesen(wert, m.*feld); }, s.feld);
+    }
     return m;
 }

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <optional>
+#include <span>
+#include <variant>
 
 class QSqlRecord;
 
@@ -110,6 +112,30 @@ struct Mitglied
     /// Nur gelesen: Anzeigename des werbenden Personals.
     QString PersonalName;
 };
+
+/// Das Feld eines Mitglieds, in dem eine Spalte von Mitgliederstamm steht.
+using Mitgliedsfeld = std::variant<qint64 Mitglied::*, int Mitglied::*, bool Mitglied::*, QString Mitglied::*,
+                                   QDate Mitglied::*, QDateTime Mitglied::*, Geld Mitglied::*,
+                                   std::optional<qint64> Mitglied::*, std::optional<int> Mitglied::*>;
+
+/// Eine Spalte von Mitgliederstamm und ihr Feld.
+struct Mitgliedspalte
+{
+    const char *name;
+    Mitgliedsfeld feld;
+};
+
+/// Alle Spalten von Mitgliederstamm in der Reihenfolge der Tabelle.
+std::span<const Mitgliedspalte> mitgliedspalten();
+
+/// Die Spalte namens @p name; nullptr, wenn es keine gibt.
+const Mitgliedspalte *mitgliedspalte(const char *name);
+
+/// Haben beide Mitglieder in der Spalte denselben Wert?
+bool gleicherWert(const Mitgliedspalte &spalte, const Mitglied &a, const Mitglied &b);
+
+/// Schreibt den Wert der Spalte von @p quelle in @p ziel.
+void wertUebernehmen(const Mitgliedspalte &spalte, Mitglied &ziel, const Mitglied &quelle);
 
 /// Ein Mitglied aus einer Ergebniszeile; fehlende oder NULL-Spalten bleiben leer.
 Mitglied mitgliedAusDatensatz(const QSqlRecord &satz);

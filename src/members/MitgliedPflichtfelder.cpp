@@ -11,7 +11,9 @@ struct Zeile
     const char *kreuze;
 };
 
-constexpr std::array<Zeile, 27> Tabelle { {
+// Die Zustimmung zum Datenschutz ist kein Pflichtfeld: Eine Adresse muss sich berichtigen lassen,
+// ohne dass das Büro eine nie gegebene Zustimmung ankreuzt.
+constexpr std::array<Zeile, 26> Tabelle { {
     { MitgliedFeld::Firma, "xxxxxx" },
     { MitgliedFeld::Teamleiter, "xxxxxx" },
     { MitgliedFeld::Personal, "xxxxxx" },
@@ -36,7 +38,6 @@ constexpr std::array<Zeile, 27> Tabelle { {
     { MitgliedFeld::MitgliederNr, "x.x.x." },
     { MitgliedFeld::AusweisErstelltAm, "x.x.x." },
     { MitgliedFeld::SepaZweck, "x.x.x." },
-    { MitgliedFeld::Datenschutz, "xxxxxx" },
     { MitgliedFeld::Erloeskonto, "xxxxxx" },
     { MitgliedFeld::SepaType, "x.x.x." },
 } };

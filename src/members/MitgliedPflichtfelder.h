@@ -28,7 +28,6 @@ enum class MitgliedFeld {
     MitgliederNr,
     AusweisErstelltAm,
     SepaZweck,
-    Datenschutz,
     Erloeskonto,
     SepaType,
 };

@@ -2,6 +2,7 @@
 
 #include "Datenbank.h"
 #include "Fehlerprotokoll.h"
+#include "Mitgliedregeln.h"
 #include "Sitzung.h"
 #include "Transaktion.h"
 
@@ -10,114 +11,61 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <array>
+#include <cstring>
+#include <span>
 #include <utility>
 
 namespace {
 
 using Spaltenwerte = QList<std::pair<QString, QVariant>>;
 
+/// Die Spalten, die Anlegen und Ändern aus dem Fenster schreiben, in ihrer festen Reihenfolge.
+constexpr const char *GemeinsameSpalten[] {
+    "AnredeID", "TitelID", "Name", "Vorname", "Strasse", "region", "plz", "Ort", "Land", "Telefon", "Telefax",
+    "Mobil", "Email", "Internet", "Geburtsdatum", "MitgliedSeit", "GueltigAb", "Kontoinhaber", "LogoDatei",
+    "Mitgliedsbetrag", "BeitragsID", "BearbeitungsgebuehrJN", "Bearbeitungsbetrag", "KategorieID", "ErloeskontoID",
+    "OMitgliederJN", "EhrenamtlichJN", "AuMitgliederJN", "BesitzerJN", "ErstAbbuchungJN", "EinzugsID", "AbbuchungJN",
+    "blz", "BankeinzugJN", "DatenschutzJN", "Konto", "IBAN", "MandatsID", "BIC", "AusgestelltAm", "InformationJN",
+    "InfoDatei", "Bankname", "MitgliedJN", "VermittlerJN", "PflegestelleJN", "SperreJN", "DatumSperre", "PAnrede",
+    "BerufID", "Bemerkungen", "SepaZweck", "SepaType", "AusweisGueltigBis", "Matchcode", "AusweisErstelltAm",
+    "AnzahlKinder", "AbteilungID", "Geschlecht", "FamilienstandID",
+};
+
+/// Ein Feldwert als Bindewert: leere Daten, Schlüssel und Anzahlen werden NULL, leere Texte leerer Text.
+QVariant bindewert(qint64 w) { return w; }
+QVariant bindewert(int w) { return w; }
+QVariant bindewert(bool w) { return w; }
+QVariant bindewert(const QString &w) { return w.isNull() ? QVariant(QStringLiteral("")) : QVariant(w); }
+QVariant bindewert(const QDate &w) { return w.isValid() ? QVariant(w) : QVariant(QMetaType::fromType<QDate>()); }
+QVariant bindewert(const QDateTime &w) { return w.isValid() ? QVariant(w) : QVariant(QMetaType::fromType<QDateTime>()); }
+QVariant bindewert(Geld w) { return w.datenbankwert(); }
+QVariant bindewert(const std::optional<qint64> &w) { return w ? QVariant(*w) : QVariant(QMetaType::fromType<qint64>()); }
+QVariant bindewert(const std::optional<int> &w) { return w ? QVariant(*w) : QVariant(QMetaType::fromType<int>()); }
+
+QVariant spaltenwert(const Mitgliedspalte &s, const Mitglied &m)
+{
+    // Ohne Bank steht NULL in blz, nicht leerer Text.
+    if (std::strcmp(s.name, "blz") == 0 && m.blz.isEmpty())
+        return QVariant(QMetaType::fromType<QString>());
+    return std::visit([&](auto feld) { return bindewert(m.*feld); }, s.feld);
+}
+
+/// Die Spalten @p namen mit den Werten von @p m; mit @p vorher nur die, deren Wert sich unterscheidet.
+Spaltenwerte werteVon(std::span<const char *const> namen, const Mitglied &m, const Mitglied *vorher = nullptr)
+{
+    Spaltenwerte werte;
+    for (const char *name : namen) {
+        const Mitgliedspalte *s = mitgliedspalte(name);
+        if (!vorher || !gleicherWert(*s, m, *vorher))
+            werte.append({ QLatin1String(name), spaltenwert(*s, m) });
+    }
+    return werte;
+}
+
 QVariant text(const QString &wert)
 {
-    // Ein Null-QString würde als NULL gebunden; leere Eingaben sind aber leerer Text.
-    return wert.isNull() ? QVariant(QStringLiteral("")) : QVariant(wert);
-}
-
-QVariant datum(const QDate &wert)
-{
-    return wert.isValid() ? QVariant(wert) : QVariant(QMetaType::fromType<QDate>());
-}
-
-QVariant schluessel(const std::optional<qint64> &wert)
-{
-    return wert ? QVariant(*wert) : QVariant(QMetaType::fromType<qint64>());
-}
-
-/// Der Beitrag wird auf drei Nachkommastellen gerundet gespeichert (kaufmännisch).
-Geld aufTausendstel(Geld betrag)
-{
-    const std::int64_t z = betrag.zehntausendstel();
-    const std::int64_t gerundet = (z >= 0 ? z + 5 : z - 5) / 10 * 10;
-    return Geld::ausZehntausendstel(gerundet);
-}
-
-QString sepaZweckBereinigt(QString zweck)
-{
-    zweck.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    zweck.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    zweck.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return zweck.left(140);
-}
-
-/// Die Spalten, die Anlegen und Ändern gemeinsam schreiben, in ihrer festen Reihenfolge.
-Spaltenwerte gemeinsameWerte(const Mitglied &m)
-{
-    const QString blz = m.blz.left(8).trimmed();
-    const bool gebuehr = m.BearbeitungsgebuehrJN;
-    QDate sperre = m.SperreJN ? m.DatumSperre : QDate();
-    if (m.SperreJN && !sperre.isValid())
-        sperre = QDate::currentDate();
-    return {
-        { QStringLiteral("AnredeID"), schluessel(m.AnredeID) },
-        { QStringLiteral("TitelID"), schluessel(m.TitelID) },
-        { QStringLiteral("Name"), text(m.Name) },
-        { QStringLiteral("Vorname"), text(m.Vorname) },
-        { QStringLiteral("Strasse"), text(m.Strasse) },
-        { QStringLiteral("region"), text(m.region) },
-        { QStringLiteral("plz"), text(m.plz) },
-        { QStringLiteral("Ort"), text(m.Ort) },
-        { QStringLiteral("Land"), text(m.Land) },
-        { QStringLiteral("Telefon"), text(m.Telefon) },
-        { QStringLiteral("Telefax"), text(m.Telefax) },
-        { QStringLiteral("Mobil"), text(m.Mobil) },
-        { QStringLiteral("Email"), text(m.Email) },
-        { QStringLiteral("Internet"), text(m.Internet) },
-        { QStringLiteral("Geburtsdatum"), datum(m.Geburtsdatum) },
-        { QStringLiteral("MitgliedSeit"), datum(m.MitgliedSeit) },
-        { QStringLiteral("GueltigAb"), datum(m.GueltigAb) },
-        { QStringLiteral("Kontoinhaber"), text(m.Kontoinhaber) },
-        { QStringLiteral("LogoDatei"), text(m.LogoDatei) },
-        { QStringLiteral("Mitgliedsbetrag"), aufTausendstel(m.Mitgliedsbetrag).datenbankwert() },
-        { QStringLiteral("BeitragsID"), schluessel(m.BeitragsID) },
-        { QStringLiteral("BearbeitungsgebuehrJN"), gebuehr },
-        { QStringLiteral("Bearbeitungsbetrag"), (gebuehr ? m.Bearbeitungsbetrag : Geld()).datenbankwert() },
-        { QStringLiteral("KategorieID"), schluessel(m.KategorieID) },
-        { QStringLiteral("ErloeskontoID"), schluessel(m.ErloeskontoID) },
-        { QStringLiteral("OMitgliederJN"), m.OMitgliederJN },
-        { QStringLiteral("EhrenamtlichJN"), m.EhrenamtlichJN },
-        { QStringLiteral("AuMitgliederJN"), m.AuMitgliederJN },
-        { QStringLiteral("BesitzerJN"), m.BesitzerJN },
-        { QStringLiteral("ErstAbbuchungJN"), m.ErstAbbuchungJN },
-        { QStringLiteral("EinzugsID"), schluessel(m.EinzugsID) },
-        { QStringLiteral("AbbuchungJN"), m.AbbuchungJN && m.BankeinzugJN },
-        { QStringLiteral("blz"), blz.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(blz) },
-        { QStringLiteral("BankeinzugJN"), m.BankeinzugJN },
-        { QStringLiteral("DatenschutzJN"), m.DatenschutzJN },
-        { QStringLiteral("Konto"), text(m.Konto) },
-        { QStringLiteral("IBAN"), text(m.IBAN) },
-        { QStringLiteral("MandatsID"), m.MandatsID.trimmed().isEmpty() ? QStringLiteral("00002") : m.MandatsID },
-        { QStringLiteral("BIC"), text(m.BIC) },
-        { QStringLiteral("AusgestelltAm"), datum(m.AusgestelltAm) },
-        { QStringLiteral("InformationJN"), m.InformationJN },
-        { QStringLiteral("InfoDatei"), text(m.InfoDatei) },
-        { QStringLiteral("Bankname"), text(m.Bankname) },
-        { QStringLiteral("MitgliedJN"), m.MitgliedJN },
-        { QStringLiteral("VermittlerJN"), m.VermittlerJN },
-        { QStringLiteral("PflegestelleJN"), m.PflegestelleJN },
-        { QStringLiteral("SperreJN"), m.SperreJN },
-        { QStringLiteral("DatumSperre"), datum(sperre) },
-        { QStringLiteral("PAnrede"), text(m.PAnrede) },
-        { QStringLiteral("BerufID"), schluessel(m.BerufID) },
-        { QStringLiteral("Bemerkungen"), text(m.Bemerkungen) },
-        { QStringLiteral("SepaZweck"), text(sepaZweckBereinigt(m.SepaZweck)) },
-        { QStringLiteral("SepaType"), m.SepaType.trimmed().isEmpty() ? QStringLiteral("FRST") : m.SepaType.left(4) },
-        { QStringLiteral("AusweisGueltigBis"), text(m.AusweisGueltigBis.left(7)) },
-        { QStringLiteral("Matchcode"), text(m.Matchcode) },
-        { QStringLiteral("AusweisErstelltAm"), datum(m.AusweisErstelltAm) },
-        { QStringLiteral("AnzahlKinder"), m.AnzahlKinder ? QVariant(*m.AnzahlKinder) : QVariant(QMetaType::fromType<int>()) },
-        { QStringLiteral("AbteilungID"), schluessel(m.AbteilungID) },
-        { QStringLiteral("Geschlecht"), text(m.Geschlecht.left(1)) },
-        { QStringLiteral("FamilienstandID"), schluessel(m.FamilienstandID) },
-    };
+    return bindewert(wert);
 }
 
 DbFehler fehlerVon(const QSqlQuery &q)
@@ -141,7 +89,19 @@ DbFehler keinMitglied(qint64 MitgliederID)
     return { Jet::KeinAktuellerDatensatz, QStringLiteral("Das Mitglied %1 gibt es nicht.").arg(MitgliederID) };
 }
 
-/// Ein Statuswechsel: eine Änderung der Zeile samt Änderungsstempel, in einer Transaktion.
+DbFehler nichtBegonnen()
+{
+    return { Jet::DatenbankGesperrt, QStringLiteral("Die Mitglieder können gerade nicht geändert werden.") };
+}
+
+/// Ein misslungenes COMMIT: der Fehler der Verbindung, und wenn sie keinen kennt, trotzdem ein Fehler.
+DbFehler commitFehler(const QSqlDatabase &db)
+{
+    const DbFehler f = dbFehlerKlassifizieren(db.lastError());
+    return f.istFehler() ? f : DbFehler { Jet::AllgemeinerFehler, QStringLiteral("Die Änderung wurde nicht gespeichert.") };
+}
+
+/// Ändert die Zeile samt Änderungsstempel, in einer Transaktion.
 DbFehler zeileAendern(qint64 FirmenID, qint64 MitgliederID, Spaltenwerte werte)
 {
     werte.append({ QStringLiteral("DatumAenderung"), QDateTime::currentDateTime() });
@@ -167,6 +127,16 @@ DbFehler zeileAendern(qint64 FirmenID, qint64 MitgliederID, Spaltenwerte werte)
         return keinMitglied(MitgliederID);
     if (!t.commit())
         return t.fehler();
+    return {};
+}
+
+/// Ein neuer Betrag darf nicht negativ sein; ein unveränderter bleibt, wie er ist.
+DbFehler betraegePruefen(const Mitglied &m, const Mitglied *vorher)
+{
+    for (Geld Mitglied::*betrag : { &Mitglied::Mitgliedsbetrag, &Mitglied::Bearbeitungsbetrag }) {
+        if (m.*betrag < Geld() && (!vorher || m.*betrag != vorher->*betrag))
+            return typfehler(QStringLiteral("Ein Betrag darf nicht negativ sein."));
+    }
     return {};
 }
 
@@ -197,8 +167,10 @@ DbFehler mitgliedAnlegen(const Mitglied &m)
         return typfehler(QStringLiteral("Die Mitglieder-Nr fehlt."));
     if (!m.GueltigAb.isValid())
         return typfehler(QStringLiteral("Das Datum der Erstzahlung fehlt."));
-    Mitglied neu = m;
-    neu.SepaZweck = QStringLiteral("Mitglieder-Nr ") + QString::number(m.MitgliederID);
+    if (auto f = betraegePruefen(m, nullptr); f.istFehler())
+        return f;
+    Mitglied neu = speicherform(m, nullptr, QDate::currentDate());
+    neu.SepaZweck = sepaZweckNeuesMitglied(m.MitgliederID);
     Spaltenwerte werte {
         { QStringLiteral("FirmenID"), m.FirmenID },
         { QStringLiteral("MitgliederID"), m.MitgliederID },
@@ -209,7 +181,7 @@ DbFehler mitgliedAnlegen(const Mitglied &m)
         { QStringLiteral("DatumAnlage"), QDateTime::currentDateTime() },
         { QStringLiteral("Anwender"), text(sitzung().Anwender) },
     };
-    werte.append(gemeinsameWerte(neu));
+    werte.append(werteVon(GemeinsameSpalten, neu));
     QStringList spalten;
     QStringList platzhalter;
     QVariantList bindungen;
@@ -233,14 +205,17 @@ DbFehler mitgliedAnlegen(const Mitglied &m)
     return {};
 }
 
-DbFehler mitgliedAendern(const Mitglied &m)
+DbFehler mitgliedAendern(const Mitglied &neu, const Mitglied &vorher)
 {
-    Spaltenwerte werte { { QStringLiteral("Austrittsdatum"), datum(m.Austrittsdatum) } };
+    if (auto f = betraegePruefen(neu, &vorher); f.istFehler())
+        return f;
+    const Mitglied m = speicherform(neu, &vorher, QDate::currentDate());
+    Spaltenwerte werte = werteVon(std::array { "Austrittsdatum" }, m, &vorher);
     // Die Fälligkeit rückt der Einzugslauf vor; ohne Eingabe bleibt sie, wie sie ist.
     if (m.NaechsteFaelligkeit.isValid())
-        werte.append({ QStringLiteral("NaechsteFaelligkeit"), m.NaechsteFaelligkeit });
-    werte.append(gemeinsameWerte(m));
-    return zeileAendern(m.FirmenID, m.MitgliederID, werte);
+        werte.append(werteVon(std::array { "NaechsteFaelligkeit" }, m, &vorher));
+    werte.append(werteVon(GemeinsameSpalten, m, &vorher));
+    return zeileAendern(vorher.FirmenID, vorher.MitgliederID, werte);
 }
 
 DbFehler mitgliedAktivieren(qint64 FirmenID, qint64 MitgliederID)
@@ -335,28 +310,19 @@ bool MitgliedAusweisGueltigBis(qint64 MitgliederID, const QString &GueltigBis)
     return true;
 }
 
-QString ausweisGueltigBisAb(const QDate &datum)
+Speichermeldung speichermeldung(const DbFehler &fehler)
 {
-    if (!datum.isValid())
-        return {};
-    return QStringLiteral("%1/%2").arg(datum.month(), 2, 10, QLatin1Char('0')).arg(datum.year() + 1);
-}
-
-QString ausweisGueltigBisVerlaengern(const QString &GueltigBis, const QDate &heute)
-{
-    const QStringList teile = GueltigBis.trimmed().split(QLatin1Char('/'));
-    bool monatOk = false;
-    bool jahrOk = false;
-    const int monat = teile.size() == 2 ? teile.at(0).toInt(&monatOk) : 0;
-    const int jahr = teile.size() == 2 ? teile.at(1).toInt(&jahrOk) : 0;
-    if (!monatOk || !jahrOk || monat < 1 || monat > 12)
-        return ausweisGueltigBisAb(heute);
-    return QStringLiteral("%1/%2").arg(monat, 2, 10, QLatin1Char('0')).arg(jahr + 1);
-}
-
-bool istBetrag(const QString &text)
-{
-    return !text.trimmed().isEmpty() && Geld::ausText(text.trimmed()).has_value();
+    switch (fehler.nummer) {
+    case Jet::DoppelterSchluessel:
+        return { QStringLiteral("Ein Mitglied mit dieser Nummer befindet sich bereits in der Datenbank.\n"
+                                "Bitte verwenden Sie eine andere Nummer oder überprüfen Sie, ob dieses Mitglied "
+                                "bereits gespeichert wurde!!") };
+    case Jet::Datentypkonflikt:
+        return { QStringLiteral("Sie haben Daten in ein Feld eingetragen, die nicht zulässig sind.\n"
+                                "Wiederholen Sie Ihre Eingabe!!") };
+    default:
+        return { QStringLiteral("Fehler beim Speicher der Mitglieder.\n") + fehler.text, true };
+    }
 }
 
 DbFehler typfehler(const QString &was)

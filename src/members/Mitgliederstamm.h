@@ -8,11 +8,11 @@
 
 #include <optional>
 
-
 /**
  * Lesen, Anlegen, Ändern und die Statuswechsel eines Mitglieds in Mitgliederstamm. Alle
  * Werte werden gebunden; jede Änderung läuft in einer Transaktion und lässt die Zeile bei
- * einem Fehler unverändert.
+ * einem Fehler unverändert. Nichts hier zeigt etwas an: Fehler kommen als DbFehler zurück,
+ * speichermeldung() sagt, was der Anwender dazu liest.
  */
 
 /// Das Mitglied (FirmenID, MitgliederID) samt Personalname; nichts, wenn es keines gibt.
@@ -21,17 +21,19 @@ std::optional<Mitglied> mitgliedLesen(qint64 FirmenID, qint64 MitgliederID, DbFe
 /**
  * Legt das Mitglied an: Status 10, nächste Fälligkeit = Erstzahlung, Verwendungszweck
  * "Mitglieder-Nr " + Nummer, Anlage jetzt durch den angemeldeten Anwender; die übrigen Spalten
- * nach den Regeln von mitgliedNormalisieren. Eine Nummer ≤ 0 oder eine fehlende Erstzahlung
+ * in der speicherform(). Eine Nummer ≤ 0, eine fehlende Erstzahlung oder ein negativer Betrag
  * ergibt 3464, eine vergebene Nummer 3022.
  */
 DbFehler mitgliedAnlegen(const Mitglied &m);
 
 /**
- * Schreibt die änderbaren Spalten (Personal und Teamleiter bleiben), Austrittsdatum (leer:
- * NULL), Änderung jetzt; die nächste Fälligkeit nur, wenn sie angegeben ist.
- * @return 3021, wenn es das Mitglied nicht gibt
+ * Ändert das Mitglied @p vorher (so, wie es gelesen wurde) zu @p neu: geschrieben werden nur
+ * die änderbaren Spalten, die sich unterscheiden, in ihrer speicherform(), dazu Änderung jetzt
+ * und der angemeldete Anwender. Schlüssel, Personal und Teamleiter kommen aus @p vorher und
+ * werden nie geändert; die nächste Fälligkeit nur, wenn ein Datum angegeben ist.
+ * @return 3021, wenn es das Mitglied nicht gibt; 3464 bei einem neuen negativen Betrag
  */
-DbFehler mitgliedAendern(const Mitglied &m);
+DbFehler mitgliedAendern(const Mitglied &neu, const Mitglied &vorher);
 
 /// Status 20 ("Aktive"); das Austrittsdatum bleibt.
 DbFehler mitgliedAktivieren(qint64 FirmenID, qint64 MitgliederID);
@@ -75,17 +77,19 @@ bool AusweisErstelltAmSetzen(qint64 MitgliederID);
 /// Setzt AusweisGueltigBis des Mitglieds; ein Fehler geht ins Logbuch, das Ergebnis ist dann false.
 bool MitgliedAusweisGueltigBis(qint64 MitgliederID, const QString &GueltigBis);
 
-/// "MM/YYYY": der Monat von @p datum und das Jahr danach (Ausweis einer neuen Erstzahlung).
-QString ausweisGueltigBisAb(const QDate &datum);
+/// Was der Anwender zu einem misslungenen Speichern eines Mitglieds liest.
+struct Speichermeldung
+{
+    QString text;
+    /// Ein unerwarteter Fehler: Er gehört ins Logbuch ("Fehler beim Speicher der Mitglieder.", "Speichern").
+    bool protokollieren = false;
+};
 
 /**
- * "Verlängerung + 1 Jahr": "MM/YYYY" wird zum selben Monat des Folgejahres; ein leerer oder
- * unlesbarer Wert zum Monat von @p heute im Folgejahr.
+ * Die Meldung zu einem misslungenen Speichern: doppelte Nummer (3022), unzulässige Eingabe
+ * (3464) mit ihren festen Texten; jeder andere Fehler mit seiner Beschreibung, zum Protokollieren.
  */
-QString ausweisGueltigBisVerlaengern(const QString &GueltigBis, const QDate &heute);
-
-/// Ist der Text ein Betrag (leer zählt nicht)?
-bool istBetrag(const QString &text);
+Speichermeldung speichermeldung(const DbFehler &fehler);
 
 /// Der Fehler für eine Eingabe, die der Spaltentyp nicht annimmt.
 DbFehler typfehler(const QString &was);

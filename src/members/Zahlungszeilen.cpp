@@ -1,6 +1,7 @@
 #include "Zahlungszeilen.h"
 
 #include "Datenbank.h"
+#include "Mitgliedregeln.h"
 #include "GespeicherteAbfrage.h"
 #include "Positionen.h"
 #include "Sitzung.h"
@@ -30,12 +31,11 @@ DbFehler einfuegen(QSqlDatabase db, const Zahlungszeile &zeile, int pos)
         "Verwendungszweck, EinzugsID, Intervall, BIC, IBAN, Kontoinhaber, MandatsID, Bankname, Anwender, ErloeskontoID, "
         "blz, DatumAnlage) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const QString inhaber = zeile.Kontoinhaber.trimmed().isEmpty() ? QString::number(zeile.MitgliederID) : zeile.Kontoinhaber;
-    bool intervallOk = false;
-    const int intervall = zeile.Intervall.trimmed().toInt(&intervallOk);
+    const std::optional<int> intervall = intervallMonate(zeile.Intervall);
     for (const QVariant &w : QVariantList { zeile.FirmenID, zeile.MitgliederID, pos, zeile.Beitrag.datenbankwert(),
                                              zeile.NaechsteFaelligkeit, text(zeile.SepaType.left(4)),
-                                             text(zeile.Verwendungszweck), schluessel(zeile.EinzugsID),
-                                             intervallOk ? QVariant(intervall) : QVariant(QMetaType::fromType<int>()),
+                                             text(sepaZweckBereinigt(zeile.Verwendungszweck)), schluessel(zeile.EinzugsID),
+                                             intervall ? QVariant(*intervall) : QVariant(QMetaType::fromType<int>()),
                                              text(zeile.BIC), text(zeile.IBAN), inhaber, text(zeile.MandatsID),
                                              text(zeile.Bankname), text(sitzung().Anwender),
                                              schluessel(zeile.ErloeskontoID), text(zeile.blz),
@@ -50,6 +50,11 @@ DbFehler zahlungszeileHinzufuegen(const Zahlungszeile &zeile, int *pos)
 {
     if (!zeile.NaechsteFaelligkeit.isValid())
         return { Jet::Datentypkonflikt, QStringLiteral("Die nächste Fälligkeit ist kein Datum.") };
+    if (zeile.Beitrag < Geld())
+        return { Jet::Datentypkonflikt, QStringLiteral("Der Beitrag darf nicht negativ sein.") };
+    // Ein Intervall von 0 Monaten ließe den Einzugslauf dieselbe Fälligkeit immer wieder einziehen.
+    if (!intervallMonate(zeile.Intervall))
+        return { Jet::Datentypkonflikt, QStringLiteral("Das Intervall muss mindestens einen Monat betragen.") };
     QSqlDatabase db = hauptverbindung();
     const DbFehler zuViele { Jet::Datentypkonflikt,
                              QStringLiteral("Ein Mitglied hat höchstens %1 Zahlungszeilen.").arg(HoechstePosition) };

@@ -33,8 +33,9 @@ struct Zahlungszeile
 
 /**
  * Hängt die Zeile als höchste Position plus 1 an (angemeldeter Anwender, jetzt); ohne
- * Kontoinhaber steht die Mitglieds-Nr dort. Ohne gültige Fälligkeit 3464; mehr als 255 Zeilen
- * je Mitglied gibt es nicht.
+ * Kontoinhaber steht die Mitglieds-Nr dort, der Verwendungszweck wird für SEPA bereinigt
+ * (höchstens 140 Zeichen). Ohne gültige Fälligkeit, mit negativem Beitrag oder einem
+ * Intervall unter einem Monat 3464; mehr als 255 Zeilen je Mitglied gibt es nicht.
  * @return der Fehler; @p pos erhält die neue Position
  */
 DbFehler zahlungszeileHinzufuegen(const Zahlungszeile &zeile, int *pos = nullptr);

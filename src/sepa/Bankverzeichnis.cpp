@@ -4,9 +4,7 @@
 #include "Fehlerprotokoll.h"
 #include "GespeicherteAbfrage.h"
 #include "Iban.h"
-#include "Transaktion.h"
 
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -108,88 +106,4 @@ QList<BLZEintrag> BLZListeFuellen()
             q.value(2).toString(), q.value(3).toString(), q.value(4).toString() });
     }
     return zeilen;
-}
-
-namespace {
-
-struct Nachtrag {
-    QVariant mitgliederId;
-    QString blz;
-    QString iban;
-};
-
-/// Die Mitglieder, deren IBAN aus Bankleitzahl und Konto entsteht; erst gelesen, dann geändert.
-DbFehler nachtraegeLesen(QSqlDatabase db, QList<Nachtrag> &nachtraege)
-{
-    QSqlQuery lesen(db);
-    lesen.setForwardOnly(true);
-    if (!lesen.exec(QStringLiteral("SELECT MitgliederID, blz, Konto FROM Mitgliederstamm")))
-        return dbFehlerKlassifizieren(lesen.lastError());
-    while (lesen.next()) {
-        const QString blz = lesen.value(1).toString();
-        const QString konto = lesen.value(2).toString();
-        if (blz.size() != 8 || konto.size() < 4)
-            continue;
-        // Eine Kontonummer, aus der keine IBAN wird, lässt das Mitglied, wie es ist.
-        const QString iban = IBANBerechnenDE(blz, konto);
-        if (!iban.isEmpty())
-            nachtraege.append({ lesen.value(0), blz, iban });
-    }
-    return {};
-}
-
-DbFehler nachtraegeSchreiben(QSqlDatabase db, const QList<Nachtrag> &nachtraege)
-{
-    QSqlQuery schreiben(db);
-    if (!schreiben.prepare(
-            QStringLiteral("UPDATE Mitgliederstamm SET IBAN = ?, BIC = ?, Bankname = ? WHERE MitgliederID = ?")))
-        return dbFehlerKlassifizieren(schreiben.lastError());
-    BankSuche suche(db);
-    QHash<QString, std::pair<QString, QString>> banken;
-    for (const Nachtrag &n : nachtraege) {
-        auto bank = banken.find(n.blz);
-        if (bank == banken.end()) {
-            QString bic;
-            QString name;
-            if (!suche.suchen(n.blz, bic, name))
-                return suche.fehler();
-            bank = banken.insert(n.blz, { bic, name });
-        }
-        schreiben.addBindValue(n.iban);
-        schreiben.addBindValue(bank->first);
-        schreiben.addBindValue(bank->second);
-        schreiben.addBindValue(n.mitgliederId);
-        if (!schreiben.exec())
-            return dbFehlerKlassifizieren(schreiben.lastError());
-    }
-    return {};
-}
-
-} // namespace
-
-int IBANNachtragen(DbFehler *fehler)
-{
-    QSqlDatabase db = hauptverbindung();
-    QList<Nachtrag> nachtraege;
-    DbFehler f;
-    {
-        Transaktion t(db);
-        if (!t.begonnen())
-            f = { t.fehler().nummer,
-                  QStringLiteral("Die Mitglieder können gerade nicht geändert werden: %1").arg(t.fehler().text) };
-        if (!f.istFehler())
-            f = nachtraegeLesen(db, nachtraege);
-        if (!f.istFehler())
-            f = nachtraegeSchreiben(db, nachtraege);
-        if (!f.istFehler() && !t.commit())
-            f = { t.fehler().nummer,
-                  QStringLiteral("Die Änderungen konnten nicht gespeichert werden: %1").arg(t.fehler().text) };
-    }
-    if (f.istFehler()) {
-        fehlerProtokollieren(f, QStringLiteral("Fehler beim Nachtragen der IBAN"), QStringLiteral("IBANNachtragen"));
-        if (fehler)
-            *fehler = f;
-        return -1;
-    }
-    return int(nachtraege.size());
 }

@@ -50,11 +50,3 @@ QList<Listenspalte> BLZListenSpalten();
  * Name, BIC, PLZ und Ort. Fehler werden ins Logbuch geschrieben; die Liste ist dann leer.
  */
 QList<BLZEintrag> BLZListeFuellen();
-
-/**
- * Ergänzt IBAN, BIC und Bankname aller Mitglieder mit achtstelliger Bankleitzahl und
- * mindestens vierstelliger Kontonummer; alle übrigen bleiben unverändert. Alles oder nichts:
- * bei einem Fehler bleibt kein Mitglied halb geändert. Zeigt nichts an.
- * @return die Zahl der geänderten Mitglieder, oder -1 bei einem Fehler (protokolliert)
- */
-int IBANNachtragen(DbFehler *fehler = nullptr);

@@ -3,13 +3,20 @@
 #include "Meldungsbox.h"
 #include "Mitgliederstamm.h"
 #include "Testumgebung.h"
+#include "Korrespondenz.h"
 #include "Zahlungszeilen.h"
 #include "frmMitglieder.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardItemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,9 +57,56 @@ Mitglied bestand(qint64 nr, qint64 kategorie)
     m.GueltigAb = QDate(2024, 1, 1);
     m.KategorieID = kategorie;
     m.ErloeskontoID = 1;
+    m.EinzugsID = 1;
     m.DatenschutzJN = true;
     m.LogoDatei = QStringLiteral("/bilder/%1.png").arg(nr);
     return m;
+}
+
+/// Ein Mitglied, das jede Pflichtfeldliste ohne Bankeinzug erfüllt.
+Mitglied vollstaendig(qint64 nr)
+{
+    Mitglied m = bestand(nr, 1);
+    m.AnredeID = 1;
+    m.Name = QStringLiteral("Muster");
+    m.Vorname = QStringLiteral("Max");
+    m.Strasse = QStringLiteral("Hauptstr. 1");
+    m.plz = QStringLiteral("50667");
+    m.Ort = QStringLiteral("Köln");
+    m.MitgliedSeit = QDate(2023, 5, 1);
+    m.Mitgliedsbetrag = *Geld::ausText(QStringLiteral("12,50"));
+    m.Bankname = QStringLiteral("Commerzbank");
+    m.IBAN = QStringLiteral("DE89370400440532013000");
+    m.Kontoinhaber = QStringLiteral("Muster Max %1").arg(nr);
+    return m;
+}
+
+/// Die ganze Zeile eines Mitglieds, ohne den Änderungsstempel.
+QVariantMap zeile(const Testumgebung &u, qint64 nr)
+{
+    QSqlQuery q(u.db());
+    q.prepare(QStringLiteral("SELECT * FROM Mitgliederstamm WHERE MitgliederID = ?"));
+    q.addBindValue(nr);
+    QVariantMap werte;
+    if (q.exec() && q.next()) {
+        for (int i = 0; i < q.record().count(); ++i)
+            werte.insert(q.record().fieldName(i), q.value(i));
+    }
+    werte.remove(QStringLiteral("DatumAenderung"));
+    werte.remove(QStringLiteral("AenderungsAnwender"));
+    return werte;
+}
+
+void enter(QLineEdit *feld, const QString &text)
+{
+    feld->setText(text);
+    QTest::keyClick(feld, Qt::Key_Return);
+}
+
+bool eintragGesperrt(QComboBox *liste, const QString &text)
+{
+    const auto *modell = qobject_cast<QStandardItemModel *>(liste->model());
+    return !modell->item(liste->findText(text))->isEnabled();
 }
 
 } // namespace
@@ -62,7 +116,15 @@ class tst_frmMitglieder : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { meldungenAbfangen([this](const MeldungsInhalt &m) { m_meldungen.append(m); return Antwort::Ja; }); m_meldungen.clear(); }
+    void init()
+    {
+        m_antwort = Antwort::Ja;
+        meldungenAbfangen([this](const MeldungsInhalt &m) {
+            m_meldungen.append(m);
+            return m.jaNein ? m_antwort : Antwort::Ok;
+        });
+        m_meldungen.clear();
+    }
     void cleanup() { meldungenAbfangen({}); }
     void anlegenMitBankdaten();
     void hinzufuegenBehaeltWerte();
@@ -70,8 +132,32 @@ private slots:
     void datumshilfe();
     void blaetternUndStatus();
 
+    // Beträge, Ableitungen und der Schlüssel des gezeigten Mitglieds
+    void speichernOhneTippenAendertNichts();
+    void ableitungenLassenGespeichertes();
+    void befehleWirkenAufGezeigtesMitglied_data();
+    void befehleWirkenAufGezeigtesMitglied();
+    void neuesMitgliedErstSpeichern();
+    void ibanNachtragFragtZuerst();
+    void datenschutzIstKeinPflichtfeld();
+    void unfertigeBefehleGesperrt();
+    void verwendungszweckHoechstens140();
+    void misslungeneNotizBehaeltText();
+    void intervallUndBetragNumerisch();
+    void schliessenMitFokusImFeld();
+
 private:
     QList<MeldungsInhalt> m_meldungen;
+    Antwort m_antwort = Antwort::Ja;
+
+    bool gemeldet(const QString &anfang) const
+    {
+        for (const MeldungsInhalt &m : m_meldungen) {
+            if (m.text.startsWith(anfang))
+                return true;
+        }
+        return false;
+    }
 };
 
 void tst_frmMitglieder::anlegenMitBankdaten()
@@ -152,6 +238,8 @@ void tst_frmMitglieder::anlegenMitBankdaten()
     QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm")).toInt(), 1);
 
     // "(alle)" beim Bearbeiten: Meldung 96, nichts gespeichert.
+    f.navigieren(0);
+    QCOMPARE(f.gezeigtesMitglied(), 40000);
     {
         // Das Personal folgt dem gezeigten Mitglied; hier steht es danach auf "(alle)".
         const QSignalBlocker sperre(kind<Auswahlliste>(f, "cmbPersonal"));
@@ -268,6 +356,323 @@ void tst_frmMitglieder::blaetternUndStatus()
     gueltig->setEditText(QStringLiteral("12/2024"));
     kind<QPushButton>(f, "cmdVerlaengern")->click();
     QCOMPARE(gueltig->currentText(), QStringLiteral("12/2025"));
+}
+
+void tst_frmMitglieder::speichernOhneTippenAendertNichts()
+{
+    Testumgebung u;
+    personalAnlegen(u);
+    u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
+    QVERIFY(!mitgliedAnlegen(vollstaendig(50001)).istFehler());
+    // Altbestand: drei und vier Nachkommastellen, leere Spalten, die das Fenster mit Vorgaben zeigt.
+    u.sql(QStringLiteral("UPDATE Mitgliederstamm SET Mitgliedsbetrag = '12.345', BearbeitungsgebuehrJN = TRUE, "
+                         "Bearbeitungsbetrag = '9.1255', MandatsID = NULL, Land = NULL, ErloeskontoID = NULL, "
+                         "SepaType = NULL WHERE MitgliederID = 50001"));
+    const QVariantMap vorher = zeile(u, 50001);
+
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Bearbeiten"), 50001, 1, QString(), QString());
+    QCOMPARE(kind<QLineEdit>(f, "txtBetrag")->text(), QStringLiteral("12,345"));
+    QCOMPARE(kind<QLineEdit>(f, "txtGebuehr")->text(), QStringLiteral("9,1255"));
+    befehl(f, QStringLiteral("Bearbeiten"));
+    kind<QPushButton>(f, "cmdAusfuehren")->click();
+    QVERIFY(gemeldet(QStringLiteral("Der Datensatz wurde erfolgreich gespeichert.")));
+    QCOMPARE(zeile(u, 50001), vorher);
+    QVERIFY(!u.wert(QStringLiteral("SELECT DatumAenderung FROM Mitgliederstamm WHERE MitgliederID = 50001")).isNull());
+
+    // Die Zahlungszeile übernimmt den Beitrag genau.
+    kind<QCheckBox>(f, "chkBankeinzug")->setChecked(true);
+    kind<QPushButton>(f, "cmdZahlungHinzufuegen")->click();
+    const auto zeilen = zahlungszeilenLesen(1, 50001);
+    QCOMPARE(zeilen.size(), 1);
+    QCOMPARE(zeilen.first().Beitrag, *Geld::ausText(QStringLiteral("12,345")));
+}
+
+void tst_frmMitglieder::ableitungenLassenGespeichertes()
+{
+    Testumgebung u;
+    personalAnlegen(u);
+    u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
+    Mitglied m = vollstaendig(50002);
+    m.MandatsID = QStringLiteral("MANDAT-50002");
+    m.Kontoinhaber = QStringLiteral("Erika Muster");
+    m.PAnrede = QStringLiteral("Lieber Max");
+    QVERIFY(!mitgliedAnlegen(m).istFehler());
+    u.sql(QStringLiteral("UPDATE Mitgliederstamm SET SepaZweck = 'Beitrag 2024' WHERE MitgliederID = 50002"));
+    const QVariantMap vorher = zeile(u, 50002);
+
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Bearbeiten"), 50002, 1, QString(), QString());
+    // Schnellsuche nach dem gezeigten Mitglied, nach einem, das es nicht gibt, und nach dem Namen.
+    enter(kind<QLineEdit>(f, "txtMitgliederID"), QStringLiteral("50002"));
+    enter(kind<QLineEdit>(f, "txtMitgliederID"), QStringLiteral("99999"));
+    QVERIFY(gemeldet(QStringLiteral("Datensatz wurde nicht gefunden!")));
+    QCOMPARE(kind<QLineEdit>(f, "txtMitgliederID")->text(), QStringLiteral("50002"));
+    enter(kind<QLineEdit>(f, "txtName"), QStringLiteral("Muster"));
+    emit kind<QLineEdit>(f, "txtVorname")->editingFinished();
+    emit kind<QLineEdit>(f, "txtNaechsteFaelligkeit")->editingFinished();
+    QCOMPARE(kind<QLineEdit>(f, "txtMandatsID")->text(), QStringLiteral("MANDAT-50002"));
+    QCOMPARE(kind<QLineEdit>(f, "txtSepaZweck")->text(), QStringLiteral("Beitrag 2024"));
+    QCOMPARE(kind<QLineEdit>(f, "txtKontoinhaber")->text(), QStringLiteral("Erika Muster"));
+    QCOMPARE(kind<QLineEdit>(f, "txtPAnrede")->text(), QStringLiteral("Lieber Max"));
+
+    befehl(f, QStringLiteral("Bearbeiten"));
+    kind<QPushButton>(f, "cmdAusfuehren")->click();
+    QCOMPARE(zeile(u, 50002), vorher);
+}
+
+void tst_frmMitglieder::befehleWirkenAufGezeigtesMitglied_data()
+{
+    QTest::addColumn<QString>("befehlstext");
+    QTest::addColumn<bool>("mitEnter");
+    for (const QString &b : { QStringLiteral("Bearbeiten"), QStringLiteral("Kündigung"), QStringLiteral("Stornieren"),
+                              QStringLiteral("Aktive") }) {
+        QTest::newRow(qPrintable(b + QStringLiteral(" nach misslungener Suche"))) << b << true;
+        QTest::newRow(qPrintable(b + QStringLiteral(" nach getippter Nummer"))) << b << false;
+    }
+}
+
+void tst_frmMitglieder::befehleWirkenAufGezeigtesMitglied()
+{
+    QFETCH(QString, befehlstext);
+    QFETCH(bool, mitEnter);
+    Testumgebung u;
+    personalAnlegen(u);
+    u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
+    QVERIFY(!mitgliedAnlegen(vollstaendig(40020)).istFehler());
+    QVERIFY(!mitgliedAnlegen(vollstaendig(40021)).istFehler());
+    QVERIFY(!mitgliedStornieren(1, 40021, QStringLiteral("storniert")).istFehler());
+    const QVariantMap verborgen = zeile(u, 40021);
+
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Bearbeiten"), 40020, 1, QString(), QString());
+    QCOMPARE(f.gezeigtesMitglied(), 40020);
+    auto *nummer = kind<QLineEdit>(f, "txtMitgliederID");
+    if (mitEnter) {
+        enter(nummer, QStringLiteral("40021"));
+        QVERIFY(gemeldet(QStringLiteral("Datensatz wurde nicht gefunden!")));
+    } else {
+        tippen(f, "txtMitgliederID", QStringLiteral("40021"));
+    }
+    tippen(f, "txtName", QStringLiteral("Geändert"));
+    tippen(f, "txtAustrittsdatum", QStringLiteral("31.12.2030"));
+    befehl(f, befehlstext);
+    kind<QPushButton>(f, "cmdAusfuehren")->click();
+
+    QCOMPARE(zeile(u, 40021), verborgen);
+    const Mitglied gezeigt = *mitgliedLesen(1, 40020);
+    if (befehlstext == QLatin1String("Bearbeiten"))
+        QCOMPARE(gezeigt.Name, QStringLiteral("Geändert"));
+    else if (befehlstext == QStringLiteral("Kündigung"))
+        QCOMPARE(gezeigt.Austrittsdatum, QDate(2030, 12, 31));
+    else if (befehlstext == QLatin1String("Stornieren"))
+        QCOMPARE(gezeigt.Verarbeitungsstatus, 150);
+    else
+        QCOMPARE(gezeigt.Verarbeitungsstatus, 20);
+}
+
+void tst_frmMitglieder::neuesMitgliedErstSpeichern()
+{
+    Testumgebung u;
+    personalAnlegen(u);
+    QVERIFY(!mitgliedAnlegen(vollstaendig(40030)).istFehler());
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Bearbeiten"), 40030, 1, QString(), QString());
+    kind<QCheckBox>(f, "chkBankeinzug")->setChecked(true);
+    befehl(f, QStringLiteral("Hinzufügen"));
+    tippen(f, "txtBetrag", QStringLiteral("5,00"));
+
+    m_meldungen.clear();
+    kind<QPushButton>(f, "cmdZahlungHinzufuegen")->click();
+    QVERIFY(gemeldet(QStringLiteral("Das neue Mitglied ist noch nicht gespeichert.")));
+    QVERIFY(zahlungszeilenLesen(1, 40030).isEmpty());
+
+    auto *notiz = kind<QPlainTextEdit>(f, "txtKorrespondenz");
+    notiz->setPlainText(QStringLiteral("Rückruf erbeten"));
+    m_meldungen.clear();
+    kind<QPushButton>(f, "cmdKorrespondenzHinzufuegen")->click();
+    QVERIFY(gemeldet(QStringLiteral("Das neue Mitglied ist noch nicht gespeichert.")));
+    QVERIFY(notizenLesen(1, 40030).isEmpty());
+    QCOMPARE(notiz->toPlainText(), QStringLiteral("Rückruf erbeten"));
+}
+
+void tst_frmMitglieder::ibanNachtragFragtZuerst()
+{
+    Testumgebung u;
+    personalAnlegen(u);
+    Mitglied gueltig = vollstaendig(40040);
+    gueltig.blz = QStringLiteral("37040044");
+    gueltig.Konto = QStringLiteral("0532013000");
+    gueltig.IBAN = QStringLiteral("DE02120300000000202051");
+    gueltig.BIC = QStringLiteral("BYLADEM1001");
+    QVERIFY(!mitgliedAnlegen(gueltig).istFehler());
+    Mitglied ohne = gueltig;
+    ohne.MitgliederID = 40041;
+    ohne.IBAN.clear();
+    ohne.BIC.clear();
+    QVERIFY(!mitgliedAnlegen(ohne).istFehler());
+    Mitglied falsch = ohne;
+    falsch.MitgliederID = 40042;
+    falsch.FirmenID = 2;
+    falsch.IBAN = QStringLiteral("DE00123");
+    QVERIFY(!mitgliedAnlegen(falsch).istFehler());
+    const QVariantMap unberuehrt = zeile(u, 40040);
+
+    {
+        frmMitglieder nurLesen;
+        nurLesen.Aufruf(QStringLiteral("Anzeigen"), 40040, 1, QString(), QString());
+        QVERIFY(!kind<QPushButton>(nurLesen, "cmdCommand1")->isEnabled());
+    }
+
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Bearbeiten"), 40040, 1, QString(), QString());
+    m_antwort = Antwort::Nein;
+    kind<QPushButton>(f, "cmdCommand1")->click();
+    QCOMPARE(m_meldungen.size(), 1);
+    QVERIFY(m_meldungen.first().jaNein);
+    QVERIFY(m_meldungen.first().text.contains(QStringLiteral("2 Mitgliedern")));
+    QVERIFY(mitgliedLesen(1, 40041)->IBAN.isEmpty());
+    QCOMPARE(mitgliedLesen(2, 40042)->IBAN, QStringLiteral("DE00123"));
+
+    m_antwort = Antwort::Ja;
+    kind<QPushButton>(f, "cmdCommand1")->click();
+    QCOMPARE(mitgliedLesen(1, 40041)->IBAN, QStringLiteral("DE89370400440532013000"));
+    QCOMPARE(mitgliedLesen(1, 40041)->BIC, QStringLiteral("COBADEFFXXX"));
+    QCOMPARE(mitgliedLesen(2, 40042)->IBAN, QStringLiteral("DE89370400440532013000"));
+    QCOMPARE(zeile(u, 40040), unberuehrt);
+}
+
+void tst_frmMitglieder::datenschutzIstKeinPflichtfeld()
+{
+    Testumgebung u;
+    personalAnlegen(u);
+    u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
+    Mitglied ohneZustimmung = vollstaendig(40050);
+    ohneZustimmung.DatenschutzJN = false;
+    QVERIFY(!mitgliedAnlegen(ohneZustimmung).istFehler());
+    QVERIFY(!mitgliedAnlegen(vollstaendig(40051)).istFehler());
+
+    for (const qint64 nr : { 40050, 40051 }) {
+        frmMitglieder f;
+        f.Aufruf(QStringLiteral("Bearbeiten"), nr, 1, QString(), QString());
+        QCOMPARE(kind<QCheckBox>(f, "chkDatenschutz")->isChecked(), nr == 40051);
+        tippen(f, "txtStrasse", QStringLiteral("Neue Str. 2"));
+        befehl(f, QStringLiteral("Bearbeiten"));
+        kind<QPushButton>(f, "cmdAusfuehren")->click();
+        const Mitglied g = *mitgliedLesen(1, nr);
+        QCOMPARE(g.Strasse, QStringLiteral("Neue Str. 2"));
+        QCOMPARE(g.DatenschutzJN, nr == 40051);
+    }
+}
+
+void tst_frmMitglieder::unfertigeBefehleGesperrt()
+{
+    Testumgebung u;
+    personalAnlegen(u);
+    QVERIFY(!mitgliedAnlegen(vollstaendig(40060)).istFehler());
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Bearbeiten"), 40060, 1, QString(), QString());
+    auto *funktion = kind<QComboBox>(f, "cmbFunktion");
+    for (const QString &text : { QStringLiteral("Berichtsauswahl anzeigen"), QStringLiteral("Dokumentenmanagement"),
+                                 QStringLiteral("Ausweis drucken") })
+        QVERIFY2(eintragGesperrt(funktion, text), qPrintable(text));
+    QVERIFY(!eintragGesperrt(funktion, QStringLiteral("Bearbeiten")));
+    QVERIFY(!kind<QPushButton>(f, "cmdListensuche")->isEnabled());
+    const auto aktionen = kind<QTreeWidget>(f, "lvBuchungen")->actions();
+    QCOMPARE(aktionen.size(), 2);
+    for (const QAction *a : aktionen)
+        QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+}
+
+void tst_frmMitglieder::verwendungszweckHoechstens140()
+{
+    Testumgebung u;
+    personalAnlegen(u);
+    QVERIFY(!mitgliedAnlegen(vollstaendig(40070)).istFehler());
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Bearbeiten"), 40070, 1, QString(), QString());
+    kind<QCheckBox>(f, "chkBankeinzug")->setChecked(true);
+    kind<QLineEdit>(f, "txtSepaZweck")->setText(QString(150, QLatin1Char('z')));
+    kind<QPushButton>(f, "cmdZahlungHinzufuegen")->click();
+    const auto zeilen = zahlungszeilenLesen(1, 40070);
+    QCOMPARE(zeilen.size(), 1);
+    QCOMPARE(zeilen.first().Verwendungszweck, QString(140, QLatin1Char('z')));
+}
+
+void tst_frmMitglieder::misslungeneNotizBehaeltText()
+{
+    Testumgebung u;
+    personalAnlegen(u);
+    QVERIFY(!mitgliedAnlegen(vollstaendig(40080)).istFehler());
+    // Die Positionen sind voll: die nächste Notiz kann nicht gespeichert werden.
+    u.sql(QStringLiteral("WITH RECURSIVE n(pos) AS (SELECT 1 UNION ALL SELECT pos + 1 FROM n WHERE pos < 255) "
+                         "INSERT INTO MitgliederKorrespondenz (FirmenID, MitgliederID, Pos, Wichtigkeit, Beschreibung, "
+                         "ErledigtJN, Anwender, DatumAnlage) SELECT 1, 40080, pos, 'Normal', 'alt', FALSE, 'x', "
+                         "CURRENT_TIMESTAMP FROM n"));
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Bearbeiten"), 40080, 1, QString(), QString());
+    kind<QTreeWidget>(f, "lvKorrespondenz")->setCurrentItem(nullptr);
+    auto *notiz = kind<QPlainTextEdit>(f, "txtKorrespondenz");
+    notiz->setPlainText(QStringLiteral("Wichtige Absprache"));
+    m_meldungen.clear();
+    kind<QPushButton>(f, "cmdKorrespondenzHinzufuegen")->click();
+    QCOMPARE(m_meldungen.size(), 1);
+    QCOMPARE(m_meldungen.first().symbol, Symbol::Fehler);
+    QCOMPARE(notiz->toPlainText(), QStringLiteral("Wichtige Absprache"));
+    QCOMPARE(notizenLesen(1, 40080).size(), 255);
+}
+
+void tst_frmMitglieder::intervallUndBetragNumerisch()
+{
+    Testumgebung u;
+    personalAnlegen(u);
+    u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
+    u.sql(QStringLiteral("INSERT INTO Einzugsermaechtigung (EinzugsID, Einzugsbezeichnung, Intervall) VALUES (9, 'nie', 0)"));
+    Mitglied m = vollstaendig(40090);
+    m.EinzugsID = 9;
+    QVERIFY(!mitgliedAnlegen(m).istFehler());
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Bearbeiten"), 40090, 1, QString(), QString());
+    kind<QCheckBox>(f, "chkBankeinzug")->setChecked(true);
+    const QString numerisch = QStringLiteral("Nur numerische Werte zugelassen!");
+
+    m_meldungen.clear();
+    kind<QPushButton>(f, "cmdZahlungHinzufuegen")->click();
+    QVERIFY(gemeldet(numerisch));
+    QVERIFY(zahlungszeilenLesen(1, 40090).isEmpty());
+
+    m_meldungen.clear();
+    tippen(f, "txtBetrag", QStringLiteral("-5,00"));
+    QVERIFY(gemeldet(numerisch));
+    QVERIFY(kind<QLineEdit>(f, "txtBetrag")->text().isEmpty());
+
+    // Auch ohne Verlassen des Feldes speichert "Bearbeiten" keinen negativen Betrag.
+    kind<QCheckBox>(f, "chkBankeinzug")->setChecked(false);
+    kind<QLineEdit>(f, "txtBetrag")->setText(QStringLiteral("-5,00"));
+    befehl(f, QStringLiteral("Bearbeiten"));
+    m_meldungen.clear();
+    kind<QPushButton>(f, "cmdAusfuehren")->click();
+    QVERIFY(gemeldet(numerisch));
+    QCOMPARE(mitgliedLesen(1, 40090)->Mitgliedsbetrag, *Geld::ausText(QStringLiteral("12,50")));
+}
+
+void tst_frmMitglieder::schliessenMitFokusImFeld()
+{
+    Testumgebung u;
+    personalAnlegen(u);
+    QVERIFY(!mitgliedAnlegen(vollstaendig(40100)).istFehler());
+    {
+        // Das Fenster wird abgebaut, während ein geändertes Feld den Fokus hat.
+        frmMitglieder f;
+        f.Aufruf(QStringLiteral("Bearbeiten"), 40100, 1, QString(), QString());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto *name = kind<QLineEdit>(f, "txtName");
+        name->setFocus();
+        QTRY_VERIFY(name->hasFocus());
+        QTest::keyClicks(name, QStringLiteral("x"));
+    }
+    QCOMPARE(mitgliedLesen(1, 40100)->Name, QStringLiteral("Muster"));
 }
 
 QTEST_MAIN(tst_frmMitglieder)

@@ -1,7 +1,6 @@
-#include "Meldungsbox.h"
 #include "MitgliedPflichtfelder.h"
+#include "Mitgliedregeln.h"
 #include "Mitgliederliste.h"
-#include "MitgliedSpeicherfehler.h"
 #include "Mitgliederstamm.h"
 #include "Testumgebung.h"
 
@@ -52,6 +51,8 @@ private slots:
     void aendernLaesstPersonalUndFaelligkeit();
     void gescheiterterCommitIstFehler_data();
     void gescheiterterCommitIstFehler();
+    void aendernSchreibtNurGeaendertes();
+    void negativeBetraege();
     void statuswechsel();
     void kuendigen_data();
     void kuendigen();
@@ -154,13 +155,14 @@ void tst_Mitgliederstamm::aendernLaesstPersonalUndFaelligkeit()
 {
     Testumgebung u;
     QVERIFY(!mitgliedAnlegen(neuesMitglied(33000)).istFehler());
-    Mitglied m = *mitgliedLesen(1, 33000);
+    const Mitglied vorher = *mitgliedLesen(1, 33000);
+    Mitglied m = vorher;
     m.PersonalID = 99;
     m.Name = QStringLiteral("Neu");
     m.NaechsteFaelligkeit = QDate();
     m.Austrittsdatum = QDate(2030, 1, 31);
     m.MandatsID = QStringLiteral("M-33000");
-    QVERIFY(!mitgliedAendern(m).istFehler());
+    QVERIFY(!mitgliedAendern(m, vorher).istFehler());
     const Mitglied g = *mitgliedLesen(1, 33000);
     QCOMPARE(g.PersonalID, 3);
     QCOMPARE(g.Name, QStringLiteral("Neu"));
@@ -170,8 +172,41 @@ void tst_Mitgliederstamm::aendernLaesstPersonalUndFaelligkeit()
     QCOMPARE(g.AenderungsAnwender, QStringLiteral("Administrator"));
     QVERIFY(g.DatumAenderung.isValid());
 
-    m.MitgliederID = 33001;
-    QCOMPARE(mitgliedAendern(m).nummer, Jet::KeinAktuellerDatensatz);
+    Mitglied fehlt = vorher;
+    fehlt.MitgliederID = 33001;
+    QCOMPARE(mitgliedAendern(m, fehlt).nummer, Jet::KeinAktuellerDatensatz);
+}
+
+void tst_Mitgliederstamm::aendernSchreibtNurGeaendertes()
+{
+    Testumgebung u;
+    QVERIFY(!mitgliedAnlegen(neuesMitglied(33000)).istFehler());
+    const Mitglied vorher = *mitgliedLesen(1, 33000);
+    // Ein anderer Arbeitsplatz ändert das Telefon, während das Fenster das Mitglied zeigt.
+    u.sql(QStringLiteral("UPDATE Mitgliederstamm SET Telefon = '0221 123' WHERE MitgliederID = 33000"));
+    Mitglied neu = vorher;
+    neu.Name = QStringLiteral("Neu");
+    neu.MitgliederID = 33001; // eine getippte Nummer ändert nicht, welches Mitglied geändert wird
+    QVERIFY(!mitgliedAendern(neu, vorher).istFehler());
+    const Mitglied g = *mitgliedLesen(1, 33000);
+    QCOMPARE(g.Name, QStringLiteral("Neu"));
+    QCOMPARE(g.Telefon, QStringLiteral("0221 123"));
+    QVERIFY(!mitgliedLesen(1, 33001));
+}
+
+void tst_Mitgliederstamm::negativeBetraege()
+{
+    Testumgebung u;
+    Mitglied m = neuesMitglied(33000);
+    m.Mitgliedsbetrag = *Geld::ausText(QStringLiteral("-1"));
+    QCOMPARE(mitgliedAnlegen(m).nummer, Jet::Datentypkonflikt);
+    QVERIFY(!mitgliedAnlegen(neuesMitglied(33000)).istFehler());
+    const Mitglied vorher = *mitgliedLesen(1, 33000);
+    Mitglied neu = vorher;
+    neu.BearbeitungsgebuehrJN = true;
+    neu.Bearbeitungsbetrag = *Geld::ausText(QStringLiteral("-9"));
+    QCOMPARE(mitgliedAendern(neu, vorher).nummer, Jet::Datentypkonflikt);
+    QVERIFY(!mitgliedLesen(1, 33000)->BearbeitungsgebuehrJN);
 }
 
 void tst_Mitgliederstamm::statuswechsel()
@@ -276,14 +311,14 @@ void tst_Mitgliederstamm::pflichtfelder()
     QVERIFY(!anlegenOhne.contains(MitgliedFeld::Einzugsermaechtigung));
     QCOMPARE(anlegenOhne.count(MitgliedFeld::PLZ), 1);
     const auto anlegenMit = mitgliedPflichtfelder(Pflichtliste::Anlegen, true);
-    QCOMPARE(anlegenMit.size(), 25);
+    QCOMPARE(anlegenMit.size(), 24);
     QVERIFY(!anlegenMit.contains(MitgliedFeld::Erstzahlung));
     QVERIFY(anlegenMit.contains(MitgliedFeld::SepaType));
     const auto aendernOhne = mitgliedPflichtfelder(Pflichtliste::Aendern, false);
     QVERIFY(!aendernOhne.contains(MitgliedFeld::Land));
     QVERIFY(!aendernOhne.contains(MitgliedFeld::Beruf));
     QVERIFY(aendernOhne.contains(MitgliedFeld::Einzugsermaechtigung));
-    QCOMPARE(mitgliedPflichtfelder(Pflichtliste::Zeigen, true).size(), 27);
+    QCOMPARE(mitgliedPflichtfelder(Pflichtliste::Zeigen, true).size(), 26);
     const auto zeigenOhne = mitgliedPflichtfelder(Pflichtliste::Zeigen, false);
     QVERIFY(!zeigenOhne.contains(MitgliedFeld::Bank));
     QVERIFY(!zeigenOhne.contains(MitgliedFeld::NaechsteFaelligkeit));
@@ -292,24 +327,22 @@ void tst_Mitgliederstamm::pflichtfelder()
 
 void tst_Mitgliederstamm::speicherfehlerMeldungen()
 {
-    Testumgebung u;
-    QList<MeldungsInhalt> gezeigt;
-    meldungenAbfangen([&](const MeldungsInhalt &m) {
-        gezeigt.append(m);
-        return Antwort::Ok;
-    });
-    speicherfehlerMelden({ Jet::DoppelterSchluessel, QString() });
-    speicherfehlerMelden(typfehler(QStringLiteral("x")));
-    speicherfehlerMelden({ Jet::AllgemeinerFehler, QStringLiteral("kaputt") });
-    meldungenAbfangen({});
-    QCOMPARE(gezeigt.size(), 2);
-    QVERIFY(gezeigt.at(0).text.startsWith(QStringLiteral("Ein Mitglied mit dieser Nummer")));
-    QVERIFY(gezeigt.at(1).text.startsWith(QStringLiteral("Sie haben Daten in ein Feld eingetragen")));
-    QCOMPARE(u.wert(QStringLiteral("SELECT Funktionsname FROM Logbuch ORDER BY 1 DESC LIMIT 1")).toString(),
-             QStringLiteral("Speichern"));
+    const Speichermeldung doppelt = speichermeldung({ Jet::DoppelterSchluessel, QString() });
+    QVERIFY(doppelt.text.startsWith(QStringLiteral("Ein Mitglied mit dieser Nummer")));
+    QVERIFY(!doppelt.protokollieren);
+    const Speichermeldung typ = speichermeldung(typfehler(QStringLiteral("x")));
+    QVERIFY(typ.text.startsWith(QStringLiteral("Sie haben Daten in ein Feld eingetragen")));
+    QVERIFY(!typ.protokollieren);
+    // Jeder andere Fehler wird gezeigt, nicht nur protokolliert.
+    const Speichermeldung sonst = speichermeldung({ Jet::AllgemeinerFehler, QStringLiteral("kaputt") });
+    QVERIFY(sonst.text.startsWith(QStringLiteral("Fehler beim Speicher der Mitglieder.")));
+    QVERIFY(sonst.text.contains(QStringLiteral("kaputt")));
+    QVERIFY(sonst.protokollieren);
     QVERIFY(istBetrag(QStringLiteral("12,50")));
+    QVERIFY(istBetrag(QStringLiteral("0")));
     QVERIFY(!istBetrag(QString()));
     QVERIFY(!istBetrag(QStringLiteral("zwölf")));
+    QVERIFY(!istBetrag(QStringLiteral("-1,00")));
 }
 
 void tst_Mitgliederstamm::listeMitSternUndStatus()

@@ -47,6 +47,9 @@ private slots:
     void zahlungszeilenNummerierung_data();
     void zahlungszeilenNummerierung();
     void zahlungszeileOhneInhaberUndOhneDatum();
+    void zahlungszeileUnzulaessig_data();
+    void zahlungszeileUnzulaessig();
+    void verwendungszweckFuerSepa();
     void lastschriften();
     void notizenNummerierungUndMandant();
     void notizErledigenZweimal();
@@ -97,6 +100,37 @@ void tst_ZahlungenKorrespondenz::zahlungszeileOhneInhaberUndOhneDatum()
     QCOMPARE(zahlungszeilenLesen(1, 40000).size(), 1);
     QCOMPARE(sepaTypText(QStringLiteral("OOFF")), QStringLiteral("Einmal-Lastschrift"));
     QCOMPARE(sepaTypText(QStringLiteral("XXXX")), QString());
+}
+
+void tst_ZahlungenKorrespondenz::zahlungszeileUnzulaessig_data()
+{
+    QTest::addColumn<QString>("beitrag");
+    QTest::addColumn<QString>("intervall");
+    QTest::newRow("negativer Beitrag") << QStringLiteral("-12,50") << QStringLiteral("1");
+    QTest::newRow("Intervall 0") << QStringLiteral("12,50") << QStringLiteral("0");
+    QTest::newRow("ohne Intervall") << QStringLiteral("12,50") << QString();
+}
+
+void tst_ZahlungenKorrespondenz::zahlungszeileUnzulaessig()
+{
+    QFETCH(QString, beitrag);
+    QFETCH(QString, intervall);
+    Testumgebung u;
+    Zahlungszeile z = zeile(1, 40000, QStringLiteral("a"));
+    z.Beitrag = *Geld::ausText(beitrag);
+    z.Intervall = intervall;
+    QCOMPARE(zahlungszeileHinzufuegen(z).nummer, Jet::Datentypkonflikt);
+    QVERIFY(zahlungszeilenLesen(1, 40000).isEmpty());
+}
+
+void tst_ZahlungenKorrespondenz::verwendungszweckFuerSepa()
+{
+    Testumgebung u;
+    const QString zweck = QStringLiteral("Beitrag\r\n2024 ") + QString(150, QLatin1Char('x'));
+    QVERIFY(!zahlungszeileHinzufuegen(zeile(1, 40000, zweck)).istFehler());
+    const QString gespeichert = zahlungszeilenLesen(1, 40000).first().Verwendungszweck;
+    QCOMPARE(gespeichert.size(), 140);
+    QVERIFY(gespeichert.startsWith(QStringLiteral("Beitrag 2024 x")));
 }
 
 void tst_ZahlungenKorrespondenz::lastschriften()

@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-/// IBAN-Rechnung, Prüfung und Zerlegung, Bankleitzahlen-Suche und das Nachtragen bei Mitgliedern.
+/// IBAN-Rechnung, Prüfung und Zerlegung, Bankleitzahlen-Suche.
 class tst_Iban : public QObject {
     Q_OBJECT
 
@@ -28,7 +28,6 @@ private slots:
     void ibanZerlegen();
     void bicErmitteln();
     void blzListeAusDemVerzeichnis();
-    void ibanNachtragen();
 };
 
 namespace {
@@ -238,49 +237,6 @@ void tst_Iban::blzListeAusDemVerzeichnis()
         umgebung.wert(QStringLiteral("SELECT count(*) FROM Logbuch WHERE Funktionsname = 'modFunktion.BLZAnzeigen'"))
             .toInt(),
         1);
-}
-
-void tst_Iban::ibanNachtragen()
-{
-    Testumgebung umgebung;
-    const QString einfuegen = QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Name, blz, Konto, "
-                                             "IBAN, BIC, Bankname, NaechsteFaelligkeit, "
-                                             "DatumAnlage, Anwender) VALUES (1, %1, 'Test', %2, %3, %4, NULL, NULL, "
-                                             "'2026-01-01', CURRENT_TIMESTAMP, 'Administrator')");
-    umgebung.sql(
-        einfuegen.arg(1).arg(QStringLiteral("'37040044'"), QStringLiteral("'532013000'"), QStringLiteral("NULL")));
-    umgebung.sql(
-        einfuegen.arg(2).arg(QStringLiteral("'370400'"), QStringLiteral("'532013000'"), QStringLiteral("'alt'")));
-    umgebung.sql(einfuegen.arg(3).arg(QStringLiteral("'99999999'"), QStringLiteral("'1234'"), QStringLiteral("NULL")));
-    umgebung.sql(einfuegen.arg(4).arg(QStringLiteral("'37040044'"), QStringLiteral("'123'"), QStringLiteral("'alt'")));
-
-    // Die Logik zeigt nichts an (auch tavctl ruft sie auf); "fertig" sagt das Fenster.
-    QList<MeldungsInhalt> meldungen;
-    meldungenAbfangen([&](const MeldungsInhalt &m) {
-        meldungen.append(m);
-        return Antwort::Ok;
-    });
-    DbFehler fehler;
-    QCOMPARE(IBANNachtragen(&fehler), 2);
-    meldungenAbfangen({});
-    QVERIFY(!fehler.istFehler());
-    QVERIFY(meldungen.isEmpty());
-
-    auto feld = [&](int id, const char *spalte) {
-        return umgebung
-            .wert(QStringLiteral("SELECT %1 FROM Mitgliederstamm WHERE MitgliederID = %2")
-                      .arg(QLatin1String(spalte))
-                      .arg(id))
-            .toString();
-    };
-    QCOMPARE(feld(1, "IBAN"), QStringLiteral("DE89370400440532013000"));
-    QCOMPARE(feld(1, "BIC"), QStringLiteral("COBADEFFXXX"));
-    QCOMPARE(feld(1, "Bankname"), QStringLiteral("Commerzbank"));
-    QCOMPARE(feld(2, "IBAN"), QStringLiteral("alt"));
-    QCOMPARE(feld(3, "IBAN"), QStringLiteral("DE73999999990000001234"));
-    QCOMPARE(feld(3, "BIC"), QString());
-    QCOMPARE(feld(3, "Bankname"), QString());
-    QCOMPARE(feld(4, "IBAN"), QStringLiteral("alt"));
 }
 
 QTEST_MAIN(tst_Iban)

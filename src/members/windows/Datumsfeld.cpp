@@ -9,6 +9,12 @@ Datumsfeld::Datumsfeld(Jahresanfang jahr, QWidget *eltern)
 {
 }
 
+Datumsfeld::Datumsfeld(const QString &name, Jahresanfang jahr, QWidget *eltern)
+    : Datumsfeld(jahr, eltern)
+{
+    setObjectName(name);
+}
+
 void Datumsfeld::setDatum(const QDate &datum)
 {
     setText(datum.isValid() ? datum.toString(QStringLiteral("dd.MM.yyyy")) : QString());

@@ -16,6 +16,8 @@ public:
     enum class Jahresanfang { Neunzehn, LaufendesJahr };
 
     explicit Datumsfeld(Jahresanfang jahr, QWidget *eltern = nullptr);
+    /// Ein Datumsfeld mit Objektnamen, wie die Felder der Eingabefenster.
+    Datumsfeld(const QString &name, Jahresanfang jahr, QWidget *eltern);
 
     void setDatum(const QDate &datum);
 

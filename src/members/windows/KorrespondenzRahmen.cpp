@@ -61,10 +61,19 @@ void KorrespondenzRahmen::setGesperrt(bool gesperrt)
     auswahlGeaendert();
 }
 
+void KorrespondenzRahmen::neuesMitglied()
+{
+    anzeigen(0, 0);
+    m_erledigt->setChecked(false);
+    m_neuesMitglied = true;
+    textGeaendert();
+}
+
 void KorrespondenzRahmen::anzeigen(qint64 FirmenID, qint64 MitgliederID)
 {
     m_firma = FirmenID;
     m_mitglied = MitgliederID;
+    m_neuesMitglied = false;
     m_liste->clear();
     if (MitgliederID > 0) {
         DbFehler f;
@@ -98,7 +107,7 @@ int KorrespondenzRahmen::gewaehltePosition() const
 
 void KorrespondenzRahmen::textGeaendert()
 {
-    const bool text = !m_gesperrt && m_mitglied > 0 && !m_text->toPlainText().trimmed().isEmpty();
+    const bool text = !m_gesperrt && (m_mitglied > 0 || m_neuesMitglied) && !m_text->toPlainText().trimmed().isEmpty();
     m_hinzufuegen->setEnabled(text);
     m_wichtigkeit->setEnabled(text);
     m_erledigt->setEnabled(text);
@@ -118,11 +127,19 @@ void KorrespondenzRahmen::auswahlGeaendert()
 
 void KorrespondenzRahmen::hinzufuegen()
 {
+    if (m_neuesMitglied) {
+        meldung(ErstSpeichernMeldung, Symbol::Information, this);
+        return;
+    }
     if (m_mitglied <= 0)
         return;
     const DbFehler f = notizHinzufuegen(m_mitglied, m_wichtigkeit->wert(), m_text->toPlainText(), m_erledigt->isChecked());
-    if (f.istFehler())
+    if (f.istFehler()) {
+        // Der getippte Text bleibt stehen, damit er nach dem Beheben nicht neu geschrieben werden muss.
         fehlerProtokollieren(f, QStringLiteral("Fehler beim Hinzufügen der Korrespondenz."), QStringLiteral("Hinzufuegen"));
+        meldung(QStringLiteral("Die Notiz wurde nicht gespeichert.\n") + f.text, Symbol::Fehler, this);
+        return;
+    }
     m_text->clear();
     anzeigen(m_firma, m_mitglied);
 }
@@ -132,8 +149,10 @@ void KorrespondenzRahmen::erledigen()
     const int pos = gewaehltePosition();
     if (pos <= 0)
         return;
-    if (const DbFehler f = notizErledigen(m_mitglied, pos); f.istFehler())
+    if (const DbFehler f = notizErledigen(m_mitglied, pos); f.istFehler()) {
         fehlerProtokollieren(f, QStringLiteral("Fehler beim Erledigen der Korrespondenz."), QStringLiteral("Erledigen"));
+        meldung(QStringLiteral("Die Notiz wurde nicht geändert.\n") + f.text, Symbol::Fehler, this);
+    }
     anzeigen(m_firma, m_mitglied);
 }
 

@@ -8,6 +8,11 @@ class QPushButton;
 class QTreeWidget;
 class Auswahlliste;
 
+/// Die Meldung, wenn einem neuen Mitglied vor dem Speichern Notizen oder Zahlungszeilen angehängt werden sollen.
+inline const QString ErstSpeichernMeldung = QStringLiteral(
+    "Das neue Mitglied ist noch nicht gespeichert.\nSpeichern Sie es zuerst mit „Ausführen“; "
+    "danach lassen sich Notizen und Zahlungszeilen hinzufügen.");
+
 /**
  * Der Rahmen "Korrespondenz" des Mitgliederfensters: die Notizen des gezeigten Mitglieds.
  * Die Liste kommt vom Mandanten des Fensters, neue Notizen gehören dem aktuellen Mandanten.
@@ -21,6 +26,11 @@ public:
 
     /// Zeigt die Notizen des Mitglieds; 0 leert den Rahmen.
     void anzeigen(qint64 FirmenID, qint64 MitgliederID);
+    /**
+     * Ein neues Mitglied wird erfasst: die Liste ist leer, eine Notiz lässt sich schon tippen,
+     * "Hinzufügen" sagt aber, dass zuerst das Mitglied gespeichert werden muss.
+     */
+    void neuesMitglied();
     /// Sperrt oder entsperrt die Eingaben (ohne Mitglied, nur lesend).
     void setGesperrt(bool gesperrt);
 
@@ -35,6 +45,7 @@ private:
     qint64 m_firma = 0;
     qint64 m_mitglied = 0;
     bool m_gesperrt = true;
+    bool m_neuesMitglied = false;
     QPlainTextEdit *m_text;
     Auswahlliste *m_wichtigkeit;
     QCheckBox *m_erledigt;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Feldableitung.h"
 #include "Fensterhilfen.h"
 #include "MitgliedPflichtfelder.h"
 #include "Mitglied.h"
 #include "Mitgliederliste.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <optional>
@@ -15,6 +15,7 @@ class Datumsfeld;
 class KorrespondenzRahmen;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -22,20 +23,41 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTreeWidget;
+struct DbFehler;
 
 /**
  * Das Mitgliederfenster "Mitgliederstamm": blättert durch die Mitglieder eines Mandanten,
- * legt an, ändert und wechselt den Status. Die Regeln stehen in Mitgliederstamm; das Fenster
- * liest seine Felder, ruft sie auf und zeigt das Ergebnis.
+ * legt an, ändert und wechselt den Status. Die Regeln stehen in der Mitgliederlogik
+ * (Mitgliedregeln, Feldableitung, Mitgliederstamm); das Fenster liest seine Felder, ruft sie
+ * auf und zeigt das Ergebnis.
  *
  * Geblättert wird über eine leichte Liste der Schlüssel; der volle Satz wird je Schritt
- * gelesen, damit auch sehr viele Mitglieder ohne Warten durchlaufen werden.
+ * gelesen. Das gezeigte Mitglied ist das geladene: Befehle wirken auf seinen Schlüssel, und
+ * was der Anwender nicht verändert hat, wird genau so zurückgeschrieben, wie es gelesen wurde.
+ *
+ * Die Seiten bauen eigene Dateien: frmMitgliederStammdatenSeite, frmMitgliederBankSeite,
+ * frmMitgliederKorrespondenzSeite; Felder lesen und schreiben frmMitgliederFelder, die Befehle
+ * frmMitgliederBefehle, Zahlungszeilen und Lastschriften frmMitgliederZahlungen.
  */
 class frmMitglieder : public QWidget
 {
     Q_OBJECT
 
 public:
+    /// Die Befehle der Funktionsliste.
+    enum class Befehl {
+        Keiner,
+        Hinzufuegen,
+        Bearbeiten,
+        Berichtsauswahl,
+        Dokumentenmanagement,
+        Aktive,
+        Kuendigung,
+        Stornieren,
+        AusweisDrucken,
+        PflichtfelderZeigen,
+    };
+
     explicit frmMitglieder(QWidget *eltern = nullptr);
     ~frmMitglieder() override;
 
@@ -50,43 +72,70 @@ public:
 
     int anzahl() const { return static_cast<int>(m_liste.size()); }
     int position() const { return m_position; }
+    /// Die Nummer des geladenen Mitglieds; 0, wenn keines geladen ist (auch beim Erfassen eines neuen).
     qint64 gezeigtesMitglied() const;
 
 private:
+    // Aufbau (frmMitglieder.cpp und die Seitendateien)
     void aufbauen();
-    QWidget *personSeite();
+    QWidget *stammdatenSeite();
     QWidget *bankSeite();
     QWidget *korrespondenzSeite();
+    void stammdatenVerbinden();
+    void bankVerbinden();
+
+    // Auswahl, Liste und Blättern (frmMitglieder.cpp)
     void initialisieren();
+    void listenFuellen();
     void mandantGewaehlt();
     void teamleiterGewaehlt();
     void personalGewaehlt();
     Statusfilter statusfilter() const;
-    void funktionGewaehlt();
-    void ausfuehren();
+    void kommandosSperren(bool gesperrt);
+    void schnellsuche(QLineEdit *feld);
+    void mitgliedZeigenNach(qint64 FirmenID, qint64 MitgliederID);
+
+    // Felder (frmMitgliederFelder.cpp)
+    /// Der Schlüssel der gewählten Zeile als Zahl; nichts ohne Wahl oder bei "(alle)".
+    static std::optional<qint64> schluessel(const Auswahlliste *liste);
+    void felderSchreiben(const Mitglied &m);
+    std::optional<Mitglied> felderLesen() const;
+    std::optional<Mitglied> eingabe() const;
     void hinzufuegenLeeren();
     void vorbelegen();
-    std::optional<Mitglied> felderLesen(bool neu);
-    void mitgliedSpeichern(const QString &befehl);
     QList<QWidget *> felder(const QList<MitgliedFeld> &liste) const;
-    void felderSchreiben(const Mitglied &m);
+    Feldableitung::Quellen ableitungsquellen() const;
+    Feldableitung::Ziele ableitungsziele() const;
+    void ableitungenNachfuehren();
+    bool betraegePruefen();
+
+    // Befehle (frmMitgliederBefehle.cpp)
+    void befehlslisteFuellen();
+    Befehl gewaehlterBefehl() const;
+    void funktionGewaehlt();
+    void befehleAktualisieren();
+    void ausfuehren();
+    void anlegen();
+    void aendern();
+    void statusAendern(Befehl befehl);
+    void nachSpeichern(const DbFehler &fehler, qint64 meldung, qint64 FirmenID, qint64 MitgliederID);
+    void speicherfehlerZeigen(const DbFehler &fehler);
+    void ibanNachtragen();
+
+    // Stammdaten und Bank (Seitendateien)
+    void ibanBerechnen();
+    void ibanZerlegen();
+    void ibanVerlassen();
+    void bankfelderSperren();
+    void betragVerlassen(QLineEdit *feld);
+    void bildSetzen(const QString &pfad);
+
+    // Zahlungszeilen und Lastschriften (frmMitgliederZahlungen.cpp)
     void zahlungenAnzeigen();
     void buchungenAnzeigen();
     void zahlungHinzufuegen();
     void zahlungLoeschen();
-    void schnellsuche(QLineEdit *feld);
-    void ibanBerechnen();
-    void ibanZerlegen();
-    void bankfelderSperren();
-    void erstzahlungVerlassen();
-    void nameVerlassen();
-    void bildSetzen(const QString &pfad);
-    void kommandosSperren(bool gesperrt);
-
-    QLineEdit *text(const char *name);
-    Datumsfeld *datum(const char *name, bool geburtsdatum = false);
-    Auswahlliste *liste(const char *name);
-    QCheckBox *haken(const char *name, const QString &titel);
+    void zahlungsknoepfeSchalten();
 
     QList<Mitgliederzeile> m_liste;
     int m_position = -1;
@@ -96,22 +145,112 @@ private:
     qint64 m_firmaAufruf = 0;
     QString m_personalAufruf;
 
-    QHash<QString, QWidget *> m_felder;
-    QTabWidget *m_reiter = nullptr;
-    QComboBox *m_funktion = nullptr;
-    QPushButton *m_ausfuehren = nullptr;
-    Navigationsknoepfe m_nav {};
+    /// Das Mitglied, wie es gelesen wurde, und wie das Fenster es danach zeigt; leer ohne geladenes Mitglied.
+    std::optional<Mitglied> m_geladen;
+    std::optional<Mitglied> m_gezeigt;
+    /// Ein neues Mitglied wird erfasst ("Hinzufügen" gewählt, noch nicht gespeichert).
+    bool m_neuesMitglied = false;
+    Feldableitung m_ableitung;
+
+    // Auswahl und Funktion
+    Auswahlliste *m_cmbFirma = nullptr;
+    Auswahlliste *m_cmbTeamleiter = nullptr;
+    Auswahlliste *m_cmbPersonal = nullptr;
     QList<QRadioButton *> m_filter;
+    QComboBox *m_cmbFunktion = nullptr;
+    QPushButton *m_cmdAusfuehren = nullptr;
+    Navigationsknoepfe m_nav {};
+    QTabWidget *m_reiter = nullptr;
+
+    // Stammdaten: Person
+    QLineEdit *m_txtMitgliederID = nullptr;
+    Auswahlliste *m_cmbAnrede = nullptr;
+    Auswahlliste *m_cmbTitel = nullptr;
+    QLineEdit *m_txtName = nullptr;
+    QLineEdit *m_txtVorname = nullptr;
+    QLineEdit *m_txtStrasse = nullptr;
+    QLineEdit *m_txtLand = nullptr;
+    Auswahlliste *m_cmbPLZ = nullptr;
+    QLineEdit *m_txtOrt = nullptr;
+    QLineEdit *m_txtRegion = nullptr;
+    QLineEdit *m_txtTelefon = nullptr;
+    QLineEdit *m_txtTelefax = nullptr;
+    QLineEdit *m_txtMobil = nullptr;
+    QLineEdit *m_txtEmail = nullptr;
+    QLineEdit *m_txtInternet = nullptr;
+    Datumsfeld *m_txtGeburtsdatum = nullptr;
+    Datumsfeld *m_txtMitgliedSeit = nullptr;
+    Datumsfeld *m_txtAustrittsdatum = nullptr;
+    Auswahlliste *m_cmbBeruf = nullptr;
+    QLineEdit *m_txtDienststelle = nullptr;
+    QPushButton *m_cmdKarte = nullptr;
+    QPushButton *m_cmdEmail = nullptr;
+    QPushButton *m_cmdWeb = nullptr;
+    QPushButton *m_cmdListensuche = nullptr;
+
+    // Stammdaten: Persönliches, Zusatz, Kennzeichen
     QLabel *m_bild = nullptr;
-    QPlainTextEdit *m_bemerkungen = nullptr;
-    QTreeWidget *m_zahlungen = nullptr;
-    QTreeWidget *m_buchungen = nullptr;
-    QPushButton *m_zahlungHinzufuegen = nullptr;
-    QPushButton *m_zahlungLoeschen = nullptr;
-    QPushButton *m_listensuche = nullptr;
-    QPushButton *m_verlaengern = nullptr;
-    QComboBox *m_gueltigBis = nullptr;
+    QPushButton *m_cmdBildLaden = nullptr;
+    QPushButton *m_cmdBildLoeschen = nullptr;
+    QLineEdit *m_txtPAnrede = nullptr;
+    QComboBox *m_cmbGueltigBis = nullptr;
+    QPushButton *m_cmdVerlaengern = nullptr;
+    Datumsfeld *m_txtAusweisErstelltAm = nullptr;
+    Auswahlliste *m_cmbKategorie = nullptr;
+    Auswahlliste *m_cmbAbteilung = nullptr;
+    Auswahlliste *m_cmbGeschlecht = nullptr;
+    Auswahlliste *m_cmbFamilienstand = nullptr;
+    QLineEdit *m_txtAnzahlKinder = nullptr;
+    QCheckBox *m_chkDatenschutz = nullptr;
+    QCheckBox *m_chkSperre = nullptr;
+    QLineEdit *m_txtDatumSperre = nullptr;
+    QCheckBox *m_chkInformation = nullptr;
+    QLineEdit *m_txtInfoDatei = nullptr;
+    QLineEdit *m_txtStatus = nullptr;
+    QCheckBox *m_chkMitglied = nullptr;
+    QCheckBox *m_chkEhrenamtlich = nullptr;
+    QCheckBox *m_chkAuMitglieder = nullptr;
+    QCheckBox *m_chkOMitglieder = nullptr;
+    QCheckBox *m_chkBesitzer = nullptr;
+    QCheckBox *m_chkVermittler = nullptr;
+    QCheckBox *m_chkPflegestelle = nullptr;
+
+    // Bank,- und Zahlungsinformationen
+    QGroupBox *m_fraBank = nullptr;
+    QLineEdit *m_txtKonto = nullptr;
+    QLineEdit *m_txtKontoinhaber = nullptr;
+    Auswahlliste *m_cmbBLZ = nullptr;
+    QLineEdit *m_txtIBAN = nullptr;
+    QPushButton *m_cmdIBAN = nullptr;
+    QPushButton *m_cmdIBANZerlegen = nullptr;
+    QLineEdit *m_txtMandatsID = nullptr;
+    QLineEdit *m_txtBIC = nullptr;
+    Datumsfeld *m_txtAusgestelltAm = nullptr;
+    QLineEdit *m_txtBankname = nullptr;
+    QCheckBox *m_chkAbbuchung = nullptr;
+    QCheckBox *m_chkGebuehr = nullptr;
+    QLineEdit *m_txtGebuehr = nullptr;
+    QCheckBox *m_chkBankeinzug = nullptr;
+    QCheckBox *m_chkErstbuchung = nullptr;
+    Datumsfeld *m_txtErstzahlung = nullptr;
+    QGroupBox *m_fraSepa = nullptr;
+    QLineEdit *m_txtSepaZweck = nullptr;
+    Auswahlliste *m_cmbSepaType = nullptr;
+    QLineEdit *m_txtLetzteZahlung = nullptr;
+    QLineEdit *m_txtBetrag = nullptr;
+    Datumsfeld *m_txtNaechsteFaelligkeit = nullptr;
+    Auswahlliste *m_cmbBeitrag = nullptr;
+    Auswahlliste *m_cmbEinzug = nullptr;
+    Auswahlliste *m_cmbErloeskonto = nullptr;
+    QTreeWidget *m_lvZahlungen = nullptr;
+    QPushButton *m_cmdZahlungHinzufuegen = nullptr;
+    QPushButton *m_cmdZahlungLoeschen = nullptr;
+
+    // Korrespondenz und Bemerkungen, Übersicht, Stempel
     KorrespondenzRahmen *m_korrespondenz = nullptr;
-    QLabel *m_anlage = nullptr;
-    QLabel *m_aenderung = nullptr;
+    QPlainTextEdit *m_txtBemerkungen = nullptr;
+    QTreeWidget *m_lvBuchungen = nullptr;
+    QLabel *m_lblAnlage = nullptr;
+    QLabel *m_lblAenderung = nullptr;
+    QPushButton *m_cmdCommand1 = nullptr;
 };
