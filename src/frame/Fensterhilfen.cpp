@@ -276,16 +276,25 @@ bool PositionenNeuNummerieren(qint64 schluessel, const QString &schluesselspalte
         return melden({ Jet::AllgemeinerFehler, QStringLiteral("Unbekannte Tabelle oder Spalte: %1.%2")
                                                     .arg(tabelle, schluesselspalte) });
 
+    // Das Logbuch wird erst nach dem Zurückrollen geschrieben: in der Transaktion ginge der
+    // Eintrag mit ihr verloren.
     Transaktion t(db);
     int anzahl = 0;
     if (const DbFehler f = positionenNummerieren(db, { tabelle, schluesselspalte }, sitzung().FirmenID, schluessel,
                                                  &anzahl);
-        f.istFehler())
+        f.istFehler()) {
+        t.rollback();
         return melden(f);
+    }
     if (anzahl == 0)
         return false;
-    if (!t.commit())
-        return melden(dbFehlerKlassifizieren(db.lastError()));
+    if (!t.commit()) {
+        const DbFehler f = dbFehlerKlassifizieren(db.lastError());
+        t.rollback();
+        return melden(f.istFehler() ? f
+                                    : DbFehler { Jet::AllgemeinerFehler,
+                                                 QStringLiteral("Die neuen Positionen konnten nicht festgeschrieben werden.") });
+    }
     return true;
 }
 

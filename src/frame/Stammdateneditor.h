@@ -91,18 +91,25 @@ private:
     void bearbeiten();
     void loeschen();
     QList<QWidget *> felderFuer(Pflichtfall fall) const;
-    QVariantMap eingaben() const;
+    /// Die Werte der Felder; mit @p nurGeaenderte nur die, deren Text sich seit dem Anzeigen geändert hat.
+    QVariantMap eingaben(bool nurGeaenderte = false) const;
+    /// Prüft die getippten Zahlen und Daten wie beim Verlassen der Felder; false beim ersten unlesbaren.
+    bool eingabenLesbar();
     void anzeigen(const QSqlRecord &satz);
     void felderLeeren(Felderleeren welche);
     void knoepfeSchalten();
     void schluesselLesen();
-    void eingabePruefen(QLineEdit *feld, Feldart art);
+    bool eingabePruefen(QLineEdit *feld, Feldart art);
     void speicherfehler(const DbFehler &fehler);
     void anzeigefehler(const DbFehler &fehler);
 
     Stammdatenbeschreibung m_beschreibung;
     QHash<QString, QWidget *> m_felder;
     QHash<QObject *, QString> m_tooltips;
+    /// Die Felder mit Zahlen oder Daten, die vor dem Speichern lesbar sein müssen.
+    QHash<QLineEdit *, Feldart> m_pruefen;
+    /// Der Text jedes Felds, wie er beim Anzeigen des Satzes gesetzt wurde.
+    QHash<QString, QString> m_gezeigt;
     QComboBox *m_funktionen;
     QPushButton *m_ausfuehren;
     Navigationsknoepfe m_nav {};
