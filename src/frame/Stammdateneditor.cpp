@@ -517,16 +517,15 @@ bool Stammdateneditor::eingabePruefen(QLineEdit *feld, Feldart art)
 void Stammdateneditor::speicherfehler(const DbFehler &fehler)
 {
     const Stammdatenbeschreibung &b = m_beschreibung;
-    Rueckmeldung rueckmeldung;
-    if (fehler.nummer == Jet::VerwandteDatensaetze)
-        rueckmeldung = b.verwendet;
-    else if (fehler.nummer == Jet::KeinAktuellerDatensatz)
-        rueckmeldung = b.keinDatensatzSpeichern;
-    // Ohne eigene Rückmeldung der Beschreibung erscheint der Fehler der Datenbank: still bleibt keiner.
-    speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Speichern der Stammdaten"),
-                         b.fenstername + QStringLiteral(".Ausfuehren"), this,
-                         rueckmeldung.katalog != 0 ? MeldungLesen(rueckmeldung.katalog) : rueckmeldung.text,
-                         rueckmeldung.symbol);
+    const QString beschreibung = QStringLiteral("Fehler beim Speichern der Stammdaten");
+    const QString funktionsname = b.fenstername + QStringLiteral(".Ausfuehren");
+    // Für die beiden bekannten Fälle sagt die Beschreibung, was der Anwender sieht.
+    if (fehler.nummer == Jet::VerwandteDatensaetze || fehler.nummer == Jet::KeinAktuellerDatensatz) {
+        fehlerProtokollieren(fehler, beschreibung, funktionsname);
+        (fehler.nummer == Jet::VerwandteDatensaetze ? b.verwendet : b.keinDatensatzSpeichern).zeigen(this);
+        return;
+    }
+    speicherfehlerZeigen(fehler, beschreibung, funktionsname, this);
 }
 
 void Stammdateneditor::anzeigefehler(const DbFehler &fehler)

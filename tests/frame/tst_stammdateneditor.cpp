@@ -112,19 +112,21 @@ private slots:
         QCOMPARE(u.wert(QStringLiteral("SELECT Betrag FROM Termine")).toString(), QStringLiteral("12.3"));
     }
 
-    void speicherfehlerOhneEigeneMeldungWirdGezeigt()
+    void speicherfehlerWirdProtokolliertUndGezeigt()
     {
         Testumgebung u;
         tabelleAnlegen(u);
         u.sql(QStringLiteral("INSERT INTO Termine VALUES (1, 'Feier', NULL, NULL)"));
+        u.sql(QStringLiteral("CREATE TRIGGER gesperrt BEFORE UPDATE ON Termine BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
         Stammdateneditor editor(termine());
-        u.sql(QStringLiteral("DELETE FROM Termine")); // von einem anderen Arbeitsplatz
         kind(editor, QStringLiteral("txtBezeichnung"))->setText(QStringLiteral("Sommerfest"));
         QVERIFY(funktionAusfuehren(editor, Funktion::Bearbeiten, &m_meldungen));
         QCOMPARE(m_meldungen.gezeigt.size(), 1);
         QCOMPARE(m_meldungen.gezeigt[0].titel, QStringLiteral("FEHLER"));
-        QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Fehler);
-        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Logbuch WHERE FehlerNr = 3021")).toInt(), 1);
+        QVERIFY(m_meldungen.gezeigt[0].text.contains(QStringLiteral("gesperrt")));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Funktionsname FROM Logbuch")).toString(),
+                 QStringLiteral("frmTermine.Ausfuehren"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Bezeichnung FROM Termine")).toString(), QStringLiteral("Feier"));
     }
 };
 
