@@ -95,7 +95,7 @@ protected:
     virtual QVariantList weitereEingaben() const { return {}; }
     /// Der jetzige Inhalt der Felder gilt als gespeichert.
     void eingabenFesthalten();
-    /// Hat der Anwender den Inhalt des beobachteten Felds seit dem Zeigen oder Speichern geändert?
+    /// Hat der Anwender den Inhalt des Felds seit dem Zeigen oder Speichern geändert? Ein nicht beobachtetes Feld gilt als geändert.
     bool feldGeaendert(const QWidget *feld) const;
     /**
      * Für abgeleitete Felder: hat sich der Inhalt des beobachteten Felds seit dem Zeigen oder seit

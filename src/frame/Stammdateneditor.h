@@ -41,7 +41,9 @@ struct DbFehler;
  * Ablauf: beim Öffnen wird die Schlüsselliste der Tabelle gelesen und der erste Datensatz
  * gezeigt; jede Anzeige liest die Zeile neu, so dass Änderungen anderer Arbeitsplätze
  * sichtbar werden. Nach dem Speichern wird die Liste neu gelesen und der gespeicherte Satz
- * angezeigt. Jeder Fehler geht ins Logbuch; angezeigt wird die Rückmeldung der Beschreibung
+ * angezeigt. "Bearbeiten" schreibt nur die Felder, deren Text sich seit dem Anzeigen geändert hat,
+ * so dass ein Betrag mit mehr Stellen, als das Feld zeigt, bleibt, wie er ist. Daten werden in den
+ * Kurzformen von datumAusEingabe() getippt. Jeder Fehler geht ins Logbuch; angezeigt wird die Rückmeldung der Beschreibung
  * (3200, 3021) oder "Fehler ist aufgetreten:" mit dem Text der Datenbank; eine
  * Erfolgsmeldung erscheint nur nach Erfolg.
  */
