@@ -65,8 +65,15 @@ QTreeWidget *listenansicht(const QString &name, const QStringList &spalten, QWid
 
 QVariant schluesselOderNull(const Auswahlliste *l)
 {
-    const QString wert = l->wert().trimmed();
-    return wert.isEmpty() ? QVariant() : QVariant(wert.toLongLong());
+    bool zahl = false;
+    const qint64 wert = l->wert().trimmed().toLongLong(&zahl);
+    return zahl ? QVariant(wert) : QVariant();
+}
+
+std::optional<Geld> betragAusFeld(const QLineEdit *feld)
+{
+    const QString text = feld->text().trimmed();
+    return text.isEmpty() ? std::optional<Geld>(Geld()) : Geld::ausText(text);
 }
 
 void listeSetzen(Auswahlliste *l, const QVariant &wert)

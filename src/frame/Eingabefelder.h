@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Fensterhilfen.h"
+#include "Geld.h"
 
 #include <QList>
 #include <QString>
@@ -45,8 +46,11 @@ QScrollArea *rollbar(QWidget *seite);
 
 QTreeWidget *listenansicht(const QString &name, const QStringList &spalten, QWidget *eltern);
 
-/// Der Schlüssel der gewählten Zeile als Zahl, NULL ohne Auswahl.
+/// Der Schlüssel der gewählten Zeile als Zahl; NULL ohne Auswahl und für eine Zeile ohne Zahl wie "(alle)".
 QVariant schluesselOderNull(const Auswahlliste *l);
+
+/// Ein Betrag oder Prozentsatz aus dem Feld, exakt: leer ist 0, ein Text, der keine Zahl ist, nichts.
+std::optional<Geld> betragAusFeld(const QLineEdit *feld);
 
 /// Wählt die Zeile zum Schlüssel; gibt es sie nicht, bleibt die Liste ohne Auswahl.
 void listeSetzen(Auswahlliste *l, const QVariant &wert);

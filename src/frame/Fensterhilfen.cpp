@@ -276,18 +276,25 @@ bool PositionenNeuNummerieren(qint64 schluessel, const QString &schluesselspalte
         return melden({ Jet::AllgemeinerFehler, QStringLiteral("Unbekannte Tabelle oder Spalte: %1.%2")
                                                     .arg(tabelle, schluesselspalte) });
 
+    // Das Logbuch wird erst nach dem Zurückrollen geschrieben: in der Transaktion ginge der
+    // Eintrag mit ihr verloren.
     Transaktion t(db);
     if (!t.begonnen())
         return melden(t.fehler());
     int anzahl = 0;
     if (const DbFehler f = positionenNummerieren(db, { tabelle, schluesselspalte }, sitzung().FirmenID, schluessel,
                                                  &anzahl);
-        f.istFehler())
+        f.istFehler()) {
+        t.rollback();
         return melden(f);
+    }
     if (anzahl == 0)
         return false;
-    if (!t.commit())
-        return melden(t.fehler());
+    if (!t.commit()) {
+        const DbFehler f = t.fehler();
+        t.rollback();
+        return melden(f);
+    }
     return true;
 }
 

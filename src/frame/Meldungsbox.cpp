@@ -48,10 +48,14 @@ Antwort zeigen(const MeldungsInhalt &inhalt, QWidget *eltern)
     }
     QPushButton *ja = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton *nein = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    QPushButton *abbrechen
+        = inhalt.mitAbbrechen ? box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole) : nullptr;
     box.setDefaultButton(inhalt.neinVorgewaehlt ? nein : ja);
-    box.setEscapeButton(nein);
+    box.setEscapeButton(abbrechen ? abbrechen : nein);
     box.exec();
-    return box.clickedButton() == ja ? Antwort::Ja : Antwort::Nein;
+    if (box.clickedButton() == ja)
+        return Antwort::Ja;
+    return abbrechen && box.clickedButton() == abbrechen ? Antwort::Abbrechen : Antwort::Nein;
 }
 
 QString mitAnhang(qint64 id, const QString &anhang)
@@ -74,6 +78,11 @@ void meldungMitTitel(const QString &fenstertitel, const QString &text, Symbol sy
 bool frage(const QString &text, bool neinVorgewaehlt, Symbol symbol, QWidget *eltern)
 {
     return zeigen({ titel(), text, symbol, true, neinVorgewaehlt }, eltern) == Antwort::Ja;
+}
+
+Antwort frageMitAbbrechen(const QString &text, QWidget *eltern)
+{
+    return zeigen({ titel(), text, Symbol::Frage, true, false, true }, eltern);
 }
 
 void katalogmeldung(qint64 id, Symbol symbol, const QString &anhang, QWidget *eltern)

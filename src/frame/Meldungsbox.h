@@ -10,7 +10,7 @@ class QWidget;
 enum class Symbol { Information, Warnung, Fehler, Frage };
 
 /// Antwort auf ein Meldungsfenster.
-enum class Antwort { Ok, Ja, Nein };
+enum class Antwort { Ok, Ja, Nein, Abbrechen };
 
 /// Was ein Meldungsfenster zeigt; Tests fangen es ab, statt ein Fenster zu öffnen.
 struct MeldungsInhalt
@@ -20,6 +20,8 @@ struct MeldungsInhalt
     Symbol symbol = Symbol::Information;
     bool jaNein = false;
     bool neinVorgewaehlt = false;
+    /// Zu "Ja" und "Nein" die dritte Schaltfläche "Abbrechen".
+    bool mitAbbrechen = false;
 };
 
 /**
@@ -34,6 +36,12 @@ void meldungMitTitel(const QString &titel, const QString &text, Symbol symbol, Q
 /// Ja/Nein-Frage; true bei "Ja".
 bool frage(const QString &text, bool neinVorgewaehlt = false, Symbol symbol = Symbol::Frage,
            QWidget *eltern = nullptr);
+
+/**
+ * Frage mit "Ja", "Nein" und "Abbrechen" (Fragesymbol, "Ja" vorgewählt, Esc bricht ab): für
+ * Entscheidungen, die der Anwender auch aufschieben kann, etwa ungespeicherte Eingaben.
+ */
+Antwort frageMitAbbrechen(const QString &text, QWidget *eltern = nullptr);
 
 /// Katalogmeldung: der Text von MeldungLesen, gefolgt von @p anhang (ein Name, ein Ordner).
 void katalogmeldung(qint64 id, Symbol symbol, const QString &anhang = QString(), QWidget *eltern = nullptr);

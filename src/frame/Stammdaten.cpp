@@ -147,6 +147,12 @@ QVariant stammdatensatzAnlegen(const Stammdatenbeschreibung &b, const QVariantMa
 
 DbFehler stammdatensatzAendern(const Stammdatenbeschreibung &b, const QVariant &schluessel, const QVariantMap &werte)
 {
+    // Nichts zu schreiben: der Satz muss nur noch da sein.
+    if (werte.isEmpty() && !b.mitStempel) {
+        DbFehler fehler;
+        stammdatensatzLesen(b, schluessel, &fehler);
+        return fehler;
+    }
     QVariantMap spalten = werte;
     if (b.mitStempel) {
         spalten.insert(QStringLiteral("DatumAenderung"), zeitstempel(b));

@@ -33,7 +33,7 @@ bool stammdatenTextVorhanden(const Stammdatenbeschreibung &b, const QString &tex
  */
 QVariant stammdatensatzAnlegen(const Stammdatenbeschreibung &b, const QVariantMap &werte, DbFehler *fehler = nullptr);
 
-/// Ändert die Zeile (DatumAenderung, AenderungsAnwender); 3021, wenn es sie nicht mehr gibt.
+/// Ändert die Spalten aus @p werte (und DatumAenderung, AenderungsAnwender); 3021, wenn es die Zeile nicht mehr gibt.
 DbFehler stammdatensatzAendern(const Stammdatenbeschreibung &b, const QVariant &schluessel, const QVariantMap &werte);
 
 /// Löscht die Zeile; 3200, wenn andere Datensätze sie nutzen, 3021, wenn es sie nicht mehr gibt.

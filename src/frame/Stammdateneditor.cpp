@@ -1,11 +1,13 @@
 #include "Stammdateneditor.h"
 
 #include "Auswahlliste.h"
+#include "Datumseingabe.h"
 #include "DbFehler.h"
 #include "Eingabefelder.h"
 #include "Fehlerprotokoll.h"
 #include "Geld.h"
 #include "Meldungsbox.h"
+#include "Speicherfehler.h"
 #include "Stammdaten.h"
 #include "Statustext.h"
 
@@ -63,7 +65,7 @@ QString zeitstempelText(const QVariant &wert)
     if (wert.isNull() || wert.toString().isEmpty())
         return {};
     if (wert.typeId() == QMetaType::QDate || wert.toString().size() <= 10)
-        return wert.toDate().toString(Datumsformat);
+        return datumAlsText(wert.toDate());
     return wert.toDateTime().toString(Datumsformat + QStringLiteral(" hh:mm:ss"));
 }
 
@@ -75,7 +77,7 @@ QString anzeigetext(const QVariant &wert, Feldart art)
     case Feldart::Betrag:
         return Geld::ausVariant(wert).deutsch();
     case Feldart::Datum:
-        return wert.toDate().toString(Datumsformat);
+        return datumAlsText(wert.toDate());
     case Feldart::Text:
     case Feldart::Ganzzahl:
     case Feldart::Liste:
@@ -94,8 +96,10 @@ QVariant speicherwert(const QString &text, const Stammdatenfeld &f)
         if (t.isEmpty())
             return f.leerAlsNull ? QVariant() : Geld().datenbankwert();
         return Geld::ausText(t).value_or(Geld()).datenbankwert();
-    case Feldart::Datum:
-        return t.isEmpty() ? QVariant() : QVariant(QDate::fromString(t, Datumsformat));
+    case Feldart::Datum: {
+        const QDate datum = datumAusEingabe(t).value_or(QDate());
+        return datum.isValid() ? QVariant(datum) : QVariant();
+    }
     case Feldart::Text:
     case Feldart::Liste:
         break;
@@ -233,6 +237,7 @@ QWidget *Stammdateneditor::feldErzeugen(const Stammdatenfeld &f)
         zeile->setObjectName(QStringLiteral("txt") + f.spalte);
         if (f.art != Feldart::Text)
             connect(zeile, &QLineEdit::editingFinished, this, [this, zeile, art = f.art] { eingabePruefen(zeile, art); });
+        m_pruefen.insert(zeile, f.art);
         feld = zeile;
     }
     feld->setToolTip(f.tooltip);
@@ -288,7 +293,7 @@ void Stammdateneditor::ausfuehren()
 void Stammdateneditor::hinzufuegen()
 {
     const Stammdatenbeschreibung &b = m_beschreibung;
-    if (PflichtfelderPruefen(felderFuer(Pflichtfall::Hinzufuegen)))
+    if (PflichtfelderPruefen(felderFuer(Pflichtfall::Hinzufuegen)) || !eingabenLesbar())
         return;
     DbFehler fehler;
     if (!b.duplikatSpalte.isEmpty()) {
@@ -315,10 +320,10 @@ void Stammdateneditor::hinzufuegen()
 void Stammdateneditor::bearbeiten()
 {
     const Stammdatenbeschreibung &b = m_beschreibung;
-    if (PflichtfelderPruefen(felderFuer(Pflichtfall::Bearbeiten)))
+    if (PflichtfelderPruefen(felderFuer(Pflichtfall::Bearbeiten)) || !eingabenLesbar())
         return;
     const QVariant schluessel = aktuellerSchluessel();
-    const DbFehler fehler = schluessel.isValid() ? stammdatensatzAendern(b, schluessel, eingaben())
+    const DbFehler fehler = schluessel.isValid() ? stammdatensatzAendern(b, schluessel, eingaben(true))
                                                  : DbFehler { Jet::KeinAktuellerDatensatz,
                                                               QStringLiteral("Kein aktueller Datensatz.") };
     if (fehler.istFehler()) {
@@ -417,8 +422,11 @@ void Stammdateneditor::anzeigen(const QSqlRecord &satz)
     const Stammdatenbeschreibung &b = m_beschreibung;
     if (QWidget *schluessel = feld(b.schluessel.spalte))
         feldSetzen(schluessel, satz.value(b.schluessel.spalte).toString());
-    for (const Stammdatenfeld &f : b.felder)
+    m_gezeigt.clear();
+    for (const Stammdatenfeld &f : b.felder) {
         feldSetzen(feld(f.spalte), anzeigetext(satz.value(f.spalte), f.art));
+        m_gezeigt.insert(f.spalte, feldtext(feld(f.spalte)));
+    }
     if (b.mitStempel) {
         m_datumAnlage->setText(zeitstempelText(satz.value(QStringLiteral("DatumAnlage"))));
         m_anwender->setText(satz.value(QStringLiteral("Anwender")).toString());
@@ -431,6 +439,7 @@ void Stammdateneditor::felderLeeren(Felderleeren welche)
 {
     if (welche == Felderleeren::Keine)
         return;
+    m_gezeigt.clear();
     if (welche == Felderleeren::Alle) {
         if (QWidget *schluessel = feld(m_beschreibung.schluessel.spalte))
             feldSetzen(schluessel, QString());
@@ -447,19 +456,34 @@ QList<QWidget *> Stammdateneditor::felderFuer(Pflichtfall fall) const
     return felder;
 }
 
-QVariantMap Stammdateneditor::eingaben() const
+QVariantMap Stammdateneditor::eingaben(bool nurGeaenderte) const
 {
     QVariantMap werte;
-    for (const Stammdatenfeld &f : m_beschreibung.felder)
-        werte.insert(f.spalte, speicherwert(feldtext(feld(f.spalte)), f));
+    for (const Stammdatenfeld &f : m_beschreibung.felder) {
+        const QString text = feldtext(feld(f.spalte));
+        // Ein Feld, das noch zeigt, was gelesen wurde, schreibt nichts zurück: ein Betrag mit mehr
+        // Stellen, als das Feld zeigt, bliebe sonst nicht, wie er gespeichert ist.
+        if (nurGeaenderte && m_gezeigt.contains(f.spalte) && m_gezeigt.value(f.spalte) == text)
+            continue;
+        werte.insert(f.spalte, speicherwert(text, f));
+    }
     return werte;
 }
 
-void Stammdateneditor::eingabePruefen(QLineEdit *feld, Feldart art)
+bool Stammdateneditor::eingabenLesbar()
+{
+    for (auto feld = m_pruefen.cbegin(); feld != m_pruefen.cend(); ++feld) {
+        if (!eingabePruefen(feld.key(), feld.value()))
+            return false;
+    }
+    return true;
+}
+
+bool Stammdateneditor::eingabePruefen(QLineEdit *feld, Feldart art)
 {
     const QString text = feld->text().trimmed();
     if (text.isEmpty())
-        return;
+        return true;
     bool gueltig = true;
     QString hinweis = QStringLiteral("Es sind nur nummerische Werte erlaubt!");
     switch (art) {
@@ -470,7 +494,12 @@ void Stammdateneditor::eingabePruefen(QLineEdit *feld, Feldart art)
         gueltig = Geld::ausText(text).has_value();
         break;
     case Feldart::Datum:
-        gueltig = QDate::fromString(text, Datumsformat).isValid();
+        if (const auto datum = datumAusEingabe(text)) {
+            // So, wie es gespeichert wird: ein zweistelliges Jahr zeigt sein Jahrhundert.
+            feld->setText(datumAlsText(*datum));
+            return true;
+        }
+        gueltig = false;
         hinweis = QStringLiteral("Bitte geben Sie ein gültiges Datum (TT.MM.JJJJ) ein!");
         break;
     case Feldart::Text:
@@ -478,24 +507,25 @@ void Stammdateneditor::eingabePruefen(QLineEdit *feld, Feldart art)
         break;
     }
     if (gueltig)
-        return;
+        return true;
     feld->clear();
     meldung(hinweis, Symbol::Fehler, this);
     feld->setFocus();
+    return false;
 }
 
 void Stammdateneditor::speicherfehler(const DbFehler &fehler)
 {
     const Stammdatenbeschreibung &b = m_beschreibung;
-    fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Speichern der Stammdaten"),
-                         b.fenstername + QStringLiteral(".Ausfuehren"));
-    if (fehler.nummer == Jet::VerwandteDatensaetze)
-        b.verwendet.zeigen(this);
-    else if (fehler.nummer == Jet::KeinAktuellerDatensatz)
-        b.keinDatensatzSpeichern.zeigen(this);
-    else
-        meldungMitTitel(QStringLiteral("FEHLER"), QStringLiteral("Fehler ist aufgetreten: \n") + fehler.text,
-                        Symbol::Fehler, this);
+    const QString beschreibung = QStringLiteral("Fehler beim Speichern der Stammdaten");
+    const QString funktionsname = b.fenstername + QStringLiteral(".Ausfuehren");
+    // Für die beiden bekannten Fälle sagt die Beschreibung, was der Anwender sieht.
+    if (fehler.nummer == Jet::VerwandteDatensaetze || fehler.nummer == Jet::KeinAktuellerDatensatz) {
+        fehlerProtokollieren(fehler, beschreibung, funktionsname);
+        (fehler.nummer == Jet::VerwandteDatensaetze ? b.verwendet : b.keinDatensatzSpeichern).zeigen(this);
+        return;
+    }
+    speicherfehlerZeigen(fehler, beschreibung, funktionsname, this);
 }
 
 void Stammdateneditor::anzeigefehler(const DbFehler &fehler)

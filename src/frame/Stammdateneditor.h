@@ -41,7 +41,9 @@ struct DbFehler;
  * Ablauf: beim Öffnen wird die Schlüsselliste der Tabelle gelesen und der erste Datensatz
  * gezeigt; jede Anzeige liest die Zeile neu, so dass Änderungen anderer Arbeitsplätze
  * sichtbar werden. Nach dem Speichern wird die Liste neu gelesen und der gespeicherte Satz
- * angezeigt. Jeder Fehler geht ins Logbuch; angezeigt wird die Rückmeldung der Beschreibung
+ * angezeigt. "Bearbeiten" schreibt nur die Felder, deren Text sich seit dem Anzeigen geändert hat,
+ * so dass ein Betrag mit mehr Stellen, als das Feld zeigt, bleibt, wie er ist. Daten werden in den
+ * Kurzformen von datumAusEingabe() getippt. Jeder Fehler geht ins Logbuch; angezeigt wird die Rückmeldung der Beschreibung
  * (3200, 3021) oder "Fehler ist aufgetreten:" mit dem Text der Datenbank; eine
  * Erfolgsmeldung erscheint nur nach Erfolg.
  */
@@ -91,18 +93,25 @@ private:
     void bearbeiten();
     void loeschen();
     QList<QWidget *> felderFuer(Pflichtfall fall) const;
-    QVariantMap eingaben() const;
+    /// Die Werte der Felder; mit @p nurGeaenderte nur die, deren Text sich seit dem Anzeigen geändert hat.
+    QVariantMap eingaben(bool nurGeaenderte = false) const;
+    /// Prüft die getippten Zahlen und Daten wie beim Verlassen der Felder; false beim ersten unlesbaren.
+    bool eingabenLesbar();
     void anzeigen(const QSqlRecord &satz);
     void felderLeeren(Felderleeren welche);
     void knoepfeSchalten();
     void schluesselLesen();
-    void eingabePruefen(QLineEdit *feld, Feldart art);
+    bool eingabePruefen(QLineEdit *feld, Feldart art);
     void speicherfehler(const DbFehler &fehler);
     void anzeigefehler(const DbFehler &fehler);
 
     Stammdatenbeschreibung m_beschreibung;
     QHash<QString, QWidget *> m_felder;
     QHash<QObject *, QString> m_tooltips;
+    /// Die Felder mit Zahlen oder Daten, die vor dem Speichern lesbar sein müssen.
+    QHash<QLineEdit *, Feldart> m_pruefen;
+    /// Der Text jedes Felds, wie er beim Anzeigen des Satzes gesetzt wurde.
+    QHash<QString, QString> m_gezeigt;
     QComboBox *m_funktionen;
     QPushButton *m_ausfuehren;
     Navigationsknoepfe m_nav {};

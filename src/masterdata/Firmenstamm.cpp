@@ -2,6 +2,7 @@
 
 #include "Datenbank.h"
 #include "GespeicherteAbfrage.h"
+#include "NeueNummer.h"
 #include "Sitzung.h"
 
 #include <QSqlError>
@@ -85,18 +86,23 @@ QList<Firma> firmenLesen(DbFehler* fehler)
     return liste;
 }
 
-DbFehler firmaAnlegen(const Firma& f)
+std::optional<qint64> firmaAnlegen(const Firma& f, DbFehler* fehler)
 {
-    QSqlQuery q(hauptverbindung());
-    const QStringList& spalten = geschriebeneSpalten();
-    q.prepare(QStringLiteral("INSERT INTO FirmenstammExtern (") + spalten.join(QStringLiteral(", "))
-        + QStringLiteral(", FirmenID, DatumAnlage, Anwender) VALUES (")
-        + QStringList(spalten.size() + 3, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'));
-    spaltenBinden(q, f);
-    q.addBindValue(f.FirmenID);
-    q.addBindValue(QDateTime::currentDateTime());
-    q.addBindValue(sitzung().Anwender);
-    return ausgefuehrt(q);
+    return mitNeuerNummerAnlegen(
+        QStringLiteral("FirmenstammExtern"),
+        [&f](qint64 FirmenID) {
+            QSqlQuery q(hauptverbindung());
+            const QStringList& spalten = geschriebeneSpalten();
+            q.prepare(QStringLiteral("INSERT INTO FirmenstammExtern (") + spalten.join(QStringLiteral(", "))
+                + QStringLiteral(", FirmenID, DatumAnlage, Anwender) VALUES (")
+                + QStringList(spalten.size() + 3, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'));
+            spaltenBinden(q, f);
+            q.addBindValue(FirmenID);
+            q.addBindValue(QDateTime::currentDateTime());
+            q.addBindValue(sitzung().Anwender);
+            return ausgefuehrt(q);
+        },
+        fehler);
 }
 
 DbFehler firmaAendern(const Firma& f)

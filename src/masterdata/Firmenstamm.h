@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 /// Ein Mandant der Tabelle FirmenstammExtern.
 struct Firma {
     qint64 FirmenID = 0;
@@ -45,11 +47,13 @@ struct Firma {
 QList<Firma> firmenLesen(DbFehler* fehler);
 
 /**
- * Legt den Mandanten mit seiner schon gezogenen FirmenID an (DatumAnlage jetzt,
- * angemeldeter Anwender). Leere Texte von SteuerNr, UStNr, Bemerkungen, Logo und ein
- * leeres Sperrdatum werden NULL.
+ * Legt den Mandanten mit der nächsten Nummer des Nummernkreises FirmenstammExtern an
+ * (DatumAnlage jetzt, angemeldeter Anwender); f.FirmenID zählt nicht. Ziehen und Einfügen sind
+ * eine Transaktion: scheitert das Einfügen, bleibt die Nummer frei. Leere Texte von SteuerNr,
+ * UStNr, Bemerkungen, Logo und ein leeres Sperrdatum werden NULL.
+ * @return die neue FirmenID; nichts bei einem Fehler (@p fehler)
  */
-DbFehler firmaAnlegen(const Firma& f);
+std::optional<qint64> firmaAnlegen(const Firma& f, DbFehler* fehler);
 
 /// Ändert den Mandanten (DatumAenderung jetzt, angemeldeter Anwender), NULL-Regeln wie beim Anlegen.
 DbFehler firmaAendern(const Firma& f);

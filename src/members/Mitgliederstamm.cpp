@@ -89,18 +89,6 @@ DbFehler keinMitglied(qint64 MitgliederID)
     return { Jet::KeinAktuellerDatensatz, QStringLiteral("Das Mitglied %1 gibt es nicht.").arg(MitgliederID) };
 }
 
-DbFehler nichtBegonnen()
-{
-    return { Jet::DatenbankGesperrt, QStringLiteral("Die Mitglieder können gerade nicht geändert werden.") };
-}
-
-/// Ein misslungenes COMMIT: der Fehler der Verbindung, und wenn sie keinen kennt, trotzdem ein Fehler.
-DbFehler commitFehler(const QSqlDatabase &db)
-{
-    const DbFehler f = dbFehlerKlassifizieren(db.lastError());
-    return f.istFehler() ? f : DbFehler { Jet::AllgemeinerFehler, QStringLiteral("Die Änderung wurde nicht gespeichert.") };
-}
-
 /// Ändert die Zeile samt Änderungsstempel, in einer Transaktion.
 DbFehler zeileAendern(qint64 FirmenID, qint64 MitgliederID, Spaltenwerte werte)
 {

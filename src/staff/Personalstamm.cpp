@@ -1,6 +1,7 @@
 #include "Personalstamm.h"
 
 #include "Datenbank.h"
+#include "NeueNummer.h"
 #include "Sitzung.h"
 
 #include <QSqlError>
@@ -98,19 +99,24 @@ QList<Person> personalLesen(qint64 FirmenID, DbFehler* fehler)
     return liste;
 }
 
-DbFehler personAnlegen(const Person& p)
+std::optional<qint64> personAnlegen(const Person& p, DbFehler* fehler)
 {
-    QSqlQuery q(hauptverbindung());
-    const QStringList& spalten = geschriebeneSpalten();
-    q.prepare(QStringLiteral("INSERT INTO PersonalstammExtern (") + spalten.join(QStringLiteral(", "))
-        + QStringLiteral(", FirmenID, PersonalID, DatumAnlage, Anwender) VALUES (")
-        + QStringList(spalten.size() + 4, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'));
-    spaltenBinden(q, p);
-    q.addBindValue(p.FirmenID);
-    q.addBindValue(p.PersonalID);
-    q.addBindValue(QDateTime::currentDateTime());
-    q.addBindValue(sitzung().Anwender);
-    return ausgefuehrt(q);
+    return mitNeuerNummerAnlegen(
+        QStringLiteral("PersonalstammExtern"),
+        [&p](qint64 PersonalID) {
+            QSqlQuery q(hauptverbindung());
+            const QStringList& spalten = geschriebeneSpalten();
+            q.prepare(QStringLiteral("INSERT INTO PersonalstammExtern (") + spalten.join(QStringLiteral(", "))
+                + QStringLiteral(", FirmenID, PersonalID, DatumAnlage, Anwender) VALUES (")
+                + QStringList(spalten.size() + 4, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'));
+            spaltenBinden(q, p);
+            q.addBindValue(p.FirmenID);
+            q.addBindValue(PersonalID);
+            q.addBindValue(QDateTime::currentDateTime());
+            q.addBindValue(sitzung().Anwender);
+            return ausgefuehrt(q);
+        },
+        fehler);
 }
 
 DbFehler personAendern(const Person& p)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 /// Eine Person des Personalstamms eines Mandanten.
 struct Person {
     qint64 FirmenID = 0;
@@ -52,10 +54,13 @@ struct Person {
 QList<Person> personalLesen(qint64 FirmenID, DbFehler* fehler);
 
 /**
- * Legt die Person mit ihrer schon gezogenen PersonalID an (DatumAnlage jetzt, angemeldeter
- * Anwender). Eine Postleitzahl, die nicht in PLZ steht, verweigert die Datenbank mit 3200.
+ * Legt die Person mit der nächsten Nummer des Nummernkreises PersonalstammExtern an
+ * (DatumAnlage jetzt, angemeldeter Anwender); p.PersonalID zählt nicht. Ziehen und Einfügen sind
+ * eine Transaktion: scheitert das Einfügen, bleibt die Nummer frei. Eine Postleitzahl, die nicht
+ * in PLZ steht, verweigert die Datenbank mit 3200.
+ * @return die neue PersonalID; nichts bei einem Fehler (@p fehler)
  */
-DbFehler personAnlegen(const Person& p);
+std::optional<qint64> personAnlegen(const Person& p, DbFehler* fehler);
 
 /// Ändert die Person (DatumAenderung jetzt, angemeldeter Anwender); PLZ-Regel wie beim Anlegen.
 DbFehler personAendern(const Person& p);

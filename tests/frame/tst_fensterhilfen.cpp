@@ -203,6 +203,27 @@ private slots:
         QCOMPARE(u.wert(QStringLiteral("SELECT group_concat(Pos) FROM (SELECT Pos FROM Zeilen ORDER BY Pos)")).toString(),
                  QStringLiteral("1,2,3"));
     }
+
+    void gescheitertesNummerierenBleibtImLogbuch()
+    {
+        Testumgebung u;
+        u.sql(QStringLiteral("CREATE TABLE Notizen (ID INTEGER PRIMARY KEY, FirmenID INTEGER, MitgliederID BIGINT, Pos INTEGER)"));
+        for (int p : { 3, 5 })
+            u.sql(QStringLiteral("INSERT INTO Notizen (FirmenID, MitgliederID, Pos) VALUES (1, 7, %1)").arg(p));
+        // Die zweite Zeile lässt sich nicht umnummerieren: die erste ist dann schon geändert.
+        u.sql(QStringLiteral("CREATE TRIGGER gesperrt BEFORE UPDATE OF Pos ON Notizen WHEN OLD.Pos = 5 "
+                             "BEGIN SELECT RAISE(ABORT, 'Zeile gesperrt'); END"));
+        sitzung().FirmenID = 1;
+        QVERIFY(!PositionenNeuNummerieren(7, QStringLiteral("MitgliederID"), QStringLiteral("Notizen")));
+        QCOMPARE(u.wert(QStringLiteral("SELECT group_concat(Pos) FROM (SELECT Pos FROM Notizen ORDER BY ID)")).toString(),
+                 QStringLiteral("3,5"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Logbuch WHERE Funktionsname = 'PositionenNeuNummerieren' "
+                                       "AND Beschreibung = 'Fehler beim nummerieren der PositionenNeuNummerieren' "
+                                       "AND Description LIKE '%Zeile gesperrt%'"))
+                     .toInt(),
+                 1);
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+    }
 };
 
 QTEST_MAIN(tst_fensterhilfen)

@@ -67,11 +67,11 @@ private slots:
     {
         Testumgebung u;
         Firma f;
-        f.FirmenID = 2;
         f.AnredeID = 6;
         f.Name = QStringLiteral("Zweiter Verein");
         f.plz = QStringLiteral("50667");
-        QVERIFY(!firmaAnlegen(f).istFehler());
+        DbFehler anlegen;
+        QCOMPARE(firmaAnlegen(f, &anlegen).value_or(0), 2);
         QCOMPARE(
             u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammExtern WHERE FirmenID = 2 AND Logo IS NULL AND "
                                   "SteuerNr IS NULL AND UStNr IS NULL AND Bemerkungen IS NULL AND DatumSperre IS NULL "

@@ -7,10 +7,14 @@
 #include "frmFirmen.h"
 #include "frmFirmenstammBanken.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -21,6 +25,45 @@ class tst_frmFirmen : public QObject {
     Meldungsfaenger m_meldungen;
 
     static void funktion(QComboBox* liste, const QString& text) { liste->setCurrentText(text); }
+
+    /// Füllt die Pflichtfelder eines neuen Mandanten.
+    static void mandantEintragen(frmFirmen& w, const QString& name)
+    {
+        funktion(w.funktionsliste(), QStringLiteral("Hinzufügen"));
+        kind<Auswahlliste>(w, QStringLiteral("cmbAnrede"))->setWert(6);
+        kind<Auswahlliste>(w, QStringLiteral("cmbBranche"))->setWert(1);
+        kind(w, QStringLiteral("txtName"))->setText(name);
+        kind(w, QStringLiteral("txtStrasse"))->setText(QStringLiteral("Domplatz 1"));
+        kind(w, QStringLiteral("txtLand"))->setText(QStringLiteral("DE"));
+        kind(w, QStringLiteral("txtTelefon"))->setText(QStringLiteral("0221 1"));
+        kind<Auswahlliste>(w, QStringLiteral("cmbPLZ"))->setCurrentText(QStringLiteral("50667"));
+        kind<Auswahlliste>(w, QStringLiteral("cmbOrt"))->setCurrentText(QStringLiteral("Köln"));
+    }
+
+    /// Ein zweiter Mandant; der erste erhält ein Telefon, damit beide alle Pflichtfelder haben.
+    static void zweiMandanten(const Testumgebung& u)
+    {
+        u.sql(QStringLiteral("UPDATE FirmenstammExtern SET Telefon = '0221 1' WHERE FirmenID = 1"));
+        u.sql(QStringLiteral("INSERT INTO FirmenstammExtern (FirmenID, AnredeID, BranchenID, Name, Strasse, plz, Ort, "
+                             "Land, Telefon) VALUES (2, 6, 1, 'Zweiter', 'Weg 2', '01067', 'Dresden', 'DE', '0351 1')"));
+    }
+
+    /// Alle Spalten des Mandanten außer den Änderungsstempeln.
+    static QVariantList gespeichert(const Testumgebung& u, qint64 id)
+    {
+        QSqlQuery q(u.db());
+        q.exec(QStringLiteral("SELECT * FROM FirmenstammExtern WHERE FirmenID = %1").arg(id));
+        QVariantList werte;
+        if (!q.next())
+            return werte;
+        const QSqlRecord satz = q.record();
+        for (int i = 0; i < satz.count(); ++i) {
+            if (satz.fieldName(i) != QLatin1String("DatumAenderung")
+                && satz.fieldName(i) != QLatin1String("AenderungsAnwender"))
+                werte.append(q.value(i));
+        }
+        return werte;
+    }
 
 private slots:
     void init()
@@ -122,6 +165,142 @@ private slots:
         QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(74));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammMandanten")).toInt(), 0);
         QCOMPARE(liste->topLevelItemCount(), 0);
+    }
+
+    void kontenlisteNachDemKontenfenster()
+    {
+        Testumgebung u;
+        frmFirmen w;
+        auto* liste = kind<QTreeWidget>(w, QStringLiteral("lvKonten"));
+        QCOMPARE(liste->topLevelItemCount(), 0);
+        kind<QPushButton>(w, QStringLiteral("cmdKonten"))->click();
+        QPointer<frmFirmenstammBanken> konten;
+        for (QWidget* fenster : QApplication::topLevelWidgets()) {
+            if (auto* k = qobject_cast<frmFirmenstammBanken*>(fenster))
+                konten = k;
+        }
+        QVERIFY(konten);
+        funktion(konten->funktionsliste(), QStringLiteral("Hinzufügen"));
+        QVERIFY(konten->bank()->setWert(QStringLiteral("37040044")));
+        konten->konto()->setText(QStringLiteral("532013000"));
+        konten->kontoinhaber()->setText(QStringLiteral("Mein Verein"));
+        konten->ibanErzeugen();
+        m_meldungen.gezeigt.clear();
+        konten->ausfuehren();
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
+        konten->close();
+        QCOMPARE(liste->topLevelItemCount(), 1);
+        QCOMPARE(liste->topLevelItem(0)->text(3), QStringLiteral("DE89370400440532013000"));
+        delete konten.data();
+    }
+
+    void zuordnungErstNachDemSpeichern()
+    {
+        Testumgebung u;
+        zweiMandanten(u);
+        u.sql(QStringLiteral("INSERT INTO FirmenstammMandanten (HauptFirmenID, FirmenID) VALUES (1, 2)"));
+        frmFirmen w;
+        QCOMPARE(kind<QTreeWidget>(w, QStringLiteral("lvZuordnung"))->topLevelItemCount(), 1);
+        funktion(w.funktionsliste(), QStringLiteral("Hinzufügen"));
+        // Ein neuer Mandant hat noch keine Konten und Zuordnungen, und ohne Nummer bekommt er keine.
+        QCOMPARE(kind<QTreeWidget>(w, QStringLiteral("lvZuordnung"))->topLevelItemCount(), 0);
+        for (const char* knopf : { "cmdZuordnen", "cmdZuordnungLoeschen", "cmdKonten" })
+            QVERIFY2(!kind<QPushButton>(w, QLatin1String(knopf))->isEnabled(), knopf);
+        QVERIFY(kind<Auswahlliste>(w, QStringLiteral("cmbFirmen"))->setWert(2));
+        w.zuordnen();
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammMandanten")).toInt(), 1);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammMandanten WHERE HauptFirmenID = 0")).toInt(), 0);
+    }
+
+    void gescheitertesAnlegenGemeldetUndNummerBleibtFrei()
+    {
+        Testumgebung u;
+        u.sql(QStringLiteral("CREATE TRIGGER kein_mandant BEFORE INSERT ON FirmenstammExtern "
+                             "BEGIN SELECT RAISE(ABORT, 'Datenträger voll'); END"));
+        frmFirmen w;
+        mandantEintragen(w, QStringLiteral("Neuer Verein"));
+        m_meldungen.gezeigt.clear();
+        w.ausfuehren();
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Fehler);
+        QVERIFY(m_meldungen.gezeigt[0].text.contains(QStringLiteral("Datenträger voll")));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Funktionsname FROM Logbuch")).toString(),
+            QStringLiteral("frmFirmen.Ausfuehren"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'FirmenstammExtern'")).toInt(),
+            1);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammExtern")).toInt(), 1);
+
+        u.sql(QStringLiteral("DROP TRIGGER kein_mandant"));
+        m_meldungen.gezeigt.clear();
+        w.ausfuehren();
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
+        QCOMPARE(w.firmenId(), 2);
+    }
+
+    void oeffnenUndSpeichernOhneTippenAendertNichts()
+    {
+        Testumgebung u;
+        u.sql(QStringLiteral("UPDATE FirmenstammExtern SET Telefon = '0221 1', ProvJahr = 12.3456, ProvVorjahr = 0.125, "
+                             "SperreJN = 1, DatumSperre = '2026-03-01', Logo = '/bilder/fehlt.png'"));
+        const QVariantList vorher = gespeichert(u, 1);
+        frmFirmen w;
+        funktion(w.funktionsliste(), QStringLiteral("Bearbeiten"));
+        w.ausfuehren();
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
+        QCOMPARE(gespeichert(u, 1), vorher);
+    }
+
+    void postleitzahlVerlassenUeberschreibtKeinenOrt()
+    {
+        Testumgebung u;
+        u.sql(QStringLiteral("UPDATE FirmenstammExtern SET Ort = 'Köln-Altstadt', region = 'NRW' WHERE FirmenID = 1"));
+        frmFirmen w;
+        auto* ort = kind<Auswahlliste>(w, QStringLiteral("cmbOrt"));
+        w.plzVerlassen();
+        QCOMPARE(ort->currentText(), QStringLiteral("Köln-Altstadt"));
+        QCOMPARE(kind(w, QStringLiteral("txtRegion"))->text(), QStringLiteral("NRW"));
+        QVERIFY(!w.ungespeichert());
+        // Eine neu eingegebene Postleitzahl bringt ihren Ort mit.
+        kind<Auswahlliste>(w, QStringLiteral("cmbPLZ"))->setCurrentText(QStringLiteral("01067"));
+        w.plzVerlassen();
+        QCOMPARE(ort->currentText(), QStringLiteral("Dresden"));
+    }
+
+    void ungespeicherteEingabeBeimBlaettern_data()
+    {
+        QTest::addColumn<Antwort>("antwort");
+        QTest::addColumn<qint64>("gezeigt");
+        QTest::addColumn<QString>("gespeichert");
+        QTest::newRow("abbrechen bleibt") << Antwort::Abbrechen << qint64(1) << "Mein Verein e.V.";
+        QTest::newRow("verwerfen") << Antwort::Nein << qint64(2) << "Mein Verein e.V.";
+        QTest::newRow("speichern") << Antwort::Ja << qint64(2) << "Anderer Verein";
+    }
+    void ungespeicherteEingabeBeimBlaettern()
+    {
+        QFETCH(Antwort, antwort);
+        QFETCH(qint64, gezeigt);
+        QFETCH(QString, gespeichert);
+        Testumgebung u;
+        zweiMandanten(u);
+        frmFirmen w;
+        auto* name = kind(w, QStringLiteral("txtName"));
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Anderer Verein"));
+        m_meldungen.einschalten(antwort);
+        w.navigieren(2);
+        QVERIFY(m_meldungen.gezeigt.value(0).mitAbbrechen);
+        QCOMPARE(w.firmenId(), gezeigt);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Name FROM FirmenstammExtern WHERE FirmenID = 1")).toString(), gespeichert);
+        // Zurück auf dem ersten Mandanten steht, was gespeichert ist, ohne weitere Frage.
+        if (gezeigt == 2) {
+            m_meldungen.gezeigt.clear();
+            w.navigieren(0);
+            QVERIFY(m_meldungen.gezeigt.isEmpty());
+            QCOMPARE(name->text(), gespeichert);
+        } else {
+            QCOMPARE(name->text(), QStringLiteral("Anderer Verein"));
+        }
     }
 
     void ibanErzeugen_data()

@@ -156,7 +156,7 @@ void tst_BLZImport::fortschrittsbalken()
     for (int i = 0; i < 450; ++i)
         inhalt += QStringLiteral("%1;1;Bank %1;;;;;;;;;;\r\n").arg(10000000 + i).toLatin1();
     QProgressBar balken;
-    QVERIFY(BLZImportieren(dateiAnlegen(ordner, inhalt), fortschrittsbalken(&balken)));
+    QVERIFY(BLZImportieren(dateiAnlegen(ordner, inhalt), ::fortschrittsbalken(&balken)));
     QCOMPARE(balken.maximum(), 450);
     QCOMPARE(balken.value(), 450);
     QCOMPARE(anzahl(umgebung), 450);

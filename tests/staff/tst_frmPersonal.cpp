@@ -10,7 +10,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -31,6 +34,40 @@ class tst_frmPersonal : public QObject {
         kind(w, QStringLiteral("txtLand"))->setText(QStringLiteral("DE"));
         kind<Auswahlliste>(w, QStringLiteral("cmbPLZ"))->setCurrentText(plz);
         kind<Auswahlliste>(w, QStringLiteral("cmbOrt"))->setCurrentText(QStringLiteral("Irgendwo"));
+    }
+
+    /// Eine gespeicherte Person des Mandanten 1 mit allen Pflichtfeldern.
+    static void personSpeichern(const Testumgebung& u, qint64 id, const QString& name)
+    {
+        u.sql(QStringLiteral("INSERT INTO PersonalstammExtern (FirmenID, PersonalID, AnredeID, Name, Vorname, Strasse, "
+                             "Land, plz, Ort) VALUES (1, %1, 6, '%2', 'Max', 'Weg 1', 'DE', '50667', 'Köln')")
+                  .arg(id)
+                  .arg(name));
+    }
+
+    /// Ersetzt den Inhalt des Felds, Taste für Taste.
+    static void tippen(QLineEdit* feld, const QString& text)
+    {
+        feld->selectAll();
+        QTest::keyClick(feld, Qt::Key_Backspace);
+        QTest::keyClicks(feld, text);
+    }
+
+    /// Alle Spalten der Person außer den Änderungsstempeln.
+    static QVariantList gespeichert(const Testumgebung& u, qint64 id)
+    {
+        QSqlQuery q(u.db());
+        q.exec(QStringLiteral("SELECT * FROM PersonalstammExtern WHERE PersonalID = %1").arg(id));
+        QVariantList werte;
+        if (!q.next())
+            return werte;
+        const QSqlRecord satz = q.record();
+        for (int i = 0; i < satz.count(); ++i) {
+            if (!satz.fieldName(i).startsWith(QLatin1String("DatumAenderung"))
+                && satz.fieldName(i) != QLatin1String("AenderungsAnwender"))
+                werte.append(q.value(i));
+        }
+        return werte;
     }
 
 private slots:
@@ -60,9 +97,10 @@ private slots:
         QCOMPARE(kind(w, QStringLiteral("txtName"))->text(), QStringLiteral("Zweite"));
     }
 
-    void unbekanntePostleitzahlOhneMeldung()
+    void unbekanntePostleitzahlGemeldetUndNummerBleibtFrei()
     {
         Testumgebung u;
+        u.sql(QStringLiteral("UPDATE NummernKreise SET Wert = 41 WHERE Schluessel = 'PersonalstammExtern'"));
         frmPersonal w;
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -70,11 +108,149 @@ private slots:
         kind(w, QStringLiteral("txtName"))->setFocus();
         m_meldungen.gezeigt.clear();
         w.ausfuehren();
-        QVERIFY(m_meldungen.gezeigt.isEmpty());
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Fehler);
+        QVERIFY(m_meldungen.gezeigt[0].text.contains(QStringLiteral("00000")));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM PersonalstammExtern")).toInt(), 0);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Funktionsname FROM Logbuch")).toString(),
+            QStringLiteral("frmPersonal.Ausfuehren"));
         auto* plz = kind<Auswahlliste>(w, QStringLiteral("cmbPLZ"));
         QWidget* fokus = QApplication::focusWidget();
         QVERIFY2(fokus == plz || fokus == plz->lineEdit(), fokus ? qPrintable(fokus->objectName()) : "kein Fokus");
+
+        // Das verweigerte Einfügen hat keine Nummer verbraucht: die Person erhält die 42.
+        QCOMPARE(u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'PersonalstammExtern'")).toInt(),
+            41);
+        plz->setCurrentText(QStringLiteral("50667"));
+        m_meldungen.gezeigt.clear();
+        w.ausfuehren();
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
+        QCOMPARE(w.personalId(), 42);
+    }
+
+    void vorgesetzterAlleSpeichertNull()
+    {
+        Testumgebung u;
+        personSpeichern(u, 1, QStringLiteral("Chef"));
+        personSpeichern(u, 2, QStringLiteral("Mitarbeiter"));
+        u.sql(QStringLiteral("UPDATE PersonalstammExtern SET TeamPersonalNr = 1 WHERE PersonalID = 2"));
+        frmPersonal w;
+        w.navigieren(3);
+        QCOMPARE(w.personalId(), 2);
+        w.funktionsliste()->setCurrentText(QStringLiteral("Bearbeiten"));
+        auto* vorgesetzter = kind<Auswahlliste>(w, QStringLiteral("cmbVorgesetzter"));
+        vorgesetzter->setGewaehlteZeile(0);
+        QCOMPARE(vorgesetzter->currentText(), QStringLiteral("(alle)"));
+        w.ausfuehren();
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
+        QVERIFY(u.wert(QStringLiteral("SELECT TeamPersonalNr IS NULL FROM PersonalstammExtern WHERE PersonalID = 2"))
+                    .toBool());
+    }
+
+    void oeffnenUndSpeichernOhneTippenAendertNichts()
+    {
+        Testumgebung u;
+        personSpeichern(u, 1, QStringLiteral("Muster"));
+        // Werte, die die Felder nicht genau so zeigen können: ohne Land (gezeigt "DE"), eine
+        // Bankleitzahl, eine Personalart und ein Vorgesetzter, die die Listen nicht anbieten, Sätze
+        // mit mehr Stellen, als das Feld zeigt.
+        u.sql(QStringLiteral("UPDATE PersonalstammExtern SET Land = NULL, blz = '12345678', PersonalTypID = 99, "
+                             "TeamPersonalNr = 777, ProvJN = 1, ProvSatz = 12.3456, ProvSatzVorjahr = 0.125, "
+                             "SperreJN = 1, DatumSperre = '2026-03-01', Bankname = 'Testbank'"));
+        const QVariantList vorher = gespeichert(u, 1);
+        frmPersonal w;
+        w.navigieren(2);
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+        w.funktionsliste()->setCurrentText(QStringLiteral("Bearbeiten"));
+        w.ausfuehren();
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
+        QCOMPARE(gespeichert(u, 1), vorher);
+    }
+
+    void ungespeicherteEingabe_data()
+    {
+        QTest::addColumn<QString>("aktion");
+        QTest::addColumn<Antwort>("antwort");
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<bool>("gewechselt");
+        QTest::addColumn<QString>("gespeichert");
+        for (const QString& aktion : { QStringLiteral("blättern"), QStringLiteral("hinzufügen"),
+                 QStringLiteral("schließen") }) {
+            const QByteArray a = aktion.toUtf8();
+            QTest::addRow("%s, abbrechen bleibt", a.constData())
+                << aktion << Antwort::Abbrechen << "Neu" << false << "Erste";
+            QTest::addRow("%s, verwerfen", a.constData()) << aktion << Antwort::Nein << "Neu" << true << "Erste";
+            QTest::addRow("%s, speichern", a.constData()) << aktion << Antwort::Ja << "Neu" << true << "Neu";
+        }
+        // Scheitert das Speichern (hier am leeren Pflichtfeld), bleibt das Fenster auf dem Satz.
+        QTest::newRow("blättern, speichern scheitert") << "blättern" << Antwort::Ja << "" << false << "Erste";
+    }
+    void ungespeicherteEingabe()
+    {
+        QFETCH(QString, aktion);
+        QFETCH(Antwort, antwort);
+        QFETCH(QString, eingabe);
+        QFETCH(bool, gewechselt);
+        QFETCH(QString, gespeichert);
+        Testumgebung u;
+        personSpeichern(u, 1, QStringLiteral("Erste"));
+        personSpeichern(u, 2, QStringLiteral("Zweite"));
+        QPointer<frmPersonal> w = new frmPersonal;
+        w->show();
+        auto* name = kind(*w, QStringLiteral("txtName"));
+        QCOMPARE(name->text(), QStringLiteral("Erste"));
+        tippen(name, eingabe);
+        m_meldungen.einschalten(antwort);
+
+        bool ergebnis = false;
+        if (aktion == QLatin1String("blättern")) {
+            w->navigieren(2);
+            ergebnis = w->personalId() == 2;
+        } else if (aktion == QLatin1String("hinzufügen")) {
+            w->funktionsliste()->setCurrentText(QStringLiteral("Hinzufügen"));
+            ergebnis = w->personalId() == 0 && name->text().isEmpty();
+            QCOMPARE(w->funktionsliste()->currentText(),
+                gewechselt ? QStringLiteral("Hinzufügen") : QStringLiteral("Bitte wählen ..."));
+        } else {
+            ergebnis = w->close();
+            QCOMPARE(w->isVisible(), !gewechselt);
+        }
+        QVERIFY(!m_meldungen.gezeigt.isEmpty());
+        QVERIFY(m_meldungen.gezeigt[0].mitAbbrechen);
+        QCOMPARE(ergebnis, gewechselt);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Name FROM PersonalstammExtern WHERE PersonalID = 1")).toString(),
+            gespeichert);
+        if (!gewechselt)
+            QCOMPARE(name->text(), eingabe);
+        delete w.data();
+    }
+
+    void blaetternOhneEingabeFragtNicht()
+    {
+        Testumgebung u;
+        personSpeichern(u, 1, QStringLiteral("Erste"));
+        personSpeichern(u, 2, QStringLiteral("Zweite"));
+        frmPersonal w;
+        // Verlassen der Postleitzahl ohne neue Eingabe schreibt nichts in Ort und Region.
+        w.plzVerlassen();
+        w.navigieren(2);
+        w.navigieren(0);
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+        QCOMPARE(kind<Auswahlliste>(w, QStringLiteral("cmbOrt"))->currentText(), QStringLiteral("Köln"));
+        QVERIFY(kind(w, QStringLiteral("txtRegion"))->text().isEmpty());
+    }
+
+    void notizErstNachDemSpeichern()
+    {
+        Testumgebung u;
+        personSpeichern(u, 1, QStringLiteral("Erste"));
+        frmPersonal w;
+        personEintragen(w, QStringLiteral("Neu"), QStringLiteral("50667"));
+        QCOMPARE(kind<QTreeWidget>(w, QStringLiteral("lvNotizen"))->topLevelItemCount(), 0);
+        kind<QPlainTextEdit>(w, QStringLiteral("txtNotiz"))->setPlainText(QStringLiteral("Anruf"));
+        w.notizHinzufuegen();
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM PersonalKorrespondenz")).toInt(), 0);
     }
 
     void loeschenNurMitJa()

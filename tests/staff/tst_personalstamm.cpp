@@ -25,7 +25,8 @@ private slots:
     void speichernMitLeerenWerten()
     {
         Testumgebung u;
-        QVERIFY(!personAnlegen(person(1, QStringLiteral("50667"))).istFehler());
+        DbFehler anlegen;
+        QCOMPARE(personAnlegen(person(0, QStringLiteral("50667")), &anlegen).value_or(0), 1);
         QCOMPARE(
             u.wert(QStringLiteral("SELECT COUNT(*) FROM PersonalstammExtern WHERE ProvSatz = 0 AND ProvSatzVorjahr = 0 "
                                   "AND Bankname = '' AND blz IS NULL AND AnredeID IS NULL AND TeamPersonalNr IS NULL "
@@ -48,8 +49,13 @@ private slots:
     void unbekanntePostleitzahlVerweigert()
     {
         Testumgebung u;
-        QCOMPARE(personAnlegen(person(1, QStringLiteral("00000"))).nummer, Jet::VerwandteDatensaetze);
-        QVERIFY(!personAnlegen(person(1, QStringLiteral("50667"))).istFehler());
+        DbFehler f;
+        QVERIFY(!personAnlegen(person(0, QStringLiteral("00000")), &f));
+        QCOMPARE(f.nummer, Jet::VerwandteDatensaetze);
+        // Das verweigerte Einfügen verbraucht keine Nummer.
+        QCOMPARE(u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'PersonalstammExtern'")).toInt(),
+            0);
+        QCOMPARE(personAnlegen(person(0, QStringLiteral("50667")), &f).value_or(0), 1);
         QCOMPARE(personAendern(person(1, QStringLiteral("00000"))).nummer, Jet::VerwandteDatensaetze);
         QCOMPARE(u.wert(QStringLiteral("SELECT plz FROM PersonalstammExtern")).toString(), QStringLiteral("50667"));
     }
@@ -74,11 +80,12 @@ private slots:
         QFETCH(QString, team);
         QFETCH(QList<qint64>, nummern);
         Testumgebung u;
-        QVERIFY(!personAnlegen(person(1, QStringLiteral("50667"))).istFehler());
-        Person zwei = person(2, QStringLiteral("50667"));
+        DbFehler f;
+        QCOMPARE(personAnlegen(person(0, QStringLiteral("50667")), &f).value_or(0), 1);
+        Person zwei = person(0, QStringLiteral("50667"));
         zwei.Name = QStringLiteral("Zweite");
         zwei.TeamPersonalNr = 1;
-        QVERIFY(!personAnlegen(zwei).istFehler());
+        QCOMPARE(personAnlegen(zwei, &f).value_or(0), 2);
         GespeicherteAbfrage a(u.db(), QStringLiteral("qryprmPersonalstammAnzeigen"));
         a.binden(QStringLiteral("prmFirmenID"), 1)
             .binden(QStringLiteral("prmPersonalID"), personal)

@@ -2,20 +2,20 @@
 
 #include "Auswahlliste.h"
 #include "Auswahllisten.h"
+#include "Datumseingabe.h"
 #include "Eingabefelder.h"
 #include "Fehlerprotokoll.h"
 #include "Feldhinweise.h"
 #include "Programmstarts.h"
 #include "KindfensterOeffnen.h"
 #include "Meldungsbox.h"
-#include "Nummernkreise.h"
+#include "Speicherfehler.h"
 #include "Statustext.h"
 #include "Stempelrahmen.h"
 #include "frmFirmenstammBanken.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
@@ -42,17 +42,10 @@ QString zeitpunkt(const QDateTime& wert)
     return wert.isValid() ? wert.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : QString();
 }
 
-/// Ein Provisionssatz aus dem Feld: leer ist 0, anderes als eine Zahl nichts.
-std::optional<Geld> prozent(const QLineEdit* feld)
-{
-    const QString text = feld->text().trimmed();
-    return text.isEmpty() ? std::optional<Geld>(Geld()) : Geld::ausText(text);
-}
-
 } // namespace
 
 frmFirmen::frmFirmen(QWidget* eltern)
-    : QWidget(eltern)
+    : Datensatzfenster(eltern)
     , m_cmbFunktion(new QComboBox(this))
     , m_cmdAusfuehren(new QPushButton(QStringLiteral("Ausführen"), this))
     , m_register(new QTabWidget(this))
@@ -79,7 +72,7 @@ frmFirmen::frmFirmen(QWidget* eltern)
     oben->addWidget(m_cmbFunktion, 1);
     oben->addWidget(m_cmdAusfuehren);
     auto* navigation = new QHBoxLayout;
-    m_nav = navigationsleiste(this, navigation, [this](int schritt) { navigieren(schritt); });
+    navigationsleisteAnlegen(navigation);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(oben);
     layout->addWidget(m_register);
@@ -87,7 +80,7 @@ frmFirmen::frmFirmen(QWidget* eltern)
     layout->addWidget(m_stempel);
 
     Feldhinweise::einrichten(this);
-    connect(m_cmbFunktion, &QComboBox::currentIndexChanged, this, &frmFirmen::funktionGewaehlt);
+    funktionslisteVerbinden(m_cmbFunktion, Hinzufuegen, [this] { funktionGewaehlt(); });
     connect(m_cmdAusfuehren, &QPushButton::clicked, this, &frmFirmen::ausfuehren);
 
     AnredenAnzeigen(*m_cmbAnrede);
@@ -95,13 +88,12 @@ frmFirmen::frmFirmen(QWidget* eltern)
     PLZAnzeigen(*m_cmbPLZ);
     Statustext(QStringLiteral("Vereinsstamm geladen..."));
     m_register->setCurrentIndex(0);
+    // Konten und Zuordnungen speichern ihre eigenen Knöpfe; sie gehören nicht zu den Eingaben des Mandanten.
+    eingabenBeobachten({ m_cmbAnrede, m_txtName, m_txtStrasse, m_txtLand, m_cmbPLZ, m_cmbOrt, m_txtRegion,
+        m_txtPostfach, m_txtTelefon, m_txtTelefax, m_txtEmail, m_txtInternet, m_cmbBranche, m_txtSteuerNr, m_txtUStNr,
+        m_chkSperre, m_txtProvJahr, m_txtProvVorjahr, m_txtSEPAID, m_txtLogo, m_txtBemerkungen });
     firmenLesen(0);
     QApplication::restoreOverrideCursor();
-}
-
-frmFirmen::~frmFirmen()
-{
-    kinderTrennen(this);
 }
 
 frmFirmen* frmFirmen::Aufruf()
@@ -166,7 +158,8 @@ QWidget* frmFirmen::stammdatenSeite()
     connect(m_cmbPLZ, &QComboBox::activated, this, &frmFirmen::plzVerlassen);
     connect(m_cmbOrt->lineEdit(), &QLineEdit::editingFinished, this, &frmFirmen::ortVerlassen);
     connect(m_chkSperre, &QCheckBox::clicked, this, [this](bool an) {
-        m_txtDatumSperre->setText(an ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) : QString());
+        m_datumSperre = an ? QDate::currentDate() : QDate();
+        m_txtDatumSperre->setText(datumAlsText(m_datumSperre));
     });
     connect(m_cmdKarte, &QPushButton::clicked, this,
         [this] { karteZeigen(m_cmbPLZ->currentText(), m_cmbOrt->currentText(), m_txtStrasse->text()); });
@@ -194,10 +187,7 @@ QWidget* frmFirmen::bankSeite()
     form->addRow(QStringLiteral("SEPA Gläubiger-ID"), m_txtSEPAID);
     form->addRow(m_lvKonten);
     form->addRow(m_cmdKonten);
-    connect(m_cmdKonten, &QPushButton::clicked, this, [this] {
-        if (!m_txtFirmenNr->text().isEmpty())
-            frmFirmenstammBanken::Aufruf(m_txtFirmenNr->text().toLongLong());
-    });
+    connect(m_cmdKonten, &QPushButton::clicked, this, &frmFirmen::kontenOeffnen);
     return seite;
 }
 
@@ -244,7 +234,10 @@ QWidget* frmFirmen::zuordnungSeite()
     return seite;
 }
 
-qint64 frmFirmen::firmenId() const { return m_txtFirmenNr->text().toLongLong(); }
+qint64 frmFirmen::firmenId() const
+{
+    return !neuerDatensatz() && position() >= 0 ? m_firmen.at(position()).FirmenID : 0;
+}
 
 void frmFirmen::firmenLesen(qint64 zeigen)
 {
@@ -253,23 +246,16 @@ void frmFirmen::firmenLesen(qint64 zeigen)
     if (fehler.istFehler())
         fehlerProtokollieren(
             fehler, QStringLiteral("Fehler beim Lesen der Mandanten."), QStringLiteral("frmFirmen.Laden"));
-    m_position = positionNachLesen(m_nav, m_firmen, &Firma::FirmenID, zeigen);
-    firmaZeigen();
+    positionSetzen(positionNachLesen(navigation(), m_firmen, &Firma::FirmenID, zeigen));
 }
 
-void frmFirmen::navigieren(int schritt)
+void frmFirmen::datensatzZeigen()
 {
-    m_position = DatensatzNavigieren(m_nav, schritt, m_position, int(m_firmen.size()));
-    firmaZeigen();
-}
-
-void frmFirmen::firmaZeigen()
-{
-    if (m_position < 0) {
+    if (position() < 0) {
         felderLeeren();
         return;
     }
-    const Firma& f = m_firmen.at(m_position);
+    const Firma& f = m_firmen.at(position());
     m_txtFirmenNr->setText(QString::number(f.FirmenID));
     listeSetzen(m_cmbAnrede, f.AnredeID);
     listeSetzen(m_cmbBranche, f.BranchenID);
@@ -287,7 +273,8 @@ void frmFirmen::firmaZeigen()
     m_txtSteuerNr->setText(f.SteuerNr);
     m_txtUStNr->setText(f.UStNr);
     m_chkSperre->setChecked(f.SperreJN);
-    m_txtDatumSperre->setText(f.DatumSperre.toString(QStringLiteral("dd.MM.yyyy")));
+    m_datumSperre = f.DatumSperre;
+    m_txtDatumSperre->setText(datumAlsText(m_datumSperre));
     m_txtProvJahr->setText(f.ProvJahr.deutsch());
     m_txtProvVorjahr->setText(f.ProvVorjahr.deutsch());
     m_txtSEPAID->setText(f.SEPAID);
@@ -296,6 +283,16 @@ void frmFirmen::firmaZeigen()
     m_stempel->setzen(f.DatumAnlage, f.Anwender, f.DatumAenderung, f.AenderungsAnwender);
     kontenZeigen(f.FirmenID);
     zuordnungenZeigen(f.FirmenID);
+}
+
+void frmFirmen::kontenOeffnen()
+{
+    const qint64 firma = firmenId();
+    if (firma == 0)
+        return;
+    auto* konten = frmFirmenstammBanken::Aufruf(firma);
+    // Was dort hinzukommt oder sich ändert, zeigt die Kontenliste, sobald das Kontenfenster zu ist.
+    connect(konten, &frmFirmenstammBanken::geschlossen, this, [this] { kontenZeigen(firmenId()); });
 }
 
 void frmFirmen::kontenZeigen(qint64 FirmenID)
@@ -322,16 +319,10 @@ void frmFirmen::zuordnungenZeigen(qint64 FirmenID)
             QStringLiteral("frmFirmen.ZuordnungenZeigen"));
     MandantenAnzeigen(*m_cmbFirmen, Mandantenform::AlleAusser, true, FirmenID);
     m_cmbFirmen->setGewaehlteZeile(-1);
-    zuordnungsknoepfeSchalten();
+    knoepfeSchalten();
 }
 
-void frmFirmen::funktionGewaehlt()
-{
-    const QString f = m_cmbFunktion->currentText();
-    m_cmdAusfuehren->setEnabled(f != BitteWaehlen);
-    if (f == Hinzufuegen)
-        felderLeeren();
-}
+void frmFirmen::funktionGewaehlt() { m_cmdAusfuehren->setEnabled(m_cmbFunktion->currentText() != BitteWaehlen); }
 
 void frmFirmen::felderLeeren()
 {
@@ -345,9 +336,14 @@ void frmFirmen::felderLeeren()
     m_cmbOrt->setCurrentText(QString());
     m_txtBemerkungen->clear();
     m_chkSperre->setChecked(false);
-    m_lvKonten->clear();
+    m_datumSperre = QDate();
     logoSetzen(QString());
     m_stempel->leeren();
+    // Konten und Zuordnungen hängen an einem gespeicherten Mandanten; ein neuer hat noch keine.
+    m_lvKonten->clear();
+    m_lvZuordnung->clear();
+    m_cmbFirmen->setGewaehlteZeile(-1);
+    knoepfeSchalten();
 }
 
 QList<QWidget*> frmFirmen::pflichtfelder() const
@@ -364,69 +360,75 @@ void frmFirmen::ausfuehren()
         speichern(f == Hinzufuegen);
 }
 
-void frmFirmen::speichern(bool neu)
+bool frmFirmen::eingabenSpeichern() { return speichern(neuerDatensatz() || position() < 0); }
+
+bool frmFirmen::speichern(bool neu)
 {
+    if (!neu && firmenId() == 0) {
+        katalogmeldung(72, Symbol::Information, QString(), this);
+        return false;
+    }
     if (PflichtfelderPruefen(pflichtfelder()))
-        return;
-    const auto provJahr = prozent(m_txtProvJahr);
-    const auto provVorjahr = prozent(m_txtProvVorjahr);
+        return false;
+    const auto provJahr = betragAusFeld(m_txtProvJahr);
+    const auto provVorjahr = betragAusFeld(m_txtProvVorjahr);
     if (!provJahr || !provVorjahr) {
         meldung(NurZahlen, Symbol::Fehler, this);
         (provJahr ? m_txtProvVorjahr : m_txtProvJahr)->setFocus();
-        return;
+        return false;
     }
-    if (!neu && m_position < 0)
-        return;
-    Firma f = neu ? Firma {} : m_firmen.at(m_position);
-    f.AnredeID = schluesselOderNull(m_cmbAnrede);
-    f.BranchenID = schluesselOderNull(m_cmbBranche);
-    f.Name = m_txtName->text();
-    f.Strasse = m_txtStrasse->text();
-    f.region = m_txtRegion->text();
-    f.plz = m_cmbPLZ->currentText().trimmed();
-    f.Ort = m_cmbOrt->currentText();
-    f.Land = m_txtLand->text();
-    f.Postfach = m_txtPostfach->text();
-    f.Telefon = m_txtTelefon->text();
-    f.Telefax = m_txtTelefax->text();
-    f.Email = m_txtEmail->text();
-    f.Internet = m_txtInternet->text();
-    f.SEPAID = m_txtSEPAID->text();
-    f.SteuerNr = m_txtSteuerNr->text();
-    f.UStNr = m_txtUStNr->text();
-    f.ProvJahr = *provJahr;
-    f.ProvVorjahr = *provVorjahr;
-    f.SperreJN = m_chkSperre->isChecked();
-    f.DatumSperre = QDate::fromString(m_txtDatumSperre->text(), QStringLiteral("dd.MM.yyyy"));
-    f.Bemerkungen = m_txtBemerkungen->toPlainText();
+    Firma f = neu ? Firma {} : m_firmen.at(position());
+    // Was der Anwender nicht angefasst hat, bleibt wie gespeichert: ein Schlüssel, den die Liste
+    // nicht (mehr) anbietet, und ein Satz mit mehr Stellen, als das Feld zeigt, gingen sonst verloren.
+    const auto uebernehmen = [this, neu](const QWidget* feld, auto& ziel, const auto& eingabe) {
+        if (neu || feldGeaendert(feld))
+            ziel = eingabe;
+    };
+    uebernehmen(m_cmbAnrede, f.AnredeID, schluesselOderNull(m_cmbAnrede));
+    uebernehmen(m_cmbBranche, f.BranchenID, schluesselOderNull(m_cmbBranche));
+    uebernehmen(m_txtName, f.Name, m_txtName->text());
+    uebernehmen(m_txtStrasse, f.Strasse, m_txtStrasse->text());
+    uebernehmen(m_txtRegion, f.region, m_txtRegion->text());
+    uebernehmen(m_cmbPLZ, f.plz, m_cmbPLZ->currentText().trimmed());
+    uebernehmen(m_cmbOrt, f.Ort, m_cmbOrt->currentText());
+    uebernehmen(m_txtLand, f.Land, m_txtLand->text());
+    uebernehmen(m_txtPostfach, f.Postfach, m_txtPostfach->text());
+    uebernehmen(m_txtTelefon, f.Telefon, m_txtTelefon->text());
+    uebernehmen(m_txtTelefax, f.Telefax, m_txtTelefax->text());
+    uebernehmen(m_txtEmail, f.Email, m_txtEmail->text());
+    uebernehmen(m_txtInternet, f.Internet, m_txtInternet->text());
+    uebernehmen(m_txtSEPAID, f.SEPAID, m_txtSEPAID->text());
+    uebernehmen(m_txtSteuerNr, f.SteuerNr, m_txtSteuerNr->text());
+    uebernehmen(m_txtUStNr, f.UStNr, m_txtUStNr->text());
+    uebernehmen(m_txtProvJahr, f.ProvJahr, *provJahr);
+    uebernehmen(m_txtProvVorjahr, f.ProvVorjahr, *provVorjahr);
+    uebernehmen(m_chkSperre, f.SperreJN, m_chkSperre->isChecked());
+    f.DatumSperre = m_datumSperre;
+    uebernehmen(m_txtBemerkungen, f.Bemerkungen, m_txtBemerkungen->toPlainText());
     f.Logo = m_logo;
 
     DbFehler fehler;
-    if (neu) {
-        const std::optional<qint64> nummer = NummerZiehen(QStringLiteral("FirmenstammExtern"), 1, &fehler);
-        if (!nummer) {
-            fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Ziehen der Mandantennummer."),
-                QStringLiteral("frmFirmen.Ausfuehren"));
-            return;
-        }
-        f.FirmenID = *nummer;
-        m_txtFirmenNr->setText(QString::number(f.FirmenID));
-        fehler = firmaAnlegen(f);
-    } else {
+    qint64 gespeichert = f.FirmenID;
+    if (neu)
+        gespeichert = firmaAnlegen(f, &fehler).value_or(0);
+    else
         fehler = firmaAendern(f);
-    }
     if (fehler.istFehler()) {
-        fehlerProtokollieren(
-            fehler, QStringLiteral("Fehler beim Speichern des Mandanten."), QStringLiteral("frmFirmen.Ausfuehren"));
-        meldungMitTitel(
-            QStringLiteral("FEHLER"), QStringLiteral("Fehler ist aufgetreten: \n") + fehler.text, Symbol::Fehler, this);
-        return;
+        speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Speichern des Mandanten."),
+            QStringLiteral("frmFirmen.Ausfuehren"), this);
+        return false;
     }
-    firmenLesen(f.FirmenID);
+    firmenLesen(gespeichert);
     katalogmeldung(68, Symbol::Information, QString(), this);
+    return true;
 }
 
-void frmFirmen::plzVerlassen() { PLZVerlassen(m_cmbPLZ, m_cmbOrt, m_txtRegion); }
+void frmFirmen::plzVerlassen()
+{
+    // Ort und Region folgen einer neu eingegebenen Postleitzahl, nicht dem bloßen Verlassen des Felds.
+    if (feldNeuEingegeben(m_cmbPLZ))
+        PLZVerlassen(m_cmbPLZ, m_cmbOrt, m_txtRegion);
+}
 
 void frmFirmen::ortVerlassen() { OrtVerlassen(m_cmbOrt, m_cmbPLZ); }
 
@@ -446,9 +448,15 @@ void frmFirmen::logoSuchen()
 
 void frmFirmen::zuordnen()
 {
+    const qint64 haupt = firmenId();
+    if (haupt == 0) {
+        meldung(QStringLiteral("Bitte speichern Sie zuerst den Mandanten; erst dann lassen sich ihm andere "
+                               "Mandanten zuordnen."),
+            Symbol::Information, this);
+        return;
+    }
     if (PflichtfelderPruefen({ m_cmbFirmen }))
         return;
-    const qint64 haupt = firmenId();
     const qint64 firma = m_cmbFirmen->wert().toLongLong();
     DbFehler fehler;
     const bool vorhanden = mandantZugeordnet(haupt, firma, &fehler);
@@ -459,31 +467,29 @@ void frmFirmen::zuordnen()
     if (!fehler.istFehler())
         fehler = mandantZuordnen(haupt, firma);
     if (fehler.istFehler())
-        fehlerProtokollieren(
-            fehler, QStringLiteral("Fehler beim Zuordnen des Mandanten."), QStringLiteral("frmFirmen.Zuordnen"));
+        speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Zuordnen des Mandanten."),
+            QStringLiteral("frmFirmen.Zuordnen"), this);
     zuordnungenZeigen(haupt);
 }
 
 void frmFirmen::zuordnungLoeschen()
 {
-    const QTreeWidgetItem* gewaehlt = m_lvZuordnung->currentItem();
-    if (!gewaehlt || !katalogfrage(74, true, QString(), this))
-        return;
     const qint64 haupt = firmenId();
+    const QTreeWidgetItem* gewaehlt = m_lvZuordnung->currentItem();
+    if (haupt == 0 || !gewaehlt || !katalogfrage(74, true, QString(), this))
+        return;
     if (const DbFehler fehler = mandantZuordnungLoeschen(haupt, gewaehlt->text(0).toLongLong()); fehler.istFehler())
-        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Löschen der Zuordnung."),
-            QStringLiteral("frmFirmen.ZuordnungLoeschen"));
+        speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Löschen der Zuordnung."),
+            QStringLiteral("frmFirmen.ZuordnungLoeschen"), this);
     zuordnungenZeigen(haupt);
 }
 
-void frmFirmen::zuordnungsknoepfeSchalten()
+void frmFirmen::knoepfeSchalten()
 {
-    // Nur das Lösen braucht eine Zuordnung; das Zuordnen bleibt möglich, sonst käme nie die erste zustande.
-    m_cmdZuordnungLoeschen->setEnabled(m_lvZuordnung->topLevelItemCount() > 0);
-}
-
-void frmFirmen::closeEvent(QCloseEvent* event)
-{
-    Statustext(QStringLiteral(" "));
-    QWidget::closeEvent(event);
+    // Konten und Zuordnungen gibt es nur zu einem gespeicherten Mandanten. Zum Lösen braucht es
+    // eine Zuordnung; das Zuordnen bleibt möglich, sonst käme nie die erste zustande.
+    const bool gespeichert = firmenId() != 0;
+    m_cmdKonten->setEnabled(gespeichert);
+    m_cmdZuordnen->setEnabled(gespeichert);
+    m_cmdZuordnungLoeschen->setEnabled(gespeichert && m_lvZuordnung->topLevelItemCount() > 0);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "Fensterhilfen.h"
+#include "Datensatzfenster.h"
 #include "Firmenstamm.h"
 
 #include <QList>
-#include <QWidget>
 
 class Auswahlliste;
 class QCheckBox;
@@ -22,22 +21,23 @@ class Stempelrahmen;
  * Bemerkungen auf fünf Registerkarten, ein Mandant nach dem anderen. Mandanten werden hier
  * angelegt und geändert, nie gelöscht.
  */
-class frmFirmen : public QWidget {
+class frmFirmen : public Datensatzfenster {
     Q_OBJECT
 
 public:
     explicit frmFirmen(QWidget* eltern = nullptr);
-    ~frmFirmen() override;
     static frmFirmen* Aufruf();
+
+    int anzahl() const override { return int(m_firmen.size()); }
 
     /// "Bitte wählen ...", "Hinzufügen", "Bearbeiten", "Zeige Pflichtfelder".
     QComboBox* funktionsliste() const { return m_cmbFunktion; }
     void ausfuehren();
-    void navigieren(int schritt);
-    /// Der gezeigte Mandant, 0 ohne.
+    /// Der gezeigte, gespeicherte Mandant; 0 ohne, auch solange ein neuer erfasst wird.
     qint64 firmenId() const;
 
-    /// Die Zuordnung des in "Firmenzuordnung" gewählten Mandanten ("Hinzufügen").
+    /// Die Zuordnung des in "Firmenzuordnung" gewählten Mandanten ("Hinzufügen"); ein neuer
+    /// Mandant muss dafür erst gespeichert sein.
     void zuordnen();
     /// Löst die Zuordnung des in der Zuordnungsliste gewählten Mandanten ("Löschen").
     void zuordnungLoeschen();
@@ -46,7 +46,9 @@ public:
     void ortVerlassen();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void datensatzZeigen() override;
+    void felderLeeren() override;
+    bool eingabenSpeichern() override;
 
 private:
     QWidget* stammdatenSeite();
@@ -54,20 +56,20 @@ private:
     QWidget* logoSeite();
     QWidget* zuordnungSeite();
     void firmenLesen(qint64 zeigen);
-    void firmaZeigen();
+    void kontenOeffnen();
     void kontenZeigen(qint64 FirmenID);
     void zuordnungenZeigen(qint64 FirmenID);
     void funktionGewaehlt();
-    void felderLeeren();
-    void speichern(bool neu);
+    bool speichern(bool neu);
     void logoSetzen(const QString& pfad);
     void logoSuchen();
-    void zuordnungsknoepfeSchalten();
+    void knoepfeSchalten();
     QList<QWidget*> pflichtfelder() const;
 
     QList<Firma> m_firmen;
-    int m_position = -1;
     QString m_logo;
+    /// Das Sperrdatum wie gespeichert oder beim Anhaken gesetzt; das Feld zeigt es nur.
+    QDate m_datumSperre;
 
     QComboBox* m_cmbFunktion;
     QPushButton* m_cmdAusfuehren;
@@ -103,6 +105,5 @@ private:
     QPushButton* m_cmdZuordnen;
     QPushButton* m_cmdZuordnungLoeschen;
     QPlainTextEdit* m_txtBemerkungen;
-    Navigationsknoepfe m_nav {};
     Stempelrahmen* m_stempel;
 };

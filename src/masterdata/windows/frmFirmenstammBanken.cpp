@@ -7,6 +7,7 @@
 #include "Fehlerprotokoll.h"
 #include "Kindfenster.h"
 #include "Meldungsbox.h"
+#include "Speicherfehler.h"
 #include "Statustext.h"
 #include "Stempelrahmen.h"
 
@@ -239,16 +240,21 @@ void frmFirmenstammBanken::loeschen()
 
 void frmFirmenstammBanken::speicherfehler(const DbFehler& fehler)
 {
-    fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Speichern des Bankkontos."),
-        QStringLiteral("frmFirmenstammBanken.Ausfuehren"));
+    const auto zeigen = [&](const QString& text, Symbol symbol) {
+        speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Speichern des Bankkontos."),
+            QStringLiteral("frmFirmenstammBanken.Ausfuehren"), this, text, symbol);
+    };
     if (fehler.nummer == Jet::VerwandteDatensaetze)
-        katalogmeldung(73, Symbol::Fehler, QString(), this);
+        zeigen(MeldungLesen(73), Symbol::Fehler);
     else if (fehler.nummer == Jet::KeinAktuellerDatensatz)
-        katalogmeldung(72, Symbol::Information, QString(), this);
+        zeigen(MeldungLesen(72), Symbol::Information);
+    else
+        zeigen(QString(), Symbol::Fehler);
 }
 
 void frmFirmenstammBanken::closeEvent(QCloseEvent* event)
 {
     Statustext(QStringLiteral(" "));
     QWidget::closeEvent(event);
+    emit geschlossen();
 }

@@ -42,6 +42,10 @@ public:
     QCheckBox* standardkonto() const { return m_chkStandardkonto; }
     QCheckBox* sperre() const { return m_chkSperre; }
 
+signals:
+    /// Das Fenster schließt; wer Konten anzeigt, liest sie neu.
+    void geschlossen();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

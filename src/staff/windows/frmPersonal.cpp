@@ -3,6 +3,7 @@
 #include "Auswahlliste.h"
 #include "Auswahllisten.h"
 #include "Bankauswahl.h"
+#include "Datumseingabe.h"
 #include "Eingabefelder.h"
 #include "Fehlerprotokoll.h"
 #include "Feldhinweise.h"
@@ -10,14 +11,13 @@
 #include "Programmstarts.h"
 #include "KindfensterOeffnen.h"
 #include "Meldungsbox.h"
-#include "Nummernkreise.h"
 #include "Personalkorrespondenz.h"
+#include "Speicherfehler.h"
 #include "Statustext.h"
 #include "Stempelrahmen.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
@@ -37,12 +37,12 @@ const QString Hinzufuegen = QStringLiteral("Hinzufügen");
 const QString Bearbeiten = QStringLiteral("Bearbeiten");
 const QString PflichtfelderZeigenText = QStringLiteral("Zeige Pflichtfelder");
 const QString Loeschen = QStringLiteral("Löschen");
-const QString Datumsformat = QStringLiteral("dd.MM.yyyy");
+const QString NurZahlen = QStringLiteral("Es sind nur nummerische Werte erlaubt!");
 
 } // namespace
 
 frmPersonal::frmPersonal(QWidget* eltern)
-    : QWidget(eltern)
+    : Datensatzfenster(eltern)
     , m_cmbFunktion(new QComboBox(this))
     , m_cmdAusfuehren(knopf(QStringLiteral("cmdAusfuehren"), QStringLiteral("&Ausführen"), this))
     , m_cmbFirma(liste(QStringLiteral("cmbFirma"), false, this))
@@ -70,7 +70,7 @@ frmPersonal::frmPersonal(QWidget* eltern)
     oben->addWidget(m_cmbFunktion, 1);
     oben->addWidget(m_cmdAusfuehren);
     auto* navigation = new QHBoxLayout;
-    m_nav = navigationsleiste(this, navigation, [this](int schritt) { navigieren(schritt); });
+    navigationsleisteAnlegen(navigation);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(oben);
     layout->addWidget(m_register);
@@ -87,19 +87,19 @@ frmPersonal::frmPersonal(QWidget* eltern)
     BLZAnzeigen(*m_cmbBLZ);
     PLZAnzeigen(*m_cmbPLZ);
 
-    connect(m_cmbFunktion, &QComboBox::currentIndexChanged, this, &frmPersonal::funktionGewaehlt);
+    funktionslisteVerbinden(m_cmbFunktion, Hinzufuegen, [this] { funktionGewaehlt(); });
     connect(m_cmdAusfuehren, &QPushButton::clicked, this, &frmPersonal::ausfuehren);
     connect(m_cmbFirma, &QComboBox::currentIndexChanged, this, &frmPersonal::mandantGewaehlt);
 
+    // Die Notizen speichern ihre eigenen Knöpfe; sie gehören nicht zu den Eingaben der Person.
+    eingabenBeobachten({ m_cmbPersonaltyp, m_cmbAnrede, m_txtName, m_txtVorname, m_txtStrasse, m_txtLand, m_cmbPLZ,
+        m_cmbOrt, m_txtRegion, m_txtTelefon, m_txtTelefax, m_txtMobil, m_txtEmail, m_txtInternet, m_cmbBLZ, m_txtKonto,
+        m_txtIBAN, m_txtBIC, m_txtBankname, m_chkSperre, m_chkProvision, m_txtProvSatz, m_txtProvSatzVorjahr,
+        m_chkVorgesetzter, m_txtBemerkungen, m_cmbVorgesetzter });
     mandantGewaehlt();
     Statustext(QStringLiteral("Personalstamm geladen..."));
     m_register->setCurrentIndex(0);
     QApplication::restoreOverrideCursor();
-}
-
-frmPersonal::~frmPersonal()
-{
-    kinderTrennen(this);
 }
 
 frmPersonal* frmPersonal::Aufruf()
@@ -225,8 +225,10 @@ QWidget* frmPersonal::zusatzSeite()
     form->addRow(bild);
     form->addRow(QStringLiteral("Bemerkungen"), m_txtBemerkungen);
 
-    connect(m_chkSperre, &QCheckBox::clicked, this,
-        [this](bool an) { m_txtDatumSperre->setText(an ? QDate::currentDate().toString(Datumsformat) : QString()); });
+    connect(m_chkSperre, &QCheckBox::clicked, this, [this](bool an) {
+        m_datumSperre = an ? QDate::currentDate() : QDate();
+        m_txtDatumSperre->setText(datumAlsText(m_datumSperre));
+    });
     connect(m_chkProvision, &QCheckBox::toggled, this, [this](bool an) {
         m_txtProvSatz->setEnabled(an);
         m_txtProvSatzVorjahr->setEnabled(an);
@@ -291,7 +293,10 @@ QWidget* frmPersonal::korrespondenzSeite()
 
 qint64 frmPersonal::firmenId() const { return m_cmbFirma->wert().toLongLong(); }
 
-qint64 frmPersonal::personalId() const { return m_txtPersonalID->text().toLongLong(); }
+qint64 frmPersonal::personalId() const
+{
+    return !neuerDatensatz() && position() >= 0 ? m_personal.at(position()).PersonalID : 0;
+}
 
 void frmPersonal::mandantGewaehlt() { personalLesen(0); }
 
@@ -302,24 +307,16 @@ void frmPersonal::personalLesen(qint64 zeigen)
     if (fehler.istFehler())
         fehlerProtokollieren(
             fehler, QStringLiteral("Fehler beim Lesen des Personals."), QStringLiteral("frmPersonal.Laden"));
-    m_position = positionNachLesen(m_nav, m_personal, &Person::PersonalID, zeigen);
-    personZeigen();
+    positionSetzen(positionNachLesen(navigation(), m_personal, &Person::PersonalID, zeigen));
 }
 
-void frmPersonal::navigieren(int schritt)
+void frmPersonal::datensatzZeigen()
 {
-    m_position = DatensatzNavigieren(m_nav, schritt, m_position, int(m_personal.size()));
-    personZeigen();
-}
-
-void frmPersonal::personZeigen()
-{
-    if (m_position < 0) {
+    if (position() < 0) {
         felderLeeren();
-        notizenZeigen();
         return;
     }
-    const Person& p = m_personal.at(m_position);
+    const Person& p = m_personal.at(position());
     m_txtPersonalID->setText(QString::number(p.PersonalID));
     listeSetzen(m_cmbPersonaltyp, p.PersonalTypID);
     listeSetzen(m_cmbAnrede, p.AnredeID);
@@ -341,7 +338,8 @@ void frmPersonal::personZeigen()
     m_txtBIC->setText(p.BIC);
     m_txtBankname->setText(p.Bankname);
     m_chkSperre->setChecked(p.SperreJN);
-    m_txtDatumSperre->setText(p.DatumSperre.toString(Datumsformat));
+    m_datumSperre = p.DatumSperre;
+    m_txtDatumSperre->setText(datumAlsText(m_datumSperre));
     m_chkProvision->setChecked(p.ProvJN);
     m_txtProvSatz->setText(p.ProvSatz.deutsch());
     m_txtProvSatzVorjahr->setText(p.ProvSatzVorjahr.deutsch());
@@ -366,17 +364,16 @@ void frmPersonal::felderLeeren()
     m_cmbPLZ->setCurrentText(QString());
     m_cmbOrt->setCurrentText(QString());
     m_chkSperre->setChecked(false);
+    m_datumSperre = QDate();
     m_chkVorgesetzter->setChecked(false);
+    // Bild, Bemerkungen und Notizen gehören der bisher gezeigten Person, nicht der neuen.
+    m_txtBemerkungen->clear();
+    bildSetzen(QString());
     m_stempel->leeren();
+    notizenZeigen();
 }
 
-void frmPersonal::funktionGewaehlt()
-{
-    const QString f = m_cmbFunktion->currentText();
-    m_cmdAusfuehren->setEnabled(f != BitteWaehlen);
-    if (f == Hinzufuegen)
-        felderLeeren();
-}
+void frmPersonal::funktionGewaehlt() { m_cmdAusfuehren->setEnabled(m_cmbFunktion->currentText() != BitteWaehlen); }
 
 QList<QWidget*> frmPersonal::pflichtfelder() const
 {
@@ -394,93 +391,101 @@ void frmPersonal::ausfuehren()
         loeschen();
 }
 
-void frmPersonal::speichern(bool neu)
+bool frmPersonal::eingabenSpeichern() { return speichern(neuerDatensatz() || position() < 0); }
+
+bool frmPersonal::speichern(bool neu)
 {
-    if (PflichtfelderPruefen(pflichtfelder()))
-        return;
-    const auto satz
-        = Geld::ausText(m_txtProvSatz->text().trimmed().isEmpty() ? QStringLiteral("0") : m_txtProvSatz->text());
-    const auto vorjahr = Geld::ausText(
-        m_txtProvSatzVorjahr->text().trimmed().isEmpty() ? QStringLiteral("0") : m_txtProvSatzVorjahr->text());
-    if (!satz || !vorjahr) {
-        meldung(QStringLiteral("Es sind nur nummerische Werte erlaubt!"), Symbol::Fehler, this);
-        return;
+    if (!neu && personalId() == 0) {
+        katalogmeldung(72, Symbol::Information, QString(), this);
+        return false;
     }
-    if (!neu && m_position < 0)
-        return;
-    Person p = neu ? Person {} : m_personal.at(m_position);
-    p.FirmenID = firmenId();
-    p.PersonalTypID = schluesselOderNull(m_cmbPersonaltyp);
-    p.AnredeID = schluesselOderNull(m_cmbAnrede);
-    p.Name = m_txtName->text();
-    p.Vorname = m_txtVorname->text();
-    p.Strasse = m_txtStrasse->text();
-    p.region = m_txtRegion->text();
-    p.Land = m_txtLand->text();
-    p.plz = m_cmbPLZ->currentText().trimmed();
-    p.Ort = m_cmbOrt->currentText();
-    p.Telefon = m_txtTelefon->text();
-    p.Telefax = m_txtTelefax->text();
-    p.Mobil = m_txtMobil->text();
-    p.Email = m_txtEmail->text();
-    p.Internet = m_txtInternet->text();
-    p.BIC = m_txtBIC->text();
-    p.blz = m_cmbBLZ->wert();
-    p.SperreJN = m_chkSperre->isChecked();
-    p.DatumSperre = QDate::fromString(m_txtDatumSperre->text(), Datumsformat);
-    p.Konto = m_txtKonto->text();
-    p.IBAN = m_txtIBAN->text().trimmed();
+    if (PflichtfelderPruefen(pflichtfelder()))
+        return false;
+    const auto satz = betragAusFeld(m_txtProvSatz);
+    const auto vorjahr = betragAusFeld(m_txtProvSatzVorjahr);
+    if (!satz || !vorjahr) {
+        meldung(NurZahlen, Symbol::Fehler, this);
+        (satz ? m_txtProvSatzVorjahr : m_txtProvSatz)->setFocus();
+        return false;
+    }
+    Person p = neu ? Person {} : m_personal.at(position());
+    if (neu)
+        p.FirmenID = firmenId();
+    // Was der Anwender nicht angefasst hat, bleibt wie gespeichert: ein Schlüssel, den die Liste
+    // nicht (mehr) anbietet, und ein Satz mit mehr Stellen, als das Feld zeigt, gingen sonst verloren.
+    const auto uebernehmen = [this, neu](const QWidget* feld, auto& ziel, const auto& eingabe) {
+        if (neu || feldGeaendert(feld))
+            ziel = eingabe;
+    };
+    uebernehmen(m_cmbPersonaltyp, p.PersonalTypID, schluesselOderNull(m_cmbPersonaltyp));
+    uebernehmen(m_cmbAnrede, p.AnredeID, schluesselOderNull(m_cmbAnrede));
+    uebernehmen(m_txtName, p.Name, m_txtName->text());
+    uebernehmen(m_txtVorname, p.Vorname, m_txtVorname->text());
+    uebernehmen(m_txtStrasse, p.Strasse, m_txtStrasse->text());
+    uebernehmen(m_txtRegion, p.region, m_txtRegion->text());
+    uebernehmen(m_txtLand, p.Land, m_txtLand->text());
+    uebernehmen(m_cmbPLZ, p.plz, m_cmbPLZ->currentText().trimmed());
+    uebernehmen(m_cmbOrt, p.Ort, m_cmbOrt->currentText());
+    uebernehmen(m_txtTelefon, p.Telefon, m_txtTelefon->text());
+    uebernehmen(m_txtTelefax, p.Telefax, m_txtTelefax->text());
+    uebernehmen(m_txtMobil, p.Mobil, m_txtMobil->text());
+    uebernehmen(m_txtEmail, p.Email, m_txtEmail->text());
+    uebernehmen(m_txtInternet, p.Internet, m_txtInternet->text());
+    uebernehmen(m_txtBIC, p.BIC, m_txtBIC->text());
+    uebernehmen(m_cmbBLZ, p.blz, m_cmbBLZ->wert());
+    uebernehmen(m_chkSperre, p.SperreJN, m_chkSperre->isChecked());
+    p.DatumSperre = m_datumSperre;
+    uebernehmen(m_txtKonto, p.Konto, m_txtKonto->text());
+    uebernehmen(m_txtIBAN, p.IBAN, m_txtIBAN->text().trimmed());
     p.LogoDatei = m_bild;
-    p.Bemerkungen = m_txtBemerkungen->toPlainText();
-    p.ProvJN = m_chkProvision->isChecked();
-    p.ProvSatz = *satz;
-    p.ProvSatzVorjahr = *vorjahr;
-    p.Bankname = m_txtBankname->text();
-    p.TeamleiterJN = m_chkVorgesetzter->isChecked();
-    p.TeamPersonalNr = schluesselOderNull(m_cmbVorgesetzter);
+    uebernehmen(m_txtBemerkungen, p.Bemerkungen, m_txtBemerkungen->toPlainText());
+    uebernehmen(m_chkProvision, p.ProvJN, m_chkProvision->isChecked());
+    uebernehmen(m_txtProvSatz, p.ProvSatz, *satz);
+    uebernehmen(m_txtProvSatzVorjahr, p.ProvSatzVorjahr, *vorjahr);
+    uebernehmen(m_txtBankname, p.Bankname, m_txtBankname->text());
+    uebernehmen(m_chkVorgesetzter, p.TeamleiterJN, m_chkVorgesetzter->isChecked());
+    uebernehmen(m_cmbVorgesetzter, p.TeamPersonalNr, schluesselOderNull(m_cmbVorgesetzter));
 
     DbFehler fehler;
-    if (neu) {
-        const std::optional<qint64> nummer = NummerZiehen(QStringLiteral("PersonalstammExtern"), 1, &fehler);
-        if (!nummer) {
-            fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Ziehen der Personal-Nr."),
-                QStringLiteral("frmPersonal.Ausfuehren"));
-            return;
-        }
-        p.PersonalID = *nummer;
-        m_txtPersonalID->setText(QString::number(p.PersonalID));
-        fehler = personAnlegen(p);
-    } else {
+    qint64 gespeichert = p.PersonalID;
+    if (neu)
+        gespeichert = personAnlegen(p, &fehler).value_or(0);
+    else
         fehler = personAendern(p);
-    }
     if (fehler.istFehler()) {
-        fehlerProtokollieren(
-            fehler, QStringLiteral("Fehler beim Speichern des Personals."), QStringLiteral("frmPersonal.Ausfuehren"));
         // Eine Postleitzahl, die es nicht gibt, bessert der Anwender im Feld nach.
-        if (fehler.nummer == Jet::VerwandteDatensaetze) {
+        const bool plzUnbekannt = fehler.nummer == Jet::VerwandteDatensaetze;
+        speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Speichern des Personals."),
+            QStringLiteral("frmPersonal.Ausfuehren"), this,
+            plzUnbekannt ? QStringLiteral("Die Postleitzahl „%1“ steht nicht im Postleitzahlenverzeichnis.").arg(p.plz)
+                         : QString());
+        if (plzUnbekannt) {
             m_register->setCurrentIndex(0);
             m_cmbPLZ->setFocus();
         }
-        return;
+        return false;
     }
-    personalLesen(p.PersonalID);
+    personalLesen(gespeichert);
     katalogmeldung(68, Symbol::Information, QString(), this);
+    return true;
 }
 
 void frmPersonal::loeschen()
 {
-    if (m_position < 0)
+    const qint64 personal = personalId();
+    if (personal == 0) {
+        katalogmeldung(72, Symbol::Information, QString(), this);
         return;
+    }
     const QString frageText
         = QStringLiteral("ACHTUNG: Wenn Sie diese Person aus dem Personalstamm entfernen, haben Sie \n"
                          "keine Möglichkeit mehr, die von dieser Person geworbenen Mitglieder\n"
                          "auszuwerten");
     if (!frage(frageText, true, Symbol::Frage, this))
         return;
-    const Person& p = m_personal.at(m_position);
-    if (const DbFehler fehler = personLoeschen(p.FirmenID, p.PersonalID); fehler.istFehler()) {
-        fehlerProtokollieren(
-            fehler, QStringLiteral("Fehler beim Löschen des Personals."), QStringLiteral("frmPersonal.Loeschen"));
+    if (const DbFehler fehler = personLoeschen(m_personal.at(position()).FirmenID, personal); fehler.istFehler()) {
+        speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Löschen des Personals."),
+            QStringLiteral("frmPersonal.Loeschen"), this);
         return;
     }
     personalLesen(0);
@@ -495,7 +500,12 @@ void frmPersonal::ibanErzeugen()
         IBANBerechnen(m_txtLand->text().trimmed(), m_cmbBLZ->wert().left(8), m_txtKonto->text().trimmed()));
 }
 
-void frmPersonal::plzVerlassen() { PLZVerlassen(m_cmbPLZ, m_cmbOrt, m_txtRegion); }
+void frmPersonal::plzVerlassen()
+{
+    // Ort und Region folgen einer neu eingegebenen Postleitzahl, nicht dem bloßen Verlassen des Felds.
+    if (feldNeuEingegeben(m_cmbPLZ))
+        PLZVerlassen(m_cmbPLZ, m_cmbOrt, m_txtRegion);
+}
 
 void frmPersonal::ortVerlassen() { OrtVerlassen(m_cmbOrt, m_cmbPLZ); }
 
@@ -525,7 +535,7 @@ void frmPersonal::notizenZeigen()
             QStringLiteral("PersonalKorrespondenzAnzeigen"));
     for (const Personalnotiz& n : notizen) {
         auto* zeile = new QTreeWidgetItem({ QString::number(n.Pos), n.Beschreibung, n.Wichtigkeit,
-            n.ErledigtJN ? QStringLiteral("X") : QString(), n.DatumAnlage.toString(Datumsformat), n.Anwender });
+            n.ErledigtJN ? QStringLiteral("X") : QString(), datumAlsText(n.DatumAnlage.date()), n.Anwender });
         if (n.Wichtigkeit == QLatin1String("Hoch")) {
             for (int i = 0; i < zeile->columnCount(); ++i) {
                 QFont schrift = zeile->font(i);
@@ -548,15 +558,18 @@ void frmPersonal::notiztextGeaendert()
 
 void frmPersonal::notizHinzufuegen()
 {
-    if (personalId() == 0)
+    if (personalId() == 0) {
+        meldung(QStringLiteral("Bitte speichern Sie zuerst die Person; erst dann lassen sich Notizen zu ihr anlegen."),
+            Symbol::Information, this);
         return;
+    }
     Personalnotiz n;
     n.Beschreibung = m_txtNotiz->toPlainText();
     n.Wichtigkeit = m_cmbWichtigkeit->wert();
     n.ErledigtJN = m_chkErledigt->isChecked();
     if (const DbFehler fehler = personalnotizAnlegen(firmenId(), personalId(), n); fehler.istFehler())
-        fehlerProtokollieren(
-            fehler, QStringLiteral("Fehler beim Speichern der Notiz."), QStringLiteral("frmPersonal.NotizHinzufuegen"));
+        speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Speichern der Notiz."),
+            QStringLiteral("frmPersonal.NotizHinzufuegen"), this);
     notizenZeigen();
 }
 
@@ -567,8 +580,8 @@ void frmPersonal::notizErledigen()
         return;
     if (const DbFehler fehler = personalnotizErledigen(firmenId(), personalId(), notiz->text(0).toInt());
         fehler.istFehler())
-        fehlerProtokollieren(
-            fehler, QStringLiteral("Fehler beim Erledigen der Notiz."), QStringLiteral("frmPersonal.NotizErledigen"));
+        speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Erledigen der Notiz."),
+            QStringLiteral("frmPersonal.NotizErledigen"), this);
     notizenZeigen();
 }
 
@@ -579,13 +592,7 @@ void frmPersonal::notizLoeschen()
         return;
     if (const DbFehler fehler = personalnotizLoeschen(firmenId(), personalId(), notiz->text(0).toInt());
         fehler.istFehler())
-        fehlerProtokollieren(
-            fehler, QStringLiteral("Fehler beim Löschen der Notiz."), QStringLiteral("frmPersonal.NotizLoeschen"));
+        speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Löschen der Notiz."),
+            QStringLiteral("frmPersonal.NotizLoeschen"), this);
     notizenZeigen();
-}
-
-void frmPersonal::closeEvent(QCloseEvent* event)
-{
-    Statustext(QStringLiteral(" "));
-    QWidget::closeEvent(event);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "Fensterhilfen.h"
+#include "Datensatzfenster.h"
 #include "Personalstamm.h"
 
 #include <QList>
-#include <QWidget>
 
 class Auswahlliste;
 class QCheckBox;
@@ -21,24 +20,24 @@ class Stempelrahmen;
  * Der Personalstamm ("Personalstamm"): die Personen eines Mandanten, eine nach der anderen,
  * mit Adresse, Bankverbindung, Provision, Sperre und ihren Notizen.
  */
-class frmPersonal : public QWidget {
+class frmPersonal : public Datensatzfenster {
     Q_OBJECT
 
 public:
     explicit frmPersonal(QWidget* eltern = nullptr);
-    ~frmPersonal() override;
     static frmPersonal* Aufruf();
+
+    int anzahl() const override { return int(m_personal.size()); }
 
     /// "Bitte wählen ...", "Hinzufügen", "Bearbeiten", "Zeige Pflichtfelder", "Löschen".
     QComboBox* funktionsliste() const { return m_cmbFunktion; }
     void ausfuehren();
-    void navigieren(int schritt);
     /// "Erzeugen": die IBAN aus Land, Bankleitzahl und Konto.
     void ibanErzeugen();
     /// Übernimmt Ort und Region zur Postleitzahl, wie beim Verlassen des Feldes.
     void plzVerlassen();
     void ortVerlassen();
-    /// Die gezeigte Person, 0 ohne.
+    /// Die gezeigte, gespeicherte Person; 0 ohne, auch solange eine neue erfasst wird.
     qint64 personalId() const;
 
     /// Notizen: anlegen mit dem Text im Notizfeld, erledigen und löschen die gewählte.
@@ -47,7 +46,10 @@ public:
     void notizLoeschen();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void datensatzZeigen() override;
+    void felderLeeren() override;
+    QVariantList weitereEingaben() const override { return { m_bild }; }
+    bool eingabenSpeichern() override;
 
 private:
     QWidget* stammdatenSeite();
@@ -58,10 +60,8 @@ private:
     qint64 firmenId() const;
     void mandantGewaehlt();
     void personalLesen(qint64 zeigen);
-    void personZeigen();
-    void felderLeeren();
     void funktionGewaehlt();
-    void speichern(bool neu);
+    bool speichern(bool neu);
     void loeschen();
     void bildSetzen(const QString& pfad);
     void teamleiterGeschaltet(bool an);
@@ -70,8 +70,9 @@ private:
     QList<QWidget*> pflichtfelder() const;
 
     QList<Person> m_personal;
-    int m_position = -1;
     QString m_bild;
+    /// Das Sperrdatum wie gespeichert oder beim Anhaken gesetzt; das Feld zeigt es nur.
+    QDate m_datumSperre;
 
     QComboBox* m_cmbFunktion;
     QPushButton* m_cmdAusfuehren;
@@ -115,6 +116,5 @@ private:
     QPushButton* m_cmdNotizHinzufuegen;
     QPushButton* m_cmdNotizLoeschen;
     QPushButton* m_cmdErledigen;
-    Navigationsknoepfe m_nav {};
     Stempelrahmen* m_stempel;
 };

@@ -1,0 +1,134 @@
+#include "Bedienung.h"
+#include "Meldungsfaenger.h"
+#include "Stammdateneditor.h"
+#include "Testumgebung.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+/**
+ * Das Editormuster an einer kleinen Tabelle mit Text, Datum und Betrag: getippte Daten, Werte,
+ * die beim Ändern niemand angefasst hat, und Speicherfehler.
+ */
+class tst_stammdateneditor : public QObject
+{
+    Q_OBJECT
+
+    Meldungsfaenger m_meldungen;
+
+    static Stammdatenbeschreibung termine()
+    {
+        Stammdatenbeschreibung b;
+        b.fenstername = QStringLiteral("frmTermine");
+        b.titel = QStringLiteral("Termine");
+        b.tabelle = QStringLiteral("Termine");
+        b.schluessel = { QStringLiteral("TerminID"), QStringLiteral("Termin-ID:"), QString(),
+                         Schluesselvergabe::Datenbank, QString(), {} };
+        b.felder = {
+            { QStringLiteral("Bezeichnung"), QStringLiteral("Bezeichnung:"), QString(), Feldart::Text,
+              Pflichtfall::Hinzufuegen },
+            { QStringLiteral("Datum"), QStringLiteral("Datum:"), QString(), Feldart::Datum, {}, true },
+            { QStringLiteral("Betrag"), QStringLiteral("Betrag:"), QString(), Feldart::Betrag, {}, true },
+        };
+        b.funktionen = { Funktion::BitteWaehlen, Funktion::Hinzufuegen, Funktion::Bearbeiten };
+        b.mitStempel = false;
+        return b;
+    }
+
+    static void tabelleAnlegen(const Testumgebung &u)
+    {
+        u.sql(QStringLiteral("CREATE TABLE Termine (TerminID INTEGER PRIMARY KEY, Bezeichnung TEXT, Datum DATE, "
+                             "Betrag NUMERIC(19,4))"));
+    }
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init() { m_meldungen.einschalten(Antwort::Ja); }
+    void cleanup() { Meldungsfaenger::ausschalten(); }
+
+    void datumInKurzform_data()
+    {
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<bool>("bestaetigt");
+        QTest::addColumn<QDate>("gespeichert");
+        const QDate neujahr(2026, 1, 1);
+        QTest::newRow("kurz, mit Enter") << "1.1.26" << true << neujahr;
+        QTest::newRow("kurz, ohne Enter") << "1.1.26" << false << neujahr;
+        QTest::newRow("volles Jahr, mit Enter") << "1.1.2026" << true << neujahr;
+        QTest::newRow("lang, ohne Enter") << "01.01.2026" << false << neujahr;
+        QTest::newRow("Ziffern, ohne Enter") << "010126" << false << neujahr;
+        // Ein unlesbares Datum wird nicht stillschweigend zu NULL: es bleibt beim Hinweis.
+        QTest::newRow("kein Datum, ohne Enter") << "31.2.26" << false << QDate();
+    }
+    void datumInKurzform()
+    {
+        QFETCH(QString, eingabe);
+        QFETCH(bool, bestaetigt);
+        QFETCH(QDate, gespeichert);
+        Testumgebung u;
+        tabelleAnlegen(u);
+        Stammdateneditor editor(termine());
+        m_meldungen.gezeigt.clear();
+        editor.funktionWaehlen(Funktion::Hinzufuegen);
+        kind(editor, QStringLiteral("txtBezeichnung"))->setText(QStringLiteral("Neujahrsempfang"));
+        auto *datum = kind(editor, QStringLiteral("txtDatum"));
+        QTest::keyClicks(datum, eingabe);
+        if (bestaetigt) {
+            QTest::keyClick(datum, Qt::Key_Return);
+            QVERIFY(m_meldungen.gezeigt.isEmpty());
+            QCOMPARE(datum->text(), QStringLiteral("01.01.2026"));
+        }
+        QVERIFY(funktionAusfuehren(editor, Funktion::Hinzufuegen, &m_meldungen));
+        if (gespeichert.isValid()) {
+            QCOMPARE(m_meldungen.gezeigt.size(), 1); // die Erfolgsmeldung
+            QCOMPARE(u.wert(QStringLiteral("SELECT Datum FROM Termine")).toDate(), gespeichert);
+        } else {
+            QCOMPARE(m_meldungen.gezeigt.value(0).text,
+                     QStringLiteral("Bitte geben Sie ein gültiges Datum (TT.MM.JJJJ) ein!"));
+            QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Termine")).toInt(), 0);
+        }
+    }
+
+    void bearbeitenSchreibtNurGeaenderteFelder()
+    {
+        Testumgebung u;
+        tabelleAnlegen(u);
+        u.sql(QStringLiteral("INSERT INTO Termine VALUES (1, 'Feier', '2026-01-01', 12.3456)"));
+        Stammdateneditor editor(termine());
+        QCOMPARE(kind(editor, QStringLiteral("txtBetrag"))->text(), QStringLiteral("12,35"));
+        QVERIFY(funktionAusfuehren(editor, Funktion::Bearbeiten, &m_meldungen));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Betrag FROM Termine")).toString(), QStringLiteral("12.3456"));
+
+        // Wer nur die Bezeichnung ändert, lässt den Betrag, wie er gespeichert ist.
+        kind(editor, QStringLiteral("txtBezeichnung"))->setText(QStringLiteral("Sommerfest"));
+        QVERIFY(funktionAusfuehren(editor, Funktion::Bearbeiten, &m_meldungen));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Bezeichnung || '/' || Betrag FROM Termine")).toString(),
+                 QStringLiteral("Sommerfest/12.3456"));
+        // Ein getippter Betrag gilt.
+        kind(editor, QStringLiteral("txtBetrag"))->setText(QStringLiteral("12,3"));
+        QVERIFY(funktionAusfuehren(editor, Funktion::Bearbeiten, &m_meldungen));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Betrag FROM Termine")).toString(), QStringLiteral("12.3"));
+    }
+
+    void speicherfehlerWirdProtokolliertUndGezeigt()
+    {
+        Testumgebung u;
+        tabelleAnlegen(u);
+        u.sql(QStringLiteral("INSERT INTO Termine VALUES (1, 'Feier', NULL, NULL)"));
+        u.sql(QStringLiteral("CREATE TRIGGER gesperrt BEFORE UPDATE ON Termine BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+        Stammdateneditor editor(termine());
+        kind(editor, QStringLiteral("txtBezeichnung"))->setText(QStringLiteral("Sommerfest"));
+        QVERIFY(funktionAusfuehren(editor, Funktion::Bearbeiten, &m_meldungen));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].titel, QStringLiteral("FEHLER"));
+        QVERIFY(m_meldungen.gezeigt[0].text.contains(QStringLiteral("gesperrt")));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Funktionsname FROM Logbuch")).toString(),
+                 QStringLiteral("frmTermine.Ausfuehren"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Bezeichnung FROM Termine")).toString(), QStringLiteral("Feier"));
+    }
+};
+
+QTEST_MAIN(tst_stammdateneditor)
+#include "tst_stammdateneditor.moc"
