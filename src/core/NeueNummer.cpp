@@ -4,7 +4,6 @@
 #include "Nummernkreise.h"
 #include "Transaktion.h"
 
-
 namespace {
 
 std::optional<qint64> fehlschlag(DbFehler *ziel, DbFehler fehler)

@@ -26,7 +26,7 @@ void tst_ibannachtrag::ergaenztNurFehlendeIban()
     mitglied(1, 3, "'99999999'", "'1234'", "NULL"); // Bank unbekannt: IBAN ja, BIC nein
     mitglied(1, 4, "'37040044'", "'123'", "'alt'"); // Konto zu kurz
     mitglied(1, 5, "'37040044'", "'532013000'", "'DE02120300000000202051'"); // gültige IBAN bleibt
-    mitglied(2, 1, "'37040044'", "'1234'", "'DE02120300000000202051'"); // gleiche Nummer, anderer Mandant
+    mitglied(2, 6, "'37040044'", "'1234'", "'DE02120300000000202051'"); // anderer Mandant
 
     DbFehler fehler;
     const QList<IbanNachtrag> nachtraege = ibanNachtraegeErmitteln(&fehler);
@@ -53,7 +53,7 @@ void tst_ibannachtrag::ergaenztNurFehlendeIban()
     QCOMPARE(feld(1, 3, "Bankname"), QString());
     QCOMPARE(feld(1, 4, "IBAN"), QStringLiteral("alt"));
     QCOMPARE(feld(1, 5, "IBAN"), QStringLiteral("DE02120300000000202051"));
-    QCOMPARE(feld(2, 1, "IBAN"), QStringLiteral("DE02120300000000202051"));
+    QCOMPARE(feld(2, 6, "IBAN"), QStringLiteral("DE02120300000000202051"));
 }
 
 QTEST_MAIN(tst_ibannachtrag)

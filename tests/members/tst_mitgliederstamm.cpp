@@ -142,11 +142,12 @@ void tst_Mitgliederstamm::gescheiterterCommitIstFehler()
     Testumgebung u;
     if (!neu)
         QVERIFY(!mitgliedAnlegen(neuesMitglied(40000)).istFehler());
-    Mitglied m = neuesMitglied(40000);
+    const Mitglied vorher = neu ? neuesMitglied(40000) : *mitgliedLesen(1, 40000);
+    Mitglied m = vorher;
     m.BeitragsID = 999999;
     // Verweise erst beim COMMIT prüfen: der Satz lässt sich schreiben, aber nicht festschreiben.
     u.sql(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
-    QCOMPARE((neu ? mitgliedAnlegen(m) : mitgliedAendern(m)).nummer, Jet::VerwandteDatensaetze);
+    QCOMPARE((neu ? mitgliedAnlegen(m) : mitgliedAendern(m, vorher)).nummer, Jet::VerwandteDatensaetze);
     QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm WHERE BeitragsID = 999999")).toInt(), 0);
     QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm")).toInt(), neu ? 0 : 1);
 }
