@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,7 +52,8 @@ std::optional<Geld> Geld::ausText(const QString &text)
 {
     QString t = text.trimmed();
     t.remove(QChar(0x20AC)).remove(QChar(0x00A0)).remove(QLatin1Char(' '));
-    if (t.isEmpty())
+    // Ohne eine Ziffer ist es kein Betrag: "-", "," oder "€" allein wären sonst 0.
+    if (!std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); }))
         return std::nullopt;
 
     // Das letzte Trennzeichen ist das Dezimalzeichen, wenn höchstens vier Ziffern folgen

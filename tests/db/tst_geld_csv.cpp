@@ -23,6 +23,11 @@ private slots:
         QTest::newRow("fünf stellen") << "0,00001" << false << qint64(0);
         QTest::newRow("buchstaben") << "12a" << false << qint64(0);
         QTest::newRow("leer") << "" << false << qint64(0);
+        QTest::newRow("nur komma") << "," << false << qint64(0);
+        QTest::newRow("nur punkt") << "." << false << qint64(0);
+        QTest::newRow("nur minus") << "-" << false << qint64(0);
+        QTest::newRow("minus und komma") << "-," << false << qint64(0);
+        QTest::newRow("ohne null vorn") << ",5" << true << qint64(5000);
     }
     void textLesen()
     {
