@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -103,6 +104,20 @@ void enter(QLineEdit *feld, const QString &text)
     QTest::keyClick(feld, Qt::Key_Return);
 }
 
+/// Das Fenster mit den Mitgliedern 40200 bis 40202 des Werbers 3 zum Blättern; gezeigt ist das erste.
+void blaetterfenster(const Testumgebung &u, frmMitglieder &f)
+{
+    personalAnlegen(u);
+    u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
+    for (qint64 nr : { 40200, 40201, 40202 })
+        QVERIFY(!mitgliedAnlegen(vollstaendig(nr)).istFehler());
+    f.Aufruf(QStringLiteral("Erstellen"), 0, 1, QStringLiteral("*"), QStringLiteral("*"));
+    kind<Auswahlliste>(f, "cmbTeamleiter")->setWert(QStringLiteral("2"));
+    kind<Auswahlliste>(f, "cmbPersonal")->setWert(QStringLiteral("3"));
+    QCOMPARE(f.anzahl(), 3);
+    QCOMPARE(f.gezeigtesMitglied(), 40200);
+}
+
 bool eintragGesperrt(QComboBox *liste, const QString &text)
 {
     const auto *modell = qobject_cast<QStandardItemModel *>(liste->model());
@@ -146,9 +161,25 @@ private slots:
     void intervallUndBetragNumerisch();
     void schliessenMitFokusImFeld();
 
+    // Ungespeicherte Eingaben
+    void blaetternFragt_data();
+    void blaetternFragt();
+    void schliessenFragt_data();
+    void schliessenFragt();
+    void ohneTippenKeineFrage();
+    void filterwechselFragt_data();
+    void filterwechselFragt();
+    void kurzesDatumImFenster();
+
 private:
     QList<MeldungsInhalt> m_meldungen;
     Antwort m_antwort = Antwort::Ja;
+
+    /// Wie oft nach ungespeicherten Eingaben gefragt wurde.
+    qsizetype fragenNachEingaben() const
+    {
+        return std::count_if(m_meldungen.cbegin(), m_meldungen.cend(), [](const MeldungsInhalt &m) { return m.mitAbbrechen; });
+    }
 
     bool gemeldet(const QString &anfang) const
     {
@@ -237,8 +268,14 @@ void tst_frmMitglieder::anlegenMitBankdaten()
     QVERIFY(m_meldungen.first().text.startsWith(QStringLiteral("Diese Bankverbindung")));
     QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm")).toInt(), 1);
 
-    // "(alle)" beim Bearbeiten: Meldung 96, nichts gespeichert.
+    // "(alle)" beim Bearbeiten: Meldung 96, nichts gespeichert. Das abgewiesene neue Mitglied ist
+    // noch nicht gespeichert: das Blättern fragt, "Nein" verwirft es.
+    m_antwort = Antwort::Nein;
+    m_meldungen.clear();
     f.navigieren(0);
+    QCOMPARE(m_meldungen.size(), 1);
+    QVERIFY(m_meldungen.first().mitAbbrechen);
+    QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm")).toInt(), 1);
     QCOMPARE(f.gezeigtesMitglied(), 40000);
     {
         // Das Personal folgt dem gezeigten Mitglied; hier steht es danach auf "(alle)".
@@ -265,7 +302,11 @@ void tst_frmMitglieder::hinzufuegenBehaeltWerte()
     QCOMPARE(f.gezeigtesMitglied(), 70001);
     QCOMPARE(kind<QLineEdit>(f, "txtName")->text(), QStringLiteral("Alt70001"));
     kind<QCheckBox>(f, "chkSperre")->click();
+    // Die Sperre ist nicht gespeichert: "Hinzufügen" fragt, "Nein" verwirft sie.
+    m_antwort = Antwort::Nein;
     befehl(f, QStringLiteral("Hinzufügen"));
+    QCOMPARE(fragenNachEingaben(), 1);
+    QVERIFY(!mitgliedLesen(1, 70001)->SperreJN);
     QVERIFY(kind<QLineEdit>(f, "txtName")->text().isEmpty());
     QVERIFY(kind<QLineEdit>(f, "txtMitgliederID")->text().isEmpty());
     QVERIFY(!kind<QCheckBox>(f, "chkSperre")->isChecked());
@@ -479,7 +520,11 @@ void tst_frmMitglieder::neuesMitgliedErstSpeichern()
     frmMitglieder f;
     f.Aufruf(QStringLiteral("Bearbeiten"), 40030, 1, QString(), QString());
     kind<QCheckBox>(f, "chkBankeinzug")->setChecked(true);
+    // Der Haken beim bisherigen Mitglied ist nicht gespeichert; "Nein" verwirft ihn.
+    m_antwort = Antwort::Nein;
     befehl(f, QStringLiteral("Hinzufügen"));
+    QCOMPARE(fragenNachEingaben(), 1);
+    QVERIFY(!mitgliedLesen(1, 40030)->BankeinzugJN);
     tippen(f, "txtBetrag", QStringLiteral("5,00"));
 
     m_meldungen.clear();
@@ -673,6 +718,182 @@ void tst_frmMitglieder::schliessenMitFokusImFeld()
         QTest::keyClicks(name, QStringLiteral("x"));
     }
     QCOMPARE(mitgliedLesen(1, 40100)->Name, QStringLiteral("Muster"));
+}
+
+void tst_frmMitglieder::blaetternFragt_data()
+{
+    QTest::addColumn<Antwort>("antwort");
+    QTest::newRow("Abbrechen bleibt") << Antwort::Abbrechen;
+    QTest::newRow("Nein verwirft") << Antwort::Nein;
+    QTest::newRow("Ja speichert") << Antwort::Ja;
+}
+
+void tst_frmMitglieder::blaetternFragt()
+{
+    QFETCH(Antwort, antwort);
+    Testumgebung u;
+    frmMitglieder f;
+    blaetterfenster(u, f);
+    const QVariantMap vorher = zeile(u, 40200);
+    tippen(f, "txtName", QStringLiteral("Neuer Name"));
+
+    m_antwort = antwort;
+    m_meldungen.clear();
+    f.navigieren(2);
+    QCOMPARE(fragenNachEingaben(), 1);
+    if (antwort == Antwort::Abbrechen) {
+        QCOMPARE(f.gezeigtesMitglied(), 40200);
+        QCOMPARE(kind<QLineEdit>(f, "txtName")->text(), QStringLiteral("Neuer Name"));
+        QCOMPARE(zeile(u, 40200), vorher);
+        return;
+    }
+    QCOMPARE(f.gezeigtesMitglied(), 40201);
+    if (antwort == Antwort::Nein) {
+        QCOMPARE(zeile(u, 40200), vorher);
+    } else {
+        QCOMPARE(mitgliedLesen(1, 40200)->Name, QStringLiteral("Neuer Name"));
+        QCOMPARE(mitgliedLesen(1, 40200)->Strasse, QStringLiteral("Hauptstr. 1"));
+    }
+    // Zurück ohne neue Eingabe: keine Frage, und das Feld zeigt, was gespeichert ist.
+    m_meldungen.clear();
+    f.navigieren(1);
+    QCOMPARE(fragenNachEingaben(), 0);
+    QCOMPARE(kind<QLineEdit>(f, "txtName")->text(), mitgliedLesen(1, 40200)->Name);
+}
+
+void tst_frmMitglieder::schliessenFragt_data()
+{
+    QTest::addColumn<Antwort>("antwort");
+    QTest::newRow("Abbrechen bleibt offen") << Antwort::Abbrechen;
+    QTest::newRow("Nein verwirft") << Antwort::Nein;
+    QTest::newRow("Ja speichert") << Antwort::Ja;
+}
+
+void tst_frmMitglieder::schliessenFragt()
+{
+    QFETCH(Antwort, antwort);
+    Testumgebung u;
+    personalAnlegen(u);
+    u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
+    QVERIFY(!mitgliedAnlegen(vollstaendig(40210)).istFehler());
+    const QVariantMap vorher = zeile(u, 40210);
+    QPointer<frmMitglieder> f = new frmMitglieder;
+    f->Aufruf(QStringLiteral("Bearbeiten"), 40210, 1, QString(), QString());
+    f->show();
+    tippen(*f, "txtStrasse", QStringLiteral("Nebenweg 7"));
+
+    m_antwort = antwort;
+    m_meldungen.clear();
+    QCOMPARE(f->close(), antwort != Antwort::Abbrechen);
+    QCOMPARE(fragenNachEingaben(), 1);
+    if (antwort == Antwort::Abbrechen) {
+        QVERIFY(f->isVisible());
+        QCOMPARE(kind<QLineEdit>(*f, "txtStrasse")->text(), QStringLiteral("Nebenweg 7"));
+        QCOMPARE(zeile(u, 40210), vorher);
+        delete f;
+        return;
+    }
+    QTRY_VERIFY(f.isNull());
+    if (antwort == Antwort::Nein)
+        QCOMPARE(zeile(u, 40210), vorher);
+    else
+        QCOMPARE(mitgliedLesen(1, 40210)->Strasse, QStringLiteral("Nebenweg 7"));
+}
+
+void tst_frmMitglieder::ohneTippenKeineFrage()
+{
+    Testumgebung u;
+    {
+        frmMitglieder f;
+        blaetterfenster(u, f);
+        const QVariantMap vorher = zeile(u, 40200);
+        m_meldungen.clear();
+        for (int schritt : { 2, 2, 1, 3, 0 })
+            f.navigieren(schritt);
+        enter(kind<QLineEdit>(f, "txtName"), QStringLiteral("Muster"));
+        kind<QRadioButton>(f, "optFilter4")->click();
+        befehl(f, QStringLiteral("Hinzufügen"));
+        QVERIFY(kind<QPushButton>(f, "cmdAusfuehren")->isEnabled());
+        f.navigieren(3);
+        QCOMPARE(f.gezeigtesMitglied(), 40202);
+        QCOMPARE(fragenNachEingaben(), 0);
+        QVERIFY(f.close());
+        QCOMPARE(fragenNachEingaben(), 0);
+        QCOMPARE(zeile(u, 40200), vorher);
+    }
+    // Nur lesend fragt das Fenster nie, auch wenn ein Feld anders lautet.
+    frmMitglieder nurLesen;
+    nurLesen.Aufruf(QStringLiteral("Anzeigen"), 40201, 1, QString(), QString());
+    QCOMPARE(nurLesen.gezeigtesMitglied(), 40201);
+    kind<QLineEdit>(nurLesen, "txtName")->setText(QStringLiteral("anders"));
+    m_meldungen.clear();
+    QVERIFY(nurLesen.close());
+    QCOMPARE(fragenNachEingaben(), 0);
+}
+
+void tst_frmMitglieder::filterwechselFragt_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<Antwort>("antwort");
+    for (const QString &filter : { QStringLiteral("cmbFirma"), QStringLiteral("cmbPersonal"), QStringLiteral("optFilter4") }) {
+        QTest::newRow(qPrintable(filter + QStringLiteral(" Abbrechen"))) << filter << Antwort::Abbrechen;
+        QTest::newRow(qPrintable(filter + QStringLiteral(" Nein"))) << filter << Antwort::Nein;
+    }
+}
+
+void tst_frmMitglieder::filterwechselFragt()
+{
+    QFETCH(QString, filter);
+    QFETCH(Antwort, antwort);
+    Testumgebung u;
+    u.sql(QStringLiteral("INSERT INTO FirmenstammExtern (FirmenID, Name) VALUES (2, 'Zweiter')"));
+    frmMitglieder f;
+    blaetterfenster(u, f);
+    const QVariantMap vorher = zeile(u, 40200);
+    auto *firma = kind<Auswahlliste>(f, "cmbFirma");
+    auto *personal = kind<Auswahlliste>(f, "cmbPersonal");
+    auto *status = kind<QRadioButton>(f, "optFilter4");
+    const int firmaVorher = firma->currentIndex();
+    tippen(f, "txtName", QStringLiteral("Neuer Name"));
+
+    m_antwort = antwort;
+    m_meldungen.clear();
+    if (filter == QLatin1String("cmbFirma"))
+        firma->setWert(2);
+    else if (filter == QLatin1String("cmbPersonal"))
+        personal->setWert(QStringLiteral("*"));
+    else
+        status->click();
+    QCOMPARE(fragenNachEingaben(), 1);
+    QCOMPARE(zeile(u, 40200), vorher);
+    if (antwort == Antwort::Abbrechen) {
+        QCOMPARE(kind<QLineEdit>(f, "txtName")->text(), QStringLiteral("Neuer Name"));
+        QCOMPARE(firma->currentIndex(), firmaVorher);
+        QCOMPARE(personal->wert().trimmed(), QStringLiteral("3"));
+        QVERIFY(kind<QRadioButton>(f, "optFilter0")->isChecked());
+        QCOMPARE(f.gezeigtesMitglied(), 40200);
+        return;
+    }
+    QCOMPARE(kind<QLineEdit>(f, "txtName")->text(), QStringLiteral("Muster"));
+    // Verworfen ist verworfen: der nächste Schritt fragt nicht noch einmal.
+    m_meldungen.clear();
+    f.navigieren(3);
+    QCOMPARE(fragenNachEingaben(), 0);
+}
+
+void tst_frmMitglieder::kurzesDatumImFenster()
+{
+    Testumgebung u;
+    personalAnlegen(u);
+    u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
+    QVERIFY(!mitgliedAnlegen(vollstaendig(40220)).istFehler());
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Bearbeiten"), 40220, 1, QString(), QString());
+    tippen(f, "txtMitgliedSeit", QStringLiteral("1.1.26"));
+    befehl(f, QStringLiteral("Bearbeiten"));
+    kind<QPushButton>(f, "cmdAusfuehren")->click();
+    QCOMPARE(mitgliedLesen(1, 40220)->MitgliedSeit, QDate(2026, 1, 1));
+    QCOMPARE(kind<QLineEdit>(f, "txtMitgliedSeit")->text(), QStringLiteral("01.01.2026"));
 }
 
 QTEST_MAIN(tst_frmMitglieder)

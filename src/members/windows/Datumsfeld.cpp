@@ -1,5 +1,7 @@
 #include "Datumsfeld.h"
 
+#include "Datumseingabe.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -17,7 +19,7 @@ Datumsfeld::Datumsfeld(const QString &name, Jahresanfang jahr, QWidget *eltern)
 
 void Datumsfeld::setDatum(const QDate &datum)
 {
-    setText(datum.isValid() ? datum.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    setText(datumAlsText(datum));
 }
 
 void Datumsfeld::keyPressEvent(QKeyEvent *event)
@@ -46,22 +48,9 @@ void Datumsfeld::keyPressEvent(QKeyEvent *event)
     }
     if (event->text().isEmpty() || text().isEmpty())
         return;
-    if (!datumLesen(text()).value_or(QDate()).isValid()) {
+    if (!datumAusEingabe(text()).value_or(QDate()).isValid()) {
         setText(text().left(text().size() - 1));
         setCursorPosition(text().size());
         QApplication::beep();
     }
-}
-
-std::optional<QDate> datumLesen(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return QDate();
-    for (const QString &format : { QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"), QStringLiteral("dd.MM.yy") }) {
-        const QDate d = QDate::fromString(t, format);
-        if (d.isValid())
-            return d;
-    }
-    return std::nullopt;
 }

@@ -7,6 +7,7 @@
  * Eingabefeld für ein Datum "TT.MM.JJJJ" mit Tipphilfe: nach zwei Ziffern folgt der Punkt,
  * nach fünf Zeichen Punkt und Jahresanfang ("19" bei Geburtsdaten, sonst das laufende Jahr).
  * Esc leert das Feld; ein anderes Zeichen, das das Datum unlesbar macht, wird wieder entfernt.
+ * Gelesen wird der Text wie jede Datumseingabe mit datumAusEingabe().
  */
 class Datumsfeld : public QLineEdit
 {
@@ -27,9 +28,3 @@ protected:
 private:
     Jahresanfang m_jahr;
 };
-
-/**
- * Liest ein Datum in der Form "TT.MM.JJJJ" (oder "TT.MM.JJ").
- * @return ein ungültiges Datum bei leerem Text; nichts bei einem Text, der kein Datum ist
- */
-std::optional<QDate> datumLesen(const QString &text);

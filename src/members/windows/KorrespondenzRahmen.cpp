@@ -5,6 +5,7 @@
 #include "Fehlerprotokoll.h"
 #include "Korrespondenz.h"
 #include "Meldungsbox.h"
+#include "Speicherfehler.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -136,8 +137,8 @@ void KorrespondenzRahmen::hinzufuegen()
     const DbFehler f = notizHinzufuegen(m_mitglied, m_wichtigkeit->wert(), m_text->toPlainText(), m_erledigt->isChecked());
     if (f.istFehler()) {
         // Der getippte Text bleibt stehen, damit er nach dem Beheben nicht neu geschrieben werden muss.
-        fehlerProtokollieren(f, QStringLiteral("Fehler beim Hinzufügen der Korrespondenz."), QStringLiteral("Hinzufuegen"));
-        meldung(QStringLiteral("Die Notiz wurde nicht gespeichert.\n") + f.text, Symbol::Fehler, this);
+        speicherfehlerZeigen(f, QStringLiteral("Fehler beim Hinzufügen der Korrespondenz."), QStringLiteral("Hinzufuegen"),
+                             this, QStringLiteral("Die Notiz wurde nicht gespeichert.\n") + f.text);
         return;
     }
     m_text->clear();
@@ -150,8 +151,8 @@ void KorrespondenzRahmen::erledigen()
     if (pos <= 0)
         return;
     if (const DbFehler f = notizErledigen(m_mitglied, pos); f.istFehler()) {
-        fehlerProtokollieren(f, QStringLiteral("Fehler beim Erledigen der Korrespondenz."), QStringLiteral("Erledigen"));
-        meldung(QStringLiteral("Die Notiz wurde nicht geändert.\n") + f.text, Symbol::Fehler, this);
+        speicherfehlerZeigen(f, QStringLiteral("Fehler beim Erledigen der Korrespondenz."), QStringLiteral("Erledigen"),
+                             this, QStringLiteral("Die Notiz wurde nicht geändert.\n") + f.text);
     }
     anzeigen(m_firma, m_mitglied);
 }
@@ -162,8 +163,8 @@ void KorrespondenzRahmen::loeschen()
     if (pos <= 0 || !katalogfrage(74, false, QString(), this))
         return;
     if (const DbFehler f = notizLoeschen(m_mitglied, pos); f.istFehler()) {
-        fehlerProtokollieren(f, QStringLiteral("Fehler beim Löschen der Korrespondenz."), QStringLiteral("Loeschen"));
-        meldung(f.text, Symbol::Fehler, this);
+        speicherfehlerZeigen(f, QStringLiteral("Fehler beim Löschen der Korrespondenz."), QStringLiteral("Loeschen"),
+                             this, f.text);
     }
     anzeigen(m_firma, m_mitglied);
 }

@@ -28,19 +28,24 @@
 #include <QVBoxLayout>
 
 frmMitglieder::frmMitglieder(QWidget *eltern)
-    : QWidget(eltern)
+    : Datensatzfenster(eltern)
 {
     setObjectName(QStringLiteral("frmMitglieder"));
     setWindowTitle(QStringLiteral("Mitgliederstamm"));
     setAttribute(Qt::WA_DeleteOnClose);
     aufbauen();
-}
-
-frmMitglieder::~frmMitglieder()
-{
-    // Beim Abbau verlieren die Felder den Fokus; ihre Verlassen-Regeln dürfen dann nicht mehr laufen.
-    kinderTrennen(this);
-    Statustext(QStringLiteral(" "));
+    // Die Filter, die Funktionsliste und die Korrespondenz (mit eigenen Knöpfen) gehören nicht dazu.
+    eingabenBeobachten({ m_txtMitgliederID, m_cmbAnrede, m_cmbTitel, m_txtName, m_txtVorname, m_txtStrasse, m_txtLand,
+                         m_cmbPLZ, m_txtOrt, m_txtRegion, m_txtTelefon, m_txtTelefax, m_txtMobil, m_txtEmail,
+                         m_txtInternet, m_txtGeburtsdatum, m_txtMitgliedSeit, m_txtAustrittsdatum, m_cmbBeruf,
+                         m_txtDienststelle, m_txtPAnrede, m_cmbGueltigBis, m_txtAusweisErstelltAm, m_cmbKategorie,
+                         m_cmbAbteilung, m_cmbGeschlecht, m_cmbFamilienstand, m_txtAnzahlKinder, m_chkDatenschutz,
+                         m_chkSperre, m_txtDatumSperre, m_chkInformation, m_txtInfoDatei, m_chkMitglied,
+                         m_chkEhrenamtlich, m_chkAuMitglieder, m_chkOMitglieder, m_chkBesitzer, m_chkVermittler,
+                         m_chkPflegestelle, m_txtKonto, m_txtKontoinhaber, m_cmbBLZ, m_txtIBAN, m_txtMandatsID, m_txtBIC,
+                         m_txtAusgestelltAm, m_txtBankname, m_chkAbbuchung, m_chkGebuehr, m_txtGebuehr, m_chkBankeinzug,
+                         m_chkErstbuchung, m_txtErstzahlung, m_txtSepaZweck, m_cmbSepaType, m_txtBetrag,
+                         m_txtNaechsteFaelligkeit, m_cmbBeitrag, m_cmbEinzug, m_cmbErloeskonto, m_txtBemerkungen });
 }
 
 void frmMitglieder::aufbauen()
@@ -66,10 +71,7 @@ void frmMitglieder::aufbauen()
         o->setObjectName(QStringLiteral("optFilter%1").arg(i));
         m_filter.append(o);
         opt->addWidget(o, i, 2);
-        connect(o, &QRadioButton::clicked, this, [this] {
-            MitgliederLaden();
-            MitgliedAnzeigen();
-        });
+        connect(o, &QRadioButton::clicked, this, &frmMitglieder::statusGewaehlt);
     }
     m_filter.first()->setChecked(true);
 
@@ -86,8 +88,8 @@ void frmMitglieder::aufbauen()
     m_cmdAusfuehren->setEnabled(false);
     fkt->addWidget(m_cmbFunktion, 1);
     fkt->addWidget(m_cmdAusfuehren);
-    m_nav = navigationsleiste(this, fkt, [this](int schritt) { navigieren(schritt); });
-    connect(m_cmbFunktion, &QComboBox::currentIndexChanged, this, &frmMitglieder::funktionGewaehlt);
+    navigationsleisteAnlegen(fkt);
+    funktionslisteVerbinden(m_cmbFunktion, QStringLiteral("Hinzufügen"), [this] { funktionGewaehlt(); });
     connect(m_cmdAusfuehren, &QPushButton::clicked, this, &frmMitglieder::ausfuehren);
 
     auto *oben = new QHBoxLayout;
@@ -189,8 +191,6 @@ void frmMitglieder::initialisieren()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_liste.clear();
-    m_position = -1;
-    m_listeOffen = false;
     listenFuellen();
     m_korrespondenz->setGesperrt(true);
     for (int i = 0; i < 4; ++i)
@@ -199,6 +199,7 @@ void frmMitglieder::initialisieren()
     m_txtNaechsteFaelligkeit->setDatum(QDate::currentDate());
     bankfelderSperren();
     zahlungsknoepfeSchalten();
+    eingabenFesthalten();
 
     {
         const QSignalBlocker sperre(m_cmbFirma);
@@ -220,8 +221,11 @@ void frmMitglieder::Aufruf(const QString &modus, qint64 MitgliederID, qint64 Fir
     m_personalAufruf = modus == QLatin1String("Anzeigen") ? personal : QString();
     m_nurLesen = modus == QLatin1String("Anzeigen");
     initialisieren();
+    if (m_nurLesen)
+        eingabenBeobachten({});
     if (modus == QLatin1String("Erstellen")) {
         vorbelegen();
+        eingabenFesthalten();
         kommandosSperren(true);
     } else if (MitgliederID > 0) {
         // Teamleiter und Personal "(alle)", Filter "Alle": das Mitglied ist sicher in der Liste.
@@ -231,20 +235,19 @@ void frmMitglieder::Aufruf(const QString &modus, qint64 MitgliederID, qint64 Fir
             const QSignalBlocker sperre(m_cmbPersonal);
             m_cmbPersonal->setGewaehlteZeile(0);
         }
-        MitgliederLaden();
-        m_position = mitgliedSuchenNummer(m_liste, MitgliederID);
-        MitgliedAnzeigen();
+        mitgliederLaden(0, MitgliederID);
         kommandosSperren(false);
     }
     if (m_nurLesen) {
         for (QWidget *w : std::initializer_list<QWidget *> { m_cmbFirma, m_cmbTeamleiter, m_cmbFunktion, m_cmdAusfuehren,
                                                               m_cmdCommand1 })
             w->setEnabled(false);
-        for (QAbstractButton *k : m_nav)
+        for (QAbstractButton *k : navigation())
             k->hide();
         m_korrespondenz->setGesperrt(true);
         zahlungsknoepfeSchalten();
     }
+    filterFesthalten();
 }
 
 void frmMitglieder::kommandosSperren(bool gesperrt)
@@ -260,24 +263,66 @@ void frmMitglieder::kommandosSperren(bool gesperrt)
 
 void frmMitglieder::mandantGewaehlt()
 {
-    const QSignalBlocker s1(m_cmbTeamleiter);
-    const QSignalBlocker s2(m_cmbPersonal);
-    m_cmbPersonal->leeren();
-    PersonalNamenAnzeigen(*m_cmbTeamleiter, schluessel(m_cmbFirma).value_or(0), true, QStringLiteral("*"));
+    if (!filterWechselKlaeren())
+        return;
+    {
+        const QSignalBlocker s1(m_cmbTeamleiter);
+        const QSignalBlocker s2(m_cmbPersonal);
+        m_cmbPersonal->leeren();
+        PersonalNamenAnzeigen(*m_cmbTeamleiter, schluessel(m_cmbFirma).value_or(0), true, QStringLiteral("*"));
+    }
+    filterFesthalten();
 }
 
 void frmMitglieder::teamleiterGewaehlt()
 {
-    const QSignalBlocker sperre(m_cmbPersonal);
-    PersonalNamenAnzeigen(*m_cmbPersonal, schluessel(m_cmbFirma).value_or(0), false,
-                          m_cmbTeamleiter->wert().isEmpty() ? QStringLiteral("*") : m_cmbTeamleiter->wert().trimmed());
+    if (!filterWechselKlaeren())
+        return;
+    {
+        const QSignalBlocker sperre(m_cmbPersonal);
+        PersonalNamenAnzeigen(*m_cmbPersonal, schluessel(m_cmbFirma).value_or(0), false,
+                              m_cmbTeamleiter->wert().isEmpty() ? QStringLiteral("*") : m_cmbTeamleiter->wert().trimmed());
+    }
+    filterFesthalten();
 }
 
 void frmMitglieder::personalGewaehlt()
 {
-    MitgliederLaden();
-    MitgliedAnzeigen();
+    if (!filterWechselKlaeren())
+        return;
+    mitgliederLaden();
     kommandosSperren(false);
+}
+
+void frmMitglieder::statusGewaehlt()
+{
+    if (filterWechselKlaeren())
+        mitgliederLaden();
+}
+
+bool frmMitglieder::filterWechselKlaeren()
+{
+    const bool ungespeichertVorher = ungespeichert();
+    if (!aenderungenKlaeren()) {
+        const QSignalBlocker s1(m_cmbFirma);
+        const QSignalBlocker s2(m_cmbTeamleiter);
+        const QSignalBlocker s3(m_cmbPersonal);
+        m_cmbFirma->setCurrentIndex(m_filterstand[0]);
+        m_cmbTeamleiter->setCurrentIndex(m_filterstand[1]);
+        m_cmbPersonal->setCurrentIndex(m_filterstand[2]);
+        m_filter.at(m_filterstand[3])->setChecked(true);
+        return false;
+    }
+    // "Nein": die verworfenen Eingaben verschwinden auch dann, wenn der Filter die Liste nicht neu liest.
+    if (ungespeichertVorher && ungespeichert())
+        positionSetzen(position());
+    return true;
+}
+
+void frmMitglieder::filterFesthalten()
+{
+    m_filterstand = { m_cmbFirma->currentIndex(), m_cmbTeamleiter->currentIndex(), m_cmbPersonal->currentIndex(),
+                      static_cast<int>(statusfilter()) };
 }
 
 Statusfilter frmMitglieder::statusfilter() const
@@ -294,7 +339,7 @@ qint64 frmMitglieder::gezeigtesMitglied() const
     return m_geladen ? m_geladen->MitgliederID : 0;
 }
 
-void frmMitglieder::MitgliederLaden()
+void frmMitglieder::mitgliederLaden(qint64 FirmenID, qint64 MitgliederID)
 {
     Mitgliederfilter f;
     f.FirmenID = schluessel(m_cmbFirma).value_or(0);
@@ -308,34 +353,24 @@ void frmMitglieder::MitgliederLaden()
         fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Laden der Mitglieder."), QStringLiteral("MitgliederLaden"));
         meldung(QStringLiteral("Die Mitglieder konnten nicht gelesen werden.\n") + fehler.text, Symbol::Fehler, this);
     }
-    m_listeOffen = !m_liste.isEmpty();
-    m_position = m_listeOffen ? 0 : -1;
-    setWindowTitle(m_listeOffen ? QStringLiteral("Mitgliederstamm") : QStringLiteral("Mitgliederstamm [keine Daten vorhanden ...]"));
-    DatensatzNavigieren(m_nav, 0, 0, anzahl());
+    setWindowTitle(m_liste.isEmpty() ? QStringLiteral("Mitgliederstamm [keine Daten vorhanden ...]")
+                                     : QStringLiteral("Mitgliederstamm"));
+    const int gefunden = MitgliederID > 0 ? mitgliedSuchenNummer(m_liste, MitgliederID, FirmenID) : -1;
+    positionSetzen(gefunden >= 0 ? gefunden : 0);
 }
 
-void frmMitglieder::navigieren(int schritt)
+void frmMitglieder::datensatzZeigen()
 {
-    m_position = DatensatzNavigieren(m_nav, schritt, m_position, anzahl());
-    MitgliedAnzeigen();
-}
-
-void frmMitglieder::MitgliedAnzeigen()
-{
-    const bool amListenplatz = m_listeOffen && m_position >= 0 && m_position < m_liste.size();
     DbFehler fehler;
-    m_geladen = amListenplatz ? mitgliedLesen(m_liste.at(m_position).FirmenID, m_liste.at(m_position).MitgliederID, &fehler)
-                              : std::nullopt;
+    m_geladen = position() >= 0 ? mitgliedLesen(m_liste.at(position()).FirmenID, m_liste.at(position()).MitgliederID, &fehler)
+                                : std::nullopt;
     if (fehler.istFehler())
         fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Anzeigen des Mitglieds."), QStringLiteral("MitgliedAnzeigen"));
-    m_neuesMitglied = false;
-    if (gewaehlterBefehl() == Befehl::Hinzufuegen) {
-        // Das Erfassen endet, sobald ein Mitglied gezeigt wird; "Ausführen" legt dann nichts mehr an.
-        const QSignalBlocker sperre(m_cmbFunktion);
+    // Das Erfassen endet, sobald ein Mitglied gezeigt wird; "Ausführen" legt dann nichts mehr an.
+    if (gewaehlterBefehl() == Befehl::Hinzufuegen)
         m_cmbFunktion->setCurrentIndex(0);
-    }
     if (!m_geladen) {
-        hinzufuegenLeeren();
+        felderLoeschen();
         m_gezeigt.reset();
         m_korrespondenz->anzeigen(0, 0);
     } else {
@@ -349,21 +384,14 @@ void frmMitglieder::MitgliedAnzeigen()
     m_ableitung.mitgliedGezeigt(ableitungsquellen());
     zahlungsknoepfeSchalten();
     befehleAktualisieren();
-}
-
-void frmMitglieder::mitgliedZeigenNach(qint64 FirmenID, qint64 MitgliederID)
-{
-    MitgliederLaden();
-    const int gefunden = mitgliedSuchenNummer(m_liste, MitgliederID, FirmenID);
-    if (gefunden >= 0)
-        m_position = DatensatzNavigieren(m_nav, -1, gefunden, anzahl());
-    MitgliedAnzeigen();
+    // Das Zeigen stellt das Personal auf das des Mitglieds.
+    filterFesthalten();
 }
 
 void frmMitglieder::schnellsuche(QLineEdit *feld)
 {
     const QString text = feld->text().trimmed();
-    if (text.isEmpty() || !m_listeOffen)
+    if (text.isEmpty() || m_liste.isEmpty())
         return;
     int gefunden = -1;
     if (feld == m_txtMitgliederID)
@@ -372,17 +400,16 @@ void frmMitglieder::schnellsuche(QLineEdit *feld)
         gefunden = mitgliedSuchenName(m_liste, text, m_txtVorname->text());
     else
         gefunden = mitgliedSuchenStrasse(m_liste, text);
+    // Der Suchtext ist keine Änderung am gezeigten Mitglied: das Feld zeigt wieder, was es zeigte.
+    if (m_geladen && m_gezeigt) {
+        feld->setText(feld == m_txtMitgliederID ? QString::number(m_gezeigt->MitgliederID)
+                      : feld == m_txtName       ? m_gezeigt->Name
+                                                : m_gezeigt->Strasse);
+    }
     if (gefunden < 0) {
         meldung(QStringLiteral("Datensatz wurde nicht gefunden!\nGrund: Die ausgesuchte Filtereinstellung verbietet das!"),
                 Symbol::Information, this);
-        // Das gezeigte Mitglied bleibt: der Suchtext ist keine Änderung an ihm.
-        if (m_geladen && m_gezeigt) {
-            feld->setText(feld == m_txtMitgliederID ? QString::number(m_gezeigt->MitgliederID)
-                          : feld == m_txtName       ? m_gezeigt->Name
-                                                    : m_gezeigt->Strasse);
-        }
         return;
     }
-    m_position = DatensatzNavigieren(m_nav, -1, gefunden, anzahl());
-    MitgliedAnzeigen();
+    zuPositionWechseln(gefunden);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "Datensatzfenster.h"
 #include "Feldableitung.h"
-#include "Fensterhilfen.h"
 #include "MitgliedPflichtfelder.h"
 #include "Mitglied.h"
 #include "Mitgliederliste.h"
 
-#include <QWidget>
-
+#include <array>
 #include <optional>
 
 class Auswahlliste;
@@ -34,12 +33,15 @@ struct DbFehler;
  * Geblättert wird über eine leichte Liste der Schlüssel; der volle Satz wird je Schritt
  * gelesen. Das gezeigte Mitglied ist das geladene: Befehle wirken auf seinen Schlüssel, und
  * was der Anwender nicht verändert hat, wird genau so zurückgeschrieben, wie es gelesen wurde.
+ * Blättern, ein anderer Filter, die Schnellsuche, "Hinzufügen" und Schließen fragen nach
+ * ungespeicherten Eingaben (Datensatzfenster); Mandant, Teamleiter, Personal und Status sind
+ * Filter, keine Eingaben.
  *
  * Die Seiten bauen eigene Dateien: frmMitgliederStammdatenSeite, frmMitgliederBankSeite,
  * frmMitgliederKorrespondenzSeite; Felder lesen und schreiben frmMitgliederFelder, die Befehle
  * frmMitgliederBefehle, Zahlungszeilen und Lastschriften frmMitgliederZahlungen.
  */
-class frmMitglieder : public QWidget
+class frmMitglieder : public Datensatzfenster
 {
     Q_OBJECT
 
@@ -59,21 +61,21 @@ public:
     };
 
     explicit frmMitglieder(QWidget *eltern = nullptr);
-    ~frmMitglieder() override;
 
     /// Öffnet das Fenster: Modus "Erstellen", "Bearbeiten" oder "Anzeigen" (nur lesend).
     void Aufruf(const QString &modus, qint64 MitgliederID, qint64 FirmenID, const QString &teamleiter,
                 const QString &personal);
 
-    void MitgliederLaden();
-    void MitgliedAnzeigen();
-    /// Schritt 0 erster, 1 vorheriger, 2 nächster, 3 letzter Satz.
-    void navigieren(int schritt);
-
-    int anzahl() const { return static_cast<int>(m_liste.size()); }
-    int position() const { return m_position; }
+    int anzahl() const override { return static_cast<int>(m_liste.size()); }
     /// Die Nummer des geladenen Mitglieds; 0, wenn keines geladen ist (auch beim Erfassen eines neuen).
     qint64 gezeigtesMitglied() const;
+
+protected:
+    void datensatzZeigen() override;
+    void felderLeeren() override;
+    QVariantList weitereEingaben() const override;
+    /// Legt das neue Mitglied an oder ändert das geladene ("Hinzufügen", "Bearbeiten").
+    bool eingabenSpeichern() override;
 
 private:
     // Aufbau (frmMitglieder.cpp und die Seitendateien)
@@ -90,10 +92,20 @@ private:
     void mandantGewaehlt();
     void teamleiterGewaehlt();
     void personalGewaehlt();
+    void statusGewaehlt();
+    /**
+     * Vor einem Filterwechsel: fragt nach ungespeicherten Eingaben. Bleibt der Anwender, kehren
+     * die Filter zu ihrem Stand zurück; verwirft er sie, zeigt das Fenster wieder das Gespeicherte.
+     * @return false, wenn der Anwender auf dem Mitglied bleibt
+     */
+    bool filterWechselKlaeren();
+    /// Der jetzige Stand der Filter gilt als gewählt; filterWechselKlaeren() kehrt zu ihm zurück.
+    void filterFesthalten();
     Statusfilter statusfilter() const;
     void kommandosSperren(bool gesperrt);
     void schnellsuche(QLineEdit *feld);
-    void mitgliedZeigenNach(qint64 FirmenID, qint64 MitgliederID);
+    /// Liest die Blätterliste neu und zeigt das Mitglied (FirmenID, MitgliederID), ohne es das erste.
+    void mitgliederLaden(qint64 FirmenID = 0, qint64 MitgliederID = 0);
 
     // Felder (frmMitgliederFelder.cpp)
     /// Der Schlüssel der gewählten Zeile als Zahl; nichts ohne Wahl oder bei "(alle)".
@@ -101,7 +113,7 @@ private:
     void felderSchreiben(const Mitglied &m);
     std::optional<Mitglied> felderLesen() const;
     std::optional<Mitglied> eingabe() const;
-    void hinzufuegenLeeren();
+    void felderLoeschen();
     void vorbelegen();
     QList<QWidget *> felder(const QList<MitgliedFeld> &liste) const;
     Feldableitung::Quellen ableitungsquellen() const;
@@ -115,11 +127,11 @@ private:
     void funktionGewaehlt();
     void befehleAktualisieren();
     void ausfuehren();
-    void anlegen();
-    void aendern();
+    bool anlegen();
+    bool aendern();
     void statusAendern(Befehl befehl);
-    void nachSpeichern(const DbFehler &fehler, qint64 meldung, qint64 FirmenID, qint64 MitgliederID);
-    void speicherfehlerZeigen(const DbFehler &fehler);
+    bool nachSpeichern(const DbFehler &fehler, qint64 meldung, qint64 FirmenID, qint64 MitgliederID);
+    void mitgliedSpeicherfehlerZeigen(const DbFehler &fehler);
     void ibanNachtragen();
 
     // Stammdaten und Bank (Seitendateien)
@@ -138,8 +150,6 @@ private:
     void zahlungsknoepfeSchalten();
 
     QList<Mitgliederzeile> m_liste;
-    int m_position = -1;
-    bool m_listeOffen = false;
     bool m_nurLesen = false;
     qint64 m_angefordert = 0;
     qint64 m_firmaAufruf = 0;
@@ -148,8 +158,6 @@ private:
     /// Das Mitglied, wie es gelesen wurde, und wie das Fenster es danach zeigt; leer ohne geladenes Mitglied.
     std::optional<Mitglied> m_geladen;
     std::optional<Mitglied> m_gezeigt;
-    /// Ein neues Mitglied wird erfasst ("Hinzufügen" gewählt, noch nicht gespeichert).
-    bool m_neuesMitglied = false;
     Feldableitung m_ableitung;
 
     // Auswahl und Funktion
@@ -159,7 +167,8 @@ private:
     QList<QRadioButton *> m_filter;
     QComboBox *m_cmbFunktion = nullptr;
     QPushButton *m_cmdAusfuehren = nullptr;
-    Navigationsknoepfe m_nav {};
+    /// Die gewählten Zeilen von Mandant, Teamleiter und Personal und der Statusfilter (filterFesthalten()).
+    std::array<int, 4> m_filterstand { -1, -1, -1, 0 };
     QTabWidget *m_reiter = nullptr;
 
     // Stammdaten: Person

@@ -4,12 +4,14 @@
 #include "frmMitglieder.h"
 
 #include "Auswahlliste.h"
+#include "Datumseingabe.h"
 #include "Datumsfeld.h"
 #include "Fehlerprotokoll.h"
 #include "IbanNachtrag.h"
 #include "KorrespondenzRahmen.h"
 #include "Meldungsbox.h"
 #include "Mitgliederstamm.h"
+#include "Speicherfehler.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -89,17 +91,21 @@ frmMitglieder::Befehl frmMitglieder::gewaehlterBefehl() const
 
 void frmMitglieder::funktionGewaehlt()
 {
-    if (gewaehlterBefehl() == Befehl::Hinzufuegen) {
-        hinzufuegenLeeren();
-        vorbelegen();
-        m_geladen.reset();
-        m_gezeigt.reset();
-        m_neuesMitglied = true;
-        m_korrespondenz->neuesMitglied();
-        m_ableitung.neuesMitgliedVorbelegt(ableitungsquellen(), ableitungsziele());
-        zahlungsknoepfeSchalten();
-    }
     befehleAktualisieren();
+}
+
+void frmMitglieder::felderLeeren()
+{
+    felderLoeschen();
+    vorbelegen();
+    m_geladen.reset();
+    m_gezeigt.reset();
+    m_korrespondenz->neuesMitglied();
+    m_ableitung.neuesMitgliedVorbelegt(ableitungsquellen(), ableitungsziele());
+    zahlungsknoepfeSchalten();
+    // Hat "Ja" vorher das bisherige Mitglied gespeichert und gezeigt, steht die Liste wieder auf "Hinzufügen".
+    const QSignalBlocker sperre(m_cmbFunktion);
+    m_cmbFunktion->setCurrentIndex(m_cmbFunktion->findData(static_cast<int>(Befehl::Hinzufuegen)));
 }
 
 void frmMitglieder::befehleAktualisieren()
@@ -107,7 +113,7 @@ void frmMitglieder::befehleAktualisieren()
     const Befehl befehl = gewaehlterBefehl();
     bool an = !m_nurLesen && befehl != Befehl::Keiner;
     if (befehl == Befehl::Hinzufuegen)
-        an = an && m_neuesMitglied;
+        an = an && neuerDatensatz();
     if (brauchtMitglied(befehl))
         an = an && m_geladen.has_value();
     m_cmdAusfuehren->setEnabled(an);
@@ -122,10 +128,8 @@ void frmMitglieder::ausfuehren()
         return;
     switch (befehl) {
     case Befehl::Hinzufuegen:
-        anlegen();
-        break;
     case Befehl::Bearbeiten:
-        aendern();
+        eingabenSpeichern();
         break;
     case Befehl::PflichtfelderZeigen:
         PflichtfelderZeigen(felder(mitgliedPflichtfelder(Pflichtliste::Zeigen, m_chkBankeinzug->isChecked())));
@@ -143,44 +147,49 @@ void frmMitglieder::ausfuehren()
     }
 }
 
-void frmMitglieder::anlegen()
+bool frmMitglieder::eingabenSpeichern()
 {
-    if (!m_neuesMitglied)
-        return;
+    if (m_nurLesen || PflichtfelderPruefen({ m_cmbFirma, m_cmbPersonal }))
+        return false;
+    return m_geladen && !neuerDatensatz() ? aendern() : anlegen();
+}
+
+bool frmMitglieder::anlegen()
+{
     if (PflichtfelderPruefen(felder(mitgliedPflichtfelder(Pflichtliste::Anlegen, m_chkBankeinzug->isChecked())))
         || !betraegePruefen())
-        return;
+        return false;
     DbFehler lesefehler;
     if (bankverbindungVergeben(m_cmbBLZ->wert(), m_txtKontoinhaber->text().trimmed(), m_txtKonto->text().trimmed(),
                                &lesefehler)) {
         if (lesefehler.istFehler())
-            speicherfehlerZeigen(lesefehler);
+            mitgliedSpeicherfehlerZeigen(lesefehler);
         else
             katalogmeldung(97, Symbol::Information, QString(), this);
-        return;
+        return false;
     }
     const std::optional<Mitglied> m = felderLesen();
     // "(alle)" ist keine Person und kann nicht als Personal oder Teamleiter gespeichert werden.
     const bool personen = schluessel(m_cmbPersonal) && schluessel(m_cmbTeamleiter);
     const DbFehler fehler = m && personen ? mitgliedAnlegen(*m) : typfehler(QStringLiteral("Unzulässige Eingabe."));
-    nachSpeichern(fehler, 68, m ? m->FirmenID : 0, m ? m->MitgliederID : 0);
+    return nachSpeichern(fehler, 68, m ? m->FirmenID : 0, m ? m->MitgliederID : 0);
 }
 
-void frmMitglieder::aendern()
+bool frmMitglieder::aendern()
 {
     if (!m_geladen)
-        return;
+        return false;
     if (m_cmbPersonal->wert().trimmed() == QLatin1String("*")) {
         katalogmeldung(96, Symbol::Fehler, QString(), this);
-        return;
+        return false;
     }
     if (PflichtfelderPruefen(felder(mitgliedPflichtfelder(Pflichtliste::Aendern, m_chkBankeinzug->isChecked())))
         || !betraegePruefen())
-        return;
+        return false;
     const std::optional<Mitglied> m = eingabe();
     const Mitglied vorher = *m_geladen;
-    nachSpeichern(m ? mitgliedAendern(*m, vorher) : typfehler(QStringLiteral("Unzulässige Eingabe.")), 68,
-                  vorher.FirmenID, vorher.MitgliederID);
+    return nachSpeichern(m ? mitgliedAendern(*m, vorher) : typfehler(QStringLiteral("Unzulässige Eingabe.")), 68,
+                         vorher.FirmenID, vorher.MitgliederID);
 }
 
 void frmMitglieder::statusAendern(Befehl befehl)
@@ -193,7 +202,7 @@ void frmMitglieder::statusAendern(Befehl befehl)
     switch (befehl) {
     case Befehl::Kuendigung:
         if (katalogfrage(89, false, QString(), this)) {
-            const QDate austritt = datumLesen(m_txtAustrittsdatum->text()).value_or(QDate());
+            const QDate austritt = datumAusEingabe(m_txtAustrittsdatum->text()).value_or(QDate());
             nachSpeichern(mitgliedKuendigen(firma, nummer, austritt, bemerkungen), 88, firma, nummer);
         }
         break;
@@ -209,23 +218,22 @@ void frmMitglieder::statusAendern(Befehl befehl)
     }
 }
 
-void frmMitglieder::nachSpeichern(const DbFehler &fehler, qint64 meldung, qint64 FirmenID, qint64 MitgliederID)
+bool frmMitglieder::nachSpeichern(const DbFehler &fehler, qint64 meldung, qint64 FirmenID, qint64 MitgliederID)
 {
     // Nach einem Fehler bleibt die Eingabe stehen, damit der Anwender sie berichtigen kann.
     if (fehler.istFehler()) {
-        speicherfehlerZeigen(fehler);
-        return;
+        mitgliedSpeicherfehlerZeigen(fehler);
+        return false;
     }
     katalogmeldung(meldung, Symbol::Information, QString(), this);
-    mitgliedZeigenNach(FirmenID, MitgliederID);
+    mitgliederLaden(FirmenID, MitgliederID);
+    return true;
 }
 
-void frmMitglieder::speicherfehlerZeigen(const DbFehler &fehler)
+void frmMitglieder::mitgliedSpeicherfehlerZeigen(const DbFehler &fehler)
 {
-    const Speichermeldung m = speichermeldung(fehler);
-    if (m.protokollieren)
-        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Speicher der Mitglieder."), QStringLiteral("Speichern"));
-    meldung(m.text, Symbol::Fehler, this);
+    speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Speicher der Mitglieder."), QStringLiteral("Speichern"), this,
+                         speichermeldung(fehler).text);
 }
 
 void frmMitglieder::ibanNachtragen()
@@ -256,12 +264,11 @@ void frmMitglieder::ibanNachtragen()
     int geaendert = 0;
     fehler = ibanNachtraegeSchreiben(nachtraege, &geaendert);
     if (fehler.istFehler()) {
-        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Nachtragen der IBAN"), QStringLiteral("IBANNachtragen"));
-        meldung(QStringLiteral("Die IBAN wurden nicht nachgetragen; kein Mitglied wurde geändert.\n") + fehler.text,
-                Symbol::Fehler, this);
+        speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Nachtragen der IBAN"), QStringLiteral("IBANNachtragen"),
+                             this, QStringLiteral("Die IBAN wurden nicht nachgetragen; kein Mitglied wurde geändert.\n") + fehler.text);
         return;
     }
     meldung(QStringLiteral("Die IBAN wurde bei %1 nachgetragen.").arg(mitgliederText(geaendert)), Symbol::Information, this);
     if (m_geladen)
-        mitgliedZeigenNach(m_geladen->FirmenID, m_geladen->MitgliederID);
+        mitgliederLaden(m_geladen->FirmenID, m_geladen->MitgliederID);
 }

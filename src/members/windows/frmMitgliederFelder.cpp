@@ -4,6 +4,7 @@
 #include "frmMitglieder.h"
 
 #include "Auswahlliste.h"
+#include "Datumseingabe.h"
 #include "Datumsfeld.h"
 #include "Iban.h"
 #include "KorrespondenzRahmen.h"
@@ -19,11 +20,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-QString datumText(const QDate &d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-}
 
 QString zeitstempel(const QDateTime &zeit, const QString &anwender)
 {
@@ -84,7 +80,7 @@ void frmMitglieder::felderSchreiben(const Mitglied &m)
     m_txtAnzahlKinder->setText(m.AnzahlKinder ? QString::number(*m.AnzahlKinder) : QString());
     m_chkDatenschutz->setChecked(m.DatenschutzJN);
     m_chkSperre->setChecked(m.SperreJN);
-    m_txtDatumSperre->setText(datumText(m.DatumSperre));
+    m_txtDatumSperre->setText(datumAlsText(m.DatumSperre));
     m_chkInformation->setChecked(m.InformationJN);
     m_txtInfoDatei->setText(m.InfoDatei);
     m_txtStatus->setText(QString::number(m.Verarbeitungsstatus));
@@ -115,7 +111,7 @@ void frmMitglieder::felderSchreiben(const Mitglied &m)
     // Ein unbekannter Sequenztyp zeigt keinen statt des vorigen Mitglieds.
     if (sepaTypText(m.SepaType).isEmpty() || !m_cmbSepaType->setWert(m.SepaType))
         m_cmbSepaType->setGewaehlteZeile(-1);
-    m_txtLetzteZahlung->setText(datumText(m.LetzteZahlung));
+    m_txtLetzteZahlung->setText(datumAlsText(m.LetzteZahlung));
     m_txtBetrag->setText(betragText(m.Mitgliedsbetrag, 3));
     m_txtNaechsteFaelligkeit->setDatum(m.NaechsteFaelligkeit);
     listeSetzen(m_cmbBeitrag, m.BeitragsID);
@@ -131,7 +127,7 @@ std::optional<Mitglied> frmMitglieder::felderLesen() const
 {
     bool ok = true;
     const auto datum = [&](const QLineEdit *feld) {
-        const auto wert = datumLesen(feld->text());
+        const auto wert = datumAusEingabe(feld->text());
         ok = ok && wert.has_value();
         return wert.value_or(QDate());
     };
@@ -220,6 +216,11 @@ std::optional<Mitglied> frmMitglieder::felderLesen() const
     return m;
 }
 
+QVariantList frmMitglieder::weitereEingaben() const
+{
+    return { m_bild->property("LogoDatei") };
+}
+
 std::optional<Mitglied> frmMitglieder::eingabe() const
 {
     const std::optional<Mitglied> gelesen = felderLesen();
@@ -228,7 +229,7 @@ std::optional<Mitglied> frmMitglieder::eingabe() const
     return eingabeUebernehmen(*m_geladen, *m_gezeigt, *gelesen);
 }
 
-void frmMitglieder::hinzufuegenLeeren()
+void frmMitglieder::felderLoeschen()
 {
     for (QLineEdit *feld : std::initializer_list<QLineEdit *> {
              m_txtMitgliederID, m_txtName, m_txtVorname, m_txtStrasse, m_txtLand, m_txtOrt, m_txtRegion, m_txtTelefon,
@@ -316,8 +317,8 @@ Feldableitung::Quellen frmMitglieder::ableitungsquellen() const
              m_cmbAnrede->currentText(),
              m_txtName->text(),
              m_txtVorname->text(),
-             datumLesen(m_txtErstzahlung->text()).value_or(QDate()),
-             datumLesen(m_txtNaechsteFaelligkeit->text()).value_or(QDate()) };
+             datumAusEingabe(m_txtErstzahlung->text()).value_or(QDate()),
+             datumAusEingabe(m_txtNaechsteFaelligkeit->text()).value_or(QDate()) };
 }
 
 Feldableitung::Ziele frmMitglieder::ableitungsziele() const

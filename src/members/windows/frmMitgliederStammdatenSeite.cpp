@@ -3,6 +3,7 @@
 #include "frmMitglieder.h"
 
 #include "Auswahlliste.h"
+#include "Datumseingabe.h"
 #include "Datumsfeld.h"
 #include "Eingabefelder.h"
 #include "Programmstarts.h"
@@ -186,7 +187,7 @@ void frmMitglieder::stammdatenVerbinden()
     connect(m_cmbGueltigBis, &QComboBox::editTextChanged, this,
             [this](const QString &t) { m_cmdVerlaengern->setEnabled(!t.trimmed().isEmpty()); });
     connect(m_chkSperre, &QCheckBox::clicked, this, [this](bool an) {
-        m_txtDatumSperre->setText(an ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) : QString());
+        m_txtDatumSperre->setText(datumAlsText(an ? QDate::currentDate() : QDate()));
     });
     connect(m_chkInformation, &QCheckBox::toggled, m_txtInfoDatei, &QWidget::setEnabled);
 

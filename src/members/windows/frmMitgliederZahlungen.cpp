@@ -4,12 +4,14 @@
 #include "frmMitglieder.h"
 
 #include "Auswahlliste.h"
+#include "Datumseingabe.h"
 #include "Fehlerprotokoll.h"
 #include "KorrespondenzRahmen.h"
 #include "Meldungsbox.h"
 #include "Mitgliedregeln.h"
 #include "Mitgliederstamm.h"
 #include "Sitzung.h"
+#include "Speicherfehler.h"
 #include "Zahlungszeilen.h"
 
 #include <QLineEdit>
@@ -17,11 +19,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-QString datumText(const QDate &d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-}
 
 void fettRot(QTreeWidgetItem *zeile)
 {
@@ -46,7 +43,7 @@ QString prozent(Geld satz)
 void frmMitglieder::zahlungsknoepfeSchalten()
 {
     // Beim Erfassen bleibt "Hinzufügen" bedienbar und sagt, dass zuerst gespeichert werden muss.
-    m_cmdZahlungHinzufuegen->setEnabled(!m_nurLesen && (m_geladen || m_neuesMitglied));
+    m_cmdZahlungHinzufuegen->setEnabled(!m_nurLesen && (m_geladen || neuerDatensatz()));
     m_cmdZahlungLoeschen->setEnabled(!m_nurLesen && m_geladen && m_lvZahlungen->currentItem());
 }
 
@@ -61,7 +58,7 @@ void frmMitglieder::zahlungenAnzeigen()
                                  QStringLiteral("MitgliederBuchungAnzeigen"));
         for (const Zahlungszeile &z : zeilen) {
             new QTreeWidgetItem(m_lvZahlungen,
-                                { QString::number(z.Pos), datumText(z.NaechsteFaelligkeit), sepaTypText(z.SepaType),
+                                { QString::number(z.Pos), datumAlsText(z.NaechsteFaelligkeit), sepaTypText(z.SepaType),
                                   z.Einzugsbezeichnung, z.Intervall, betragText(z.Beitrag, 2) + sitzung().Waehrungszeichen,
                                   z.Verwendungszweck, z.IBAN, z.BIC, z.Kontoinhaber,
                                   z.ErloeskontoID ? QString::number(*z.ErloeskontoID) : QString() });
@@ -83,7 +80,7 @@ void frmMitglieder::buchungenAnzeigen()
     for (const Lastschrift &b : liste) {
         auto *zeile = new QTreeWidgetItem(m_lvBuchungen, { QString::number(b.SepaIndex),
                                                            betragText(b.Betrag, 2) + sitzung().Waehrungszeichen,
-                                                           datumText(b.AusfuehrungDatum),
+                                                           datumAlsText(b.AusfuehrungDatum),
                                                            b.RueckbuchungJN ? QStringLiteral("Y") : QStringLiteral("N"),
                                                            betragText(b.RueckbuchungsBetrag, 2) + sitzung().Waehrungszeichen,
                                                            prozent(b.TeamProvAktuell), prozent(b.ProvAktuell) });
@@ -94,7 +91,7 @@ void frmMitglieder::buchungenAnzeigen()
 
 void frmMitglieder::zahlungHinzufuegen()
 {
-    if (m_neuesMitglied) {
+    if (neuerDatensatz()) {
         meldung(ErstSpeichernMeldung, Symbol::Information, this);
         return;
     }
@@ -107,7 +104,7 @@ void frmMitglieder::zahlungHinzufuegen()
     }
     const std::optional<Mitglied> m = eingabe();
     if (!m || !m->NaechsteFaelligkeit.isValid()) {
-        speicherfehlerZeigen(typfehler(QStringLiteral("Betrag oder Fälligkeit fehlt.")));
+        mitgliedSpeicherfehlerZeigen(typfehler(QStringLiteral("Betrag oder Fälligkeit fehlt.")));
         return;
     }
     Zahlungszeile z;
@@ -127,9 +124,9 @@ void frmMitglieder::zahlungHinzufuegen()
     z.ErloeskontoID = m->ErloeskontoID.value_or(1);
     z.blz = m->blz.trimmed();
     if (const DbFehler f = zahlungszeileHinzufuegen(z); f.istFehler()) {
-        fehlerProtokollieren(f, QStringLiteral("Fehler beim Hinzufügen der Zahlungszeile."),
-                             QStringLiteral("MitgliederZahlungslaufHinzufuegen"));
-        meldung(QStringLiteral("Die Zahlungszeile wurde nicht gespeichert.\n") + f.text, Symbol::Fehler, this);
+        speicherfehlerZeigen(f, QStringLiteral("Fehler beim Hinzufügen der Zahlungszeile."),
+                             QStringLiteral("MitgliederZahlungslaufHinzufuegen"), this,
+                             QStringLiteral("Die Zahlungszeile wurde nicht gespeichert.\n") + f.text);
     }
     zahlungenAnzeigen();
 }
@@ -141,8 +138,9 @@ void frmMitglieder::zahlungLoeschen()
         return;
     if (const DbFehler f = zahlungszeileLoeschen(m_geladen->FirmenID, m_geladen->MitgliederID, zeile->text(0).toInt());
         f.istFehler()) {
-        fehlerProtokollieren(f, QStringLiteral("Fehler beim Löschen der Zahlungszeile."), QStringLiteral("MitgliederZahlungLoeschen"));
-        meldung(QStringLiteral("Die Zahlungszeile wurde nicht gelöscht.\n") + f.text, Symbol::Fehler, this);
+        speicherfehlerZeigen(f, QStringLiteral("Fehler beim Löschen der Zahlungszeile."),
+                             QStringLiteral("MitgliederZahlungLoeschen"), this,
+                             QStringLiteral("Die Zahlungszeile wurde nicht gelöscht.\n") + f.text);
     }
     zahlungenAnzeigen();
 }
