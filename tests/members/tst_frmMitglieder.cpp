@@ -312,8 +312,9 @@ void tst_frmMitglieder::hinzufuegenBehaeltWerte()
     QVERIFY(!kind<QCheckBox>(f, "chkSperre")->isChecked());
     QCOMPARE(kind<Auswahlliste>(f, "cmbKategorie")->wert(), QStringLiteral("1"));
     QCOMPARE(kind<Auswahlliste>(f, "cmbErloeskonto")->wert().trimmed(), QStringLiteral("1"));
-    QVERIFY(kind<QCheckBox>(f, "chkDatenschutz")->isChecked());
-    QCOMPARE(kind<QLabel>(f, "imgBild")->property("LogoDatei").toString(), QStringLiteral("/bilder/70001.png"));
+    // Einwilligung und Bild des bisher gezeigten Mitglieds gehen nicht auf das neue über.
+    QVERIFY(!kind<QCheckBox>(f, "chkDatenschutz")->isChecked());
+    QVERIFY(kind<QLabel>(f, "imgBild")->property("LogoDatei").toString().isEmpty());
     QCOMPARE(kind<QLineEdit>(f, "txtLand")->text(), QStringLiteral("DE"));
     QCOMPARE(kind<QLineEdit>(f, "txtGeburtsdatum")->text(), QDate::currentDate().addYears(-10).toString(QStringLiteral("dd.MM.yyyy")));
 }

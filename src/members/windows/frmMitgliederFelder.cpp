@@ -244,9 +244,11 @@ void frmMitglieder::felderLoeschen()
     m_txtBemerkungen->clear();
     for (Auswahlliste *l : { m_cmbAnrede, m_cmbEinzug, m_cmbBLZ, m_cmbSepaType })
         l->setGewaehlteZeile(-1);
+    // Einwilligung und Bild gehören der Person: ein neues Mitglied erbt sie nie vom zuletzt gezeigten.
     for (QCheckBox *c : { m_chkMitglied, m_chkGebuehr, m_chkInformation, m_chkBesitzer, m_chkAuMitglieder,
-                          m_chkOMitglieder, m_chkEhrenamtlich, m_chkSperre })
+                          m_chkOMitglieder, m_chkEhrenamtlich, m_chkSperre, m_chkDatenschutz })
         c->setChecked(false);
+    bildSetzen(QString());
     m_txtGebuehr->setEnabled(false);
     m_lvZahlungen->clear();
     m_lvBuchungen->clear();
