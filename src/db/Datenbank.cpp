@@ -22,6 +22,15 @@ DbFehler ausfuehren(QSqlDatabase db, const QString &sql)
     return {};
 }
 
+DbFehler satzAendern(QSqlQuery &q, const QString &satz)
+{
+    if (!q.exec())
+        return dbFehlerKlassifizieren(q.lastError());
+    if (q.numRowsAffected() == 0)
+        return { Jet::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz: %1 gibt es nicht mehr.").arg(satz) };
+    return {};
+}
+
 DbFehler sqliteOeffnen(const QString &pfad, const QString &name, int sperrWartezeitMs)
 {
     verbindungSchliessen(name);

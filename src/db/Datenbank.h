@@ -33,3 +33,9 @@ void verbindungSchliessen(const QString &name);
 
 /// Führt eine Anweisung ohne Parameter aus (Schema, Pragmas); Fehler klassifiziert.
 DbFehler ausfuehren(QSqlDatabase db, const QString &sql);
+
+/**
+ * Führt ein vorbereitetes UPDATE eines Satzes aus. Trifft es keine Zeile (der Satz ist anderswo
+ * gelöscht), ist das ein Fehler (KeinAktuellerDatensatz mit @p satz im Text), kein Erfolg.
+ */
+DbFehler satzAendern(QSqlQuery &q, const QString &satz);

@@ -1,7 +1,7 @@
 #include "Stammdaten.h"
 
 #include "Datenbank.h"
-#include "Nummernkreise.h"
+#include "NeueNummer.h"
 #include "Sitzung.h"
 #include "Transaktion.h"
 
@@ -114,11 +114,16 @@ QVariant stammdatensatzAnlegen(const Stammdatenbeschreibung &b, const QVariantMa
 {
     switch (b.schluessel.vergabe) {
     case Schluesselvergabe::Nummernkreis: {
-        DbFehler f;
-        const std::optional<qint64> nummer = NummerZiehen(b.schluessel.nummernkreis, 1, &f);
-        if (!nummer)
-            return mitFehler<QVariant>(fehler, f);
-        return einfuegen(b, werte, *nummer, fehler);
+        // Scheitert das Einfügen, bleibt die Nummer frei für den nächsten Satz.
+        const std::optional<qint64> nummer = mitNeuerNummerAnlegen(
+            b.schluessel.nummernkreis,
+            [&](qint64 neu) {
+                DbFehler f;
+                einfuegen(b, werte, neu, &f);
+                return f;
+            },
+            fehler);
+        return nummer ? QVariant(*nummer) : QVariant();
     }
     case Schluesselvergabe::LetzterPlusEins: {
         // Lesen und Einfügen in einer schreibenden Transaktion: ein zweiter Arbeitsplatz

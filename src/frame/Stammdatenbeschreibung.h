@@ -120,8 +120,8 @@ struct Stammdatenbeschreibung
     Rueckmeldung doppelt = Rueckmeldung::Katalog(71);
     /// Löschen oder Ändern verweigert, weil andere Datensätze die Zeile nutzen (3200).
     Rueckmeldung verwendet = Rueckmeldung::Katalog(73, Symbol::Fehler);
-    /// Kein aktueller Datensatz beim Speichern oder Löschen (3021).
-    Rueckmeldung keinDatensatzSpeichern;
+    /// Kein aktueller Datensatz beim Speichern oder Löschen (3021): nie stumm, die Eingaben sind nicht gespeichert.
+    Rueckmeldung keinDatensatzSpeichern = Rueckmeldung::Katalog(72, Symbol::Fehler);
     /// Kein Datensatz zum Anzeigen (leere Tabelle, anderswo gelöscht).
     Rueckmeldung keinDatensatzAnzeigen;
 

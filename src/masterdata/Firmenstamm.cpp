@@ -114,7 +114,7 @@ DbFehler firmaAendern(const Firma& f)
     q.addBindValue(QDateTime::currentDateTime());
     q.addBindValue(sitzung().Anwender);
     q.addBindValue(f.FirmenID);
-    return ausgefuehrt(q);
+    return satzAendern(q, QStringLiteral("Mandant %1").arg(f.FirmenID));
 }
 
 QList<Mandantenzuordnung> zugeordneteMandanten(qint64 HauptFirmenID, DbFehler* fehler)

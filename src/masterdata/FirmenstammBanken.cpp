@@ -72,7 +72,7 @@ DbFehler firmenkontoAendern(const Firmenkonto& k)
     q.addBindValue(QDateTime::currentDateTime());
     q.addBindValue(sitzung().Anwender);
     q.addBindValue(k.ID);
-    return ausgefuehrt(q);
+    return satzAendern(q, QStringLiteral("Bankkonto %1").arg(k.ID));
 }
 
 DbFehler firmenkontoLoeschen(qint64 ID)

@@ -59,7 +59,7 @@ DbFehler ibanNachtraegeSchreiben(const QList<IbanNachtrag> &nachtraege, int *gea
     QSqlDatabase db = hauptverbindung();
     Transaktion t(db);
     if (!t.begonnen())
-        return { Jet::DatenbankGesperrt, QStringLiteral("Die Mitglieder können gerade nicht geändert werden.") };
+        return t.fehler();
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("UPDATE Mitgliederstamm SET IBAN = ?, BIC = ?, Bankname = ? "
                                   "WHERE FirmenID = ? AND MitgliederID = ? AND COALESCE(IBAN, '') = ?")))
@@ -74,7 +74,7 @@ DbFehler ibanNachtraegeSchreiben(const QList<IbanNachtrag> &nachtraege, int *gea
         anzahl += q.numRowsAffected();
     }
     if (!t.commit())
-        return { Jet::AllgemeinerFehler, QStringLiteral("Die Änderungen konnten nicht gespeichert werden.") };
+        return t.fehler();
     if (geaendert)
         *geaendert = anzahl;
     return {};

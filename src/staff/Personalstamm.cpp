@@ -129,7 +129,7 @@ DbFehler personAendern(const Person& p)
     q.addBindValue(sitzung().Anwender);
     q.addBindValue(p.FirmenID);
     q.addBindValue(p.PersonalID);
-    return ausgefuehrt(q);
+    return satzAendern(q, QStringLiteral("Personal %1").arg(p.PersonalID));
 }
 
 DbFehler personLoeschen(qint64 FirmenID, qint64 PersonalID)

@@ -72,7 +72,9 @@ private slots:
         frmErloeskonten w;
         zeile(w, QStringLiteral("Erloeskonto"))->setText(QStringLiteral("8400"));
         ausfuehren(w, Funktion::Bearbeiten);
-        QVERIFY(m_meldungen.gezeigt.isEmpty());
+        // Nichts gespeichert, und der Anwender erfährt es.
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].text, MeldungLesen(72));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Erloeskonten")).toInt(), 0);
     }
 

@@ -1,4 +1,5 @@
 #include "Bedienung.h"
+#include "Fehlerprotokoll.h"
 #include "Meldungsfaenger.h"
 #include "Stammdateneditor.h"
 #include "Testumgebung.h"
@@ -127,6 +128,22 @@ private slots:
         QCOMPARE(u.wert(QStringLiteral("SELECT Funktionsname FROM Logbuch")).toString(),
                  QStringLiteral("frmTermine.Ausfuehren"));
         QCOMPARE(u.wert(QStringLiteral("SELECT Bezeichnung FROM Termine")).toString(), QStringLiteral("Feier"));
+    }
+
+    /// Ist der Satz inzwischen anderswo gelöscht, erfährt der Anwender, dass seine Eingabe nicht
+    /// gespeichert ist; auch ein Editor ohne eigene Meldung dafür schweigt nicht.
+    void speichernOhneSatzWirdGemeldet()
+    {
+        Testumgebung u;
+        tabelleAnlegen(u);
+        u.sql(QStringLiteral("INSERT INTO Termine VALUES (1, 'Feier', NULL, NULL)"));
+        Stammdateneditor editor(termine());
+        u.sql(QStringLiteral("DELETE FROM Termine"));
+        kind(editor, QStringLiteral("txtBezeichnung"))->setText(QStringLiteral("Sommerfest"));
+        QVERIFY(funktionAusfuehren(editor, Funktion::Bearbeiten, &m_meldungen));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].text, MeldungLesen(72));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Termine")).toInt(), 0);
     }
 };
 

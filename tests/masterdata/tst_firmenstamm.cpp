@@ -94,6 +94,25 @@ private slots:
         QCOMPARE(firmen[1].AenderungsAnwender, QStringLiteral("Administrator"));
     }
 
+    /// Ein Satz, den ein anderer Arbeitsplatz gelöscht hat, lässt sich nicht ändern; das ist
+    /// ein Fehler, kein Erfolg.
+    void aendernGeloeschterSaetzeScheitert()
+    {
+        Testumgebung u;
+        DbFehler f;
+        Firma firma = firmenLesen(&f).value(0);
+        QCOMPARE(firma.FirmenID, 1);
+        Firmenkonto konto { .FirmenID = 1, .blz = QStringLiteral("37040044"), .Konto = QStringLiteral("532013000") };
+        konto.ID = firmenkontoAnlegen(konto, &f);
+        QVERIFY(!f.istFehler());
+        u.sql(QStringLiteral("DELETE FROM FirmenstammBanken"));
+        QCOMPARE(firmenkontoAendern(konto).nummer, Jet::KeinAktuellerDatensatz);
+        u.sql(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        u.sql(QStringLiteral("DELETE FROM FirmenstammExtern"));
+        QCOMPARE(firmaAendern(firma).nummer, Jet::KeinAktuellerDatensatz);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammExtern")).toInt(), 0);
+    }
+
     void zuordnungenJeHauptmandant()
     {
         Testumgebung u;

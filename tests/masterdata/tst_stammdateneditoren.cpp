@@ -205,10 +205,11 @@ private slots:
         QCOMPARE(textfeld(editor, "Anrede")->text(), QString());
         QCOMPARE(textfeld(editor, "AnredeID")->text(), QString());
         QCOMPARE(editor.position(), -1);
-        // Ohne aktuellen Satz ändert "Bearbeiten" nichts und meldet bei den Anreden nichts.
+        // Ohne aktuellen Satz ändert "Bearbeiten" nichts und sagt das.
         textfeld(editor, "Anrede")->setText(QStringLiteral("Neu"));
         ausfuehren(editor, Funktion::Bearbeiten);
-        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt.size(), 2);
+        QCOMPARE(m_meldungen.gezeigt[1].text, katalog(72));
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Anreden WHERE Anrede = 'Neu'")), 0);
     }
 
@@ -294,6 +295,21 @@ private slots:
         editor.funktionWaehlen(Funktion::Hinzufuegen);
         ausfuehren(editor, Funktion::Hinzufuegen);
         QVERIFY(m_meldungen.gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 1 Feld(er)")));
+        QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Anreden")), 6);
+        QCOMPARE(zeilen(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'Anrede'")), 6);
+    }
+
+    /// Scheitert das Einfügen, hat es auch keine Nummer verbraucht: Ziehen und Einfügen sind eins.
+    void gescheitertesEinfuegenLaesstNummerFrei()
+    {
+        m_umgebung->sql(QStringLiteral(
+            "CREATE TRIGGER voll BEFORE INSERT ON Anreden BEGIN SELECT RAISE(ABORT, 'kein Platz'); END"));
+        frmAnreden editor;
+        editor.funktionWaehlen(Funktion::Hinzufuegen);
+        textfeld(editor, "Anrede")->setText(QStringLiteral("Geschwister"));
+        QVERIFY(funktionAusfuehren(editor, Funktion::Hinzufuegen, &m_meldungen));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QVERIFY(m_meldungen.gezeigt[0].text.contains(QStringLiteral("kein Platz")));
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Anreden")), 6);
         QCOMPARE(zeilen(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'Anrede'")), 6);
     }

@@ -9,6 +9,7 @@ class tst_ibannachtrag : public QObject {
 
 private slots:
     void ergaenztNurFehlendeIban();
+    void gescheitertesFestschreibenNenntUrsache();
 };
 
 void tst_ibannachtrag::ergaenztNurFehlendeIban()
@@ -54,6 +55,30 @@ void tst_ibannachtrag::ergaenztNurFehlendeIban()
     QCOMPARE(feld(1, 4, "IBAN"), QStringLiteral("alt"));
     QCOMPARE(feld(1, 5, "IBAN"), QStringLiteral("DE02120300000000202051"));
     QCOMPARE(feld(2, 6, "IBAN"), QStringLiteral("DE02120300000000202051"));
+}
+
+void tst_ibannachtrag::gescheitertesFestschreibenNenntUrsache()
+{
+    Testumgebung umgebung;
+    umgebung.sql(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Name, blz, Konto, "
+                                "NaechsteFaelligkeit, DatumAnlage, Anwender) VALUES (1, 1, 'Test', '37040044', "
+                                "'532013000', '2026-01-01', CURRENT_TIMESTAMP, 'Administrator')"));
+    // Jede Änderung hinterlässt einen Verweis ins Leere, den erst das Festschreiben prüft.
+    umgebung.sql(QStringLiteral("CREATE TABLE Ziel (ID INTEGER PRIMARY KEY)"));
+    umgebung.sql(QStringLiteral(
+        "CREATE TABLE Spur (ZielID INTEGER REFERENCES Ziel (ID) DEFERRABLE INITIALLY DEFERRED)"));
+    umgebung.sql(QStringLiteral(
+        "CREATE TRIGGER spur AFTER UPDATE ON Mitgliederstamm BEGIN INSERT INTO Spur VALUES (99); END"));
+
+    DbFehler fehler;
+    const QList<IbanNachtrag> nachtraege = ibanNachtraegeErmitteln(&fehler);
+    QCOMPARE(nachtraege.size(), 1);
+    int geaendert = -1;
+    fehler = ibanNachtraegeSchreiben(nachtraege, &geaendert);
+    QCOMPARE(fehler.nummer, Jet::VerwandteDatensaetze);
+    QVERIFY2(fehler.text.contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive), qPrintable(fehler.text));
+    QCOMPARE(geaendert, 0);
+    QCOMPARE(umgebung.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm WHERE IBAN IS NULL")).toInt(), 1);
 }
 
 QTEST_MAIN(tst_ibannachtrag)

@@ -46,6 +46,19 @@ private slots:
         QVERIFY(personalLesen(2, &f).isEmpty());
     }
 
+    /// Eine Person, die ein anderer Arbeitsplatz gelöscht hat, lässt sich nicht ändern; das
+    /// ist ein Fehler, kein Erfolg.
+    void aendernEinerGeloeschtenPersonScheitert()
+    {
+        Testumgebung u;
+        DbFehler f;
+        QCOMPARE(personAnlegen(person(0, QStringLiteral("50667")), &f).value_or(0), 1);
+        const Person p = personalLesen(1, &f).value(0);
+        u.sql(QStringLiteral("DELETE FROM PersonalstammExtern"));
+        QCOMPARE(personAendern(p).nummer, Jet::KeinAktuellerDatensatz);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM PersonalstammExtern")).toInt(), 0);
+    }
+
     void unbekanntePostleitzahlVerweigert()
     {
         Testumgebung u;
