@@ -6,14 +6,14 @@
 
 #include <benchmark/benchmark.h>
 
-DbFehler benchdatenbankOeffnen(const QString &programmordner)
+DbFehler benchdatenbankOeffnen(const QString& programmordner)
 {
     if (DbFehler f = datenbankAnlegen(programmordner, kennwortHashBilden(QStringLiteral("Bench!234"))); f.istFehler())
         return f;
     return sqliteOeffnen(datenbankPfad(programmordner), Verbindung::Haupt);
 }
 
-int benchmarksAusfuehren(int argc, char **argv)
+int benchmarksAusfuehren(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

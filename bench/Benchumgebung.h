@@ -12,7 +12,7 @@
  * Legt im Programmordner eine neue Datenbank an und öffnet sie als Hauptverbindung.
  * @return der Fehler, wenn eins von beiden misslingt
  */
-DbFehler benchdatenbankOeffnen(const QString &programmordner);
+DbFehler benchdatenbankOeffnen(const QString& programmordner);
 
 /// Führt die auf der Befehlszeile gewählten Benchmarks aus; main ruft es nach dem Anlegen der Qt-Anwendung.
-int benchmarksAusfuehren(int argc, char **argv);
+int benchmarksAusfuehren(int argc, char** argv);

@@ -13,31 +13,28 @@ namespace {
 
 constexpr int Zeilen = 15000;
 
-const QList<QStringList> &banken()
+const QList<QStringList>& banken()
 {
     static const QList<QStringList> zeilen = [] {
         QList<QStringList> z;
         for (int i = 0; i < Zeilen; ++i)
             z.append({ QString::number(10000000 + i) + QLatin1Char(' '), QStringLiteral("Bank %1").arg(i),
-                       QStringLiteral("BANKDEFF%1").arg(i % 1000, 3, 10, QLatin1Char('0')), QStringLiteral("10115"),
-                       QStringLiteral("Berlin") });
+                QStringLiteral("BANKDEFF%1").arg(i % 1000, 3, 10, QLatin1Char('0')), QStringLiteral("10115"),
+                QStringLiteral("Berlin") });
         return z;
     }();
     return zeilen;
 }
 
-void fuellen(Auswahlliste &liste)
+void fuellen(Auswahlliste& liste)
 {
     liste.leeren();
-    liste.spaltenSetzen({ { QStringLiteral("ID"), 1000 },
-                          { QStringLiteral("Bezeichnung"), 1700 },
-                          { QStringLiteral("BIC"), 1500 },
-                          { QStringLiteral("PLZ"), 800 },
-                          { QStringLiteral("Ort"), 1000 } });
+    liste.spaltenSetzen({ { QStringLiteral("ID"), 1000 }, { QStringLiteral("Bezeichnung"), 1700 },
+        { QStringLiteral("BIC"), 1500 }, { QStringLiteral("PLZ"), 800 }, { QStringLiteral("Ort"), 1000 } });
     liste.zeilenHinzufuegen(banken());
 }
 
-void Fuellen(benchmark::State &state)
+void Fuellen(benchmark::State& state)
 {
     Auswahlliste liste;
     for (auto _ : state)
@@ -46,7 +43,7 @@ void Fuellen(benchmark::State &state)
 }
 BENCHMARK(Fuellen)->Unit(benchmark::kMillisecond);
 
-void AufklappenAufDerLetztenZeile(benchmark::State &state)
+void AufklappenAufDerLetztenZeile(benchmark::State& state)
 {
     Auswahlliste liste;
     fuellen(liste);
@@ -59,7 +56,7 @@ void AufklappenAufDerLetztenZeile(benchmark::State &state)
 }
 BENCHMARK(AufklappenAufDerLetztenZeile)->Unit(benchmark::kMillisecond);
 
-void LetztenSchluesselWaehlen(benchmark::State &state)
+void LetztenSchluesselWaehlen(benchmark::State& state)
 {
     Auswahlliste liste;
     fuellen(liste);
@@ -68,14 +65,14 @@ void LetztenSchluesselWaehlen(benchmark::State &state)
 }
 BENCHMARK(LetztenSchluesselWaehlen)->Unit(benchmark::kMicrosecond);
 
-void TippenErgaenztAusDerListe(benchmark::State &state)
+void TippenErgaenztAusDerListe(benchmark::State& state)
 {
     Auswahlliste liste;
     fuellen(liste);
     liste.setFreieEingabe(true);
     liste.setAnzeigespalte(2);
     liste.show();
-    QLineEdit *eingabe = liste.lineEdit();
+    QLineEdit* eingabe = liste.lineEdit();
     const QString text = QStringLiteral("Bank 14999");
     for (auto _ : state) {
         eingabe->clear();
@@ -91,7 +88,7 @@ BENCHMARK(TippenErgaenztAusDerListe)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     // Ohne Bildschirm zeichnet Qt in den Speicher; ein Fenster braucht das Programm nicht.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -11,7 +11,7 @@
 
 namespace {
 
-void BLZListeFuellenGanzesVerzeichnis(benchmark::State &state)
+void BLZListeFuellenGanzesVerzeichnis(benchmark::State& state)
 {
     QTemporaryDir ordner;
     if (const DbFehler f = benchdatenbankOeffnen(ordner.path()); f.istFehler()) {
@@ -29,7 +29,7 @@ void BLZListeFuellenGanzesVerzeichnis(benchmark::State &state)
 }
 BENCHMARK(BLZListeFuellenGanzesVerzeichnis)->Unit(benchmark::kMillisecond);
 
-void IBANPruefenDeutsch(benchmark::State &state)
+void IBANPruefenDeutsch(benchmark::State& state)
 {
     const QString iban = QStringLiteral("DE89 3704 0044 0532 0130 00");
     for (auto _ : state)
@@ -37,7 +37,7 @@ void IBANPruefenDeutsch(benchmark::State &state)
 }
 BENCHMARK(IBANPruefenDeutsch);
 
-void IBANPruefenLang(benchmark::State &state)
+void IBANPruefenLang(benchmark::State& state)
 {
     // Längste IBAN-Form mit vielen Buchstaben: 34 Zeichen.
     const QString iban = QStringLiteral("LC55HEMM000100010012001200023015");
@@ -48,7 +48,7 @@ BENCHMARK(IBANPruefenLang);
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     return benchmarksAusfuehren(argc, argv);

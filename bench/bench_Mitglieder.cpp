@@ -30,11 +30,12 @@ void datenbankFuellen()
         if (!t.begonnen())
             qFatal("Transaktion misslungen: %s", qPrintable(t.fehler().text));
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, PersonalID, TeamPersonalID, "
-                                 "Verarbeitungsstatus, Name, Vorname, Strasse, NaechsteFaelligkeit, DatumAnlage, Anwender, "
-                                 "Mitgliedsbetrag, IBAN, Bemerkungen) VALUES (1, ?, 3, 2, ?, ?, 'Max', 'Hauptstr. 1', "
-                                 "'2024-02-01', '2024-01-01T00:00:00', 'Administrator', '12.5', "
-                                 "'DE89370400440532013000', 'Bemerkung')"));
+        q.prepare(
+            QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, PersonalID, TeamPersonalID, "
+                           "Verarbeitungsstatus, Name, Vorname, Strasse, NaechsteFaelligkeit, DatumAnlage, Anwender, "
+                           "Mitgliedsbetrag, IBAN, Bemerkungen) VALUES (1, ?, 3, 2, ?, ?, 'Max', 'Hauptstr. 1', "
+                           "'2024-02-01', '2024-01-01T00:00:00', 'Administrator', '12.5', "
+                           "'DE89370400440532013000', 'Bemerkung')"));
         for (int i = 0; i < Anzahl; ++i) {
             q.addBindValue(100000 + i);
             q.addBindValue(i % 7 == 0 ? 150 : 20);
@@ -57,7 +58,7 @@ Mitgliederfilter alle()
     return f;
 }
 
-void BM_ListeLadenAlle(benchmark::State &state)
+void BM_ListeLadenAlle(benchmark::State& state)
 {
     datenbankFuellen();
     for (auto _ : state) {
@@ -67,7 +68,7 @@ void BM_ListeLadenAlle(benchmark::State &state)
 }
 BENCHMARK(BM_ListeLadenAlle)->Unit(benchmark::kMillisecond);
 
-void BM_ZumLetztenMitglied(benchmark::State &state)
+void BM_ZumLetztenMitglied(benchmark::State& state)
 {
     datenbankFuellen();
     for (auto _ : state) {
@@ -78,7 +79,7 @@ void BM_ZumLetztenMitglied(benchmark::State &state)
 }
 BENCHMARK(BM_ZumLetztenMitglied)->Unit(benchmark::kMillisecond);
 
-void BM_EinSchritt(benchmark::State &state)
+void BM_EinSchritt(benchmark::State& state)
 {
     datenbankFuellen();
     const auto liste = mitgliederlisteLaden(alle());
@@ -93,7 +94,7 @@ BENCHMARK(BM_EinSchritt)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     return benchmarksAusfuehren(argc, argv);

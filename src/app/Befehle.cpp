@@ -7,7 +7,7 @@
 #include "SepaBefehle.h"
 #include "Stammdatenbefehle.h"
 
-void programmBefehleRegistrieren(Hauptfenster &fenster)
+void programmBefehleRegistrieren(Hauptfenster& fenster)
 {
     stammdatenBefehleRegistrieren(fenster);
     mandantenBefehleRegistrieren(fenster);

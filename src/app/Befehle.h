@@ -3,4 +3,4 @@
 class Hauptfenster;
 
 /// Trägt die Fenster aller Teilsysteme als Befehle im Hauptfenster ein.
-void programmBefehleRegistrieren(Hauptfenster &fenster);
+void programmBefehleRegistrieren(Hauptfenster& fenster);

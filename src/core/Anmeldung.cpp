@@ -19,7 +19,7 @@ void LoginProtokollieren()
     q.addBindValue(QTime::currentTime().toString(QStringLiteral("hh:mm")));
     if (!q.exec())
         fehlerProtokollieren(dbFehlerKlassifizieren(q.lastError()), QStringLiteral("Fehler beim Einloggen"),
-                             QStringLiteral("VelAnwenderLogin"));
+            QStringLiteral("VelAnwenderLogin"));
 }
 
 void LogoutProtokollieren()
@@ -33,7 +33,7 @@ void LogoutProtokollieren()
         q.addBindValue(QDate::currentDate());
         if (!q.exec()
             && !fehlerProtokollieren(dbFehlerKlassifizieren(q.lastError()), QStringLiteral("Fehler beim Ausloggen"),
-                                     QStringLiteral("VelAnwenderLogout")))
+                QStringLiteral("VelAnwenderLogout")))
             return;
     }
     DatenbankSchliessen();

@@ -15,15 +15,14 @@
 
 namespace {
 
-struct Anwenderzeile
-{
+struct Anwenderzeile {
     QString name;
     QString hash;
     bool adminRechte = false;
 };
 
 /// Die Zeile eines Namens: die genau so geschriebene, sonst die erste ohne Rücksicht auf die Schreibweise.
-std::optional<Anwenderzeile> anwenderSuchen(const QString &name, DbFehler *fehler)
+std::optional<Anwenderzeile> anwenderSuchen(const QString& name, DbFehler* fehler)
 {
     QSqlQuery q(hauptverbindung());
     q.setForwardOnly(true);
@@ -43,16 +42,13 @@ std::optional<Anwenderzeile> anwenderSuchen(const QString &name, DbFehler *fehle
     return treffer;
 }
 
-bool istAdministrator(const QString &name)
-{
-    return name.compare(EingebauterAdministrator, Qt::CaseInsensitive) == 0;
-}
+bool istAdministrator(const QString& name) { return name.compare(EingebauterAdministrator, Qt::CaseInsensitive) == 0; }
 
 } // namespace
 
-bool AnwenderPruefen(const QString &Anwender, const QString &Kennwort, const QString &Computer)
+bool AnwenderPruefen(const QString& Anwender, const QString& Kennwort, const QString& Computer)
 {
-    Sitzung &s = sitzung();
+    Sitzung& s = sitzung();
     s.AdminRechte = false;
     DbFehler fehler;
     const std::optional<Anwenderzeile> zeile = anwenderSuchen(Anwender, &fehler);
@@ -60,7 +56,7 @@ bool AnwenderPruefen(const QString &Anwender, const QString &Kennwort, const QSt
         if (!fehler.istFehler())
             fehler.text = QStringLiteral("Anwender unbekannt oder ungültiges Kennwort.");
         FehlerProtokollieren(fehler.nummer, fehler.text, QStringLiteral("Fehler beim Anmelden"),
-                             QStringLiteral("AnwenderLogin"), QDateTime::currentDateTime(), Anwender);
+            QStringLiteral("AnwenderLogin"), QDateTime::currentDateTime(), Anwender);
         return false;
     }
     s.Anwender = Anwender;
@@ -81,12 +77,12 @@ QStringList anwenderNamen()
     if (!gelesen || q.lastError().isValid()) {
         const DbFehler f = dbFehlerKlassifizieren(q.lastError());
         FehlerProtokollieren(f.nummer, f.text, QStringLiteral("Anwender konnte nicht ermittelt werden"),
-                             QStringLiteral("AnwenderLesen"), QDateTime::currentDateTime(), QStringLiteral("Kein Anwender"));
+            QStringLiteral("AnwenderLesen"), QDateTime::currentDateTime(), QStringLiteral("Kein Anwender"));
     }
     return namen;
 }
 
-DbFehler anwenderSpeichern(const QString &name, const QString &kennwort, bool adminRechte)
+DbFehler anwenderSpeichern(const QString& name, const QString& kennwort, bool adminRechte)
 {
     DbFehler fehler;
     const std::optional<Anwenderzeile> vorhanden = anwenderSuchen(name, &fehler);
@@ -117,7 +113,7 @@ DbFehler anwenderSpeichern(const QString &name, const QString &kennwort, bool ad
     return {};
 }
 
-DbFehler anwenderLoeschen(const QString &name)
+DbFehler anwenderLoeschen(const QString& name)
 {
     if (istAdministrator(name))
         return { Jet::AllgemeinerFehler, QStringLiteral("Der Administrator kann nicht gelöscht werden") };

@@ -20,7 +20,7 @@ inline const QString EingebauterAdministrator = QStringLiteral("Administrator");
  * AdminRechte. Jeder Fehlschlag schreibt eine Zeile ins Logbuch mit dem getippten Namen,
  * nie mit dem Kennwort.
  */
-bool AnwenderPruefen(const QString &Anwender, const QString &Kennwort, const QString &Computer);
+bool AnwenderPruefen(const QString& Anwender, const QString& Kennwort, const QString& Computer);
 
 /// Die Namen aller Anwender; ein Lesefehler wird protokolliert, bis dahin Gelesenes bleibt.
 QStringList anwenderNamen();
@@ -29,10 +29,10 @@ QStringList anwenderNamen();
  * Speichert einen Anwender: ein vorhandener (Name ohne Rücksicht auf die Schreibweise)
  * erhält Kennwort, Rechte und den Änderungsstempel, ein neuer wird mit Anlagedatum angelegt.
  */
-DbFehler anwenderSpeichern(const QString &name, const QString &kennwort, bool adminRechte);
+DbFehler anwenderSpeichern(const QString& name, const QString& kennwort, bool adminRechte);
 
 /// Löscht einen Anwender; den Administrator und den angemeldeten Anwender nie.
-DbFehler anwenderLoeschen(const QString &name);
+DbFehler anwenderLoeschen(const QString& name);
 
 /// Der Netzwerkname des Arbeitsplatzes, höchstens 15 Zeichen.
 QString Rechnername();

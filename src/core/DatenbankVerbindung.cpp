@@ -9,7 +9,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-
 namespace {
 
 const QString VerknuepfungsVerbindung = QStringLiteral("tav_verknuepfung");
@@ -17,7 +16,7 @@ const QString VerknuepfungsVerbindung = QStringLiteral("tav_verknuepfung");
 const QString WechselVerbindung = QStringLiteral("tav_wechsel");
 
 /// Öffnet die Serverdatenbank über ODBC unter dem Verbindungsnamen @p name.
-DbFehler serverOeffnen(const QString &verbindung, const QString &name)
+DbFehler serverOeffnen(const QString& verbindung, const QString& name)
 {
     verbindungSchliessen(name);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
@@ -33,8 +32,7 @@ DbFehler serverOeffnen(const QString &verbindung, const QString &name)
     return {};
 }
 
-struct Geoeffnet
-{
+struct Geoeffnet {
     DbFehler fehler;
     bool server = false;
 };
@@ -44,7 +42,7 @@ struct Geoeffnet
  * Anwender am Server. Eine Datei ohne Anwender gilt als nicht geöffnet; dann und bei jedem
  * anderen Fehler bleibt unter @p name keine Verbindung zurück.
  */
-Geoeffnet oeffnenAls(const QString &pfad, const QString &name)
+Geoeffnet oeffnenAls(const QString& pfad, const QString& name)
 {
     Geoeffnet e;
     const QString link = verknuepfungLesen(pfad, QStringLiteral("Anwender"), &e.fehler);
@@ -67,7 +65,7 @@ Geoeffnet oeffnenAls(const QString &pfad, const QString &name)
 /// Öffnet DatenbankPfad als Hauptverbindung und setzt Verbunden und ServerBetrieb.
 DbFehler hauptverbindungOeffnen()
 {
-    Sitzung &s = sitzung();
+    Sitzung& s = sitzung();
     s.Verbunden = false;
     s.ServerBetrieb = false;
     const Geoeffnet e = oeffnenAls(s.DatenbankPfad, Verbindung::Haupt);
@@ -81,7 +79,7 @@ DbFehler hauptverbindungOeffnen()
 
 } // namespace
 
-QString verknuepfungLesen(const QString &datei, const QString &tabelle, DbFehler *fehler)
+QString verknuepfungLesen(const QString& datei, const QString& tabelle, DbFehler* fehler)
 {
     const QString name = VerknuepfungsVerbindung + QStringLiteral("_lesen");
     DbFehler f = sqliteOeffnen(datei, name);
@@ -101,7 +99,7 @@ QString verknuepfungLesen(const QString &datei, const QString &tabelle, DbFehler
     return ergebnis;
 }
 
-QString datenquelleAusVerbindung(const QString &verbindung)
+QString datenquelleAusVerbindung(const QString& verbindung)
 {
     const qsizetype gleich = verbindung.indexOf(QLatin1Char('='));
     if (gleich < 0)
@@ -110,12 +108,9 @@ QString datenquelleAusVerbindung(const QString &verbindung)
     return verbindung.mid(gleich + 1, semikolon < 0 ? -1 : semikolon - gleich - 1);
 }
 
-bool DatenbankOeffnen()
-{
-    return !hauptverbindungOeffnen().istFehler();
-}
+bool DatenbankOeffnen() { return !hauptverbindungOeffnen().istFehler(); }
 
-DbFehler DatenbankWechseln(const QString &pfad)
+DbFehler DatenbankWechseln(const QString& pfad)
 {
     // Erst prüfen, ob die neue Datei sich öffnen lässt; bis dahin bleibt die bisherige offen.
     const DbFehler pruefung = oeffnenAls(pfad, WechselVerbindung).fehler;
@@ -123,7 +118,7 @@ DbFehler DatenbankWechseln(const QString &pfad)
     if (pruefung.istFehler())
         return pruefung;
 
-    Sitzung &s = sitzung();
+    Sitzung& s = sitzung();
     const QString bisher = s.DatenbankPfad;
     const bool warVerbunden = s.Verbunden;
     DatenbankSchliessen();
@@ -158,7 +153,7 @@ void DatenbankSchliessen()
     sitzung().Verbunden = false;
 }
 
-DbFehler DatenTabellenVerknuepfen(const QString &verbindung)
+DbFehler DatenTabellenVerknuepfen(const QString& verbindung)
 {
     const QString datei = sitzung().DatenbankPfad;
     DbFehler fehler = sqliteOeffnen(datei, VerknuepfungsVerbindung);
@@ -167,8 +162,9 @@ DbFehler DatenTabellenVerknuepfen(const QString &verbindung)
     if (!fehler.istFehler()) {
         QSqlDatabase db = QSqlDatabase::database(VerknuepfungsVerbindung, false);
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("UPDATE MSysVerknuepfungen SET Verbindung = ? "
-                                 "WHERE Verbindung IS NOT NULL AND Verbindung <> '' AND upper(Tabelle) NOT LIKE 'MSYS%'"));
+        q.prepare(
+            QStringLiteral("UPDATE MSysVerknuepfungen SET Verbindung = ? "
+                           "WHERE Verbindung IS NOT NULL AND Verbindung <> '' AND upper(Tabelle) NOT LIKE 'MSYS%'"));
         q.addBindValue(verbindung);
         if (!q.exec()) {
             fehler = dbFehlerKlassifizieren(q.lastError());
@@ -181,8 +177,8 @@ DbFehler DatenTabellenVerknuepfen(const QString &verbindung)
     }
     verbindungSchliessen(VerknuepfungsVerbindung);
     if (fehler.istFehler())
-        fehlerProtokollieren(fehler, QStringLiteral("Fehler Bericht Verknüpfen der Daten"),
-                             QStringLiteral("DatenTabellenVerknuepfen;"));
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler Bericht Verknüpfen der Daten"), QStringLiteral("DatenTabellenVerknuepfen;"));
     return fehler;
 }
 
@@ -194,10 +190,9 @@ void BriefkopfLaden(qint64 FirmenID)
     q.addBindValue(FirmenID);
     if (!q.exec() || !q.next())
         return;
-    auto mitVorsatz = [](const QString &vorsatz, const QString &wert) {
-        return wert.isEmpty() ? QString() : vorsatz + wert;
-    };
-    Briefkopf &b = sitzung().briefkopf;
+    auto mitVorsatz
+        = [](const QString& vorsatz, const QString& wert) { return wert.isEmpty() ? QString() : vorsatz + wert; };
+    Briefkopf& b = sitzung().briefkopf;
     b.Name = q.value(0).toString();
     b.Strasse = q.value(1).toString();
     b.Ortszeile = q.value(2).toString() + QLatin1Char(' ') + q.value(3).toString();

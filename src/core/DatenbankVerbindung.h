@@ -17,7 +17,7 @@ bool DatenbankOeffnen();
  * geprüft (wie DatenbankOeffnen); nur wenn das gelingt, wird die bisherige geschlossen und
  * die neue zur offenen Datenbank. Sonst bleibt alles, wie es war, und der Fehler sagt warum.
  */
-DbFehler DatenbankWechseln(const QString &pfad);
+DbFehler DatenbankWechseln(const QString& pfad);
 
 /// Öffnet die zweite Verbindung für Berichte; ihr Fehlschlagen lässt die Hauptverbindung stehen.
 bool BerichtsverbindungOeffnen();
@@ -30,13 +30,13 @@ void DatenbankSchliessen();
  * die schon verknüpft sind und nicht mit "MSys" beginnen) und ebenso die Durchreich-Abfrage
  * qryBackup. Fehlt die Datei, ist das Ergebnis 3024; andere Fehler gehen zudem ins Logbuch.
  */
-DbFehler DatenTabellenVerknuepfen(const QString &verbindung);
+DbFehler DatenTabellenVerknuepfen(const QString& verbindung);
 
 /// Verbindungstext der Verknüpfung einer Tabelle in einer Datei (leer, wenn lokal); 3045/3024 als Fehler.
-QString verknuepfungLesen(const QString &datei, const QString &tabelle, DbFehler *fehler = nullptr);
+QString verknuepfungLesen(const QString& datei, const QString& tabelle, DbFehler* fehler = nullptr);
 
 /// Die Datenquelle aus einem Verbindungstext: "ODBC;DSN=Verein;DATABASE=TAV" ergibt "Verein".
-QString datenquelleAusVerbindung(const QString &verbindung);
+QString datenquelleAusVerbindung(const QString& verbindung);
 
 /// Lädt den Briefkopf eines Mandanten in die Sitzung; ohne Treffer bleibt der alte stehen.
 void BriefkopfLaden(qint64 FirmenID);

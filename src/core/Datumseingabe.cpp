@@ -5,7 +5,7 @@
 namespace {
 
 /// Das Jahr zu einer zweistelligen Angabe, im Fenster von 79 Jahren vor bis 20 Jahren nach @p heute.
-int jahrImFenster(int zweistellig, const QDate &heute)
+int jahrImFenster(int zweistellig, const QDate& heute)
 {
     const int erstes = heute.year() - 79;
     const int abstand = ((zweistellig - erstes) % 100 + 100) % 100;
@@ -14,7 +14,7 @@ int jahrImFenster(int zweistellig, const QDate &heute)
 
 } // namespace
 
-std::optional<QDate> datumAusEingabe(const QString &text, const QDate &heute)
+std::optional<QDate> datumAusEingabe(const QString& text, const QDate& heute)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -34,7 +34,7 @@ std::optional<QDate> datumAusEingabe(const QString &text, const QDate &heute)
     return datum;
 }
 
-QString datumAlsText(const QDate &datum)
+QString datumAlsText(const QDate& datum)
 {
     return datum.isValid() ? datum.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }

@@ -20,7 +20,7 @@
  *
  * @return ein ungültiges Datum bei leerem Text; nichts bei einem Text, der kein Datum ist
  */
-std::optional<QDate> datumAusEingabe(const QString &text, const QDate &heute = QDate::currentDate());
+std::optional<QDate> datumAusEingabe(const QString& text, const QDate& heute = QDate::currentDate());
 
 /// Ein Datum, wie die Felder es zeigen ("01.01.2026"); leer für ein ungültiges Datum.
-QString datumAlsText(const QDate &datum);
+QString datumAlsText(const QDate& datum);

@@ -15,10 +15,10 @@ QSettings speicher()
 }
 
 /// Alle gespeicherten Schreibweisen eines Schlüssels.
-QStringList schreibweisen(QSettings &s, const QString &schluessel)
+QStringList schreibweisen(QSettings& s, const QString& schluessel)
 {
     QStringList treffer;
-    for (const QString &k : s.childKeys()) {
+    for (const QString& k : s.childKeys()) {
         if (k.compare(schluessel, Qt::CaseInsensitive) == 0)
             treffer.append(k);
     }
@@ -32,7 +32,7 @@ constexpr char16_t SchluesselZeichen = u'~';
 
 namespace Einstellungen {
 
-QString lesen(const QString &schluessel, const QString &vorgabe)
+QString lesen(const QString& schluessel, const QString& vorgabe)
 {
     QSettings s = speicher();
     s.beginGroup(Abschnitt);
@@ -40,31 +40,31 @@ QString lesen(const QString &schluessel, const QString &vorgabe)
     return k.isEmpty() ? vorgabe : s.value(k.first()).toString();
 }
 
-bool schreiben(const QString &schluessel, const QString &wert)
+bool schreiben(const QString& schluessel, const QString& wert)
 {
     QSettings s = speicher();
     s.beginGroup(Abschnitt);
-    for (const QString &k : schreibweisen(s, schluessel))
+    for (const QString& k : schreibweisen(s, schluessel))
         s.remove(k);
     s.setValue(schluessel, wert);
     s.sync();
     return s.status() == QSettings::NoError;
 }
 
-void entfernen(const QString &schluessel)
+void entfernen(const QString& schluessel)
 {
     QSettings s = speicher();
     s.beginGroup(Abschnitt);
-    for (const QString &k : schreibweisen(s, schluessel))
+    for (const QString& k : schreibweisen(s, schluessel))
         s.remove(k);
 }
 
 } // namespace Einstellungen
 
-QString einstellungVerschluesseln(const QString &text)
+QString einstellungVerschluesseln(const QString& text)
 {
     QString ergebnis = text;
-    for (QChar &c : ergebnis) {
+    for (QChar& c : ergebnis) {
         if (c.unicode() != SchluesselZeichen)
             c = QChar(char16_t(c.unicode() ^ SchluesselZeichen));
     }

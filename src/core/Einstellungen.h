@@ -10,14 +10,14 @@
  * Aufrufers; eine ältere Schreibweise desselben Schlüssels wird dabei entfernt.
  */
 namespace Einstellungen {
-QString lesen(const QString &schluessel, const QString &vorgabe = QString());
+QString lesen(const QString& schluessel, const QString& vorgabe = QString());
 /// @return false, wenn der Wert nicht gespeichert werden konnte (Datei nicht beschreibbar)
-bool schreiben(const QString &schluessel, const QString &wert);
-void entfernen(const QString &schluessel);
+bool schreiben(const QString& schluessel, const QString& wert);
+void entfernen(const QString& schluessel);
 }
 
 /// Verschlüsselt bzw. entschlüsselt "LastBLZUpdate"; zweimal angewandt ergibt den Ausgangstext.
-QString einstellungVerschluesseln(const QString &text);
+QString einstellungVerschluesseln(const QString& text);
 
 /// Das Kennwort der Datenbank (Einstellung "DatenbankKennwort", Vorgabe wie ausgeliefert).
 QString datenbankKennwort();

@@ -11,7 +11,7 @@
 namespace {
 
 /// Die Texte, mit denen der Katalog einer neuen Datenbank gefüllt wird.
-const QHash<qint64, QString> &mitgelieferteMeldungen()
+const QHash<qint64, QString>& mitgelieferteMeldungen()
 {
     static const QHash<qint64, QString> texte = [] {
         QHash<qint64, QString> ergebnis;
@@ -19,7 +19,7 @@ const QHash<qint64, QString> &mitgelieferteMeldungen()
         if (!datei.open(QIODevice::ReadOnly))
             return ergebnis;
         const QList<QStringList> zeilen = csvZerlegen(QString::fromUtf8(datei.readAll()));
-        for (const QStringList &zeile : zeilen.mid(1)) { // ohne Kopfzeile
+        for (const QStringList& zeile : zeilen.mid(1)) { // ohne Kopfzeile
             bool istZahl = false;
             const qint64 id = zeile.value(0).toLongLong(&istZahl);
             if (istZahl)
@@ -32,8 +32,8 @@ const QHash<qint64, QString> &mitgelieferteMeldungen()
 
 } // namespace
 
-bool FehlerProtokollieren(qint64 FehlerNr, const QString &Description, const QString &Beschreibung,
-                          const QString &Funktionsname, const QDateTime &Datum, const QString &Anwender)
+bool FehlerProtokollieren(qint64 FehlerNr, const QString& Description, const QString& Beschreibung,
+    const QString& Funktionsname, const QDateTime& Datum, const QString& Anwender)
 {
     QSqlDatabase db = hauptverbindung();
     if (!db.isOpen())
@@ -51,10 +51,10 @@ bool FehlerProtokollieren(qint64 FehlerNr, const QString &Description, const QSt
     return q.exec();
 }
 
-bool fehlerProtokollieren(const DbFehler &fehler, const QString &Beschreibung, const QString &Funktionsname)
+bool fehlerProtokollieren(const DbFehler& fehler, const QString& Beschreibung, const QString& Funktionsname)
 {
-    return FehlerProtokollieren(fehler.nummer, fehler.text, Beschreibung, Funktionsname,
-                                QDateTime::currentDateTime(), sitzung().Anwender);
+    return FehlerProtokollieren(
+        fehler.nummer, fehler.text, Beschreibung, Funktionsname, QDateTime::currentDateTime(), sitzung().Anwender);
 }
 
 QString MeldungLesen(qint64 ID)

@@ -1,8 +1,8 @@
 #include "Kennwort.h"
 
 #include <QPasswordDigestor>
-#include <QStringList>
 #include <QRandomGenerator>
+#include <QStringList>
 
 namespace {
 
@@ -10,13 +10,12 @@ constexpr int Runden = 120000;
 constexpr int HashLaenge = 32;
 const QString Verfahren = QStringLiteral("pbkdf2-sha256");
 
-QByteArray ableiten(const QString &kennwort, const QByteArray &salz, int runden)
+QByteArray ableiten(const QString& kennwort, const QByteArray& salz, int runden)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, kennwort.toUtf8(), salz, runden,
-                                              HashLaenge);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, kennwort.toUtf8(), salz, runden, HashLaenge);
 }
 
-bool gleich(const QByteArray &a, const QByteArray &b)
+bool gleich(const QByteArray& a, const QByteArray& b)
 {
     if (a.size() != b.size())
         return false;
@@ -28,16 +27,16 @@ bool gleich(const QByteArray &a, const QByteArray &b)
 
 } // namespace
 
-QString kennwortHashBilden(const QString &kennwort)
+QString kennwortHashBilden(const QString& kennwort)
 {
     QByteArray salz(16, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salz.data()), salz.size() / 4);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salz.data()), salz.size() / 4);
     return QStringList { Verfahren, QString::number(Runden), QString::fromLatin1(salz.toBase64()),
-                         QString::fromLatin1(ableiten(kennwort, salz, Runden).toBase64()) }
+        QString::fromLatin1(ableiten(kennwort, salz, Runden).toBase64()) }
         .join(QLatin1Char('$'));
 }
 
-bool kennwortPruefen(const QString &kennwort, const QString &hash)
+bool kennwortPruefen(const QString& kennwort, const QString& hash)
 {
     const QStringList teile = hash.split(QLatin1Char('$'));
     if (teile.size() != 4 || teile[0] != Verfahren)

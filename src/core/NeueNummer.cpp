@@ -6,7 +6,7 @@
 
 namespace {
 
-std::optional<qint64> fehlschlag(DbFehler *ziel, DbFehler fehler)
+std::optional<qint64> fehlschlag(DbFehler* ziel, DbFehler fehler)
 {
     if (ziel)
         *ziel = std::move(fehler);
@@ -15,8 +15,8 @@ std::optional<qint64> fehlschlag(DbFehler *ziel, DbFehler fehler)
 
 } // namespace
 
-std::optional<qint64> mitNeuerNummerAnlegen(const QString &nummernkreis,
-                                            const std::function<DbFehler(qint64 nummer)> &einfuegen, DbFehler *fehler)
+std::optional<qint64> mitNeuerNummerAnlegen(
+    const QString& nummernkreis, const std::function<DbFehler(qint64 nummer)>& einfuegen, DbFehler* fehler)
 {
     Transaktion t(hauptverbindung());
     if (!t.begonnen())

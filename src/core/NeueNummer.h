@@ -16,6 +16,5 @@
  * @param einfuegen schreibt den Satz mit der gezogenen Nummer auf der Hauptverbindung
  * @return die vergebene Nummer; nichts bei einem Fehler (@p fehler). Protokolliert wird beim Aufrufer.
  */
-std::optional<qint64> mitNeuerNummerAnlegen(const QString &nummernkreis,
-                                            const std::function<DbFehler(qint64 nummer)> &einfuegen,
-                                            DbFehler *fehler = nullptr);
+std::optional<qint64> mitNeuerNummerAnlegen(
+    const QString& nummernkreis, const std::function<DbFehler(qint64 nummer)>& einfuegen, DbFehler* fehler = nullptr);

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::optional<qint64> fehlschlag(DbFehler *ziel, DbFehler fehler)
+std::optional<qint64> fehlschlag(DbFehler* ziel, DbFehler fehler)
 {
     if (ziel)
         *ziel = std::move(fehler);
@@ -18,13 +18,14 @@ std::optional<qint64> fehlschlag(DbFehler *ziel, DbFehler fehler)
 
 } // namespace
 
-std::optional<qint64> NummerZiehen(const QString &Schluessel, qint64 schritt, DbFehler *fehler)
+std::optional<qint64> NummerZiehen(const QString& Schluessel, qint64 schritt, DbFehler* fehler)
 {
     if (schritt < 1)
-        return fehlschlag(fehler, { Jet::AllgemeinerFehler,
-                                    QStringLiteral("Der Nummernkreis „%1“ kann nur vorwärts gezählt werden (Schritt %2).")
-                                        .arg(Schluessel)
-                                        .arg(schritt) });
+        return fehlschlag(fehler,
+            { Jet::AllgemeinerFehler,
+                QStringLiteral("Der Nummernkreis „%1“ kann nur vorwärts gezählt werden (Schritt %2).")
+                    .arg(Schluessel)
+                    .arg(schritt) });
     const qint64 hoechsterAlterWert = std::numeric_limits<qint64>::max() - schritt;
     QSqlDatabase db = hauptverbindung();
     {
@@ -54,11 +55,12 @@ std::optional<qint64> NummerZiehen(const QString &Schluessel, qint64 schritt, Db
     if (!vorhanden.exec())
         return fehlschlag(fehler, dbFehlerKlassifizieren(vorhanden.lastError()));
     if (!vorhanden.next())
-        return fehlschlag(fehler, { Jet::KeinAktuellerDatensatz,
-                                    QStringLiteral("Den Nummernkreis „%1“ gibt es nicht.").arg(Schluessel) });
-    return fehlschlag(fehler, { Jet::AllgemeinerFehler,
-                                QStringLiteral("Der Nummernkreis „%1“ ist erschöpft: nach %2 kann keine weitere "
-                                               "Nummer vergeben werden.")
-                                    .arg(Schluessel)
-                                    .arg(vorhanden.value(0).toLongLong()) });
+        return fehlschlag(fehler,
+            { Jet::KeinAktuellerDatensatz, QStringLiteral("Den Nummernkreis „%1“ gibt es nicht.").arg(Schluessel) });
+    return fehlschlag(fehler,
+        { Jet::AllgemeinerFehler,
+            QStringLiteral("Der Nummernkreis „%1“ ist erschöpft: nach %2 kann keine weitere "
+                           "Nummer vergeben werden.")
+                .arg(Schluessel)
+                .arg(vorhanden.value(0).toLongLong()) });
 }

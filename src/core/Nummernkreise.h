@@ -20,4 +20,4 @@
  * @return die neue Nummer; nichts bei einem Fehler (@p fehler: 3021, wenn es den Kreis nicht
  *         gibt, sonst der Grund). Protokolliert wird beim Aufrufer.
  */
-std::optional<qint64> NummerZiehen(const QString &Schluessel, qint64 schritt = 1, DbFehler *fehler = nullptr);
+std::optional<qint64> NummerZiehen(const QString& Schluessel, qint64 schritt = 1, DbFehler* fehler = nullptr);

@@ -12,17 +12,11 @@ Sitzung g_sitzung;
 const QString Programmtitel = QStringLiteral("TAV Vereinsverwaltung");
 }
 
-Sitzung &sitzung()
-{
-    return g_sitzung;
-}
+Sitzung& sitzung() { return g_sitzung; }
 
-void sitzungZuruecksetzen()
-{
-    g_sitzung = Sitzung();
-}
+void sitzungZuruecksetzen() { g_sitzung = Sitzung(); }
 
-QString programmordnerErmitteln(const QStringList &argumente)
+QString programmordnerErmitteln(const QStringList& argumente)
 {
     const qsizetype i = argumente.indexOf(QStringLiteral("--programmordner"));
     if (i >= 0 && i + 1 < argumente.size())
@@ -33,9 +27,9 @@ QString programmordnerErmitteln(const QStringList &argumente)
     return QCoreApplication::applicationDirPath();
 }
 
-void SitzungInitialisieren(const QString &programmordner)
+void SitzungInitialisieren(const QString& programmordner)
 {
-    Sitzung &s = sitzung();
+    Sitzung& s = sitzung();
     s.Programmordner = programmordner;
     s.DatenbankPfad = datenbankPfad(programmordner);
     s.DatenbankPasswort = QStringLiteral(";pwd=") + datenbankKennwort();

@@ -4,8 +4,7 @@
 #include <QTime>
 
 /// Briefkopf des aktuellen Mandanten, geladen von BriefkopfLaden.
-struct Briefkopf
-{
+struct Briefkopf {
     QString Name;
     QString Strasse;
     QString Ortszeile;
@@ -22,8 +21,7 @@ struct Briefkopf
  * Das Kennwort der Anmeldung wird nicht im Klartext gehalten, sondern nur als
  * gesalzener Hash, gegen den die Programmsperre prüft.
  */
-struct Sitzung
-{
+struct Sitzung {
     QString Programmordner;
     QString DatenbankPfad;
     QString DatenbankPasswort;
@@ -50,7 +48,7 @@ struct Sitzung
     QString LastBLZUpdate;
 };
 
-Sitzung &sitzung();
+Sitzung& sitzung();
 
 /// Setzt den Programmzustand auf den Anfang zurück (Programmstart, Tests).
 void sitzungZuruecksetzen();
@@ -59,7 +57,7 @@ void sitzungZuruecksetzen();
  * Der Programmordner: --programmordner, sonst TAV_PROGRAMMORDNER, sonst der Ordner des
  * Programms.
  */
-QString programmordnerErmitteln(const QStringList &argumente);
+QString programmordnerErmitteln(const QStringList& argumente);
 
 /// Füllt Pfad, Kennwortzusatz, Version, AppName, Meldungstitel und Gebietsschema-Werte.
-void SitzungInitialisieren(const QString &programmordner);
+void SitzungInitialisieren(const QString& programmordner);

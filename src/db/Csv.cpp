@@ -1,6 +1,6 @@
 #include "Csv.h"
 
-QList<QStringList> csvZerlegen(const QString &text, QChar trenner)
+QList<QStringList> csvZerlegen(const QString& text, QChar trenner)
 {
     QList<QStringList> zeilen;
     QStringList zeile;
@@ -54,7 +54,7 @@ QList<QStringList> csvZerlegen(const QString &text, QChar trenner)
     return zeilen;
 }
 
-QString csvFeld(const QString &wert, QChar trenner)
+QString csvFeld(const QString& wert, QChar trenner)
 {
     if (!wert.contains(trenner) && !wert.contains(QLatin1Char('"')) && !wert.contains(QLatin1Char('\n'))
         && !wert.contains(QLatin1Char('\r')))

@@ -4,17 +4,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-QSqlDatabase hauptverbindung()
-{
-    return QSqlDatabase::database(Verbindung::Haupt, false);
-}
+QSqlDatabase hauptverbindung() { return QSqlDatabase::database(Verbindung::Haupt, false); }
 
-QSqlDatabase berichtsverbindung()
-{
-    return QSqlDatabase::database(Verbindung::Bericht, false);
-}
+QSqlDatabase berichtsverbindung() { return QSqlDatabase::database(Verbindung::Bericht, false); }
 
-DbFehler ausfuehren(QSqlDatabase db, const QString &sql)
+DbFehler ausfuehren(QSqlDatabase db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
@@ -22,16 +16,17 @@ DbFehler ausfuehren(QSqlDatabase db, const QString &sql)
     return {};
 }
 
-DbFehler satzAendern(QSqlQuery &q, const QString &satz)
+DbFehler satzAendern(QSqlQuery& q, const QString& satz)
 {
     if (!q.exec())
         return dbFehlerKlassifizieren(q.lastError());
     if (q.numRowsAffected() == 0)
-        return { Jet::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz: %1 gibt es nicht mehr.").arg(satz) };
+        return { Jet::KeinAktuellerDatensatz,
+            QStringLiteral("Kein aktueller Datensatz: %1 gibt es nicht mehr.").arg(satz) };
     return {};
 }
 
-DbFehler sqliteOeffnen(const QString &pfad, const QString &name, int sperrWartezeitMs)
+DbFehler sqliteOeffnen(const QString& pfad, const QString& name, int sperrWartezeitMs)
 {
     verbindungSchliessen(name);
     if (!QFileInfo(pfad).isFile())
@@ -44,7 +39,8 @@ DbFehler sqliteOeffnen(const QString &pfad, const QString &name, int sperrWartez
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(sperrWartezeitMs));
         if (!db.open())
             fehler = dbFehlerKlassifizieren(db.lastError());
-        for (const char *pragma : { "PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL" }) {
+        for (const char* pragma :
+            { "PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL" }) {
             if (fehler.istFehler())
                 break;
             fehler = ausfuehren(db, QString::fromLatin1(pragma));
@@ -62,7 +58,7 @@ DbFehler sqliteOeffnen(const QString &pfad, const QString &name, int sperrWartez
     return fehler;
 }
 
-void verbindungSchliessen(const QString &name)
+void verbindungSchliessen(const QString& name)
 {
     if (!QSqlDatabase::contains(name))
         return;

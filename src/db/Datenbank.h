@@ -26,16 +26,16 @@ QSqlDatabase berichtsverbindung();
 /// Wie lange ein Arbeitsplatz auf die Sperre eines anderen wartet, bevor 3045 gemeldet wird.
 constexpr int SperrWartezeitMs = 10000;
 
-DbFehler sqliteOeffnen(const QString &pfad, const QString &name, int sperrWartezeitMs = SperrWartezeitMs);
+DbFehler sqliteOeffnen(const QString& pfad, const QString& name, int sperrWartezeitMs = SperrWartezeitMs);
 
 /// Schließt und entfernt eine Verbindung; unbekannte Namen werden übergangen.
-void verbindungSchliessen(const QString &name);
+void verbindungSchliessen(const QString& name);
 
 /// Führt eine Anweisung ohne Parameter aus (Schema, Pragmas); Fehler klassifiziert.
-DbFehler ausfuehren(QSqlDatabase db, const QString &sql);
+DbFehler ausfuehren(QSqlDatabase db, const QString& sql);
 
 /**
  * Führt ein vorbereitetes UPDATE eines Satzes aus. Trifft es keine Zeile (der Satz ist anderswo
  * gelöscht), ist das ein Fehler (KeinAktuellerDatensatz mit @p satz im Text), kein Erfolg.
  */
-DbFehler satzAendern(QSqlQuery &q, const QString &satz);
+DbFehler satzAendern(QSqlQuery& q, const QString& satz);

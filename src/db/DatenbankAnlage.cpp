@@ -19,7 +19,7 @@ namespace {
 
 const QString AnlageVerbindung = QStringLiteral("tav_anlage");
 
-QString ressourceLesen(const QString &pfad)
+QString ressourceLesen(const QString& pfad)
 {
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly))
@@ -28,11 +28,11 @@ QString ressourceLesen(const QString &pfad)
 }
 
 /// Zerlegt ein SQL-Skript an Semikolons am Zeilenende; "--"-Kommentarzeilen entfallen.
-QStringList anweisungen(const QString &skript)
+QStringList anweisungen(const QString& skript)
 {
     QStringList ergebnis;
     QString aktuell;
-    for (const QString &zeile : skript.split(QLatin1Char('\n'))) {
+    for (const QString& zeile : skript.split(QLatin1Char('\n'))) {
         const QString t = zeile.trimmed();
         if (t.startsWith(QLatin1String("--")) || t.isEmpty())
             continue;
@@ -53,8 +53,7 @@ QStringList skriptAnweisungen()
         + anweisungen(ressourceLesen(QStringLiteral(":/db/schema.sql")));
 }
 
-struct Abfrage
-{
+struct Abfrage {
     QString name;
     QString sql;
     QString art;
@@ -62,8 +61,8 @@ struct Abfrage
 
 QList<Abfrage> abfragenLesen()
 {
-    static const QRegularExpression artZeile(QStringLiteral("^--\\s*Art:\\s*(\\S+)"),
-                                             QRegularExpression::MultilineOption);
+    static const QRegularExpression artZeile(
+        QStringLiteral("^--\\s*Art:\\s*(\\S+)"), QRegularExpression::MultilineOption);
     QList<Abfrage> abfragen;
     QDirIterator it(QStringLiteral(":/db/abfragen"), { QStringLiteral("*.sql") });
     while (it.hasNext()) {
@@ -73,18 +72,18 @@ QList<Abfrage> abfragenLesen()
         QString sql = anweisungen(text).join(QLatin1Char('\n'));
         abfragen.append({ info.completeBaseName(), sql, art.hasMatch() ? art.captured(1) : QStringLiteral("Auswahl") });
     }
-    std::sort(abfragen.begin(), abfragen.end(), [](const Abfrage &a, const Abfrage &b) { return a.name < b.name; });
+    std::sort(abfragen.begin(), abfragen.end(), [](const Abfrage& a, const Abfrage& b) { return a.name < b.name; });
     return abfragen;
 }
 
-DbFehler fehlerAus(const QSqlQuery &q, const QString &wo)
+DbFehler fehlerAus(const QSqlQuery& q, const QString& wo)
 {
     DbFehler f = dbFehlerKlassifizieren(q.lastError());
     f.text = wo + QStringLiteral(": ") + f.text;
     return f;
 }
 
-DbFehler tabelleFuellen(QSqlDatabase db, const QString &tabelle, const QString &csv)
+DbFehler tabelleFuellen(QSqlDatabase db, const QString& tabelle, const QString& csv)
 {
     const QList<QStringList> zeilen = csvZerlegen(csv);
     if (zeilen.isEmpty())
@@ -92,7 +91,7 @@ DbFehler tabelleFuellen(QSqlDatabase db, const QString &tabelle, const QString &
     const QStringList spalten = zeilen.first();
     const QSqlRecord vorhanden = db.record(tabelle);
     QStringList platzhalter;
-    for (const QString &s : spalten) {
+    for (const QString& s : spalten) {
         if (vorhanden.indexOf(s) < 0)
             return { Jet::AllgemeinerFehler, QStringLiteral("Spalte %1 fehlt in %2").arg(s, tabelle) };
         platzhalter.append(QStringLiteral("?"));
@@ -102,7 +101,7 @@ DbFehler tabelleFuellen(QSqlDatabase db, const QString &tabelle, const QString &
                        .arg(tabelle, spalten.join(QLatin1Char(',')), platzhalter.join(QLatin1Char(',')))))
         return fehlerAus(q, tabelle);
     for (qsizetype z = 1; z < zeilen.size(); ++z) {
-        const QStringList &werte = zeilen.at(z);
+        const QStringList& werte = zeilen.at(z);
         for (qsizetype i = 0; i < spalten.size(); ++i) {
             const QString w = i < werte.size() ? werte.at(i) : QString();
             q.bindValue(int(i), w.isEmpty() ? QVariant() : QVariant(w));
@@ -113,12 +112,12 @@ DbFehler tabelleFuellen(QSqlDatabase db, const QString &tabelle, const QString &
     return {};
 }
 
-DbFehler abfragenSchreiben(QSqlDatabase db, const QString &serverVerbindung)
+DbFehler abfragenSchreiben(QSqlDatabase db, const QString& serverVerbindung)
 {
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("INSERT INTO MSysAbfragen (Name, SQL, Art, Verbindung) VALUES (?, ?, ?, ?)")))
         return fehlerAus(q, QStringLiteral("MSysAbfragen"));
-    for (const Abfrage &a : abfragenLesen()) {
+    for (const Abfrage& a : abfragenLesen()) {
         const bool durchreichen = a.art == QLatin1String("Durchreichen");
         q.bindValue(0, a.name);
         q.bindValue(1, a.sql);
@@ -139,13 +138,13 @@ DbFehler abfragenSchreiben(QSqlDatabase db, const QString &serverVerbindung)
 }
 
 /// Schema, Abfragen, Verknüpfungen und (mit @p mitDaten) Ausgangsdaten in einer Transaktion.
-DbFehler inhaltAnlegen(QSqlDatabase db, bool mitDaten, const QString &adminKennwortHash)
+DbFehler inhaltAnlegen(QSqlDatabase db, bool mitDaten, const QString& adminKennwortHash)
 {
     Transaktion t(db);
     if (!t.begonnen())
         return t.fehler();
     DbFehler fehler;
-    for (const QString &sql : skriptAnweisungen()) {
+    for (const QString& sql : skriptAnweisungen()) {
         fehler = ausfuehren(db, sql);
         if (fehler.istFehler()) {
             fehler.text = sql.left(60) + QStringLiteral(" …: ") + fehler.text;
@@ -158,9 +157,10 @@ DbFehler inhaltAnlegen(QSqlDatabase db, bool mitDaten, const QString &adminKennw
     if (!fehler.istFehler()) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("INSERT INTO MSysVerknuepfungen (Tabelle, Verbindung) VALUES (?, ?)"));
-        for (const QString &tabelle : schemaTabellen()) {
+        for (const QString& tabelle : schemaTabellen()) {
             // Systemtabellen bleiben immer in der Datei.
-            const bool verknuepft = !verbindung.isEmpty() && !tabelle.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive);
+            const bool verknuepft
+                = !verbindung.isEmpty() && !tabelle.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive);
             q.bindValue(0, tabelle);
             q.bindValue(1, verknuepft ? QVariant(verbindung) : QVariant());
             if (!q.exec()) {
@@ -170,7 +170,7 @@ DbFehler inhaltAnlegen(QSqlDatabase db, bool mitDaten, const QString &adminKennw
         }
     }
     if (mitDaten) {
-        for (const QString &tabelle : schemaTabellen()) {
+        for (const QString& tabelle : schemaTabellen()) {
             if (fehler.istFehler())
                 break;
             const QString datei = QStringLiteral(":/db/daten/%1.csv").arg(tabelle);
@@ -188,16 +188,18 @@ DbFehler inhaltAnlegen(QSqlDatabase db, bool mitDaten, const QString &adminKennw
         }
     }
     if (!fehler.istFehler() && !t.commit())
-        fehler = { t.fehler().nummer, QStringLiteral("Die Anlage konnte nicht abgeschlossen werden: %1").arg(t.fehler().text) };
+        fehler = { t.fehler().nummer,
+            QStringLiteral("Die Anlage konnte nicht abgeschlossen werden: %1").arg(t.fehler().text) };
     return fehler;
 }
 
-DbFehler dateiAnlegen(const QString &pfad, bool mitDaten, const QString &adminKennwortHash)
+DbFehler dateiAnlegen(const QString& pfad, bool mitDaten, const QString& adminKennwortHash)
 {
     {
         QFile f(pfad);
         if (!f.open(QIODevice::WriteOnly))
-            return { Jet::DateiNichtGefunden, QStringLiteral("%1 kann nicht angelegt werden: %2").arg(pfad, f.errorString()) };
+            return { Jet::DateiNichtGefunden,
+                QStringLiteral("%1 kann nicht angelegt werden: %2").arg(pfad, f.errorString()) };
     }
     if (auto f = sqliteOeffnen(pfad, AnlageVerbindung); f.istFehler())
         return f;
@@ -213,27 +215,24 @@ DbFehler dateiAnlegen(const QString &pfad, bool mitDaten, const QString &adminKe
 
 } // namespace
 
-QString datenbankPfad(const QString &programmordner)
+QString datenbankPfad(const QString& programmordner)
 {
     return QDir(programmordner).filePath(QStringLiteral("DB/Daten.mdb"));
 }
 
-QString serverDatenbankPfad(const QString &programmordner)
+QString serverDatenbankPfad(const QString& programmordner)
 {
     return QDir(programmordner).filePath(QStringLiteral("DB/DatenSQL.mdb"));
 }
 
-QString standardServerVerbindung()
-{
-    return QStringLiteral("ODBC;DSN=Verein;DATABASE=TAV");
-}
+QString standardServerVerbindung() { return QStringLiteral("ODBC;DSN=Verein;DATABASE=TAV"); }
 
 QStringList schemaTabellen()
 {
-    static const QRegularExpression muster(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression muster(
+        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
     QStringList tabellen;
-    for (const QString &sql : anweisungen(ressourceLesen(QStringLiteral(":/db/schema.sql")))) {
+    for (const QString& sql : anweisungen(ressourceLesen(QStringLiteral(":/db/schema.sql")))) {
         const auto m = muster.match(sql);
         if (m.hasMatch())
             tabellen.append(m.captured(1));
@@ -244,21 +243,22 @@ QStringList schemaTabellen()
 QStringList mitgelieferteAbfragen()
 {
     QStringList namen;
-    for (const Abfrage &a : abfragenLesen())
+    for (const Abfrage& a : abfragenLesen())
         namen.append(a.name);
     return namen;
 }
 
-DbFehler datenbankAnlegen(const QString &programmordner, const QString &adminKennwortHash)
+DbFehler datenbankAnlegen(const QString& programmordner, const QString& adminKennwortHash)
 {
     const QString daten = datenbankPfad(programmordner);
     if (QFileInfo::exists(daten))
         return { Jet::DoppelterSchluessel, QStringLiteral("Die Datenbank %1 gibt es bereits.").arg(daten) };
     QDir ordner(programmordner);
-    for (const char *unterordner : { "DB", "Schriftverkehr", "Backup", "images", "Hilfe", "Datenaustausch" }) {
+    for (const char* unterordner : { "DB", "Schriftverkehr", "Backup", "images", "Hilfe", "Datenaustausch" }) {
         if (!ordner.mkpath(QString::fromLatin1(unterordner)))
-            return { Jet::DateiNichtGefunden, QStringLiteral("Der Ordner %1 kann nicht angelegt werden.")
-                                                   .arg(ordner.filePath(QString::fromLatin1(unterordner))) };
+            return { Jet::DateiNichtGefunden,
+                QStringLiteral("Der Ordner %1 kann nicht angelegt werden.")
+                    .arg(ordner.filePath(QString::fromLatin1(unterordner))) };
     }
     if (auto f = dateiAnlegen(daten, true, adminKennwortHash); f.istFehler())
         return f;

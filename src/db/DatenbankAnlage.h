@@ -6,8 +6,8 @@
 #include <QStringList>
 
 /// Pfade der Datenbankdateien im Programmordner.
-QString datenbankPfad(const QString &programmordner);
-QString serverDatenbankPfad(const QString &programmordner);
+QString datenbankPfad(const QString& programmordner);
+QString serverDatenbankPfad(const QString& programmordner);
 
 /// Standard-Verbindungstext der Verknüpfungen in DatenSQL.mdb, bis der Anwender eine Quelle wählt.
 QString standardServerVerbindung();
@@ -28,4 +28,4 @@ QStringList mitgelieferteAbfragen();
  * Eine vorhandene Daten.mdb wird nie überschrieben. Bei einem Fehler bleibt keine halbe
  * Datei zurück.
  */
-DbFehler datenbankAnlegen(const QString &programmordner, const QString &adminKennwortHash);
+DbFehler datenbankAnlegen(const QString& programmordner, const QString& adminKennwortHash);

@@ -17,7 +17,7 @@ constexpr int SqliteConstraintPrimaryKey = 1555;
 constexpr int SqliteConstraintUnique = 2067;
 constexpr int SqliteConstraintTrigger = 1811;
 
-qint64 ausSqlite(int code, const QString &text)
+qint64 ausSqlite(int code, const QString& text)
 {
     switch (code) {
     case SqliteConstraintForeignKey:
@@ -53,7 +53,7 @@ qint64 ausSqlite(int code, const QString &text)
     }
 }
 
-qint64 ausSqlState(const QString &state)
+qint64 ausSqlState(const QString& state)
 {
     if (state == QLatin1String("23503"))
         return Jet::VerwandteDatensaetze;
@@ -72,7 +72,7 @@ qint64 ausSqlState(const QString &state)
 
 } // namespace
 
-DbFehler dbFehlerKlassifizieren(const QSqlError &fehler)
+DbFehler dbFehlerKlassifizieren(const QSqlError& fehler)
 {
     if (fehler.type() == QSqlError::NoError)
         return {};

@@ -22,8 +22,7 @@ constexpr qint64 AllgemeinerFehler = 3000;
 }
 
 /// Ein klassifizierter Datenbankfehler: Nummer wie oben, Text wie von der Engine gemeldet.
-struct DbFehler
-{
+struct DbFehler {
     qint64 nummer = 0;
     QString text;
 
@@ -31,4 +30,4 @@ struct DbFehler
 };
 
 /// Ordnet einen Fehler von SQLite oder PostgreSQL (ODBC) der Nummer oben zu.
-DbFehler dbFehlerKlassifizieren(const QSqlError &fehler);
+DbFehler dbFehlerKlassifizieren(const QSqlError& fehler);

@@ -28,15 +28,9 @@ std::int64_t Geld::cent() const
     return (m_wert + halb) / 100;
 }
 
-QString Geld::technisch() const
-{
-    return mitZweiStellen(cent(), QLatin1Char('.'), QChar());
-}
+QString Geld::technisch() const { return mitZweiStellen(cent(), QLatin1Char('.'), QChar()); }
 
-QString Geld::deutsch() const
-{
-    return mitZweiStellen(cent(), QLatin1Char(','), QLatin1Char('.'));
-}
+QString Geld::deutsch() const { return mitZweiStellen(cent(), QLatin1Char(','), QLatin1Char('.')); }
 
 QVariant Geld::datenbankwert() const
 {
@@ -48,7 +42,7 @@ QVariant Geld::datenbankwert() const
         .arg(betrag % Faktor, 4, 10, QLatin1Char('0'));
 }
 
-std::optional<Geld> Geld::ausText(const QString &text)
+std::optional<Geld> Geld::ausText(const QString& text)
 {
     QString t = text.trimmed();
     t.remove(QChar(0x20AC)).remove(QChar(0x00A0)).remove(QLatin1Char(' '));
@@ -92,7 +86,7 @@ std::optional<Geld> Geld::ausText(const QString &text)
     return Geld(negativ ? -wert : wert);
 }
 
-Geld Geld::ausVariant(const QVariant &wert)
+Geld Geld::ausVariant(const QVariant& wert)
 {
     if (wert.isNull() || !wert.isValid())
         return {};

@@ -13,8 +13,7 @@
  * Beträge laufen nie über double: Summen von SEPA-Läufen müssen auf den Cent
  * stimmen, gleich wie viele Positionen addiert werden.
  */
-class Geld
-{
+class Geld {
 public:
     static constexpr std::int64_t Faktor = 10000;
 
@@ -23,9 +22,9 @@ public:
     static constexpr Geld ausCent(std::int64_t cent) { return Geld(cent * 100); }
 
     /// Liest "12,50", "12.50", "1.234,56", "-3" (deutsche und technische Schreibweise).
-    static std::optional<Geld> ausText(const QString &text);
+    static std::optional<Geld> ausText(const QString& text);
     /// Wandelt einen Datenbankwert (Zahl oder Text) um; NULL ergibt 0.
-    static Geld ausVariant(const QVariant &wert);
+    static Geld ausVariant(const QVariant& wert);
 
     constexpr std::int64_t zehntausendstel() const { return m_wert; }
     /// Auf ganze Cent kaufmännisch gerundet.
@@ -41,11 +40,22 @@ public:
     constexpr Geld operator+(Geld o) const { return Geld(m_wert + o.m_wert); }
     constexpr Geld operator-(Geld o) const { return Geld(m_wert - o.m_wert); }
     constexpr Geld operator-() const { return Geld(-m_wert); }
-    Geld &operator+=(Geld o) { m_wert += o.m_wert; return *this; }
-    Geld &operator-=(Geld o) { m_wert -= o.m_wert; return *this; }
-    constexpr auto operator<=>(const Geld &) const = default;
+    Geld& operator+=(Geld o)
+    {
+        m_wert += o.m_wert;
+        return *this;
+    }
+    Geld& operator-=(Geld o)
+    {
+        m_wert -= o.m_wert;
+        return *this;
+    }
+    constexpr auto operator<=>(const Geld&) const = default;
 
 private:
-    constexpr explicit Geld(std::int64_t wert) : m_wert(wert) { }
+    constexpr explicit Geld(std::int64_t wert)
+        : m_wert(wert)
+    {
+    }
     std::int64_t m_wert = 0;
 };

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 
-QStringList abfrageParameter(const QString &sql)
+QStringList abfrageParameter(const QString& sql)
 {
     // Platzhalter in Zeichenketten ('12:30') und Typumwandlungen (x::text) zählen nicht.
     static const QRegularExpression muster(QStringLiteral("'(?:[^']|'')*'|::|:([A-Za-z_][A-Za-z0-9_]*)"));
@@ -17,7 +17,7 @@ QStringList abfrageParameter(const QString &sql)
     return namen;
 }
 
-std::optional<QString> abfrageText(const QSqlDatabase &db, const QString &name)
+std::optional<QString> abfrageText(const QSqlDatabase& db, const QString& name)
 {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT SQL FROM MSysAbfragen WHERE Name = :name"));
@@ -27,7 +27,7 @@ std::optional<QString> abfrageText(const QSqlDatabase &db, const QString &name)
     return q.value(0).toString();
 }
 
-GespeicherteAbfrage::GespeicherteAbfrage(QSqlDatabase db, const QString &name)
+GespeicherteAbfrage::GespeicherteAbfrage(QSqlDatabase db, const QString& name)
     : m_name(name)
     , m_query(db)
 {
@@ -42,7 +42,7 @@ GespeicherteAbfrage::GespeicherteAbfrage(QSqlDatabase db, const QString &name)
         m_fehler = dbFehlerKlassifizieren(m_query.lastError());
 }
 
-GespeicherteAbfrage &GespeicherteAbfrage::binden(const QString &parameter, const QVariant &wert)
+GespeicherteAbfrage& GespeicherteAbfrage::binden(const QString& parameter, const QVariant& wert)
 {
     if (m_parameter.contains(parameter))
         m_query.bindValue(QLatin1Char(':') + parameter, wert);

@@ -11,10 +11,10 @@
 #include <optional>
 
 /// Parameter einer Anweisung: die ":name"-Platzhalter in der Reihenfolge ihres ersten Auftretens.
-QStringList abfrageParameter(const QString &sql);
+QStringList abfrageParameter(const QString& sql);
 
 /// SQL-Text einer gespeicherten Abfrage aus MSysAbfragen, oder nichts, wenn es sie nicht gibt.
-std::optional<QString> abfrageText(const QSqlDatabase &db, const QString &name);
+std::optional<QString> abfrageText(const QSqlDatabase& db, const QString& name);
 
 /**
  * Eine gespeicherte Abfrage, nach Namen geöffnet und mit benannten Parametern ausgeführt.
@@ -29,17 +29,16 @@ std::optional<QString> abfrageText(const QSqlDatabase &db, const QString &name);
  * Werte, die die Abfrage nicht als Platzhalter enthält, werden übergangen, damit Aufrufer
  * einen festen Satz Parameter übergeben können.
  */
-class GespeicherteAbfrage
-{
+class GespeicherteAbfrage {
 public:
-    GespeicherteAbfrage(QSqlDatabase db, const QString &name);
+    GespeicherteAbfrage(QSqlDatabase db, const QString& name);
 
-    GespeicherteAbfrage &binden(const QString &parameter, const QVariant &wert);
+    GespeicherteAbfrage& binden(const QString& parameter, const QVariant& wert);
     bool ausfuehren();
 
-    const QString &name() const { return m_name; }
-    QSqlQuery &query() { return m_query; }
-    const DbFehler &fehler() const { return m_fehler; }
+    const QString& name() const { return m_name; }
+    QSqlQuery& query() { return m_query; }
+    const DbFehler& fehler() const { return m_fehler; }
 
 private:
     QString m_name;

@@ -4,20 +4,20 @@
 #include "Transaktion.h"
 
 #include <QList>
-#include <QSqlIndex>
-#include <QStringList>
 #include <QSqlError>
+#include <QSqlIndex>
 #include <QSqlQuery>
+#include <QStringList>
 
 const Positionstabelle Positionstabelle::Zahlungslauf { QStringLiteral("MitgliederZahlungslauf"),
-                                                        QStringLiteral("MitgliederID") };
+    QStringLiteral("MitgliederID") };
 const Positionstabelle Positionstabelle::Korrespondenz { QStringLiteral("MitgliederKorrespondenz"),
-                                                         QStringLiteral("MitgliederID") };
+    QStringLiteral("MitgliederID") };
 const Positionstabelle Positionstabelle::Personalkorrespondenz { QStringLiteral("PersonalKorrespondenz"),
-                                                                 QStringLiteral("PersonalID") };
+    QStringLiteral("PersonalID") };
 
-std::optional<int> naechstePosition(QSqlDatabase db, const Positionstabelle &tabelle, qint64 FirmenID,
-                                    qint64 eigentuemer, DbFehler *fehler)
+std::optional<int> naechstePosition(
+    QSqlDatabase db, const Positionstabelle& tabelle, qint64 FirmenID, qint64 eigentuemer, DbFehler* fehler)
 {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT MAX(Pos) FROM %1 WHERE %2 = ? AND FirmenID = ?")
@@ -32,8 +32,8 @@ std::optional<int> naechstePosition(QSqlDatabase db, const Positionstabelle &tab
     return q.value(0).isNull() ? 1 : q.value(0).toInt() + 1;
 }
 
-DbFehler positionenNummerieren(QSqlDatabase db, const Positionstabelle &tabelle, qint64 FirmenID, qint64 eigentuemer,
-                               int *anzahl)
+DbFehler positionenNummerieren(
+    QSqlDatabase db, const Positionstabelle& tabelle, qint64 FirmenID, qint64 eigentuemer, int* anzahl)
 {
     // Zeilen werden über ihren Primärschlüssel angesprochen, denn Positionen können doppelt
     // vorkommen; ohne Primärschlüssel über die Zeilennummer der Datei.
@@ -43,10 +43,10 @@ DbFehler positionenNummerieren(QSqlDatabase db, const Positionstabelle &tabelle,
         schluesselspalten.append(primaer.fieldName(i));
     if (schluesselspalten.isEmpty())
         schluesselspalten.append(QStringLiteral("rowid"));
-    const auto posSpalte = std::find_if(schluesselspalten.cbegin(), schluesselspalten.cend(), [](const QString &s) {
-        return s.compare(QLatin1String("Pos"), Qt::CaseInsensitive) == 0;
-    });
-    const qsizetype posImSchluessel = posSpalte == schluesselspalten.cend() ? -1 : posSpalte - schluesselspalten.cbegin();
+    const auto posSpalte = std::find_if(schluesselspalten.cbegin(), schluesselspalten.cend(),
+        [](const QString& s) { return s.compare(QLatin1String("Pos"), Qt::CaseInsensitive) == 0; });
+    const qsizetype posImSchluessel
+        = posSpalte == schluesselspalten.cend() ? -1 : posSpalte - schluesselspalten.cbegin();
 
     QSqlQuery lesen(db);
     lesen.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND FirmenID = ? ORDER BY Pos, %1")
@@ -66,17 +66,17 @@ DbFehler positionenNummerieren(QSqlDatabase db, const Positionstabelle &tabelle,
         *anzahl = int(zeilen.size());
 
     QStringList bedingung;
-    for (const QString &s : schluesselspalten)
+    for (const QString& s : schluesselspalten)
         bedingung.append(s + QStringLiteral(" = ?"));
     QSqlQuery schreiben(db);
-    schreiben.prepare(QStringLiteral("UPDATE %1 SET Pos = ? WHERE %2")
-                          .arg(tabelle.tabelle, bedingung.join(QStringLiteral(" AND "))));
+    schreiben.prepare(
+        QStringLiteral("UPDATE %1 SET Pos = ? WHERE %2").arg(tabelle.tabelle, bedingung.join(QStringLiteral(" AND "))));
     // Erst ins Negative, dann 1, 2, 3: so hält nie eine Zeile die Position einer anderen.
     for (const bool zwischenschritt : { true, false }) {
         for (qsizetype i = 0; i < zeilen.size(); ++i) {
             const qint64 neu = zwischenschritt ? -1 - i : i + 1;
             schreiben.addBindValue(neu);
-            for (const QVariant &w : zeilen.at(i))
+            for (const QVariant& w : zeilen.at(i))
                 schreiben.addBindValue(w);
             if (!schreiben.exec())
                 return dbFehlerKlassifizieren(schreiben.lastError());
@@ -87,8 +87,8 @@ DbFehler positionenNummerieren(QSqlDatabase db, const Positionstabelle &tabelle,
     return {};
 }
 
-DbFehler positionAnhaengen(QSqlDatabase db, const Positionstabelle &tabelle, qint64 FirmenID, qint64 eigentuemer,
-                           const DbFehler &zuViele, const std::function<DbFehler(int pos)> &einfuegen, int *pos)
+DbFehler positionAnhaengen(QSqlDatabase db, const Positionstabelle& tabelle, qint64 FirmenID, qint64 eigentuemer,
+    const DbFehler& zuViele, const std::function<DbFehler(int pos)>& einfuegen, int* pos)
 {
     Transaktion t(db);
     if (!t.begonnen())
@@ -108,8 +108,8 @@ DbFehler positionAnhaengen(QSqlDatabase db, const Positionstabelle &tabelle, qin
     return {};
 }
 
-DbFehler positionLoeschen(QSqlDatabase db, const Positionstabelle &tabelle, const QString &abfrage, qint64 FirmenID,
-                          qint64 eigentuemer, int Pos)
+DbFehler positionLoeschen(QSqlDatabase db, const Positionstabelle& tabelle, const QString& abfrage, qint64 FirmenID,
+    qint64 eigentuemer, int Pos)
 {
     Transaktion t(db);
     if (!t.begonnen())

@@ -10,28 +10,22 @@
 
 namespace {
 
-bool istSqlite(const QSqlDatabase &db)
-{
-    return db.driverName() == QLatin1String("QSQLITE");
-}
+bool istSqlite(const QSqlDatabase& db) { return db.driverName() == QLatin1String("QSQLITE"); }
 
 /// Die offenen Transaktionen einer Verbindung, die äußerste zuerst. Eine Verbindung gehört
 /// dem Thread, der sie geöffnet hat, darum genügt ein Stapel je Thread und Verbindungsname.
-QList<Transaktion *> &offene(const QString &verbindung)
+QList<Transaktion*>& offene(const QString& verbindung)
 {
-    thread_local QHash<QString, QList<Transaktion *>> stapel;
+    thread_local QHash<QString, QList<Transaktion*>> stapel;
     return stapel[verbindung];
 }
 
 /// Name des Sicherungspunkts auf Ebene @p ebene (1 = erste innere Transaktion); ein fester
 /// Bezeichner, keine Eingabe.
-QString sicherungspunkt(qsizetype ebene)
-{
-    return QStringLiteral("tav_sicherung_%1").arg(ebene);
-}
+QString sicherungspunkt(qsizetype ebene) { return QStringLiteral("tav_sicherung_%1").arg(ebene); }
 
 /// Der Fehler von QSqlDatabase::transaction()/commit(); manche Treiber melden dort keinen Text.
-DbFehler treiberfehler(const QSqlDatabase &db, const QString &ersatz)
+DbFehler treiberfehler(const QSqlDatabase& db, const QString& ersatz)
 {
     DbFehler f = dbFehlerKlassifizieren(db.lastError());
     if (!f.istFehler())
@@ -44,7 +38,7 @@ DbFehler treiberfehler(const QSqlDatabase &db, const QString &ersatz)
 Transaktion::Transaktion(QSqlDatabase db)
     : m_db(std::move(db))
 {
-    QList<Transaktion *> &stapel = offene(m_db.connectionName());
+    QList<Transaktion*>& stapel = offene(m_db.connectionName());
     if (!stapel.isEmpty())
         m_fehler = ausfuehren(m_db, QStringLiteral("SAVEPOINT ") + sicherungspunkt(stapel.size()));
     else if (istSqlite(m_db))
@@ -55,20 +49,17 @@ Transaktion::Transaktion(QSqlDatabase db)
         stapel.append(this);
 }
 
-Transaktion::~Transaktion()
-{
-    rollback();
-}
+Transaktion::~Transaktion() { rollback(); }
 
 bool Transaktion::begonnen() const
 {
-    const QList<Transaktion *> &stapel = offene(m_db.connectionName());
+    const QList<Transaktion*>& stapel = offene(m_db.connectionName());
     return std::find(stapel.cbegin(), stapel.cend(), this) != stapel.cend();
 }
 
 bool Transaktion::commit()
 {
-    QList<Transaktion *> &stapel = offene(m_db.connectionName());
+    QList<Transaktion*>& stapel = offene(m_db.connectionName());
     const qsizetype ebene = stapel.indexOf(this);
     if (ebene < 0) {
         if (!m_fehler.istFehler())
@@ -77,7 +68,7 @@ bool Transaktion::commit()
     }
     if (ebene != stapel.size() - 1) {
         m_fehler = { Jet::AllgemeinerFehler,
-                     QStringLiteral("Die Transaktion kann nicht abgeschlossen werden, solange eine innere offen ist.") };
+            QStringLiteral("Die Transaktion kann nicht abgeschlossen werden, solange eine innere offen ist.") };
         return false;
     }
     if (m_innenVerloren.istFehler()) {
@@ -100,7 +91,7 @@ bool Transaktion::commit()
 
 void Transaktion::rollback()
 {
-    QList<Transaktion *> &stapel = offene(m_db.connectionName());
+    QList<Transaktion*>& stapel = offene(m_db.connectionName());
     const qsizetype ebene = stapel.indexOf(this);
     if (ebene < 0)
         return;
@@ -118,7 +109,7 @@ void Transaktion::rollback()
     if (!f.istFehler())
         f = ausfuehren(m_db, QStringLiteral("RELEASE SAVEPOINT ") + punkt);
     if (f.istFehler()) {
-        for (Transaktion *aussen : std::as_const(stapel))
+        for (Transaktion* aussen : std::as_const(stapel))
             aussen->m_innenVerloren = f;
     }
 }

@@ -32,13 +32,12 @@
  * Eine Transaktion, die am Wächter vorbei geöffnet wurde (db.transaction() oder BEGIN), kennt
  * er nicht: dann scheitert sein BEGIN, und begonnen() meldet das.
  */
-class Transaktion
-{
+class Transaktion {
 public:
     explicit Transaktion(QSqlDatabase db);
     ~Transaktion();
-    Transaktion(const Transaktion &) = delete;
-    Transaktion &operator=(const Transaktion &) = delete;
+    Transaktion(const Transaktion&) = delete;
+    Transaktion& operator=(const Transaktion&) = delete;
 
     /// Die Transaktion ist offen: begonnen und weder festgeschrieben noch zurückgerollt.
     bool begonnen() const;
@@ -46,7 +45,7 @@ public:
     void rollback();
 
     /// Der Fehler des letzten misslungenen BEGIN oder commit(); leer, solange alles gelang.
-    const DbFehler &fehler() const { return m_fehler; }
+    const DbFehler& fehler() const { return m_fehler; }
 
 private:
     QSqlDatabase m_db;

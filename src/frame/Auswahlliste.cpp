@@ -18,11 +18,10 @@ namespace {
  * Klappt die Liste unter dem Feld auf statt als Menü darüber: so misst das Feld beim
  * Aufklappen nur die sichtbaren Zeilen, nicht alle zehntausend.
  */
-class Aufklappstil : public QProxyStyle
-{
+class Aufklappstil : public QProxyStyle {
 public:
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *rueckgabe) const override
+    int styleHint(
+        StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* rueckgabe) const override
     {
         if (hint == QStyle::SH_ComboBox_Popup)
             return 0;
@@ -32,7 +31,7 @@ public:
 
 } // namespace
 
-Auswahlliste::Auswahlliste(QWidget *eltern)
+Auswahlliste::Auswahlliste(QWidget* eltern)
     : QComboBox(eltern)
     , m_modell(new AuswahllistenModell(this))
     , m_tabelle(new QTableView)
@@ -48,7 +47,7 @@ Auswahlliste::Auswahlliste(QWidget *eltern)
     m_tabelle->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     m_tabelle->horizontalHeader()->setSectionsClickable(false);
     m_tabelle->horizontalHeader()->setHighlightSections(false);
-    auto *stil = new Aufklappstil;
+    auto* stil = new Aufklappstil;
     stil->setParent(this);
     setStyle(stil);
     setView(m_tabelle);
@@ -69,19 +68,16 @@ void Auswahlliste::leeren()
     setCurrentIndex(-1);
 }
 
-void Auswahlliste::spaltenSetzen(const QList<Auswahlspalte> &spalten)
+void Auswahlliste::spaltenSetzen(const QList<Auswahlspalte>& spalten)
 {
     const QSignalBlocker still(this);
     m_modell->spaltenSetzen(spalten);
     setCurrentIndex(-1);
 }
 
-void Auswahlliste::zeileHinzufuegen(const QString &zeile)
-{
-    zeilenHinzufuegen({ zeile.split(QLatin1Char('\t')) });
-}
+void Auswahlliste::zeileHinzufuegen(const QString& zeile) { zeilenHinzufuegen({ zeile.split(QLatin1Char('\t')) }); }
 
-void Auswahlliste::zeilenHinzufuegen(const QList<QStringList> &zeilen)
+void Auswahlliste::zeilenHinzufuegen(const QList<QStringList>& zeilen)
 {
     // Das Modell wird dabei zurückgesetzt, und die Liste wählte danach von sich aus die erste
     // Zeile; die Wahl von vorher gilt weiter, denn angehängte Zeilen verschieben nichts.
@@ -91,10 +87,7 @@ void Auswahlliste::zeilenHinzufuegen(const QList<QStringList> &zeilen)
     setCurrentIndex(vorher);
 }
 
-void Auswahlliste::setGebundeneSpalte(int spalte)
-{
-    m_gebunden = std::max(1, spalte);
-}
+void Auswahlliste::setGebundeneSpalte(int spalte) { m_gebunden = std::max(1, spalte); }
 
 void Auswahlliste::setAnzeigespalte(int spalte)
 {
@@ -126,17 +119,11 @@ int Auswahlliste::gewaehlteZeile() const
     return zeile;
 }
 
-void Auswahlliste::setGewaehlteZeile(int zeile)
-{
-    setCurrentIndex(zeile >= 0 && zeile < count() ? zeile : -1);
-}
+void Auswahlliste::setGewaehlteZeile(int zeile) { setCurrentIndex(zeile >= 0 && zeile < count() ? zeile : -1); }
 
-QString Auswahlliste::wert() const
-{
-    return spaltenwert(m_gebunden).trimmed();
-}
+QString Auswahlliste::wert() const { return spaltenwert(m_gebunden).trimmed(); }
 
-bool Auswahlliste::setWert(const QVariant &schluessel)
+bool Auswahlliste::setWert(const QVariant& schluessel)
 {
     const QString text = schluessel.toString();
     const int zeile = text.trimmed().isEmpty() ? -1 : m_modell->zeileMitWert(m_gebunden - 1, text);
@@ -144,10 +131,7 @@ bool Auswahlliste::setWert(const QVariant &schluessel)
     return zeile >= 0;
 }
 
-QString Auswahlliste::spaltenwert(int spalte) const
-{
-    return m_modell->zelle(gewaehlteZeile(), spalte - 1);
-}
+QString Auswahlliste::spaltenwert(int spalte) const { return m_modell->zelle(gewaehlteZeile(), spalte - 1); }
 
 void Auswahlliste::showPopup()
 {
@@ -158,12 +142,12 @@ void Auswahlliste::showPopup()
         if (!m_tabelle->isColumnHidden(i))
             breite += m_tabelle->columnWidth(i);
     }
-    QWidget *rahmen = m_tabelle->parentWidget();
+    QWidget* rahmen = m_tabelle->parentWidget();
     if (rahmen && breite > rahmen->width())
         rahmen->resize(breite, rahmen->height());
 }
 
-void Auswahlliste::keyPressEvent(QKeyEvent *event)
+void Auswahlliste::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
     if (isEditable() || text.isEmpty() || !text.at(0).isPrint()) {
@@ -188,7 +172,7 @@ void Auswahlliste::keyPressEvent(QKeyEvent *event)
 
 void Auswahlliste::spaltenAnwenden()
 {
-    const QList<Auswahlspalte> &spalten = m_modell->spalten();
+    const QList<Auswahlspalte>& spalten = m_modell->spalten();
     for (int i = 0; i < spalten.size(); ++i) {
         const bool verborgen = spalten.at(i).breite <= 0;
         m_tabelle->setColumnHidden(i, verborgen);

@@ -30,19 +30,18 @@ class QTableView;
  * const qint64 anredeId = liste.wert().toLongLong();
  * @endcode
  */
-class Auswahlliste : public QComboBox
-{
+class Auswahlliste : public QComboBox {
     Q_OBJECT
 
 public:
-    explicit Auswahlliste(QWidget *eltern = nullptr);
+    explicit Auswahlliste(QWidget* eltern = nullptr);
 
     /// Entfernt Zeilen und Spalten; keine Zeile ist gewählt.
     void leeren();
-    void spaltenSetzen(const QList<Auswahlspalte> &spalten);
+    void spaltenSetzen(const QList<Auswahlspalte>& spalten);
     /// Hängt eine Zeile an, deren Spalten durch Tabulatoren getrennt sind.
-    void zeileHinzufuegen(const QString &zeile);
-    void zeilenHinzufuegen(const QList<QStringList> &zeilen);
+    void zeileHinzufuegen(const QString& zeile);
+    void zeilenHinzufuegen(const QList<QStringList>& zeilen);
 
     int gebundeneSpalte() const { return m_gebunden; }
     void setGebundeneSpalte(int spalte);
@@ -63,26 +62,26 @@ public:
      * Wählt die Zeile mit diesem Schlüssel in der gebundenen Spalte.
      * @return false, wenn es keine gibt; dann ist keine Zeile gewählt
      */
-    bool setWert(const QVariant &schluessel);
+    bool setWert(const QVariant& schluessel);
 
     /// Eine Spalte (ab 1) der gewählten Zeile, leer ohne Wahl.
     QString spaltenwert(int spalte) const;
 
-    AuswahllistenModell *modell() const { return m_modell; }
-    QTableView *tabelle() const { return m_tabelle; }
+    AuswahllistenModell* modell() const { return m_modell; }
+    QTableView* tabelle() const { return m_tabelle; }
 
     void showPopup() override;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void spaltenAnwenden();
     void ergaenzungEinrichten();
 
-    AuswahllistenModell *m_modell;
-    QTableView *m_tabelle;
-    QCompleter *m_ergaenzung = nullptr;
+    AuswahllistenModell* m_modell;
+    QTableView* m_tabelle;
+    QCompleter* m_ergaenzung = nullptr;
     int m_gebunden = 1;
     bool m_autoErgaenzen = true;
     QString m_getippt;

@@ -12,27 +12,27 @@ class Auswahlliste;
  * Zeile, außer wo es angegeben ist.
  */
 
-void AnredenAnzeigen(Auswahlliste &liste);
-void BranchenAnzeigen(Auswahlliste &liste);
-void KategorienAnzeigen(Auswahlliste &liste);
-void TitelAnzeigen(Auswahlliste &liste);
-void FamilienstandAnzeigen(Auswahlliste &liste);
-void AbteilungenAnzeigen(Auswahlliste &liste);
-void BerufeAnzeigen(Auswahlliste &liste);
-void PersonaltypenAnzeigen(Auswahlliste &liste);
+void AnredenAnzeigen(Auswahlliste& liste);
+void BranchenAnzeigen(Auswahlliste& liste);
+void KategorienAnzeigen(Auswahlliste& liste);
+void TitelAnzeigen(Auswahlliste& liste);
+void FamilienstandAnzeigen(Auswahlliste& liste);
+void AbteilungenAnzeigen(Auswahlliste& liste);
+void BerufeAnzeigen(Auswahlliste& liste);
+void PersonaltypenAnzeigen(Auswahlliste& liste);
 /// Beitragsstufen; die Spalte "Betrag" hält den Monatsbeitrag deutsch geschrieben ("12,50").
-void BeitraegeAnzeigen(Auswahlliste &liste);
+void BeitraegeAnzeigen(Auswahlliste& liste);
 /// Einzugsrhythmen mit der verborgenen Spalte "Intervall"; die erste Zeile ist gewählt.
-void EinzugsErmaechtigungAnzeigen(Auswahlliste &liste);
-void ErloeskontenAnzeigen(Auswahlliste &liste);
-void BewegungsartenAnzeigen(Auswahlliste &liste);
-void BewegungscodesAnzeigen(Auswahlliste &liste);
+void EinzugsErmaechtigungAnzeigen(Auswahlliste& liste);
+void ErloeskontenAnzeigen(Auswahlliste& liste);
+void BewegungsartenAnzeigen(Auswahlliste& liste);
+void BewegungscodesAnzeigen(Auswahlliste& liste);
 
 /// Die Konten eines Mandanten mit diesem Sperrkennzeichen (Anzeigespalte 3, "Bank"); das erste ist gewählt.
-void FirmenstammBLZundKontoAnzeigen(Auswahlliste &liste, qint64 FirmenID, bool SperreJN);
+void FirmenstammBLZundKontoAnzeigen(Auswahlliste& liste, qint64 FirmenID, bool SperreJN);
 
 /// Die Postleitzahlen, jede einmal, in einer einzigen Spalte.
-void PLZAnzeigen(Auswahlliste &liste);
+void PLZAnzeigen(Auswahlliste& liste);
 
 /// Die vier Formen der Mandantenliste.
 enum class Mandantenform {
@@ -47,16 +47,16 @@ enum class Mandantenform {
  * @param aktiviert gilt für die Formen Alle und Zugeordnete
  * @param FirmenID der ausgenommene Mandant der Form AlleAusser
  */
-void MandantenAnzeigen(Auswahlliste &liste, Mandantenform form, bool aktiviert = true, qint64 FirmenID = 0);
+void MandantenAnzeigen(Auswahlliste& liste, Mandantenform form, bool aktiviert = true, qint64 FirmenID = 0);
 
 /**
  * Die Personalliste der Provision: zuerst "*" "(alle)", dann die Teamleiter des Mandanten
  * (@p teamleiter) oder das unter dem Teamleiter @p PersonalID wählbare Personal ("*": alle);
  * gesperrte Personen tragen " ( * ) " hinter dem Namen.
  */
-void PersonalNamenAnzeigen(Auswahlliste &liste, qint64 FirmenID, bool teamleiter, const QString &PersonalID);
+void PersonalNamenAnzeigen(Auswahlliste& liste, qint64 FirmenID, bool teamleiter, const QString& PersonalID);
 
 /// Geschlechter für "DE" oder "GB"; andere Sprachen ergeben eine leere Liste.
-void GeschlechtAnzeigen(Auswahlliste &liste, const QString &sprache);
+void GeschlechtAnzeigen(Auswahlliste& liste, const QString& sprache);
 /// Wichtigkeiten für "DE" oder "GB" in einer Spalte, die zugleich gebunden und angezeigt ist.
-void PrioritaetAnzeigen(Auswahlliste &liste, const QString &sprache);
+void PrioritaetAnzeigen(Auswahlliste& liste, const QString& sprache);

@@ -8,14 +8,14 @@ void AuswahllistenModell::leeren()
     endResetModel();
 }
 
-void AuswahllistenModell::spaltenSetzen(const QList<Auswahlspalte> &spalten)
+void AuswahllistenModell::spaltenSetzen(const QList<Auswahlspalte>& spalten)
 {
     beginResetModel();
     m_spalten = spalten;
     endResetModel();
 }
 
-void AuswahllistenModell::zeilenAnhaengen(const QList<QStringList> &zeilen)
+void AuswahllistenModell::zeilenAnhaengen(const QList<QStringList>& zeilen)
 {
     if (zeilen.isEmpty())
         return;
@@ -32,38 +32,38 @@ QString AuswahllistenModell::zelle(int zeile, int spalte) const
     return m_zeilen.at(zeile).value(spalte);
 }
 
-int AuswahllistenModell::zeileMitWert(int spalte, const QString &wert) const
+int AuswahllistenModell::zeileMitWert(int spalte, const QString& wert) const
 {
     const QStringView gesucht = QStringView(wert).trimmed();
     for (qsizetype i = 0; i < m_zeilen.size(); ++i) {
-        const QStringList &zeile = m_zeilen.at(i);
+        const QStringList& zeile = m_zeilen.at(i);
         if (spalte < zeile.size() && QStringView(zeile.at(spalte)).trimmed() == gesucht)
             return int(i);
     }
     return -1;
 }
 
-int AuswahllistenModell::zeileMitAnfang(int spalte, const QString &anfang) const
+int AuswahllistenModell::zeileMitAnfang(int spalte, const QString& anfang) const
 {
     for (qsizetype i = 0; i < m_zeilen.size(); ++i) {
-        const QStringList &zeile = m_zeilen.at(i);
+        const QStringList& zeile = m_zeilen.at(i);
         if (spalte < zeile.size() && zeile.at(spalte).startsWith(anfang, Qt::CaseInsensitive))
             return int(i);
     }
     return -1;
 }
 
-int AuswahllistenModell::rowCount(const QModelIndex &parent) const
+int AuswahllistenModell::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_zeilen.size());
 }
 
-int AuswahllistenModell::columnCount(const QModelIndex &parent) const
+int AuswahllistenModell::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_spalten.size());
 }
 
-QVariant AuswahllistenModell::data(const QModelIndex &index, int role) const
+QVariant AuswahllistenModell::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};

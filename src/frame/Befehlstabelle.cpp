@@ -1,6 +1,6 @@
 #include "Befehlstabelle.h"
 
-const QList<Registerkarte> &befehlsRegisterkarten()
+const QList<Registerkarte>& befehlsRegisterkarten()
 {
     static const QList<Registerkarte> karten {
         { QStringLiteral("tab_Datei"), QStringLiteral("Datei") },
@@ -13,7 +13,7 @@ const QList<Registerkarte> &befehlsRegisterkarten()
     return karten;
 }
 
-const QList<Befehlskategorie> &befehlsKategorien()
+const QList<Befehlskategorie>& befehlsKategorien()
 {
     static const QList<Befehlskategorie> kategorien {
         { QStringLiteral("0"), QStringLiteral("tab_Datei"), QStringLiteral("Allgemein") },
@@ -35,17 +35,17 @@ const QList<Befehlskategorie> &befehlsKategorien()
     return kategorien;
 }
 
-const QList<Befehl> &befehle()
+const QList<Befehl>& befehle()
 {
     constexpr bool Aufklappen = true;
     constexpr bool Admin = true;
     static const QList<Befehl> liste {
         { QStringLiteral("Druckereinstellung"), QStringLiteral("0"), QStringLiteral("Druckereinstellung"), 4 },
         { QStringLiteral("Sperren"), QStringLiteral("0"), QStringLiteral("Sperren"), 19, false,
-          QStringLiteral("Sperrt die Anwendung") },
+            QStringLiteral("Sperrt die Anwendung") },
         { QStringLiteral("Mandant wechsel"), QStringLiteral("0"), QStringLiteral("Mandant wechsel"), 56 },
         { QStringLiteral("Beenden"), QStringLiteral("0"), QStringLiteral("Beenden"), 20, false,
-          QStringLiteral("Beendet das Programm") },
+            QStringLiteral("Beendet das Programm") },
 
         { QStringLiteral("Anreden"), QStringLiteral("1"), QStringLiteral("Anreden"), 31 },
         { QStringLiteral("Kategorien"), QStringLiteral("1"), QStringLiteral("Kategorien"), 27 },
@@ -66,11 +66,11 @@ const QList<Befehl> &befehle()
         { QStringLiteral("Ausweis(e) drucken"), QStringLiteral("51"), QStringLiteral("Ausweis(e) drucken"), 46 },
 
         { QStringLiteral("AutoSepa"), QStringLiteral("5"), QStringLiteral("Auto.-Buchung"), 14, false,
-          QStringLiteral("Automatische Sepa-Buchung durchführen") },
+            QStringLiteral("Automatische Sepa-Buchung durchführen") },
         { QStringLiteral("ManuellSepa"), QStringLiteral("5"), QStringLiteral("Man.-Buchung"), 60, false,
-          QStringLiteral("Manuelle Sepa-Buchung durchführen") },
+            QStringLiteral("Manuelle Sepa-Buchung durchführen") },
         { QStringLiteral("Ein,-und Ausgaben"), QStringLiteral("6"), QStringLiteral("Ein,-und Ausgaben"), 61, false,
-          QStringLiteral("Ein,-und Ausgaben buchen") },
+            QStringLiteral("Ein,-und Ausgaben buchen") },
         { QStringLiteral("Provision"), QStringLiteral("8"), QStringLiteral("Provision"), 44 },
         { QStringLiteral("Sepa"), QStringLiteral("8"), QStringLiteral("SEPA-Buchungen"), 2 },
         { QStringLiteral("MitgliederAktive"), QStringLiteral("90"), QStringLiteral("Statistik"), 25 },
@@ -86,41 +86,41 @@ const QList<Befehl> &befehle()
 
         { QStringLiteral("Anwender"), QStringLiteral("10"), QStringLiteral("Anwender"), 36, false, {}, Admin },
         { QStringLiteral("Datensicherung"), QStringLiteral("10"), QStringLiteral("Datensicherung"), 10, false, {},
-          Admin },
+            Admin },
         { QStringLiteral("Datenbank"), QStringLiteral("10"), QStringLiteral("Datenbank"), 43, Aufklappen },
         { QStringLiteral("Nummernkreise"), QStringLiteral("10"), QStringLiteral("Nummernkreise"), 37 },
         { QStringLiteral("Schnittstelle"), QStringLiteral("10"), QStringLiteral("Schnittstelle"), 38, false,
-          QStringLiteral("Im,- Export von/zu CSV-Dateien") },
+            QStringLiteral("Im,- Export von/zu CSV-Dateien") },
         { QStringLiteral("Taschenrechner"), QStringLiteral("10"), QStringLiteral("Taschenrechner"), 40, false,
-          QStringLiteral("Ruft den Windows Taschenrechner auf") },
+            QStringLiteral("Ruft den Windows Taschenrechner auf") },
         { QStringLiteral("EbriximWeb"), QStringLiteral("11"), QStringLiteral("Ebrix im Web"), 1 },
         { QStringLiteral("Update BLZ"), QStringLiteral("11"), QStringLiteral("Update BLZ"), 16 },
         { QStringLiteral("Hilfe"), QStringLiteral("11"), QStringLiteral("Hilfe"), 8 },
         { QStringLiteral("Info"), QStringLiteral("11"), QStringLiteral("Info über"), 15 },
         { QStringLiteral("Themen"), QStringLiteral("12"), QStringLiteral("Themen"), 33, Aufklappen,
-          QStringLiteral("Wechseln Sie die Farbansicht") },
+            QStringLiteral("Wechseln Sie die Farbansicht") },
     };
     return liste;
 }
 
-const QList<Aufklappmenue> &aufklappmenues()
+const QList<Aufklappmenue>& aufklappmenues()
 {
     constexpr bool Admin = true;
     static const QList<Aufklappmenue> menues {
         { QStringLiteral("Report"), QStringLiteral("Berichtsordner"),
-          { { QStringLiteral("Ordner öffnen") }, { QStringLiteral("Einstellungen") } } },
+            { { QStringLiteral("Ordner öffnen") }, { QStringLiteral("Einstellungen") } } },
         { QStringLiteral("DB"), QStringLiteral("Datenbank"),
-          { { QStringLiteral("Datenbank öffnen"), Admin }, { QStringLiteral("Datenbank-Manager"), Admin } } },
+            { { QStringLiteral("Datenbank öffnen"), Admin }, { QStringLiteral("Datenbank-Manager"), Admin } } },
         { QStringLiteral("Ansicht"), QStringLiteral("Themen"),
-          { { QStringLiteral("Blau") }, { QStringLiteral("Grün") }, { QStringLiteral("Schwarz") },
-            { QStringLiteral("Silber") } } },
+            { { QStringLiteral("Blau") }, { QStringLiteral("Grün") }, { QStringLiteral("Schwarz") },
+                { QStringLiteral("Silber") } } },
     };
     return menues;
 }
 
-const Aufklappmenue *aufklappmenueNamens(const QString &name)
+const Aufklappmenue* aufklappmenueNamens(const QString& name)
 {
-    for (const Aufklappmenue &m : aufklappmenues()) {
+    for (const Aufklappmenue& m : aufklappmenues()) {
         if (m.name == name)
             return &m;
     }
@@ -130,10 +130,10 @@ const Aufklappmenue *aufklappmenueNamens(const QString &name)
 QStringList befehlsIds()
 {
     QStringList ids;
-    for (const Befehl &b : befehle())
+    for (const Befehl& b : befehle())
         ids.append(b.id);
-    for (const Aufklappmenue &m : aufklappmenues()) {
-        for (const Menueeintrag &e : m.eintraege)
+    for (const Aufklappmenue& m : aufklappmenues()) {
+        for (const Menueeintrag& e : m.eintraege)
             ids.append(e.befehl);
     }
     return ids;
@@ -142,12 +142,12 @@ QStringList befehlsIds()
 QStringList adminBefehle()
 {
     QStringList ids;
-    for (const Befehl &b : befehle()) {
+    for (const Befehl& b : befehle()) {
         if (b.nurAdmin)
             ids.append(b.id);
     }
-    for (const Aufklappmenue &m : aufklappmenues()) {
-        for (const Menueeintrag &e : m.eintraege) {
+    for (const Aufklappmenue& m : aufklappmenues()) {
+        for (const Menueeintrag& e : m.eintraege) {
             if (e.nurAdmin)
                 ids.append(e.befehl);
         }

@@ -11,21 +11,18 @@
  * Der Befehl ist die Kennung, die ein Klick liefert und nach der verteilt wird.
  */
 
-struct Registerkarte
-{
+struct Registerkarte {
     QString schluessel;
     QString beschriftung;
 };
 
-struct Befehlskategorie
-{
+struct Befehlskategorie {
     QString id;
     QString registerkarte; ///< Schlüssel der Registerkarte
     QString beschriftung;
 };
 
-struct Befehl
-{
+struct Befehl {
     QString id;
     QString kategorie; ///< id der Befehlskategorie
     QString beschriftung; ///< "&&" steht für ein einzelnes "&"
@@ -35,26 +32,24 @@ struct Befehl
     bool nurAdmin = false; ///< nur für Anwender mit AdminRechte
 };
 
-struct Menueeintrag
-{
+struct Menueeintrag {
     QString befehl; ///< zugleich der angezeigte Text
     bool nurAdmin = false;
 };
 
 /// Das Menü, das eine aufklappbare Schaltfläche öffnet.
-struct Aufklappmenue
-{
+struct Aufklappmenue {
     QString name;
     QString schaltflaeche; ///< Befehl der Schaltfläche, unter der es erscheint
     QList<Menueeintrag> eintraege;
 };
 
-const QList<Registerkarte> &befehlsRegisterkarten();
-const QList<Befehlskategorie> &befehlsKategorien();
-const QList<Befehl> &befehle();
-const QList<Aufklappmenue> &aufklappmenues();
+const QList<Registerkarte>& befehlsRegisterkarten();
+const QList<Befehlskategorie>& befehlsKategorien();
+const QList<Befehl>& befehle();
+const QList<Aufklappmenue>& aufklappmenues();
 /// Das Aufklappmenü eines Namens ("Report", "DB", "Ansicht"), nullptr wenn unbekannt.
-const Aufklappmenue *aufklappmenueNamens(const QString &name);
+const Aufklappmenue* aufklappmenueNamens(const QString& name);
 
 /// Alle Befehle, die verteilt werden: die Schaltflächen und die Einträge der Aufklappmenüs.
 QStringList befehlsIds();

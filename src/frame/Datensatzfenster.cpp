@@ -17,9 +17,9 @@ namespace {
  * (zwei Zeilen können gleich lauten), sonst die Benutzereigenschaft des Felds (Text,
  * Häkchen, Datum).
  */
-QVariant eingabe(const QWidget *feld)
+QVariant eingabe(const QWidget* feld)
 {
-    if (const auto *liste = qobject_cast<const QComboBox *>(feld))
+    if (const auto* liste = qobject_cast<const QComboBox*>(feld))
         return QVariantList { liste->currentIndex(), liste->currentText() };
     const QMetaProperty eigenschaft = feld->metaObject()->userProperty();
     return eigenschaft.isValid() ? eigenschaft.read(feld) : QVariant();
@@ -30,20 +30,14 @@ const QString Frage = QStringLiteral("Die Eingaben zu diesem Datensatz sind noch
 
 } // namespace
 
-Datensatzfenster::Datensatzfenster(QWidget *eltern)
+Datensatzfenster::Datensatzfenster(QWidget* eltern)
     : QWidget(eltern)
 {
 }
 
-Datensatzfenster::~Datensatzfenster()
-{
-    kinderTrennen(this);
-}
+Datensatzfenster::~Datensatzfenster() { kinderTrennen(this); }
 
-bool Datensatzfenster::ungespeichert() const
-{
-    return stand() != m_gespeichert;
-}
+bool Datensatzfenster::ungespeichert() const { return stand() != m_gespeichert; }
 
 void Datensatzfenster::navigieren(int schritt)
 {
@@ -53,7 +47,7 @@ void Datensatzfenster::navigieren(int schritt)
     anzeigen();
 }
 
-void Datensatzfenster::navigationsleisteAnlegen(QBoxLayout *zeile)
+void Datensatzfenster::navigationsleisteAnlegen(QBoxLayout* zeile)
 {
     m_nav = navigationsleiste(this, zeile, [this](int schritt) { navigieren(schritt); });
 }
@@ -83,8 +77,8 @@ bool Datensatzfenster::neuenDatensatzBeginnen()
     return true;
 }
 
-void Datensatzfenster::funktionslisteVerbinden(QComboBox *liste, const QString &hinzufuegen,
-                                               const std::function<void()> &gewaehlt)
+void Datensatzfenster::funktionslisteVerbinden(
+    QComboBox* liste, const QString& hinzufuegen, const std::function<void()>& gewaehlt)
 {
     m_funktionVorher = liste->currentIndex();
     connect(liste, &QComboBox::currentIndexChanged, this, [this, liste, hinzufuegen, gewaehlt](int index) {
@@ -98,7 +92,7 @@ void Datensatzfenster::funktionslisteVerbinden(QComboBox *liste, const QString &
     });
 }
 
-void Datensatzfenster::eingabenBeobachten(const QList<QWidget *> &felder)
+void Datensatzfenster::eingabenBeobachten(const QList<QWidget*>& felder)
 {
     m_beobachtet = felder;
     eingabenFesthalten();
@@ -110,19 +104,19 @@ void Datensatzfenster::eingabenFesthalten()
     m_zuletzt.clear();
 }
 
-bool Datensatzfenster::feldGeaendert(const QWidget *feld) const
+bool Datensatzfenster::feldGeaendert(const QWidget* feld) const
 {
     const qsizetype i = m_beobachtet.indexOf(feld);
     return i < 0 || i >= m_gespeichert.size() || eingabe(feld) != m_gespeichert.at(i);
 }
 
-bool Datensatzfenster::feldNeuEingegeben(const QWidget *feld)
+bool Datensatzfenster::feldNeuEingegeben(const QWidget* feld)
 {
     const qsizetype i = m_beobachtet.indexOf(feld);
     const QVariant jetzt = eingabe(feld);
-    const QVariant vorher = m_zuletzt.contains(feld)             ? m_zuletzt.value(feld)
-                            : i >= 0 && i < m_gespeichert.size() ? m_gespeichert.at(i)
-                                                                 : QVariant();
+    const QVariant vorher = m_zuletzt.contains(feld) ? m_zuletzt.value(feld)
+        : i >= 0 && i < m_gespeichert.size()         ? m_gespeichert.at(i)
+                                                     : QVariant();
     m_zuletzt.insert(feld, jetzt);
     return jetzt != vorher;
 }
@@ -143,7 +137,7 @@ bool Datensatzfenster::aenderungenKlaeren()
     return false;
 }
 
-void Datensatzfenster::closeEvent(QCloseEvent *event)
+void Datensatzfenster::closeEvent(QCloseEvent* event)
 {
     if (!aenderungenKlaeren()) {
         event->ignore();
@@ -165,7 +159,7 @@ void Datensatzfenster::knoepfeSchalten()
     const bool vorne = m_position > 0;
     const bool hinten = m_position >= 0 && m_position < anzahl() - 1;
     for (int i = 0; i < 4; ++i) {
-        if (QAbstractButton *knopf = m_nav[std::size_t(i)])
+        if (QAbstractButton* knopf = m_nav[std::size_t(i)])
             knopf->setEnabled(i < 2 ? vorne : hinten);
     }
 }
@@ -173,7 +167,7 @@ void Datensatzfenster::knoepfeSchalten()
 QVariantList Datensatzfenster::stand() const
 {
     QVariantList werte;
-    for (const QWidget *feld : m_beobachtet)
+    for (const QWidget* feld : m_beobachtet)
         werte.append(eingabe(feld));
     return werte + weitereEingaben();
 }

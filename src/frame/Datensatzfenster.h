@@ -37,12 +37,11 @@ class QComboBox;
  * Der Destruktor trennt die Kindelemente vom Fenster: das Schließen nimmt einem bearbeiteten Feld
  * den Fokus, und sein Verlassen-Signal darf dann kein halb abgebautes Fenster mehr erreichen.
  */
-class Datensatzfenster : public QWidget
-{
+class Datensatzfenster : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Datensatzfenster(QWidget *eltern = nullptr);
+    explicit Datensatzfenster(QWidget* eltern = nullptr);
     ~Datensatzfenster() override;
 
     /// Position des gezeigten Satzes in der Schlüsselliste (0-basiert), -1 ohne.
@@ -59,8 +58,8 @@ public:
 
 protected:
     /// Legt die Navigationsknöpfe (cmdNav0 … cmdNav3) in @p zeile an.
-    void navigationsleisteAnlegen(QBoxLayout *zeile);
-    const Navigationsknoepfe &navigation() const { return m_nav; }
+    void navigationsleisteAnlegen(QBoxLayout* zeile);
+    const Navigationsknoepfe& navigation() const { return m_nav; }
 
     /**
      * Zeigt den Satz an @p position ohne Frage, etwa nachdem die Liste neu gelesen oder ein Satz
@@ -87,22 +86,23 @@ protected:
      * neuer Satz; bleibt er auf dem bisherigen, kehrt die Liste zur vorigen Wahl zurück. Jede Wahl,
      * die gilt, erhält danach @p gewaehlt.
      */
-    void funktionslisteVerbinden(QComboBox *liste, const QString &hinzufuegen, const std::function<void()> &gewaehlt);
+    void funktionslisteVerbinden(QComboBox* liste, const QString& hinzufuegen, const std::function<void()>& gewaehlt);
 
     /// Die Felder, deren Inhalt den Satz ausmacht; ihr jetziger Inhalt gilt als gespeichert.
-    void eingabenBeobachten(const QList<QWidget *> &felder);
+    void eingabenBeobachten(const QList<QWidget*>& felder);
     /// Eingaben, die in keinem beobachteten Feld stehen (etwa ein gewähltes Bild).
     virtual QVariantList weitereEingaben() const { return {}; }
     /// Der jetzige Inhalt der Felder gilt als gespeichert.
     void eingabenFesthalten();
-    /// Hat der Anwender den Inhalt des Felds seit dem Zeigen oder Speichern geändert? Ein nicht beobachtetes Feld gilt als geändert.
-    bool feldGeaendert(const QWidget *feld) const;
+    /// Hat der Anwender den Inhalt des Felds seit dem Zeigen oder Speichern geändert? Ein nicht beobachtetes Feld gilt
+    /// als geändert.
+    bool feldGeaendert(const QWidget* feld) const;
     /**
      * Für abgeleitete Felder: hat sich der Inhalt des beobachteten Felds seit dem Zeigen oder seit
      * der letzten Frage geändert? Merkt sich den jetzigen Inhalt. So füllt etwa das Verlassen der
      * Postleitzahl den Ort nur, wenn eine andere Postleitzahl eingegeben wurde.
      */
-    bool feldNeuEingegeben(const QWidget *feld);
+    bool feldNeuEingegeben(const QWidget* feld);
 
     /**
      * Fragt bei ungespeicherten Eingaben "speichern?" (Ja, Nein, Abbrechen).
@@ -117,7 +117,7 @@ protected:
     virtual bool eingabenSpeichern() = 0;
 
     /// Fragt nach ungespeicherten Eingaben; bleibt der Anwender, bleibt das Fenster offen.
-    void closeEvent(QCloseEvent *event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void anzeigen();
@@ -127,8 +127,8 @@ private:
     Navigationsknoepfe m_nav {};
     int m_position = -1;
     bool m_neu = false;
-    QList<QWidget *> m_beobachtet;
+    QList<QWidget*> m_beobachtet;
     QVariantList m_gespeichert;
-    QHash<const QWidget *, QVariant> m_zuletzt;
+    QHash<const QWidget*, QVariant> m_zuletzt;
     int m_funktionVorher = 0;
 };

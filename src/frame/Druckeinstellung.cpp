@@ -21,19 +21,16 @@ const QString Querformat = QStringLiteral("Querformat");
 
 constexpr qreal StandardRandMm = 20;
 
-QString millimeter(qreal wert)
-{
-    return QString::number(wert, 'g', 6);
-}
+QString millimeter(qreal wert) { return QString::number(wert, 'g', 6); }
 
 /// Zahlen eines gespeicherten Texts, getrennt durch @p trenner; leer, wenn eine fehlt oder keine Zahl ist.
-QList<qreal> zahlen(const QString &text, QChar trenner, qsizetype anzahl)
+QList<qreal> zahlen(const QString& text, QChar trenner, qsizetype anzahl)
 {
     const QStringList teile = text.split(trenner);
     if (teile.size() != anzahl)
         return {};
     QList<qreal> ergebnis;
-    for (const QString &teil : teile) {
+    for (const QString& teil : teile) {
         bool istZahl = false;
         const qreal wert = teil.trimmed().toDouble(&istZahl);
         if (!istZahl)
@@ -43,7 +40,7 @@ QList<qreal> zahlen(const QString &text, QChar trenner, qsizetype anzahl)
     return ergebnis;
 }
 
-QPageSize papierLesen(const QPageSize &vorgabe)
+QPageSize papierLesen(const QPageSize& vorgabe)
 {
     const QList<qreal> mm = zahlen(Einstellungen::lesen(SchluesselPapier), QLatin1Char('x'), 2);
     if (mm.isEmpty() || mm[0] <= 0 || mm[1] <= 0)
@@ -62,7 +59,7 @@ QPageLayout::Orientation ausrichtungLesen(QPageLayout::Orientation vorgabe)
     return vorgabe;
 }
 
-QMarginsF raenderLesen(const QMarginsF &vorgabe)
+QMarginsF raenderLesen(const QMarginsF& vorgabe)
 {
     const QList<qreal> mm = zahlen(Einstellungen::lesen(SchluesselRaender), QLatin1Char(';'), 4);
     return mm.isEmpty() ? vorgabe : QMarginsF(mm[0], mm[1], mm[2], mm[3]);
@@ -73,12 +70,11 @@ QMarginsF raenderLesen(const QMarginsF &vorgabe)
 QPageLayout standardSeite()
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                       QMarginsF(StandardRandMm, StandardRandMm, StandardRandMm, StandardRandMm),
-                       QPageLayout::Millimeter);
+        QMarginsF(StandardRandMm, StandardRandMm, StandardRandMm, StandardRandMm), QPageLayout::Millimeter);
 }
 
-std::optional<QPageLayout> seiteBilden(const QPageSize &papier, QPageLayout::Orientation ausrichtung,
-                                       const QMarginsF &raenderMm)
+std::optional<QPageLayout> seiteBilden(
+    const QPageSize& papier, QPageLayout::Orientation ausrichtung, const QMarginsF& raenderMm)
 {
     if (!papier.isValid() || raenderMm.left() < 0 || raenderMm.top() < 0 || raenderMm.right() < 0
         || raenderMm.bottom() < 0)
@@ -102,19 +98,18 @@ Druckeinstellung druckeinstellungLesen()
     return { Einstellungen::lesen(SchluesselDrucker), seite.value_or(vorgabe) };
 }
 
-bool druckeinstellungSchreiben(const Druckeinstellung &einstellung)
+bool druckeinstellungSchreiben(const Druckeinstellung& einstellung)
 {
     const QSizeF papier = einstellung.seite.pageSize().size(QPageSize::Millimeter);
     const QMarginsF raender = einstellung.seite.margins(QPageLayout::Millimeter);
     const QStringList raenderText { millimeter(raender.left()), millimeter(raender.top()), millimeter(raender.right()),
-                                    millimeter(raender.bottom()) };
+        millimeter(raender.bottom()) };
     bool gespeichert = Einstellungen::schreiben(SchluesselDrucker, einstellung.drucker);
-    gespeichert = Einstellungen::schreiben(SchluesselPapier,
-                                           millimeter(papier.width()) + QLatin1Char('x') + millimeter(papier.height()))
+    gespeichert = Einstellungen::schreiben(
+                      SchluesselPapier, millimeter(papier.width()) + QLatin1Char('x') + millimeter(papier.height()))
         && gespeichert;
     gespeichert = Einstellungen::schreiben(SchluesselAusrichtung,
-                                           einstellung.seite.orientation() == QPageLayout::Landscape ? Querformat
-                                                                                                      : Hochformat)
+                      einstellung.seite.orientation() == QPageLayout::Landscape ? Querformat : Hochformat)
         && gespeichert;
     return Einstellungen::schreiben(SchluesselRaender, raenderText.join(QLatin1Char(';'))) && gespeichert;
 }

@@ -12,8 +12,7 @@
  * Einstellungsspeicher des Anwenders und beim nächsten Programmstart wieder da. Die
  * Berichte drucken damit, ohne selbst zu fragen.
  */
-struct Druckeinstellung
-{
+struct Druckeinstellung {
     /// Leer: der Standarddrucker des Systems zur Zeit des Drucks.
     QString drucker;
     /// Papierformat, Ausrichtung und Ränder, in Millimetern.
@@ -27,11 +26,11 @@ QPageLayout standardSeite();
  * Eine Seite aus Papierformat, Ausrichtung und Rändern in Millimetern; leer, wenn die Ränder
  * keinen Platz zum Drucken lassen oder ein Rand negativ ist.
  */
-std::optional<QPageLayout> seiteBilden(const QPageSize &papier, QPageLayout::Orientation ausrichtung,
-                                       const QMarginsF &raenderMm);
+std::optional<QPageLayout> seiteBilden(
+    const QPageSize& papier, QPageLayout::Orientation ausrichtung, const QMarginsF& raenderMm);
 
 /// Die gespeicherte Einstellung; was fehlt oder nicht lesbar ist, ergänzt die Vorgabe.
 Druckeinstellung druckeinstellungLesen();
 
 /// Speichert die Einstellung; false, wenn der Einstellungsspeicher sie nicht annahm.
-bool druckeinstellungSchreiben(const Druckeinstellung &einstellung);
+bool druckeinstellungSchreiben(const Druckeinstellung& einstellung);

@@ -15,81 +15,81 @@
 #include <QScrollArea>
 #include <QTreeWidget>
 
-QLineEdit *textfeld(const QString &name, QWidget *eltern, const QString &tooltip)
+QLineEdit* textfeld(const QString& name, QWidget* eltern, const QString& tooltip)
 {
-    auto *feld = new QLineEdit(eltern);
+    auto* feld = new QLineEdit(eltern);
     feld->setObjectName(name);
     feld->setToolTip(tooltip);
     return feld;
 }
 
-Auswahlliste *liste(const QString &name, bool freieEingabe, QWidget *eltern)
+Auswahlliste* liste(const QString& name, bool freieEingabe, QWidget* eltern)
 {
-    auto *l = new Auswahlliste(eltern);
+    auto* l = new Auswahlliste(eltern);
     l->setObjectName(name);
     l->setFreieEingabe(freieEingabe);
     return l;
 }
 
-QCheckBox *kaestchen(const QString &name, const QString &text, QWidget *eltern)
+QCheckBox* kaestchen(const QString& name, const QString& text, QWidget* eltern)
 {
-    auto *k = new QCheckBox(text, eltern);
+    auto* k = new QCheckBox(text, eltern);
     k->setObjectName(name);
     return k;
 }
 
-QPushButton *knopf(const QString &name, const QString &text, QWidget *eltern)
+QPushButton* knopf(const QString& name, const QString& text, QWidget* eltern)
 {
-    auto *k = new QPushButton(text, eltern);
+    auto* k = new QPushButton(text, eltern);
     k->setObjectName(name);
     return k;
 }
 
-QScrollArea *rollbar(QWidget *seite)
+QScrollArea* rollbar(QWidget* seite)
 {
-    auto *bereich = new QScrollArea;
+    auto* bereich = new QScrollArea;
     bereich->setFrameShape(QFrame::NoFrame);
     bereich->setWidgetResizable(true);
     bereich->setWidget(seite);
     return bereich;
 }
 
-QTreeWidget *listenansicht(const QString &name, const QStringList &spalten, QWidget *eltern)
+QTreeWidget* listenansicht(const QString& name, const QStringList& spalten, QWidget* eltern)
 {
-    auto *l = new QTreeWidget(eltern);
+    auto* l = new QTreeWidget(eltern);
     l->setObjectName(name);
     l->setRootIsDecorated(false);
     l->setHeaderLabels(spalten);
     return l;
 }
 
-QVariant schluesselOderNull(const Auswahlliste *l)
+QVariant schluesselOderNull(const Auswahlliste* l)
 {
     bool zahl = false;
     const qint64 wert = l->wert().trimmed().toLongLong(&zahl);
     return zahl ? QVariant(wert) : QVariant();
 }
 
-std::optional<Geld> betragAusFeld(const QLineEdit *feld)
+std::optional<Geld> betragAusFeld(const QLineEdit* feld)
 {
     const QString text = feld->text().trimmed();
     return text.isEmpty() ? std::optional<Geld>(Geld()) : Geld::ausText(text);
 }
 
-void listeSetzen(Auswahlliste *l, const QVariant &wert)
+void listeSetzen(Auswahlliste* l, const QVariant& wert)
 {
     if (!l->setWert(wert))
         l->setGewaehlteZeile(-1);
 }
 
-Navigationsknoepfe navigationsleiste(QWidget *fenster, QBoxLayout *zeile, const std::function<void(int)> &navigieren)
+Navigationsknoepfe navigationsleiste(QWidget* fenster, QBoxLayout* zeile, const std::function<void(int)>& navigieren)
 {
     const QStringList texte { QStringLiteral("<<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">>") };
     const QStringList tipps { QStringLiteral("Erster Datensatz"), QStringLiteral("Vorheriger Datensatz"),
-                              QStringLiteral("nächster Datensatz"), QStringLiteral("letzter Datensatz") };
+        QStringLiteral("nächster Datensatz"), QStringLiteral("letzter Datensatz") };
     Navigationsknoepfe nav {};
     for (int i = 0; i < 4; ++i) {
-        auto *k = knopf(QStringLiteral("cmdNav%1").arg(i), texte.at(i), fenster);
+        auto* k = knopf(QStringLiteral("cmdNav%1").arg(i), texte.at(i), fenster);
         k->setToolTip(tipps.at(i));
         zeile->addWidget(k);
         QObject::connect(k, &QPushButton::clicked, fenster, [navigieren, i] { navigieren(i); });
@@ -98,36 +98,36 @@ Navigationsknoepfe navigationsleiste(QWidget *fenster, QBoxLayout *zeile, const 
     return nav;
 }
 
-void kinderTrennen(QObject *fenster)
+void kinderTrennen(QObject* fenster)
 {
-    for (QObject *kind : fenster->findChildren<QObject *>())
+    for (QObject* kind : fenster->findChildren<QObject*>())
         kind->disconnect(fenster);
 }
 
-void PLZVerlassen(const QComboBox *plz, QWidget *ort, QWidget *region)
+void PLZVerlassen(const QComboBox* plz, QWidget* ort, QWidget* region)
 {
     const QString text = plz->currentText().trimmed();
     if (!text.isEmpty())
         FindeOrt(text, ort, region);
 }
 
-void OrtVerlassen(const QComboBox *ort, QComboBox *plz)
+void OrtVerlassen(const QComboBox* ort, QComboBox* plz)
 {
     const QString text = ort->currentText().trimmed();
     if (!text.isEmpty() && plz->currentText().trimmed().isEmpty())
         plz->setCurrentText(FindePLZ(text));
 }
 
-QString bilddateiWaehlen(QWidget *eltern, const QString &titel)
+QString bilddateiWaehlen(QWidget* eltern, const QString& titel)
 {
     return QFileDialog::getOpenFileName(eltern, titel, QString(),
-                                        QStringLiteral("Bitmaps (*.bmp);;Gif (*.gif *.dib);;Metafile (*.wmf *.emf);;"
-                                                       "JPG-Dateien (*.jpg *.jpeg);;Symbole (*.ico *.cur)"));
+        QStringLiteral("Bitmaps (*.bmp);;Gif (*.gif *.dib);;Metafile (*.wmf *.emf);;"
+                       "JPG-Dateien (*.jpg *.jpeg);;Symbole (*.ico *.cur)"));
 }
 
-void bildZeigen(QLabel *feld, const QString &pfad)
+void bildZeigen(QLabel* feld, const QString& pfad)
 {
     const QPixmap bild = !pfad.isEmpty() && QFileInfo::exists(pfad) ? QPixmap(pfad) : QPixmap();
-    feld->setPixmap(bild.isNull() ? QPixmap()
-                                  : bild.scaled(feld->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    feld->setPixmap(
+        bild.isNull() ? QPixmap() : bild.scaled(feld->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }

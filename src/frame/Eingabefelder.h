@@ -29,57 +29,58 @@ class QWidget;
  */
 
 /// Ein Textfeld mit Objektnamen und Tooltip.
-QLineEdit *textfeld(const QString &name, QWidget *eltern, const QString &tooltip = QString());
+QLineEdit* textfeld(const QString& name, QWidget* eltern, const QString& tooltip = QString());
 
 /// Eine Auswahlliste mit Objektnamen; @p freieEingabe erlaubt Text, der nicht in der Liste steht.
-Auswahlliste *liste(const QString &name, bool freieEingabe, QWidget *eltern);
+Auswahlliste* liste(const QString& name, bool freieEingabe, QWidget* eltern);
 
 /// Ein Kontrollkästchen mit Objektnamen.
-QCheckBox *kaestchen(const QString &name, const QString &text, QWidget *eltern);
+QCheckBox* kaestchen(const QString& name, const QString& text, QWidget* eltern);
 
 /// Eine Schaltfläche mit Objektnamen.
-QPushButton *knopf(const QString &name, const QString &text, QWidget *eltern);
+QPushButton* knopf(const QString& name, const QString& text, QWidget* eltern);
 
 /// Eine flache Listenansicht (ohne Baumlinien) mit den Spaltenköpfen.
-/// Legt eine Registerseite in einen rahmenlosen Rollbereich, damit große Fenster auch auf kleinen Bildschirmen ganz erreichbar bleiben.
-QScrollArea *rollbar(QWidget *seite);
+/// Legt eine Registerseite in einen rahmenlosen Rollbereich, damit große Fenster auch auf kleinen Bildschirmen ganz
+/// erreichbar bleiben.
+QScrollArea* rollbar(QWidget* seite);
 
-QTreeWidget *listenansicht(const QString &name, const QStringList &spalten, QWidget *eltern);
+QTreeWidget* listenansicht(const QString& name, const QStringList& spalten, QWidget* eltern);
 
 /// Der Schlüssel der gewählten Zeile als Zahl; NULL ohne Auswahl und für eine Zeile ohne Zahl wie "(alle)".
-QVariant schluesselOderNull(const Auswahlliste *l);
+QVariant schluesselOderNull(const Auswahlliste* l);
 
 /// Ein Betrag oder Prozentsatz aus dem Feld, exakt: leer ist 0, ein Text, der keine Zahl ist, nichts.
-std::optional<Geld> betragAusFeld(const QLineEdit *feld);
+std::optional<Geld> betragAusFeld(const QLineEdit* feld);
 
 /// Wählt die Zeile zum Schlüssel; gibt es sie nicht, bleibt die Liste ohne Auswahl.
-void listeSetzen(Auswahlliste *l, const QVariant &wert);
+void listeSetzen(Auswahlliste* l, const QVariant& wert);
 
 /**
  * Legt die vier Navigationsschaltflächen (cmdNav0 … cmdNav3) in @p zeile an; ein Klick ruft
  * @p navigieren mit dem Schritt 0 … 3 (wie DatensatzNavigieren).
  */
-Navigationsknoepfe navigationsleiste(QWidget *fenster, QBoxLayout *zeile, const std::function<void(int)> &navigieren);
+Navigationsknoepfe navigationsleiste(QWidget* fenster, QBoxLayout* zeile, const std::function<void(int)>& navigieren);
 
 /**
  * Trennt alle Verbindungen der Kindelemente zu @p fenster: das Schließen nimmt den Fokus aus
  * den Feldern, und das darf beim Abbau des Fensters kein Verlassen-Ereignis mehr auslösen.
  */
-void kinderTrennen(QObject *fenster);
+void kinderTrennen(QObject* fenster);
 
 /// Übernimmt beim Verlassen der Postleitzahl Ort und Region dazu.
-void PLZVerlassen(const QComboBox *plz, QWidget *ort, QWidget *region);
+void PLZVerlassen(const QComboBox* plz, QWidget* ort, QWidget* region);
 
 /// Trägt beim Verlassen des Orts die Postleitzahl ein, solange keine dasteht.
-void OrtVerlassen(const QComboBox *ort, QComboBox *plz);
+void OrtVerlassen(const QComboBox* ort, QComboBox* plz);
 
 /**
  * Die Position nach dem Lesen einer Satzmenge: der Satz, dessen Schlüssel @p zeigen ist, sonst
  * der erste; -1 bei leerer Menge. Schaltet die Navigationsknöpfe wie DatensatzNavigieren.
  */
-template<class Satz, class Schluessel>
-int positionNachLesen(const Navigationsknoepfe &nav, const QList<Satz> &saetze, Schluessel Satz::*schluessel,
-                      qint64 zeigen)
+template <class Satz, class Schluessel>
+int positionNachLesen(
+    const Navigationsknoepfe& nav, const QList<Satz>& saetze, Schluessel Satz::*schluessel, qint64 zeigen)
 {
     int position = DatensatzNavigieren(nav, 0, -1, int(saetze.size()));
     for (int i = 0; i < saetze.size(); ++i) {
@@ -90,7 +91,7 @@ int positionNachLesen(const Navigationsknoepfe &nav, const QList<Satz> &saetze, 
 }
 
 /// Dateidialog für ein Bild (Bitmaps, Gif, Metafile, JPG, Symbole); leer, wenn keins gewählt wurde.
-QString bilddateiWaehlen(QWidget *eltern, const QString &titel);
+QString bilddateiWaehlen(QWidget* eltern, const QString& titel);
 
 /// Zeigt das Bild der Datei auf die Mindestgröße des Felds verkleinert; ohne lesbare Datei bleibt das Feld leer.
-void bildZeigen(QLabel *feld, const QString &pfad);
+void bildZeigen(QLabel* feld, const QString& pfad);

@@ -35,7 +35,7 @@ const QColor Markiert(192, 191, 191);
 
 enum class Hintergrund { Markiert, Normal, Schaltflaeche };
 
-void hintergrundSetzen(QWidget *feld, Hintergrund art)
+void hintergrundSetzen(QWidget* feld, Hintergrund art)
 {
     QPalette p = feld->palette();
     const QPalette standard = QApplication::palette(feld);
@@ -51,7 +51,7 @@ void hintergrundSetzen(QWidget *feld, Hintergrund art)
         farbe = standard.color(QPalette::Button);
         break;
     }
-    if (qobject_cast<QLabel *>(feld) || qobject_cast<QCheckBox *>(feld)) {
+    if (qobject_cast<QLabel*>(feld) || qobject_cast<QCheckBox*>(feld)) {
         feld->setAutoFillBackground(art == Hintergrund::Markiert);
         p.setColor(QPalette::Window, art == Hintergrund::Markiert ? farbe : standard.color(QPalette::Window));
     } else {
@@ -62,36 +62,36 @@ void hintergrundSetzen(QWidget *feld, Hintergrund art)
 }
 
 /// Der Text eines Textfeldes, oder nichts, wenn das Feld keinen Text hat.
-std::optional<QString> feldtext(QWidget *feld)
+std::optional<QString> feldtext(QWidget* feld)
 {
-    if (auto *e = qobject_cast<QLineEdit *>(feld))
+    if (auto* e = qobject_cast<QLineEdit*>(feld))
         return e->text();
-    if (auto *c = qobject_cast<QComboBox *>(feld))
+    if (auto* c = qobject_cast<QComboBox*>(feld))
         return c->currentText();
-    if (auto *t = qobject_cast<QPlainTextEdit *>(feld))
+    if (auto* t = qobject_cast<QPlainTextEdit*>(feld))
         return t->toPlainText();
-    if (auto *t = qobject_cast<QTextEdit *>(feld))
+    if (auto* t = qobject_cast<QTextEdit*>(feld))
         return t->toPlainText();
     return std::nullopt;
 }
 
-bool istLeserlich(QWidget *feld)
+bool istLeserlich(QWidget* feld)
 {
-    if (auto *e = qobject_cast<QLineEdit *>(feld))
+    if (auto* e = qobject_cast<QLineEdit*>(feld))
         return e->isReadOnly();
-    if (auto *t = qobject_cast<QPlainTextEdit *>(feld))
+    if (auto* t = qobject_cast<QPlainTextEdit*>(feld))
         return t->isReadOnly();
-    if (auto *t = qobject_cast<QTextEdit *>(feld))
+    if (auto* t = qobject_cast<QTextEdit*>(feld))
         return t->isReadOnly();
     return false;
 }
 
-bool tabelleVorhanden(const QSqlDatabase &db, const QString &tabelle)
+bool tabelleVorhanden(const QSqlDatabase& db, const QString& tabelle)
 {
     return db.tables(QSql::AllTables).contains(tabelle, Qt::CaseInsensitive);
 }
 
-bool spalteVorhanden(const QSqlDatabase &db, const QString &tabelle, const QString &spalte)
+bool spalteVorhanden(const QSqlDatabase& db, const QString& tabelle, const QString& spalte)
 {
     const QSqlRecord r = db.record(tabelle);
     for (int i = 0; i < r.count(); ++i) {
@@ -103,11 +103,11 @@ bool spalteVorhanden(const QSqlDatabase &db, const QString &tabelle, const QStri
 
 } // namespace
 
-bool PflichtfelderPruefen(const QList<QWidget *> &felder)
+bool PflichtfelderPruefen(const QList<QWidget*>& felder)
 {
     int anzahl = 0;
-    QWidget *erstesLeeres = nullptr;
-    for (QWidget *feld : felder) {
+    QWidget* erstesLeeres = nullptr;
+    for (QWidget* feld : felder) {
         if (!feld)
             continue;
         bool leer = false;
@@ -116,10 +116,10 @@ bool PflichtfelderPruefen(const QList<QWidget *> &felder)
             if (leer && !erstesLeeres)
                 erstesLeeres = feld;
             hintergrundSetzen(feld, leer ? Hintergrund::Markiert : Hintergrund::Normal);
-        } else if (auto *l = qobject_cast<QLabel *>(feld)) {
+        } else if (auto* l = qobject_cast<QLabel*>(feld)) {
             leer = l->text().isEmpty();
             hintergrundSetzen(feld, leer ? Hintergrund::Markiert : Hintergrund::Normal);
-        } else if (auto *c = qobject_cast<QCheckBox *>(feld)) {
+        } else if (auto* c = qobject_cast<QCheckBox*>(feld)) {
             leer = !c->isChecked();
             hintergrundSetzen(feld, leer ? Hintergrund::Markiert : Hintergrund::Schaltflaeche);
         }
@@ -132,21 +132,21 @@ bool PflichtfelderPruefen(const QList<QWidget *> &felder)
     meldung(QStringLiteral("Sie haben %1 Feld(er) nicht mit Daten gefüllt.\n"
                            "Bitte tragen Sie dort Wert(e) ein, damit die Verarbeitung fortgeführt werden kann.")
                 .arg(anzahl),
-            Symbol::Fehler);
+        Symbol::Fehler);
     if (erstesLeeres)
         erstesLeeres->setFocus();
     return true;
 }
 
-void PflichtfelderZeigen(const QList<QWidget *> &felder)
+void PflichtfelderZeigen(const QList<QWidget*>& felder)
 {
-    for (QWidget *feld : felder) {
+    for (QWidget* feld : felder) {
         if (feld)
             hintergrundSetzen(feld, Hintergrund::Markiert);
     }
 }
 
-int DatensatzNavigieren(const Navigationsknoepfe &cmdNav, int schritt, int position, int anzahl)
+int DatensatzNavigieren(const Navigationsknoepfe& cmdNav, int schritt, int position, int anzahl)
 {
     auto setzen = [&](int a, int b, bool an) {
         for (int i : { a, b }) {
@@ -191,12 +191,12 @@ int DatensatzNavigieren(const Navigationsknoepfe &cmdNav, int schritt, int posit
     }
 }
 
-void SpalteSortieren(QAbstractItemView *liste, int spalte)
+void SpalteSortieren(QAbstractItemView* liste, int spalte)
 {
-    QHeaderView *kopf = nullptr;
-    if (auto *t = qobject_cast<QTreeView *>(liste))
+    QHeaderView* kopf = nullptr;
+    if (auto* t = qobject_cast<QTreeView*>(liste))
         kopf = t->header();
-    else if (auto *t = qobject_cast<QTableView *>(liste))
+    else if (auto* t = qobject_cast<QTableView*>(liste))
         kopf = t->horizontalHeader();
     if (!kopf || !liste->model())
         return;
@@ -208,9 +208,9 @@ void SpalteSortieren(QAbstractItemView *liste, int spalte)
     liste->model()->sort(spalte, richtung);
 }
 
-void EingabenSperren(bool sperren, const QList<QWidget *> &felder)
+void EingabenSperren(bool sperren, const QList<QWidget*>& felder)
 {
-    for (QWidget *feld : felder) {
+    for (QWidget* feld : felder) {
         if (!feld)
             continue;
         feld->setEnabled(!sperren);
@@ -218,10 +218,10 @@ void EingabenSperren(bool sperren, const QList<QWidget *> &felder)
     }
 }
 
-QString WertOderVorgabe(const QVariant &wert, const QVariant &vorgabe, const QString &format)
+QString WertOderVorgabe(const QVariant& wert, const QVariant& vorgabe, const QString& format)
 {
     const bool leer = !wert.isValid() || wert.isNull() || wert.toString().isEmpty();
-    const QVariant &v = leer ? vorgabe : wert;
+    const QVariant& v = leer ? vorgabe : wert;
     if (format.isEmpty() || !v.isValid() || v.isNull())
         return v.toString();
     const QLocale locale = anzeigeLocale();
@@ -243,14 +243,14 @@ QString WertOderVorgabe(const QVariant &wert, const QVariant &vorgabe, const QSt
     return v.toString();
 }
 
-bool DatensatzVorhanden(const QString &tabelle, const QString &spalte, const QString &schluesselspalte,
-                        const QString &schluesselwert)
+bool DatensatzVorhanden(
+    const QString& tabelle, const QString& spalte, const QString& schluesselspalte, const QString& schluesselwert)
 {
     if (tabelle.isEmpty() || spalte.isEmpty() || schluesselspalte.isEmpty() || schluesselwert.isEmpty()) {
         meldungMitTitel(QApplication::applicationName(),
-                        QStringLiteral("Die Abfrage wird u.U eine falsche Rückgabe liefern, da mindestens ein "
-                                       "Parameter ungültig war!"),
-                        Symbol::Fehler);
+            QStringLiteral("Die Abfrage wird u.U eine falsche Rückgabe liefern, da mindestens ein "
+                           "Parameter ungültig war!"),
+            Symbol::Fehler);
         return false;
     }
     const QSqlDatabase db = hauptverbindung();
@@ -263,18 +263,18 @@ bool DatensatzVorhanden(const QString &tabelle, const QString &spalte, const QSt
     return q.exec() && q.next();
 }
 
-bool PositionenNeuNummerieren(qint64 schluessel, const QString &schluesselspalte, const QString &tabelle)
+bool PositionenNeuNummerieren(qint64 schluessel, const QString& schluesselspalte, const QString& tabelle)
 {
     QSqlDatabase db = hauptverbindung();
-    const auto melden = [](const DbFehler &f) {
+    const auto melden = [](const DbFehler& f) {
         fehlerProtokollieren(f, QStringLiteral("Fehler beim nummerieren der PositionenNeuNummerieren"),
-                             QStringLiteral("PositionenNeuNummerieren"));
+            QStringLiteral("PositionenNeuNummerieren"));
         return false;
     };
     if (!tabelleVorhanden(db, tabelle) || !spalteVorhanden(db, tabelle, schluesselspalte)
         || !spalteVorhanden(db, tabelle, QStringLiteral("Pos")))
-        return melden({ Jet::AllgemeinerFehler, QStringLiteral("Unbekannte Tabelle oder Spalte: %1.%2")
-                                                    .arg(tabelle, schluesselspalte) });
+        return melden({ Jet::AllgemeinerFehler,
+            QStringLiteral("Unbekannte Tabelle oder Spalte: %1.%2").arg(tabelle, schluesselspalte) });
 
     // Das Logbuch wird erst nach dem Zurückrollen geschrieben: in der Transaktion ginge der
     // Eintrag mit ihr verloren.
@@ -282,8 +282,8 @@ bool PositionenNeuNummerieren(qint64 schluessel, const QString &schluesselspalte
     if (!t.begonnen())
         return melden(t.fehler());
     int anzahl = 0;
-    if (const DbFehler f = positionenNummerieren(db, { tabelle, schluesselspalte }, sitzung().FirmenID, schluessel,
-                                                 &anzahl);
+    if (const DbFehler f
+        = positionenNummerieren(db, { tabelle, schluesselspalte }, sitzung().FirmenID, schluessel, &anzahl);
         f.istFehler()) {
         t.rollback();
         return melden(f);
@@ -298,11 +298,11 @@ bool PositionenNeuNummerieren(qint64 schluessel, const QString &schluesselspalte
     return true;
 }
 
-QString Ordnerauswahl(QWidget *eltern, const QString &titel)
+QString Ordnerauswahl(QWidget* eltern, const QString& titel)
 {
     const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString ordner = QFileDialog::getExistingDirectory(eltern, sitzung().Meldungstitel + QLatin1Char(' ') + titel,
-                                                             start, QFileDialog::ShowDirsOnly);
+    const QString ordner = QFileDialog::getExistingDirectory(
+        eltern, sitzung().Meldungstitel + QLatin1Char(' ') + titel, start, QFileDialog::ShowDirsOnly);
     return ordner.isEmpty() ? QString() : QDir(ordner).absolutePath() + QLatin1Char('/');
 }
 

@@ -21,13 +21,13 @@ class QWidget;
  * erscheint die Meldung mit der Anzahl und das erste leere Textfeld erhält den Fokus.
  * @return true, wenn mindestens ein Feld leer ist
  */
-bool PflichtfelderPruefen(const QList<QWidget *> &felder);
+bool PflichtfelderPruefen(const QList<QWidget*>& felder);
 
 /// Markiert alle Felder grau, ohne zu prüfen ("Zeige Pflichtfelder").
-void PflichtfelderZeigen(const QList<QWidget *> &felder);
+void PflichtfelderZeigen(const QList<QWidget*>& felder);
 
 /// Die vier Navigationsschaltflächen eines Fensters: erster, vorheriger, nächster, letzter.
-using Navigationsknoepfe = std::array<QAbstractButton *, 4>;
+using Navigationsknoepfe = std::array<QAbstractButton*, 4>;
 
 /**
  * Bewegt sich in einer Datensatzmenge von @p anzahl Sätzen: Schritt 0 zum ersten, 1 zurück,
@@ -35,38 +35,38 @@ using Navigationsknoepfe = std::array<QAbstractButton *, 4>;
  * das Ende hinaus bleibt die Position am Rand stehen.
  * @return die neue Position (0-basiert), -1 bei leerer Menge
  */
-int DatensatzNavigieren(const Navigationsknoepfe &cmdNav, int schritt, int position, int anzahl);
+int DatensatzNavigieren(const Navigationsknoepfe& cmdNav, int schritt, int position, int anzahl);
 
 /// Sortiert eine Liste nach der Spalte und kehrt die Richtung bei jedem Aufruf um.
-void SpalteSortieren(QAbstractItemView *liste, int spalte);
+void SpalteSortieren(QAbstractItemView* liste, int spalte);
 
 /// Sperrt (true) oder entsperrt (false) Eingabefelder samt passendem Hintergrund.
-void EingabenSperren(bool sperren, const QList<QWidget *> &felder);
+void EingabenSperren(bool sperren, const QList<QWidget*>& felder);
 
 /**
  * Der Wert als Text, oder die Vorgabe, wenn er NULL oder leer ist. Ein Format gilt für
  * Datumswerte (Qt-Datumsformat, z. B. "dd.MM.yyyy") und für Zahlen ("0.00": Anzahl der
  * Nachkommastellen, deutsch geschrieben).
  */
-QString WertOderVorgabe(const QVariant &wert, const QVariant &vorgabe, const QString &format = QString());
+QString WertOderVorgabe(const QVariant& wert, const QVariant& vorgabe, const QString& format = QString());
 
 /**
  * Gibt es in @p tabelle einen Satz mit @p schluesselspalte = @p schluesselwert? Tabelle und
  * Spalten werden gegen das Schema geprüft, der Wert gebunden. Ein leeres Argument zeigt die
  * Meldung über ungültige Parameter und ergibt false.
  */
-bool DatensatzVorhanden(const QString &tabelle, const QString &spalte, const QString &schluesselspalte,
-                        const QString &schluesselwert);
+bool DatensatzVorhanden(
+    const QString& tabelle, const QString& spalte, const QString& schluesselspalte, const QString& schluesselwert);
 
 /**
  * Nummeriert die Spalte Pos der Zeilen eines Eigentümers (schluesselspalte = schluessel,
  * FirmenID = aktueller Mandant) in ihrer Reihenfolge neu: 1, 2, 3, … ohne Lücken.
  * @return true, wenn Zeilen neu nummeriert wurden
  */
-bool PositionenNeuNummerieren(qint64 schluessel, const QString &schluesselspalte, const QString &tabelle);
+bool PositionenNeuNummerieren(qint64 schluessel, const QString& schluesselspalte, const QString& tabelle);
 
 /// Ordnerdialog ab dem Dokumente-Ordner; der Pfad mit abschließendem "/" oder leer.
-QString Ordnerauswahl(QWidget *eltern, const QString &titel);
+QString Ordnerauswahl(QWidget* eltern, const QString& titel);
 
 /// Wartet die Sekunden ab und hält dabei die Fenster bedienbar.
 void Warten(double sekunden);

@@ -9,7 +9,7 @@ constexpr int TwipsJePixel = 15;
 constexpr int Mindestgroesse = 5000;
 
 /// Auch "1234,0" und "1234.5" aus älteren Einstellungen werden als Zahl gelesen.
-int twipsLesen(const QString &text)
+int twipsLesen(const QString& text)
 {
     bool ok = false;
     const double wert = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
@@ -20,26 +20,19 @@ int twipsLesen(const QString &text)
 
 } // namespace
 
-Fensterlage fensterlageAusTexten(const QString &links, const QString &oben, const QString &breite,
-                                 const QString &hoehe)
+Fensterlage fensterlageAusTexten(const QString& links, const QString& oben, const QString& breite, const QString& hoehe)
 {
     const auto oderNull = [](int wert) { return wert > 0 ? wert : 0; };
     const auto oderMindestens = [](int wert) { return wert > 0 ? wert : Mindestgroesse; };
     return { oderNull(twipsLesen(links)), oderNull(twipsLesen(oben)), oderMindestens(twipsLesen(breite)),
-             oderMindestens(twipsLesen(hoehe)) };
+        oderMindestens(twipsLesen(hoehe)) };
 }
 
-int twipsInPixel(int twips)
-{
-    return int(std::lround(double(twips) / TwipsJePixel));
-}
+int twipsInPixel(int twips) { return int(std::lround(double(twips) / TwipsJePixel)); }
 
-int pixelInTwips(int pixel)
-{
-    return pixel * TwipsJePixel;
-}
+int pixelInTwips(int pixel) { return pixel * TwipsJePixel; }
 
-QRect aufBildschirm(const QRect &fenster, const QRect &verfuegbar)
+QRect aufBildschirm(const QRect& fenster, const QRect& verfuegbar)
 {
     if (verfuegbar.isEmpty())
         return fenster;

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QProgressBar>
 
-Fortschritt fortschrittsbalken(QProgressBar *balken)
+Fortschritt fortschrittsbalken(QProgressBar* balken)
 {
     return [balken = QPointer<QProgressBar>(balken)](qsizetype erledigt, qsizetype gesamt) {
         if (!balken)

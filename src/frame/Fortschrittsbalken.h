@@ -9,4 +9,4 @@ class QProgressBar;
  * der Balken zeichnet sich in Abständen neu, ohne Ereignisse zu verarbeiten (die Arbeit
  * läuft womöglich in einer offenen Transaktion).
  */
-Fortschritt fortschrittsbalken(QProgressBar *balken);
+Fortschritt fortschrittsbalken(QProgressBar* balken);

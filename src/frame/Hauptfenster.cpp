@@ -31,7 +31,7 @@
 
 namespace {
 
-Hauptfenster *g_hauptfenster = nullptr;
+Hauptfenster* g_hauptfenster = nullptr;
 
 const QString Beschriftung = QStringLiteral("TAV 2019");
 /// Meldung 116: der Befehl verlangt Administratorrechte.
@@ -42,15 +42,15 @@ const QString DatenbankManager = QStringLiteral("Datenbank-Manager");
 QHash<int, QIcon> befehlsbilder()
 {
     QHash<int, QIcon> bilder;
-    for (const Befehl &b : befehle())
+    for (const Befehl& b : befehle())
         bilder.insert(b.bild, QIcon(QStringLiteral(":/icons/bild%1.png").arg(b.bild)));
     return bilder;
 }
 
-std::optional<qint16> themaAusText(const QString &text)
+std::optional<qint16> themaAusText(const QString& text)
 {
     static const QStringList namen { QStringLiteral("Schwarz"), QStringLiteral("Blau"), QStringLiteral("Silber"),
-                                     QStringLiteral("Grün") };
+        QStringLiteral("Grün") };
     for (qint16 nr = 0; nr < qint16(namen.size()); ++nr) {
         if (text == namen.at(nr) || text == QString::number(nr))
             return nr;
@@ -59,21 +59,18 @@ std::optional<qint16> themaAusText(const QString &text)
 }
 
 /// Einstellungen halten Wahrheitswerte als Text; alles außer einem erkennbaren "falsch" gilt als wahr.
-bool istWahr(const QString &text)
+bool istWahr(const QString& text)
 {
     const QString t = text.trimmed();
     return !(t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
-             || t.compare(QLatin1String("Falsch"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"));
+        || t.compare(QLatin1String("Falsch"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"));
 }
 
 } // namespace
 
-Hauptfenster *hauptfenster()
-{
-    return g_hauptfenster;
-}
+Hauptfenster* hauptfenster() { return g_hauptfenster; }
 
-Hauptfenster::Hauptfenster(QWidget *parent)
+Hauptfenster::Hauptfenster(QWidget* parent)
     : QMainWindow(parent)
     , m_menueband(new Ribbon(this))
     , m_flaeche(new QMdiArea(this))
@@ -87,12 +84,12 @@ Hauptfenster::Hauptfenster(QWidget *parent)
     setCentralWidget(m_flaeche);
     m_flaeche->viewport()->installEventFilter(this);
 
-    auto *status = new QLabel(QStringLiteral("Status:"), this);
+    auto* status = new QLabel(QStringLiteral("Status:"), this);
     status->setMinimumWidth(60);
     statusBar()->addWidget(status);
     statusBar()->addWidget(m_statustext, 1);
 
-    connect(m_menueband, &Ribbon::ButtonClick, this, [this](const QString &id) { befehlAusfuehren(id); });
+    connect(m_menueband, &Ribbon::ButtonClick, this, [this](const QString& id) { befehlAusfuehren(id); });
     aufklappmenuesAnlegen();
     rahmenbefehleEinrichten();
     laden();
@@ -108,14 +105,13 @@ void Hauptfenster::laden()
 {
     frmSplash::anzeigen(this);
 
-    const Fensterlage lage = fensterlageAusTexten(
-        Einstellungen::lesen(QStringLiteral("MainLeft"), VorgabeLinksOben),
+    const Fensterlage lage = fensterlageAusTexten(Einstellungen::lesen(QStringLiteral("MainLeft"), VorgabeLinksOben),
         Einstellungen::lesen(QStringLiteral("MainTop"), VorgabeLinksOben),
         Einstellungen::lesen(QStringLiteral("MainWidth"), VorgabeGroesse),
         Einstellungen::lesen(QStringLiteral("MainHeight"), VorgabeGroesse));
-    const QRect gespeichert(twipsInPixel(lage.links), twipsInPixel(lage.oben), twipsInPixel(lage.breite),
-                            twipsInPixel(lage.hoehe));
-    const QScreen *bildschirm = screen();
+    const QRect gespeichert(
+        twipsInPixel(lage.links), twipsInPixel(lage.oben), twipsInPixel(lage.breite), twipsInPixel(lage.hoehe));
+    const QScreen* bildschirm = screen();
     const QRect lageAufBildschirm = aufBildschirm(gespeichert, bildschirm ? bildschirm->availableGeometry() : QRect());
     move(lageAufBildschirm.topLeft());
     resize(lageAufBildschirm.size());
@@ -123,9 +119,9 @@ void Hauptfenster::laden()
     statusBar()->setVisible(istWahr(Einstellungen::lesen(QStringLiteral("Statusbar"), QStringLiteral("True"))));
 
     const QString blzUpdate = Einstellungen::lesen(QStringLiteral("LastBLZUpdate"));
-    sitzung().LastBLZUpdate = blzUpdate.isEmpty() ? einstellungVerschluesseln(QDate::currentDate().toString(
-                                                        QLocale().dateFormat(QLocale::ShortFormat)))
-                                                  : blzUpdate;
+    sitzung().LastBLZUpdate = blzUpdate.isEmpty()
+        ? einstellungVerschluesseln(QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)))
+        : blzUpdate;
 
     MenueNeuAufbauen();
     ThemaSetzen(Einstellungen::lesen(QStringLiteral("Ribbon"), QStringLiteral("0")));
@@ -135,18 +131,18 @@ void Hauptfenster::MenueNeuAufbauen()
 {
     m_menueband->setTheme(0);
     m_menueband->setImageList(befehlsbilder());
-    for (const Registerkarte &r : befehlsRegisterkarten())
+    for (const Registerkarte& r : befehlsRegisterkarten())
         m_menueband->AddTab(r.schluessel, r.beschriftung);
-    for (const Befehlskategorie &k : befehlsKategorien())
+    for (const Befehlskategorie& k : befehlsKategorien())
         m_menueband->AddCat(k.id, k.registerkarte, k.beschriftung, false);
-    for (const Befehl &b : befehle()) {
+    for (const Befehl& b : befehle()) {
         m_menueband->AddButton(b.id, b.kategorie, b.beschriftung, b.bild, b.aufklappbar, b.tooltip);
         befehlFreigeben(b.id);
     }
     m_menueband->Refresh();
 }
 
-void Hauptfenster::ThemaSetzen(const QString &thema)
+void Hauptfenster::ThemaSetzen(const QString& thema)
 {
     if (const std::optional<qint16> nr = themaAusText(thema))
         m_menueband->setTheme(*nr);
@@ -157,7 +153,7 @@ void Hauptfenster::ThemaSetzen(const QString &thema)
     m_hintergrund->setHintergrundfarbe(farbe);
 }
 
-void Hauptfenster::setAktion(const QString &id, std::function<void()> aktion)
+void Hauptfenster::setAktion(const QString& id, std::function<void()> aktion)
 {
     if (!befehlsIds().contains(id))
         qWarning("Hauptfenster::setAktion: kein Befehl des Menübands: %s", qPrintable(id));
@@ -165,17 +161,17 @@ void Hauptfenster::setAktion(const QString &id, std::function<void()> aktion)
     befehlFreigeben(id);
 }
 
-void Hauptfenster::befehlFreigeben(const QString &id)
+void Hauptfenster::befehlFreigeben(const QString& id)
 {
     // Was noch nichts tut, bleibt gesperrt, statt auf einen Klick stumm zu bleiben.
     const bool frei = bool(m_aktionen.value(id));
-    if (QToolButton *knopf = m_menueband->schaltflaeche(id))
+    if (QToolButton* knopf = m_menueband->schaltflaeche(id))
         knopf->setEnabled(frei);
-    if (QAction *eintrag = m_menueeintraege.value(id))
+    if (QAction* eintrag = m_menueeintraege.value(id))
         eintrag->setEnabled(frei);
 }
 
-void Hauptfenster::befehlAusfuehren(const QString &id)
+void Hauptfenster::befehlAusfuehren(const QString& id)
 {
     if (!befehlsIds().contains(id))
         return;
@@ -201,15 +197,9 @@ void Hauptfenster::datenbankWechselUebernehmen()
     emit datenbankGewechselt();
 }
 
-void Hauptfenster::statustextSetzen(const QString &text)
-{
-    m_statustext->setText(text);
-}
+void Hauptfenster::statustextSetzen(const QString& text) { m_statustext->setText(text); }
 
-QString Hauptfenster::statustext() const
-{
-    return m_statustext->text();
-}
+QString Hauptfenster::statustext() const { return m_statustext->text(); }
 
 void Hauptfenster::rahmenbefehleEinrichten()
 {
@@ -221,19 +211,19 @@ void Hauptfenster::rahmenbefehleEinrichten()
     setAktion(QStringLiteral("Taschenrechner"), taschenrechnerStarten);
     setAktion(QStringLiteral("Ordner öffnen"), schriftverkehrOeffnen);
     setAktion(DatenbankManager, [] { frmDatenverknuepfung::Aufruf(); });
-    for (const Aufklappmenue &m : aufklappmenues())
+    for (const Aufklappmenue& m : aufklappmenues())
         setAktion(m.schaltflaeche, [this, name = m.name] { aufklappmenueZeigen(name); });
-    for (const Menueeintrag &e : aufklappmenueNamens(QStringLiteral("Ansicht"))->eintraege)
+    for (const Menueeintrag& e : aufklappmenueNamens(QStringLiteral("Ansicht"))->eintraege)
         setAktion(e.befehl, [this, thema = e.befehl] { ThemaSetzen(thema); });
 }
 
 void Hauptfenster::aufklappmenuesAnlegen()
 {
-    for (const Aufklappmenue &m : aufklappmenues()) {
-        auto *menue = new QMenu(this);
+    for (const Aufklappmenue& m : aufklappmenues()) {
+        auto* menue = new QMenu(this);
         menue->setObjectName(m.name);
-        for (const Menueeintrag &e : m.eintraege) {
-            QAction *eintrag = menue->addAction(e.befehl);
+        for (const Menueeintrag& e : m.eintraege) {
+            QAction* eintrag = menue->addAction(e.befehl);
             connect(eintrag, &QAction::triggered, this, [this, id = e.befehl] { befehlAusfuehren(id); });
             m_menueeintraege.insert(e.befehl, eintrag);
             befehlFreigeben(e.befehl);
@@ -242,7 +232,7 @@ void Hauptfenster::aufklappmenuesAnlegen()
     }
 }
 
-void Hauptfenster::aufklappmenueZeigen(const QString &name)
+void Hauptfenster::aufklappmenueZeigen(const QString& name)
 {
     const QRect knopf = m_menueband->schaltflaechenRechteck(aufklappmenueNamens(name)->schaltflaeche);
     m_menues.value(name)->popup(knopf.isValid() ? knopf.bottomLeft() : QCursor::pos());
@@ -254,19 +244,19 @@ void Hauptfenster::hintergrundAnpassen()
     m_menueband->Refresh();
 }
 
-bool Hauptfenster::eventFilter(QObject *objekt, QEvent *event)
+bool Hauptfenster::eventFilter(QObject* objekt, QEvent* event)
 {
     if (objekt == m_flaeche->viewport() && event->type() == QEvent::Resize)
         hintergrundAnpassen();
     return QMainWindow::eventFilter(objekt, event);
 }
 
-void Hauptfenster::closeEvent(QCloseEvent *event)
+void Hauptfenster::closeEvent(QCloseEvent* event)
 {
     // Kindfenster mit ungesicherten Eingaben dürfen das Schließen ablehnen; dann bleibt alles offen.
     m_flaeche->closeAllSubWindows();
-    const QList<QMdiSubWindow *> offen = m_flaeche->subWindowList();
-    if (std::any_of(offen.cbegin(), offen.cend(), [](const QMdiSubWindow *f) { return !f->isHidden(); })) {
+    const QList<QMdiSubWindow*> offen = m_flaeche->subWindowList();
+    if (std::any_of(offen.cbegin(), offen.cend(), [](const QMdiSubWindow* f) { return !f->isHidden(); })) {
         event->ignore();
         return;
     }

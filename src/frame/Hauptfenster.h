@@ -24,24 +24,23 @@ class frmBackground;
  * Das Erzeugen ist das Laden: Startbild, Lage aus den Einstellungen, Statusleiste,
  * LastBLZUpdate, Menüband und Thema.
  */
-class Hauptfenster : public QMainWindow
-{
+class Hauptfenster : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit Hauptfenster(QWidget *parent = nullptr);
+    explicit Hauptfenster(QWidget* parent = nullptr);
     ~Hauptfenster() override;
 
     /// Baut das Menüband aus der Befehlstabelle auf.
     void MenueNeuAufbauen();
     /// "Schwarz"/"0", "Blau"/"1", "Silber"/"2", "Grün"/"3"; anderes lässt das Thema stehen.
-    void ThemaSetzen(const QString &thema);
+    void ThemaSetzen(const QString& thema);
 
     /**
      * Trägt ein, was ein Befehl tut, und gibt seine Schaltfläche bzw. seinen Menüeintrag frei;
      * eine schon eingetragene Aktion wird ersetzt, eine leere sperrt den Befehl wieder.
      */
-    void setAktion(const QString &id, std::function<void()> aktion);
+    void setAktion(const QString& id, std::function<void()> aktion);
     /**
      * Führt einen Befehl aus (Schaltfläche oder Eintrag eines Aufklappmenüs): die Kennung
      * muss genau passen, sonst geschieht nichts. Befehle für Administratoren zeigen einem
@@ -49,7 +48,7 @@ public:
      * angemeldet ist (der Start blieb beim Datenverbindungs-Manager stehen), bleibt der
      * Manager erreichbar: er ist dann der einzige Weg zu einer Datenbank.
      */
-    void befehlAusfuehren(const QString &id);
+    void befehlAusfuehren(const QString& id);
 
     /**
      * Nach dem Wechsel auf eine andere Datenbankdatei: die Beschriftung nennt "SQL" im
@@ -57,40 +56,40 @@ public:
      */
     void datenbankWechselUebernehmen();
 
-    void statustextSetzen(const QString &text);
+    void statustextSetzen(const QString& text);
     QString statustext() const;
 
-    QMdiArea *arbeitsflaeche() const { return m_flaeche; }
-    Ribbon *menueband() const { return m_menueband; }
-    frmBackground *hintergrund() const { return m_hintergrund; }
+    QMdiArea* arbeitsflaeche() const { return m_flaeche; }
+    Ribbon* menueband() const { return m_menueband; }
+    frmBackground* hintergrund() const { return m_hintergrund; }
     /// Das Aufklappmenü eines Namens ("Report", "DB", "Ansicht"), nullptr wenn unbekannt.
-    QMenu *aufklappmenue(const QString &name) const { return m_menues.value(name); }
+    QMenu* aufklappmenue(const QString& name) const { return m_menues.value(name); }
 
 signals:
     /// Das Programm arbeitet jetzt mit einer anderen Datenbankdatei (DatenbankPfad der Sitzung).
     void datenbankGewechselt();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *objekt, QEvent *event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* objekt, QEvent* event) override;
 
 private:
     void laden();
     void rahmenbefehleEinrichten();
     void aufklappmenuesAnlegen();
-    void aufklappmenueZeigen(const QString &name);
-    void befehlFreigeben(const QString &id);
+    void aufklappmenueZeigen(const QString& name);
+    void befehlFreigeben(const QString& id);
     void hintergrundAnpassen();
     void einstellungenSpeichern() const;
 
-    Ribbon *m_menueband;
-    QMdiArea *m_flaeche;
-    frmBackground *m_hintergrund;
-    QLabel *m_statustext;
+    Ribbon* m_menueband;
+    QMdiArea* m_flaeche;
+    frmBackground* m_hintergrund;
+    QLabel* m_statustext;
     QHash<QString, std::function<void()>> m_aktionen;
-    QHash<QString, QMenu *> m_menues;
-    QHash<QString, QAction *> m_menueeintraege;
+    QHash<QString, QMenu*> m_menues;
+    QHash<QString, QAction*> m_menueeintraege;
 };
 
 /// Das Hauptfenster des Programms, nullptr, solange keines besteht.
-Hauptfenster *hauptfenster();
+Hauptfenster* hauptfenster();

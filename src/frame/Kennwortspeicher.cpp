@@ -15,32 +15,25 @@ namespace {
 /// Länger wartet die Anmeldung nicht auf einen Schlüsselbund, der nicht antwortet.
 constexpr int Zeitlimit = 5000;
 
-struct Auftragsergebnis
-{
+struct Auftragsergebnis {
     bool fertig = false;
     QKeychain::Error fehler = QKeychain::OtherError;
     QString text;
 };
 
-QString dienst()
-{
-    return sitzung().AppName.isEmpty() ? QStringLiteral("TAV") : sitzung().AppName;
-}
+QString dienst() { return sitzung().AppName.isEmpty() ? QStringLiteral("TAV") : sitzung().AppName; }
 
-QString schluessel(const QString &anwender)
-{
-    return QStringLiteral("PWD/") + anwender.toLower();
-}
+QString schluessel(const QString& anwender) { return QStringLiteral("PWD/") + anwender.toLower(); }
 
 /// Führt einen Auftrag aus und wartet auf ihn; der Auftrag löscht sich selbst, auch wenn er zu spät endet.
-Auftragsergebnis ausfuehren(QKeychain::Job *auftrag)
+Auftragsergebnis ausfuehren(QKeychain::Job* auftrag)
 {
     auto ergebnis = std::make_shared<Auftragsergebnis>();
     QEventLoop schleife;
-    QObject::connect(auftrag, &QKeychain::Job::finished, &schleife, [ergebnis, &schleife](QKeychain::Job *j) {
+    QObject::connect(auftrag, &QKeychain::Job::finished, &schleife, [ergebnis, &schleife](QKeychain::Job* j) {
         ergebnis->fertig = true;
         ergebnis->fehler = j->error();
-        if (auto *lesen = qobject_cast<QKeychain::ReadPasswordJob *>(j))
+        if (auto* lesen = qobject_cast<QKeychain::ReadPasswordJob*>(j))
             ergebnis->text = lesen->textData();
         schleife.quit();
     });
@@ -52,9 +45,9 @@ Auftragsergebnis ausfuehren(QKeychain::Job *auftrag)
     return *ergebnis;
 }
 
-Auftragsergebnis lesenAuftrag(const QString &anwender)
+Auftragsergebnis lesenAuftrag(const QString& anwender)
 {
-    auto *auftrag = new QKeychain::ReadPasswordJob(dienst());
+    auto* auftrag = new QKeychain::ReadPasswordJob(dienst());
     auftrag->setKey(schluessel(anwender));
     return ausfuehren(auftrag);
 }
@@ -73,7 +66,7 @@ bool verfuegbar()
     return *erreichbar;
 }
 
-QString lesen(const QString &anwender)
+QString lesen(const QString& anwender)
 {
     if (!verfuegbar())
         return {};
@@ -81,22 +74,22 @@ QString lesen(const QString &anwender)
     return e.fertig && e.fehler == QKeychain::NoError ? e.text : QString();
 }
 
-bool speichern(const QString &anwender, const QString &kennwort)
+bool speichern(const QString& anwender, const QString& kennwort)
 {
     if (!verfuegbar())
         return false;
-    auto *auftrag = new QKeychain::WritePasswordJob(dienst());
+    auto* auftrag = new QKeychain::WritePasswordJob(dienst());
     auftrag->setKey(schluessel(anwender));
     auftrag->setTextData(kennwort);
     const Auftragsergebnis e = ausfuehren(auftrag);
     return e.fertig && e.fehler == QKeychain::NoError;
 }
 
-void entfernen(const QString &anwender)
+void entfernen(const QString& anwender)
 {
     if (!verfuegbar())
         return;
-    auto *auftrag = new QKeychain::DeletePasswordJob(dienst());
+    auto* auftrag = new QKeychain::DeletePasswordJob(dienst());
     auftrag->setKey(schluessel(anwender));
     ausfuehren(auftrag);
 }

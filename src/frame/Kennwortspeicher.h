@@ -13,11 +13,11 @@ namespace Kennwortspeicher {
 bool verfuegbar();
 
 /// Das gespeicherte Kennwort des Anwenders, leer wenn keines da ist.
-QString lesen(const QString &anwender);
+QString lesen(const QString& anwender);
 
 /// @return false, wenn der Schlüsselbund das Kennwort nicht aufnimmt
-bool speichern(const QString &anwender, const QString &kennwort);
+bool speichern(const QString& anwender, const QString& kennwort);
 
-void entfernen(const QString &anwender);
+void entfernen(const QString& anwender);
 
 } // namespace Kennwortspeicher

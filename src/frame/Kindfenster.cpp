@@ -7,16 +7,16 @@
 
 #include <algorithm>
 
-QMdiSubWindow *kindfensterZeigen(QWidget *fenster)
+QMdiSubWindow* kindfensterZeigen(QWidget* fenster)
 {
-    Hauptfenster *h = hauptfenster();
+    Hauptfenster* h = hauptfenster();
     if (!h) {
         fenster->setAttribute(Qt::WA_DeleteOnClose);
         fenster->show();
         return nullptr;
     }
-    QMdiArea *flaeche = h->arbeitsflaeche();
-    QMdiSubWindow *unterfenster = flaeche->addSubWindow(fenster);
+    QMdiArea* flaeche = h->arbeitsflaeche();
+    QMdiSubWindow* unterfenster = flaeche->addSubWindow(fenster);
     unterfenster->setAttribute(Qt::WA_DeleteOnClose);
     // Ein Fenster fester Größe lässt sich auch nicht maximieren oder minimieren. Die feste Größe
     // setzt erst das aktivierte Layout.
@@ -24,26 +24,26 @@ QMdiSubWindow *kindfensterZeigen(QWidget *fenster)
         fenster->layout()->activate();
     if (fenster->minimumSize() == fenster->maximumSize())
         unterfenster->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                     | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     unterfenster->adjustSize();
     const QSize innen = flaeche->viewport()->size();
     // Größer als die Innenfläche wird ein Fenster nicht, soweit sein Layout es erlaubt.
     unterfenster->resize(unterfenster->size().boundedTo(innen).expandedTo(unterfenster->minimumSizeHint()));
     const QSize groesse = unterfenster->size();
-    unterfenster->move(std::max(0, (innen.width() - groesse.width()) / 2),
-                       std::max(0, (innen.height() - groesse.height()) / 2));
+    unterfenster->move(
+        std::max(0, (innen.width() - groesse.width()) / 2), std::max(0, (innen.height() - groesse.height()) / 2));
     unterfenster->show();
     flaeche->setActiveSubWindow(unterfenster);
     return unterfenster;
 }
 
-QList<QMdiSubWindow *> kindfensterListe()
+QList<QMdiSubWindow*> kindfensterListe()
 {
-    Hauptfenster *h = hauptfenster();
-    return h ? h->arbeitsflaeche()->subWindowList() : QList<QMdiSubWindow *>();
+    Hauptfenster* h = hauptfenster();
+    return h ? h->arbeitsflaeche()->subWindowList() : QList<QMdiSubWindow*>();
 }
 
-void kindfensterAktivieren(QMdiSubWindow *fenster)
+void kindfensterAktivieren(QMdiSubWindow* fenster)
 {
     if (fenster->isMinimized())
         fenster->showNormal();

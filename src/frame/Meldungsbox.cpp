@@ -11,7 +11,7 @@
 namespace {
 
 Meldungsabfang g_abfang;
-std::function<QString(const QString &)> g_eingabeAntwort;
+std::function<QString(const QString&)> g_eingabeAntwort;
 
 QMessageBox::Icon icon(Symbol s)
 {
@@ -28,27 +28,24 @@ QMessageBox::Icon icon(Symbol s)
     return QMessageBox::Information;
 }
 
-QString titel()
-{
-    return sitzung().Meldungstitel.isEmpty() ? QStringLiteral("TAV 2019 ") : sitzung().Meldungstitel;
-}
+QString titel() { return sitzung().Meldungstitel.isEmpty() ? QStringLiteral("TAV 2019 ") : sitzung().Meldungstitel; }
 
-Antwort zeigen(const MeldungsInhalt &inhalt, QWidget *eltern)
+Antwort zeigen(const MeldungsInhalt& inhalt, QWidget* eltern)
 {
     if (g_abfang)
         return g_abfang(inhalt);
 
     QApplication::restoreOverrideCursor();
     QMessageBox box(icon(inhalt.symbol), inhalt.titel, inhalt.text, QMessageBox::NoButton,
-                    eltern ? eltern : QApplication::activeWindow());
+        eltern ? eltern : QApplication::activeWindow());
     if (!inhalt.jaNein) {
         box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.exec();
         return Antwort::Ok;
     }
-    QPushButton *ja = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-    QPushButton *nein = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
-    QPushButton *abbrechen
+    QPushButton* ja = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* nein = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    QPushButton* abbrechen
         = inhalt.mitAbbrechen ? box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole) : nullptr;
     box.setDefaultButton(inhalt.neinVorgewaehlt ? nein : ja);
     box.setEscapeButton(abbrechen ? abbrechen : nein);
@@ -58,44 +55,41 @@ Antwort zeigen(const MeldungsInhalt &inhalt, QWidget *eltern)
     return abbrechen && box.clickedButton() == abbrechen ? Antwort::Abbrechen : Antwort::Nein;
 }
 
-QString mitAnhang(qint64 id, const QString &anhang)
-{
-    return MeldungLesen(id) + anhang;
-}
+QString mitAnhang(qint64 id, const QString& anhang) { return MeldungLesen(id) + anhang; }
 
 } // namespace
 
-void meldung(const QString &text, Symbol symbol, QWidget *eltern)
+void meldung(const QString& text, Symbol symbol, QWidget* eltern)
 {
     zeigen({ titel(), text, symbol, false, false }, eltern);
 }
 
-void meldungMitTitel(const QString &fenstertitel, const QString &text, Symbol symbol, QWidget *eltern)
+void meldungMitTitel(const QString& fenstertitel, const QString& text, Symbol symbol, QWidget* eltern)
 {
     zeigen({ fenstertitel, text, symbol, false, false }, eltern);
 }
 
-bool frage(const QString &text, bool neinVorgewaehlt, Symbol symbol, QWidget *eltern)
+bool frage(const QString& text, bool neinVorgewaehlt, Symbol symbol, QWidget* eltern)
 {
     return zeigen({ titel(), text, symbol, true, neinVorgewaehlt }, eltern) == Antwort::Ja;
 }
 
-Antwort frageMitAbbrechen(const QString &text, QWidget *eltern)
+Antwort frageMitAbbrechen(const QString& text, QWidget* eltern)
 {
     return zeigen({ titel(), text, Symbol::Frage, true, false, true }, eltern);
 }
 
-void katalogmeldung(qint64 id, Symbol symbol, const QString &anhang, QWidget *eltern)
+void katalogmeldung(qint64 id, Symbol symbol, const QString& anhang, QWidget* eltern)
 {
     meldung(mitAnhang(id, anhang), symbol, eltern);
 }
 
-bool katalogfrage(qint64 id, bool neinVorgewaehlt, const QString &anhang, QWidget *eltern)
+bool katalogfrage(qint64 id, bool neinVorgewaehlt, const QString& anhang, QWidget* eltern)
 {
     return frage(mitAnhang(id, anhang), neinVorgewaehlt, Symbol::Frage, eltern);
 }
 
-QString eingabe(const QString &aufforderung, const QString &vorgabe, QWidget *eltern)
+QString eingabe(const QString& aufforderung, const QString& vorgabe, QWidget* eltern)
 {
     if (g_abfang) {
         g_abfang({ titel(), aufforderung, Symbol::Frage, false, false });
@@ -110,7 +104,7 @@ QString eingabe(const QString &aufforderung, const QString &vorgabe, QWidget *el
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
-void meldungenAbfangen(Meldungsabfang abfang, std::function<QString(const QString &)> eingabeAntwort)
+void meldungenAbfangen(Meldungsabfang abfang, std::function<QString(const QString&)> eingabeAntwort)
 {
     g_abfang = std::move(abfang);
     g_eingabeAntwort = std::move(eingabeAntwort);

@@ -16,8 +16,8 @@ QStringList OdbcQuellenAuflisten()
     SQLSMALLINT beschreibungLaenge = 0;
     SQLUSMALLINT richtung = SQL_FETCH_FIRST;
     while (SQL_SUCCEEDED(SQLDataSources(umgebung, richtung, name, sizeof(name), &nameLaenge, beschreibung,
-                                        sizeof(beschreibung), &beschreibungLaenge))) {
-        const QString quelle = QString::fromLocal8Bit(reinterpret_cast<const char *>(name), nameLaenge).trimmed();
+        sizeof(beschreibung), &beschreibungLaenge))) {
+        const QString quelle = QString::fromLocal8Bit(reinterpret_cast<const char*>(name), nameLaenge).trimmed();
         if (!quelle.isEmpty())
             quellen.append(quelle);
         richtung = SQL_FETCH_NEXT;

@@ -12,17 +12,17 @@ namespace {
 
 const QString Beschreibung = QStringLiteral("Fehler beim Ermitteln der PLZ.");
 
-void feldSetzen(QWidget *feld, const QString &text)
+void feldSetzen(QWidget* feld, const QString& text)
 {
-    if (auto *e = qobject_cast<QLineEdit *>(feld))
+    if (auto* e = qobject_cast<QLineEdit*>(feld))
         e->setText(text);
-    else if (auto *c = qobject_cast<QComboBox *>(feld))
+    else if (auto* c = qobject_cast<QComboBox*>(feld))
         c->setCurrentText(text);
 }
 
 } // namespace
 
-Ortsangabe ortZurPLZ(const QString &plz)
+Ortsangabe ortZurPLZ(const QString& plz)
 {
     QSqlQuery q(hauptverbindung());
     q.setForwardOnly(true);
@@ -37,14 +37,14 @@ Ortsangabe ortZurPLZ(const QString &plz)
     return { q.value(0).toString(), q.value(1).toString() };
 }
 
-void FindeOrt(const QString &plz, QWidget *ortFeld, QWidget *regionFeld)
+void FindeOrt(const QString& plz, QWidget* ortFeld, QWidget* regionFeld)
 {
     const Ortsangabe ort = ortZurPLZ(plz);
     feldSetzen(ortFeld, ort.Ort);
     feldSetzen(regionFeld, ort.Bundesland);
 }
 
-QString FindePLZ(const QString &ort)
+QString FindePLZ(const QString& ort)
 {
     QSqlQuery q(hauptverbindung());
     q.setForwardOnly(true);

@@ -14,14 +14,11 @@ namespace {
 
 const QString Handbuch = QStringLiteral("Hilfe/Benutzerhandbuch.pdf");
 
-QString imProgrammordner(const QString &pfad)
-{
-    return QDir(sitzung().Programmordner).filePath(pfad);
-}
+QString imProgrammordner(const QString& pfad) { return QDir(sitzung().Programmordner).filePath(pfad); }
 
 } // namespace
 
-QString ProgrammFuerDateiErmitteln(const QString &datei)
+QString ProgrammFuerDateiErmitteln(const QString& datei)
 {
     const QString programm = Shell::zugeordnetesProgramm(datei);
     if (programm.isEmpty())
@@ -37,7 +34,7 @@ void benutzerhandbuchOeffnen()
     if (programm.isEmpty()) {
         meldung(QStringLiteral("Um das Benutzerhandbuch.pdf zu starten, konnte kein passendendes Programm "
                                "ermittelt werden."),
-                Symbol::Information);
+            Symbol::Information);
         return;
     }
     // Ein fehlendes Handbuch wird vor dem Start erkannt: das Anzeigeprogramm selbst würde
@@ -46,14 +43,14 @@ void benutzerhandbuchOeffnen()
         meldung(QStringLiteral("Die Hilfedatei wurde nicht im Verzeichnis %1 gefunden!").arg(datei), Symbol::Fehler);
 }
 
-bool pdfOeffnen(const QString &datei)
+bool pdfOeffnen(const QString& datei)
 {
     const QString programm = Shell::zugeordnetesProgramm(datei);
     if (QFileInfo(datei).isFile() && Shell::programmStarten(programm, { datei }))
         return true;
     meldung(QStringLiteral("Das Benutzerhandbuch konnte nicht geladen werden!\n"
                            "Es konnte kein Programm zum Anzeigen von PDF-Dateien ermittelt werden!"),
-            Symbol::Warnung);
+        Symbol::Warnung);
     return false;
 }
 
@@ -62,22 +59,13 @@ QString herstellerseite()
     return Einstellungen::lesen(QStringLiteral("Herstellerseite"), QStringLiteral("https://www.ebrix.de"));
 }
 
-void herstellerseiteOeffnen()
-{
-    Shell::oeffnen(herstellerseite());
-}
+void herstellerseiteOeffnen() { Shell::oeffnen(herstellerseite()); }
 
-void schriftverkehrOeffnen()
-{
-    Shell::oeffnen(imProgrammordner(QStringLiteral("Schriftverkehr")));
-}
+void schriftverkehrOeffnen() { Shell::oeffnen(imProgrammordner(QStringLiteral("Schriftverkehr"))); }
 
-void taschenrechnerStarten()
-{
-    Shell::programmStarten(Shell::taschenrechner(), {});
-}
+void taschenrechnerStarten() { Shell::programmStarten(Shell::taschenrechner(), {}); }
 
-void karteZeigen(const QString &plz, const QString &ort, const QString &strasse)
+void karteZeigen(const QString& plz, const QString& ort, const QString& strasse)
 {
     const QString adresse = kartenadresseText(plz, ort, strasse);
     if (!adresse.isEmpty())

@@ -9,13 +9,13 @@
  */
 
 /// "\"Programm\" \"Datei\"" mit dem der Datei zugeordneten Programm, leer, wenn es keines gibt.
-QString ProgrammFuerDateiErmitteln(const QString &datei);
+QString ProgrammFuerDateiErmitteln(const QString& datei);
 
 /// Öffnet Hilfe/Benutzerhandbuch.pdf im Programmordner; Meldung, wenn kein Programm oder die Datei fehlt.
 void benutzerhandbuchOeffnen();
 
 /// Öffnet eine vom Programm erzeugte PDF-Datei; bei jedem Fehlschlag eine Warnung und false.
-bool pdfOeffnen(const QString &datei);
+bool pdfOeffnen(const QString& datei);
 
 /// Die Seite des Herstellers (Einstellung "Herstellerseite").
 QString herstellerseite();
@@ -28,4 +28,4 @@ void schriftverkehrOeffnen();
 void taschenrechnerStarten();
 
 /// Öffnet den Routenplaner mit der Adresse im Standardbrowser; ohne PLZ und Ort geschieht nichts.
-void karteZeigen(const QString &plz, const QString &ort, const QString &strasse);
+void karteZeigen(const QString& plz, const QString& ort, const QString& strasse);

@@ -6,7 +6,7 @@
 #include "frmNummerkreise.h"
 #include "frmProgrammSperren.h"
 
-void rahmenBefehleRegistrieren(Hauptfenster &hauptfenster)
+void rahmenBefehleRegistrieren(Hauptfenster& hauptfenster)
 {
     hauptfenster.setAktion(QStringLiteral("Sperren"), [&hauptfenster] { frmProgrammSperren::Aufruf(&hauptfenster); });
     hauptfenster.setAktion(QStringLiteral("Anwender"), [] { frmAnwender::Aufruf(); });

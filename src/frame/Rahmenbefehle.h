@@ -7,4 +7,4 @@ class Hauptfenster;
  * "Mandant wechsel" und "Nummernkreise". Ob ein Befehl Administratorrechte verlangt, prüft
  * das Hauptfenster vor der Aktion.
  */
-void rahmenBefehleRegistrieren(Hauptfenster &hauptfenster);
+void rahmenBefehleRegistrieren(Hauptfenster& hauptfenster);

@@ -14,5 +14,5 @@ class QWidget;
  * "Fehler ist aufgetreten:", Zeilenumbruch und den Text der Datenbank unter dem Titel "FEHLER";
  * mit @p text (etwa einer Katalogmeldung) diesen mit @p symbol.
  */
-void speicherfehlerZeigen(const DbFehler &fehler, const QString &beschreibung, const QString &funktionsname,
-                          QWidget *eltern, const QString &text = QString(), Symbol symbol = Symbol::Fehler);
+void speicherfehlerZeigen(const DbFehler& fehler, const QString& beschreibung, const QString& funktionsname,
+    QWidget* eltern, const QString& text = QString(), Symbol symbol = Symbol::Fehler);

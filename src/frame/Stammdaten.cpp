@@ -11,32 +11,28 @@
 
 namespace {
 
-template<class T>
-T mitFehler(DbFehler *ziel, DbFehler fehler, T ergebnis = T())
+template <class T> T mitFehler(DbFehler* ziel, DbFehler fehler, T ergebnis = T())
 {
     if (ziel)
         *ziel = std::move(fehler);
     return ergebnis;
 }
 
-DbFehler ausAbfrage(const QSqlQuery &q)
-{
-    return dbFehlerKlassifizieren(q.lastError());
-}
+DbFehler ausAbfrage(const QSqlQuery& q) { return dbFehlerKlassifizieren(q.lastError()); }
 
-QVariant zeitstempel(const Stammdatenbeschreibung &b)
+QVariant zeitstempel(const Stammdatenbeschreibung& b)
 {
     return b.stempelNurDatum ? QVariant(QDate::currentDate()) : QVariant(QDateTime::currentDateTime());
 }
 
-DbFehler keineZeile(const Stammdatenbeschreibung &b, const QVariant &schluessel)
+DbFehler keineZeile(const Stammdatenbeschreibung& b, const QVariant& schluessel)
 {
     return { Jet::KeinAktuellerDatensatz,
-             QStringLiteral("Kein aktueller Datensatz: %1 %2 gibt es nicht.").arg(b.tabelle, schluessel.toString()) };
+        QStringLiteral("Kein aktueller Datensatz: %1 %2 gibt es nicht.").arg(b.tabelle, schluessel.toString()) };
 }
 
 /// Fügt die Zeile ein; @p schluessel ungültig heißt, die Datenbank vergibt ihn.
-QVariant einfuegen(const Stammdatenbeschreibung &b, QVariantMap werte, const QVariant &schluessel, DbFehler *fehler)
+QVariant einfuegen(const Stammdatenbeschreibung& b, QVariantMap werte, const QVariant& schluessel, DbFehler* fehler)
 {
     if (schluessel.isValid())
         werte.insert(b.schluessel.spalte, schluessel);
@@ -47,8 +43,8 @@ QVariant einfuegen(const Stammdatenbeschreibung &b, QVariantMap werte, const QVa
     QSqlQuery q(hauptverbindung());
     q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(b.tabelle, werte.keys().join(QLatin1Char(',')),
-                       QStringList(werte.size(), QStringLiteral("?")).join(QLatin1Char(','))));
-    for (const QVariant &w : std::as_const(werte))
+                      QStringList(werte.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+    for (const QVariant& w : std::as_const(werte))
         q.addBindValue(w);
     if (!q.exec())
         return mitFehler<QVariant>(fehler, ausAbfrage(q));
@@ -57,7 +53,7 @@ QVariant einfuegen(const Stammdatenbeschreibung &b, QVariantMap werte, const QVa
 
 } // namespace
 
-QVariantList stammdatenSchluessel(const Stammdatenbeschreibung &b, DbFehler *fehler)
+QVariantList stammdatenSchluessel(const Stammdatenbeschreibung& b, DbFehler* fehler)
 {
     QSqlQuery q(hauptverbindung());
     q.setForwardOnly(true);
@@ -71,7 +67,7 @@ QVariantList stammdatenSchluessel(const Stammdatenbeschreibung &b, DbFehler *feh
     return schluessel;
 }
 
-QSqlRecord stammdatensatzLesen(const Stammdatenbeschreibung &b, const QVariant &schluessel, DbFehler *fehler)
+QSqlRecord stammdatensatzLesen(const Stammdatenbeschreibung& b, const QVariant& schluessel, DbFehler* fehler)
 {
     QSqlQuery q(hauptverbindung());
     q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(b.tabelle, b.schluessel.spalte));
@@ -83,8 +79,8 @@ QSqlRecord stammdatensatzLesen(const Stammdatenbeschreibung &b, const QVariant &
     return q.record();
 }
 
-QVariant stammdatenSuchen(const Stammdatenbeschreibung &b, const QString &spalte, const QVariant &wert,
-                          DbFehler *fehler)
+QVariant stammdatenSuchen(
+    const Stammdatenbeschreibung& b, const QString& spalte, const QVariant& wert, DbFehler* fehler)
 {
     QSqlQuery q(hauptverbindung());
     q.prepare(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3 = ?").arg(b.schluessel.spalte, b.tabelle, spalte));
@@ -94,7 +90,7 @@ QVariant stammdatenSuchen(const Stammdatenbeschreibung &b, const QString &spalte
     return q.isNull(0) ? QVariant() : q.value(0);
 }
 
-bool stammdatenTextVorhanden(const Stammdatenbeschreibung &b, const QString &text, DbFehler *fehler)
+bool stammdatenTextVorhanden(const Stammdatenbeschreibung& b, const QString& text, DbFehler* fehler)
 {
     // Die Tabellen sind klein; verglichen wird hier, weil die Datenbank Umlaute nur mit
     // Rücksicht auf die Schreibweise vergleicht.
@@ -110,7 +106,7 @@ bool stammdatenTextVorhanden(const Stammdatenbeschreibung &b, const QString &tex
     return false;
 }
 
-QVariant stammdatensatzAnlegen(const Stammdatenbeschreibung &b, const QVariantMap &werte, DbFehler *fehler)
+QVariant stammdatensatzAnlegen(const Stammdatenbeschreibung& b, const QVariantMap& werte, DbFehler* fehler)
 {
     switch (b.schluessel.vergabe) {
     case Schluesselvergabe::Nummernkreis: {
@@ -146,11 +142,11 @@ QVariant stammdatensatzAnlegen(const Stammdatenbeschreibung &b, const QVariantMa
     case Schluesselvergabe::Keine:
         break;
     }
-    return mitFehler<QVariant>(fehler, { Jet::AllgemeinerFehler,
-                                         QStringLiteral("In %1 werden keine Zeilen angelegt.").arg(b.tabelle) });
+    return mitFehler<QVariant>(
+        fehler, { Jet::AllgemeinerFehler, QStringLiteral("In %1 werden keine Zeilen angelegt.").arg(b.tabelle) });
 }
 
-DbFehler stammdatensatzAendern(const Stammdatenbeschreibung &b, const QVariant &schluessel, const QVariantMap &werte)
+DbFehler stammdatensatzAendern(const Stammdatenbeschreibung& b, const QVariant& schluessel, const QVariantMap& werte)
 {
     // Nichts zu schreiben: der Satz muss nur noch da sein.
     if (werte.isEmpty() && !b.mitStempel) {
@@ -164,12 +160,12 @@ DbFehler stammdatensatzAendern(const Stammdatenbeschreibung &b, const QVariant &
         spalten.insert(QStringLiteral("AenderungsAnwender"), sitzung().Anwender);
     }
     QStringList zuweisungen;
-    for (const QString &spalte : spalten.keys())
+    for (const QString& spalte : spalten.keys())
         zuweisungen.append(spalte + QStringLiteral(" = ?"));
     QSqlQuery q(hauptverbindung());
     q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                   .arg(b.tabelle, zuweisungen.join(QStringLiteral(", ")), b.schluessel.spalte));
-    for (const QVariant &w : std::as_const(spalten))
+    for (const QVariant& w : std::as_const(spalten))
         q.addBindValue(w);
     q.addBindValue(schluessel);
     if (!q.exec())
@@ -177,7 +173,7 @@ DbFehler stammdatensatzAendern(const Stammdatenbeschreibung &b, const QVariant &
     return q.numRowsAffected() == 0 ? keineZeile(b, schluessel) : DbFehler();
 }
 
-DbFehler stammdatensatzLoeschen(const Stammdatenbeschreibung &b, const QVariant &schluessel)
+DbFehler stammdatensatzLoeschen(const Stammdatenbeschreibung& b, const QVariant& schluessel)
 {
     QSqlQuery q(hauptverbindung());
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(b.tabelle, b.schluessel.spalte));

@@ -1,6 +1,6 @@
 #include "Stammdatenbeschreibung.h"
 
-void Rueckmeldung::zeigen(QWidget *eltern) const
+void Rueckmeldung::zeigen(QWidget* eltern) const
 {
     if (katalog != 0)
         katalogmeldung(katalog, symbol, QString(), eltern);
@@ -13,7 +13,7 @@ QStringList Stammdatenbeschreibung::pflichtspalten(Pflichtfall fall) const
     QStringList spalten;
     if (schluessel.pflicht.testFlag(fall))
         spalten.append(schluessel.spalte);
-    for (const Stammdatenfeld &f : felder) {
+    for (const Stammdatenfeld& f : felder) {
         if (f.pflicht.testFlag(fall))
             spalten.append(f.spalte);
     }

@@ -30,8 +30,7 @@ enum class Feldart {
     Liste, ///< editierbare Auswahlliste; der Editor speichert ihren Text, füllen muss sie das Fenster
 };
 
-struct Stammdatenfeld
-{
+struct Stammdatenfeld {
     QString spalte;
     QString beschriftung;
     QString tooltip;
@@ -53,8 +52,7 @@ enum class Schluesselvergabe {
     Keine, ///< der Editor legt keine Zeilen an
 };
 
-struct Stammdatenschluessel
-{
+struct Stammdatenschluessel {
     QString spalte;
     /// Leer: das Schlüsselfeld wird nicht gezeigt (etwa eine Zählerspalte).
     QString beschriftung;
@@ -68,24 +66,22 @@ struct Stammdatenschluessel
 enum class Funktion { BitteWaehlen, Hinzufuegen, Bearbeiten, Loeschen, PflichtfelderZeigen };
 
 /// Was nach einer Aktion erscheint: nichts, eine Katalogmeldung oder ein fester Text.
-struct Rueckmeldung
-{
+struct Rueckmeldung {
     qint64 katalog = 0;
     QString text;
     Symbol symbol = Symbol::Information;
 
     static Rueckmeldung Katalog(qint64 id, Symbol symbol = Symbol::Information) { return { id, {}, symbol }; }
-    static Rueckmeldung Text(const QString &text, Symbol symbol = Symbol::Information) { return { 0, text, symbol }; }
+    static Rueckmeldung Text(const QString& text, Symbol symbol = Symbol::Information) { return { 0, text, symbol }; }
 
     bool leer() const { return katalog == 0 && text.isEmpty(); }
-    void zeigen(QWidget *eltern = nullptr) const;
+    void zeigen(QWidget* eltern = nullptr) const;
 };
 
 /// Welche Felder ein Editor nach dem Speichern einer neuen Zeile leert.
 enum class Felderleeren { Keine, OhneSchluessel, Alle };
 
-struct Stammdatenbeschreibung
-{
+struct Stammdatenbeschreibung {
     QString fenstername; ///< Objektname des Fensters, etwa "frmAnreden"; auch Funktionsname im Logbuch
     QString titel; ///< Fenstertitel
     QString rahmentitel; ///< Titel eines Rahmens um die Felder; leer: kein Rahmen

@@ -30,29 +30,26 @@ namespace {
 const QString Datumsformat = QStringLiteral("dd.MM.yyyy");
 
 /// Ein leerer, aber nicht NULL gebundener Text.
-QVariant leererText()
-{
-    return QVariant(QStringLiteral(""));
-}
+QVariant leererText() { return QVariant(QStringLiteral("")); }
 
-QString feldtext(const QWidget *feld)
+QString feldtext(const QWidget* feld)
 {
-    if (const auto *e = qobject_cast<const QLineEdit *>(feld))
+    if (const auto* e = qobject_cast<const QLineEdit*>(feld))
         return e->text();
-    if (const auto *c = qobject_cast<const QComboBox *>(feld))
+    if (const auto* c = qobject_cast<const QComboBox*>(feld))
         return c->currentText();
     return {};
 }
 
-void feldSetzen(QWidget *feld, const QString &text)
+void feldSetzen(QWidget* feld, const QString& text)
 {
-    if (auto *e = qobject_cast<QLineEdit *>(feld))
+    if (auto* e = qobject_cast<QLineEdit*>(feld))
         e->setText(text);
-    else if (auto *c = qobject_cast<QComboBox *>(feld))
+    else if (auto* c = qobject_cast<QComboBox*>(feld))
         c->setCurrentText(text);
 }
 
-bool istGanzzahl(const QString &text)
+bool istGanzzahl(const QString& text)
 {
     bool ok = false;
     text.toLongLong(&ok);
@@ -60,7 +57,7 @@ bool istGanzzahl(const QString &text)
 }
 
 /// Datum mit Uhrzeit wie gespeichert, ein reines Datum ohne; NULL als leerer Text.
-QString zeitstempelText(const QVariant &wert)
+QString zeitstempelText(const QVariant& wert)
 {
     if (wert.isNull() || wert.toString().isEmpty())
         return {};
@@ -69,7 +66,7 @@ QString zeitstempelText(const QVariant &wert)
     return wert.toDateTime().toString(Datumsformat + QStringLiteral(" hh:mm:ss"));
 }
 
-QString anzeigetext(const QVariant &wert, Feldart art)
+QString anzeigetext(const QVariant& wert, Feldart art)
 {
     if (wert.isNull())
         return {};
@@ -86,7 +83,7 @@ QString anzeigetext(const QVariant &wert, Feldart art)
     return wert.toString();
 }
 
-QVariant speicherwert(const QString &text, const Stammdatenfeld &f)
+QVariant speicherwert(const QString& text, const Stammdatenfeld& f)
 {
     const QString t = text.trimmed();
     switch (f.art) {
@@ -109,7 +106,7 @@ QVariant speicherwert(const QString &text, const Stammdatenfeld &f)
     return text;
 }
 
-QString funktionstext(Funktion f, const Stammdatenbeschreibung &b)
+QString funktionstext(Funktion f, const Stammdatenbeschreibung& b)
 {
     switch (f) {
     case Funktion::BitteWaehlen:
@@ -126,9 +123,9 @@ QString funktionstext(Funktion f, const Stammdatenbeschreibung &b)
     return {};
 }
 
-QLineEdit *stempelfeld(const QString &name, QWidget *eltern)
+QLineEdit* stempelfeld(const QString& name, QWidget* eltern)
 {
-    auto *feld = new QLineEdit(eltern);
+    auto* feld = new QLineEdit(eltern);
     feld->setObjectName(name);
     feld->setReadOnly(true);
     return feld;
@@ -136,13 +133,13 @@ QLineEdit *stempelfeld(const QString &name, QWidget *eltern)
 
 } // namespace
 
-Stammdateneditor::Stammdateneditor(Stammdatenbeschreibung beschreibung, QWidget *eltern)
+Stammdateneditor::Stammdateneditor(Stammdatenbeschreibung beschreibung, QWidget* eltern)
     : QWidget(eltern)
     , m_beschreibung(std::move(beschreibung))
     , m_funktionen(new QComboBox(this))
     , m_ausfuehren(new QPushButton(QStringLiteral("Ausführen"), this))
 {
-    const Stammdatenbeschreibung &b = m_beschreibung;
+    const Stammdatenbeschreibung& b = m_beschreibung;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setObjectName(b.fenstername);
     setWindowTitle(b.titel);
@@ -152,13 +149,13 @@ Stammdateneditor::Stammdateneditor(Stammdatenbeschreibung beschreibung, QWidget 
     m_ausfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
     for (Funktion f : b.funktionen)
         m_funktionen->addItem(funktionstext(f, b), int(f));
-    auto *oben = new QHBoxLayout;
+    auto* oben = new QHBoxLayout;
     oben->addWidget(m_funktionen, 1);
     oben->addWidget(m_ausfuehren);
 
-    auto *formular = new QFormLayout;
+    auto* formular = new QFormLayout;
     if (!b.schluessel.beschriftung.isEmpty()) {
-        auto *schluessel = new QLineEdit(this);
+        auto* schluessel = new QLineEdit(this);
         schluessel->setObjectName(QStringLiteral("txt") + b.schluessel.spalte);
         schluessel->setReadOnly(true);
         schluessel->setToolTip(b.schluessel.tooltip);
@@ -167,45 +164,45 @@ Stammdateneditor::Stammdateneditor(Stammdatenbeschreibung beschreibung, QWidget 
         schluessel->installEventFilter(this);
         formular->addRow(b.schluessel.beschriftung, schluessel);
     }
-    for (const Stammdatenfeld &f : b.felder) {
-        QWidget *feld = feldErzeugen(f);
+    for (const Stammdatenfeld& f : b.felder) {
+        QWidget* feld = feldErzeugen(f);
         if (f.einheit.isEmpty()) {
             formular->addRow(f.beschriftung, feld);
             continue;
         }
-        auto *zeile = new QHBoxLayout;
+        auto* zeile = new QHBoxLayout;
         zeile->addWidget(feld, 1);
         zeile->addWidget(new QLabel(f.einheit, this));
         formular->addRow(f.beschriftung, zeile);
     }
 
-    auto *navigation = new QHBoxLayout;
+    auto* navigation = new QHBoxLayout;
     m_nav = navigationsleiste(this, navigation, [this](int schritt) { navigieren(schritt); });
 
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(oben);
     if (b.rahmentitel.isEmpty()) {
         layout->addLayout(formular);
     } else {
-        auto *rahmen = new QGroupBox(b.rahmentitel, this);
+        auto* rahmen = new QGroupBox(b.rahmentitel, this);
         rahmen->setLayout(formular);
         layout->addWidget(rahmen);
     }
     layout->addLayout(navigation);
     if (b.mitStempel) {
-        auto *anlage = new QGroupBox(QStringLiteral("Stammdatenanlage"), this);
-        auto *aenderung = new QGroupBox(QStringLiteral("Stammdatenänderung"), this);
+        auto* anlage = new QGroupBox(QStringLiteral("Stammdatenanlage"), this);
+        auto* aenderung = new QGroupBox(QStringLiteral("Stammdatenänderung"), this);
         m_datumAnlage = stempelfeld(QStringLiteral("txtDatumAnlage"), anlage);
         m_anwender = stempelfeld(QStringLiteral("txtAnwender"), anlage);
         m_datumAenderung = stempelfeld(QStringLiteral("txtDatumAenderung"), aenderung);
         m_aenderungsAnwender = stempelfeld(QStringLiteral("txtAenderungsAnwender"), aenderung);
-        auto *anlageForm = new QFormLayout(anlage);
+        auto* anlageForm = new QFormLayout(anlage);
         anlageForm->addRow(QStringLiteral("Datum:"), m_datumAnlage);
         anlageForm->addRow(QStringLiteral("Anwender:"), m_anwender);
-        auto *aenderungForm = new QFormLayout(aenderung);
+        auto* aenderungForm = new QFormLayout(aenderung);
         aenderungForm->addRow(QStringLiteral("Datum:"), m_datumAenderung);
         aenderungForm->addRow(QStringLiteral("Anwender:"), m_aenderungsAnwender);
-        auto *stempel = new QHBoxLayout;
+        auto* stempel = new QHBoxLayout;
         stempel->addWidget(anlage);
         stempel->addWidget(aenderung);
         layout->addLayout(stempel);
@@ -224,19 +221,20 @@ Stammdateneditor::Stammdateneditor(Stammdatenbeschreibung beschreibung, QWidget 
     datensatzZeigen();
 }
 
-QWidget *Stammdateneditor::feldErzeugen(const Stammdatenfeld &f)
+QWidget* Stammdateneditor::feldErzeugen(const Stammdatenfeld& f)
 {
-    QWidget *feld = nullptr;
+    QWidget* feld = nullptr;
     if (f.art == Feldart::Liste) {
-        auto *liste = new Auswahlliste(this);
+        auto* liste = new Auswahlliste(this);
         liste->setObjectName(QStringLiteral("cmb") + f.spalte);
         liste->setFreieEingabe(true);
         feld = liste;
     } else {
-        auto *zeile = new QLineEdit(this);
+        auto* zeile = new QLineEdit(this);
         zeile->setObjectName(QStringLiteral("txt") + f.spalte);
         if (f.art != Feldart::Text)
-            connect(zeile, &QLineEdit::editingFinished, this, [this, zeile, art = f.art] { eingabePruefen(zeile, art); });
+            connect(
+                zeile, &QLineEdit::editingFinished, this, [this, zeile, art = f.art] { eingabePruefen(zeile, art); });
         m_pruefen.insert(zeile, f.art);
         feld = zeile;
     }
@@ -247,15 +245,9 @@ QWidget *Stammdateneditor::feldErzeugen(const Stammdatenfeld &f)
     return feld;
 }
 
-Funktion Stammdateneditor::funktion() const
-{
-    return Funktion(m_funktionen->currentData().toInt());
-}
+Funktion Stammdateneditor::funktion() const { return Funktion(m_funktionen->currentData().toInt()); }
 
-void Stammdateneditor::funktionWaehlen(Funktion f)
-{
-    m_funktionen->setCurrentIndex(m_funktionen->findData(int(f)));
-}
+void Stammdateneditor::funktionWaehlen(Funktion f) { m_funktionen->setCurrentIndex(m_funktionen->findData(int(f))); }
 
 QVariant Stammdateneditor::aktuellerSchluessel() const
 {
@@ -292,7 +284,7 @@ void Stammdateneditor::ausfuehren()
 
 void Stammdateneditor::hinzufuegen()
 {
-    const Stammdatenbeschreibung &b = m_beschreibung;
+    const Stammdatenbeschreibung& b = m_beschreibung;
     if (PflichtfelderPruefen(felderFuer(Pflichtfall::Hinzufuegen)) || !eingabenLesbar())
         return;
     DbFehler fehler;
@@ -319,13 +311,13 @@ void Stammdateneditor::hinzufuegen()
 
 void Stammdateneditor::bearbeiten()
 {
-    const Stammdatenbeschreibung &b = m_beschreibung;
+    const Stammdatenbeschreibung& b = m_beschreibung;
     if (PflichtfelderPruefen(felderFuer(Pflichtfall::Bearbeiten)) || !eingabenLesbar())
         return;
     const QVariant schluessel = aktuellerSchluessel();
-    const DbFehler fehler = schluessel.isValid() ? stammdatensatzAendern(b, schluessel, eingaben(true))
-                                                 : DbFehler { Jet::KeinAktuellerDatensatz,
-                                                              QStringLiteral("Kein aktueller Datensatz.") };
+    const DbFehler fehler = schluessel.isValid()
+        ? stammdatensatzAendern(b, schluessel, eingaben(true))
+        : DbFehler { Jet::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz.") };
     if (fehler.istFehler()) {
         speicherfehler(fehler);
         return;
@@ -336,7 +328,7 @@ void Stammdateneditor::bearbeiten()
 
 void Stammdateneditor::loeschen()
 {
-    const Stammdatenbeschreibung &b = m_beschreibung;
+    const Stammdatenbeschreibung& b = m_beschreibung;
     const QVariant schluessel = aktuellerSchluessel();
     if (!schluessel.isValid()) {
         speicherfehler({ Jet::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz.") });
@@ -368,7 +360,7 @@ void Stammdateneditor::navigieren(int schritt)
     datensatzZeigen();
 }
 
-void Stammdateneditor::positionieren(const QVariant &schluessel)
+void Stammdateneditor::positionieren(const QVariant& schluessel)
 {
     schluesselLesen();
     const qsizetype stelle = schluessel.isValid() ? m_schluessel.indexOf(schluessel) : -1;
@@ -417,13 +409,13 @@ void Stammdateneditor::datensatzZeigen()
     anzeigen(satz);
 }
 
-void Stammdateneditor::anzeigen(const QSqlRecord &satz)
+void Stammdateneditor::anzeigen(const QSqlRecord& satz)
 {
-    const Stammdatenbeschreibung &b = m_beschreibung;
-    if (QWidget *schluessel = feld(b.schluessel.spalte))
+    const Stammdatenbeschreibung& b = m_beschreibung;
+    if (QWidget* schluessel = feld(b.schluessel.spalte))
         feldSetzen(schluessel, satz.value(b.schluessel.spalte).toString());
     m_gezeigt.clear();
-    for (const Stammdatenfeld &f : b.felder) {
+    for (const Stammdatenfeld& f : b.felder) {
         feldSetzen(feld(f.spalte), anzeigetext(satz.value(f.spalte), f.art));
         m_gezeigt.insert(f.spalte, feldtext(feld(f.spalte)));
     }
@@ -441,17 +433,17 @@ void Stammdateneditor::felderLeeren(Felderleeren welche)
         return;
     m_gezeigt.clear();
     if (welche == Felderleeren::Alle) {
-        if (QWidget *schluessel = feld(m_beschreibung.schluessel.spalte))
+        if (QWidget* schluessel = feld(m_beschreibung.schluessel.spalte))
             feldSetzen(schluessel, QString());
     }
-    for (const Stammdatenfeld &f : m_beschreibung.felder)
+    for (const Stammdatenfeld& f : m_beschreibung.felder)
         feldSetzen(feld(f.spalte), f.vorgabe);
 }
 
-QList<QWidget *> Stammdateneditor::felderFuer(Pflichtfall fall) const
+QList<QWidget*> Stammdateneditor::felderFuer(Pflichtfall fall) const
 {
-    QList<QWidget *> felder;
-    for (const QString &spalte : m_beschreibung.pflichtspalten(fall))
+    QList<QWidget*> felder;
+    for (const QString& spalte : m_beschreibung.pflichtspalten(fall))
         felder.append(feld(spalte));
     return felder;
 }
@@ -459,7 +451,7 @@ QList<QWidget *> Stammdateneditor::felderFuer(Pflichtfall fall) const
 QVariantMap Stammdateneditor::eingaben(bool nurGeaenderte) const
 {
     QVariantMap werte;
-    for (const Stammdatenfeld &f : m_beschreibung.felder) {
+    for (const Stammdatenfeld& f : m_beschreibung.felder) {
         const QString text = feldtext(feld(f.spalte));
         // Ein Feld, das noch zeigt, was gelesen wurde, schreibt nichts zurück: ein Betrag mit mehr
         // Stellen, als das Feld zeigt, bliebe sonst nicht, wie er gespeichert ist.
@@ -479,7 +471,7 @@ bool Stammdateneditor::eingabenLesbar()
     return true;
 }
 
-bool Stammdateneditor::eingabePruefen(QLineEdit *feld, Feldart art)
+bool Stammdateneditor::eingabePruefen(QLineEdit* feld, Feldart art)
 {
     const QString text = feld->text().trimmed();
     if (text.isEmpty())
@@ -514,9 +506,9 @@ bool Stammdateneditor::eingabePruefen(QLineEdit *feld, Feldart art)
     return false;
 }
 
-void Stammdateneditor::speicherfehler(const DbFehler &fehler)
+void Stammdateneditor::speicherfehler(const DbFehler& fehler)
 {
-    const Stammdatenbeschreibung &b = m_beschreibung;
+    const Stammdatenbeschreibung& b = m_beschreibung;
     const QString beschreibung = QStringLiteral("Fehler beim Speichern der Stammdaten");
     const QString funktionsname = b.fenstername + QStringLiteral(".Ausfuehren");
     // Für die beiden bekannten Fälle sagt die Beschreibung, was der Anwender sieht.
@@ -528,15 +520,15 @@ void Stammdateneditor::speicherfehler(const DbFehler &fehler)
     speicherfehlerZeigen(fehler, beschreibung, funktionsname, this);
 }
 
-void Stammdateneditor::anzeigefehler(const DbFehler &fehler)
+void Stammdateneditor::anzeigefehler(const DbFehler& fehler)
 {
     fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Lesen der Stammdaten"),
-                         m_beschreibung.fenstername + QStringLiteral(".Anzeigen"));
-    meldungMitTitel(QStringLiteral("FEHLER"), QStringLiteral("Fehler ist aufgetreten: \n") + fehler.text,
-                    Symbol::Fehler, this);
+        m_beschreibung.fenstername + QStringLiteral(".Anzeigen"));
+    meldungMitTitel(
+        QStringLiteral("FEHLER"), QStringLiteral("Fehler ist aufgetreten: \n") + fehler.text, Symbol::Fehler, this);
 }
 
-bool Stammdateneditor::eventFilter(QObject *objekt, QEvent *event)
+bool Stammdateneditor::eventFilter(QObject* objekt, QEvent* event)
 {
     if (m_beschreibung.tooltipAlsStatustext && m_tooltips.contains(objekt)) {
         if (event->type() == QEvent::FocusIn)
@@ -547,7 +539,7 @@ bool Stammdateneditor::eventFilter(QObject *objekt, QEvent *event)
     return QWidget::eventFilter(objekt, event);
 }
 
-void Stammdateneditor::closeEvent(QCloseEvent *event)
+void Stammdateneditor::closeEvent(QCloseEvent* event)
 {
     Statustext(QStringLiteral(" "));
     QWidget::closeEvent(event);

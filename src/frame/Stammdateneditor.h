@@ -43,24 +43,23 @@ struct DbFehler;
  * sichtbar werden. Nach dem Speichern wird die Liste neu gelesen und der gespeicherte Satz
  * angezeigt. "Bearbeiten" schreibt nur die Felder, deren Text sich seit dem Anzeigen geändert hat,
  * so dass ein Betrag mit mehr Stellen, als das Feld zeigt, bleibt, wie er ist. Daten werden in den
- * Kurzformen von datumAusEingabe() getippt. Jeder Fehler geht ins Logbuch; angezeigt wird die Rückmeldung der Beschreibung
- * (3200, 3021) oder "Fehler ist aufgetreten:" mit dem Text der Datenbank; eine
- * Erfolgsmeldung erscheint nur nach Erfolg.
+ * Kurzformen von datumAusEingabe() getippt. Jeder Fehler geht ins Logbuch; angezeigt wird die Rückmeldung der
+ * Beschreibung (3200, 3021) oder "Fehler ist aufgetreten:" mit dem Text der Datenbank; eine Erfolgsmeldung erscheint
+ * nur nach Erfolg.
  */
-class Stammdateneditor : public QWidget
-{
+class Stammdateneditor : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Stammdateneditor(Stammdatenbeschreibung beschreibung, QWidget *eltern = nullptr);
+    explicit Stammdateneditor(Stammdatenbeschreibung beschreibung, QWidget* eltern = nullptr);
 
-    const Stammdatenbeschreibung &beschreibung() const { return m_beschreibung; }
+    const Stammdatenbeschreibung& beschreibung() const { return m_beschreibung; }
 
     /// Das Eingabefeld einer Spalte (auch des Schlüssels), nullptr für unbekannte Spalten.
-    QWidget *feld(const QString &spalte) const { return m_felder.value(spalte); }
-    QComboBox *funktionsliste() const { return m_funktionen; }
-    QPushButton *ausfuehrenKnopf() const { return m_ausfuehren; }
-    const Navigationsknoepfe &navigation() const { return m_nav; }
+    QWidget* feld(const QString& spalte) const { return m_felder.value(spalte); }
+    QComboBox* funktionsliste() const { return m_funktionen; }
+    QPushButton* ausfuehrenKnopf() const { return m_ausfuehren; }
+    const Navigationsknoepfe& navigation() const { return m_nav; }
 
     /// Die gewählte Funktion der Liste.
     Funktion funktion() const;
@@ -78,47 +77,47 @@ public:
     /// 0 erster, 1 vorheriger, 2 nächster, 3 letzter Datensatz; zeigt ihn an.
     void navigieren(int schritt);
     /// Liest die Datensatzmenge neu, stellt sich auf den Schlüssel (ungültig: den ersten) und zeigt ihn.
-    void positionieren(const QVariant &schluessel);
+    void positionieren(const QVariant& schluessel);
 
 protected:
     /// Zeigt den aktuellen Datensatz neu an (etwa nachdem eine Unterklasse eine Liste gefüllt hat).
     void datensatzZeigen();
-    bool eventFilter(QObject *objekt, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject* objekt, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget *feldErzeugen(const Stammdatenfeld &f);
+    QWidget* feldErzeugen(const Stammdatenfeld& f);
     void funktionGewaehlt();
     void hinzufuegen();
     void bearbeiten();
     void loeschen();
-    QList<QWidget *> felderFuer(Pflichtfall fall) const;
+    QList<QWidget*> felderFuer(Pflichtfall fall) const;
     /// Die Werte der Felder; mit @p nurGeaenderte nur die, deren Text sich seit dem Anzeigen geändert hat.
     QVariantMap eingaben(bool nurGeaenderte = false) const;
     /// Prüft die getippten Zahlen und Daten wie beim Verlassen der Felder; false beim ersten unlesbaren.
     bool eingabenLesbar();
-    void anzeigen(const QSqlRecord &satz);
+    void anzeigen(const QSqlRecord& satz);
     void felderLeeren(Felderleeren welche);
     void knoepfeSchalten();
     void schluesselLesen();
-    bool eingabePruefen(QLineEdit *feld, Feldart art);
-    void speicherfehler(const DbFehler &fehler);
-    void anzeigefehler(const DbFehler &fehler);
+    bool eingabePruefen(QLineEdit* feld, Feldart art);
+    void speicherfehler(const DbFehler& fehler);
+    void anzeigefehler(const DbFehler& fehler);
 
     Stammdatenbeschreibung m_beschreibung;
-    QHash<QString, QWidget *> m_felder;
-    QHash<QObject *, QString> m_tooltips;
+    QHash<QString, QWidget*> m_felder;
+    QHash<QObject*, QString> m_tooltips;
     /// Die Felder mit Zahlen oder Daten, die vor dem Speichern lesbar sein müssen.
-    QHash<QLineEdit *, Feldart> m_pruefen;
+    QHash<QLineEdit*, Feldart> m_pruefen;
     /// Der Text jedes Felds, wie er beim Anzeigen des Satzes gesetzt wurde.
     QHash<QString, QString> m_gezeigt;
-    QComboBox *m_funktionen;
-    QPushButton *m_ausfuehren;
+    QComboBox* m_funktionen;
+    QPushButton* m_ausfuehren;
     Navigationsknoepfe m_nav {};
-    QLineEdit *m_datumAnlage = nullptr;
-    QLineEdit *m_anwender = nullptr;
-    QLineEdit *m_datumAenderung = nullptr;
-    QLineEdit *m_aenderungsAnwender = nullptr;
+    QLineEdit* m_datumAnlage = nullptr;
+    QLineEdit* m_anwender = nullptr;
+    QLineEdit* m_datumAenderung = nullptr;
+    QLineEdit* m_aenderungsAnwender = nullptr;
     QVariantList m_schluessel;
     int m_position = -1;
 };

@@ -16,7 +16,7 @@
 namespace {
 
 /// Trägt die Befehle ein und meldet an; ohne Anmeldung schließt das Hauptfenster (Programmende).
-bool anmelden(Hauptfenster &fenster, const Befehlsregistrierung &befehleRegistrieren)
+bool anmelden(Hauptfenster& fenster, const Befehlsregistrierung& befehleRegistrieren)
 {
     rahmenBefehleRegistrieren(fenster);
     if (befehleRegistrieren)
@@ -30,7 +30,7 @@ bool anmelden(Hauptfenster &fenster, const Befehlsregistrierung &befehleRegistri
 
 } // namespace
 
-QString datenbankFehltText(const QString &programmordner)
+QString datenbankFehltText(const QString& programmordner)
 {
     return QStringLiteral("Die Datenbank wurde nicht gefunden.\n"
                           "Bitte überprüfen Sie das Installationsverzeichnis.\n"
@@ -39,7 +39,7 @@ QString datenbankFehltText(const QString &programmordner)
         .arg(QDir::toNativeSeparators(QDir(programmordner).filePath(QStringLiteral("DB"))));
 }
 
-int Main(const QStringList &argumente, const Befehlsregistrierung &befehleRegistrieren)
+int Main(const QStringList& argumente, const Befehlsregistrierung& befehleRegistrieren)
 {
     deutscheQtTexteLaden();
     SitzungInitialisieren(programmordnerErmitteln(argumente));
@@ -53,7 +53,7 @@ int Main(const QStringList &argumente, const Befehlsregistrierung &befehleRegist
     if (!verbunden)
         meldung(QStringLiteral("Die Datenverbindung kann nicht hergestellt werden.\n"
                                "Das Programm muss die Verbindung erst aufbauen!"),
-                Symbol::Information);
+            Symbol::Information);
 
     Hauptfenster fenster;
     fenster.show();

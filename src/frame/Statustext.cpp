@@ -2,8 +2,8 @@
 
 #include "Hauptfenster.h"
 
-void Statustext(const QString &text)
+void Statustext(const QString& text)
 {
-    if (Hauptfenster *h = hauptfenster())
+    if (Hauptfenster* h = hauptfenster())
         h->statustextSetzen(text);
 }

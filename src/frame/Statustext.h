@@ -3,4 +3,4 @@
 #include <QString>
 
 /// Setzt den Text im zweiten Feld der Statusleiste des Hauptfensters; ohne Hauptfenster geschieht nichts.
-void Statustext(const QString &text);
+void Statustext(const QString& text);

@@ -18,7 +18,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmAnwender::frmAnwender(QWidget *eltern)
+frmAnwender::frmAnwender(QWidget* eltern)
     : QWidget(eltern)
     , m_name(new QComboBox(this))
     , m_kennwort(new QLineEdit(this))
@@ -44,27 +44,27 @@ frmAnwender::frmAnwender(QWidget *eltern)
     m_loeschen->setObjectName(QStringLiteral("cmdLoeschen"));
     m_speichern->setEnabled(false);
     m_loeschen->setEnabled(false);
-    auto *optionen = new QButtonGroup(this);
+    auto* optionen = new QButtonGroup(this);
     optionen->addButton(m_eingeschraenkt);
     optionen->addButton(m_administrator);
 
-    auto *formular = new QFormLayout;
+    auto* formular = new QFormLayout;
     formular->addRow(QStringLiteral("Anwender-Name"), m_name);
     formular->addRow(QStringLiteral("Kennwort"), m_kennwort);
-    auto *rechte = new QVBoxLayout;
+    auto* rechte = new QVBoxLayout;
     rechte->addWidget(m_eingeschraenkt);
     rechte->addWidget(m_administrator);
     formular->addRow(QStringLiteral("Rechte"), rechte);
-    auto *knoepfe = new QHBoxLayout;
+    auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch();
     knoepfe->addWidget(m_speichern);
     knoepfe->addWidget(m_loeschen);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(formular);
     layout->addLayout(knoepfe);
 
-    for (QWidget *feld : { static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_kennwort),
-                           static_cast<QWidget *>(m_eingeschraenkt), static_cast<QWidget *>(m_administrator) })
+    for (QWidget* feld : { static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_kennwort),
+             static_cast<QWidget*>(m_eingeschraenkt), static_cast<QWidget*>(m_administrator) })
         feld->installEventFilter(this);
     m_name->clear();
     m_name->addItems(anwenderNamen());
@@ -75,12 +75,9 @@ frmAnwender::frmAnwender(QWidget *eltern)
     connect(m_loeschen, &QPushButton::clicked, this, &frmAnwender::loeschen);
 }
 
-frmAnwender *frmAnwender::Aufruf()
-{
-    return kindfensterOeffnen<frmAnwender>();
-}
+frmAnwender* frmAnwender::Aufruf() { return kindfensterOeffnen<frmAnwender>(); }
 
-bool frmAnwender::istAngemeldeter(const QString &name) const
+bool frmAnwender::istAngemeldeter(const QString& name) const
 {
     return name.compare(sitzung().Anwender, Qt::CaseInsensitive) == 0;
 }
@@ -120,13 +117,13 @@ void frmAnwender::speichern()
     const DbFehler fehler = anwenderSpeichern(name, m_kennwort->text(), m_administrator->isChecked());
     m_kennwort->clear();
     if (fehler.istFehler()) {
-        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Speichern des Anwenders"),
-                             QStringLiteral("frmAnwender.Speichern"));
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Speichern des Anwenders"), QStringLiteral("frmAnwender.Speichern"));
         meldung(QStringLiteral("Der Anwender konnte nicht gespeichert werden.\n") + fehler.text, Symbol::Fehler, this);
         return;
     }
     meldung(QStringLiteral("Anwenderrechte geändert!\nÄnderungen werden erst nach dem nächsten Programmstart wirksam"),
-            Symbol::Information, this);
+        Symbol::Information, this);
     close();
 }
 
@@ -136,8 +133,8 @@ void frmAnwender::loeschen()
         return;
     const DbFehler fehler = anwenderLoeschen(m_name->currentText().trimmed());
     if (fehler.istFehler()) {
-        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Löschen des Anwenders"),
-                             QStringLiteral("frmAnwender.Loeschen"));
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Löschen des Anwenders"), QStringLiteral("frmAnwender.Loeschen"));
         meldung(QStringLiteral("Der Anwender konnte nicht gelöscht werden.\n") + fehler.text, Symbol::Fehler, this);
         return;
     }
@@ -149,21 +146,21 @@ void frmAnwender::loeschen()
     m_loeschen->setEnabled(false);
 }
 
-bool frmAnwender::eventFilter(QObject *objekt, QEvent *event)
+bool frmAnwender::eventFilter(QObject* objekt, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
-        Statustext(static_cast<QWidget *>(objekt)->toolTip());
+        Statustext(static_cast<QWidget*>(objekt)->toolTip());
     } else if (event->type() == QEvent::FocusOut) {
         Statustext(QStringLiteral(" "));
         // Ein Meldungsfenster oder die aufgeklappte Liste verlässt das Feld nicht.
-        const Qt::FocusReason grund = static_cast<QFocusEvent *>(event)->reason();
+        const Qt::FocusReason grund = static_cast<QFocusEvent*>(event)->reason();
         if (objekt == m_name && grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
             nameVerlassen();
     }
     return QWidget::eventFilter(objekt, event);
 }
 
-void frmAnwender::closeEvent(QCloseEvent *event)
+void frmAnwender::closeEvent(QCloseEvent* event)
 {
     Statustext(QStringLiteral(" "));
     QWidget::closeEvent(event);

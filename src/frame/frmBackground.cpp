@@ -14,7 +14,7 @@ constexpr int LogoAbstandTwips = 100;
 
 } // namespace
 
-frmBackground::frmBackground(QWidget *flaeche)
+frmBackground::frmBackground(QWidget* flaeche)
     : QWidget(flaeche)
     , m_farbe(palette().color(QPalette::Window))
 {
@@ -24,13 +24,13 @@ frmBackground::frmBackground(QWidget *flaeche)
     lower();
 }
 
-void frmBackground::setHintergrundfarbe(const QColor &farbe)
+void frmBackground::setHintergrundfarbe(const QColor& farbe)
 {
     m_farbe = farbe;
     update();
 }
 
-void frmBackground::anpassen(const QSize &innenflaeche)
+void frmBackground::anpassen(const QSize& innenflaeche)
 {
     const int rand = twipsInPixel(RandTwips);
     if (innenflaeche.width() < rand)
@@ -47,7 +47,7 @@ QString frmBackground::logoPfad()
     return QFileInfo(vorgabe).isFile() ? vorgabe : QString();
 }
 
-const QPixmap &frmBackground::logo()
+const QPixmap& frmBackground::logo()
 {
     // Der Briefkopf wechselt mit der Anmeldung und dem Mandanten; neu geladen wird nur bei anderem Pfad.
     const QString pfad = logoPfad();
@@ -58,11 +58,11 @@ const QPixmap &frmBackground::logo()
     return m_logo;
 }
 
-void frmBackground::paintEvent(QPaintEvent *)
+void frmBackground::paintEvent(QPaintEvent*)
 {
     QPainter maler(this);
     maler.fillRect(rect(), m_farbe);
-    const QPixmap &bild = logo();
+    const QPixmap& bild = logo();
     if (bild.isNull())
         return;
     // Ein großes Logo darf höchstens die halbe Fläche einnehmen.

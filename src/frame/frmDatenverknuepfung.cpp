@@ -20,7 +20,7 @@
 #include <QStandardPaths>
 #include <QToolButton>
 
-frmDatenverknuepfung::frmDatenverknuepfung(QWidget *eltern)
+frmDatenverknuepfung::frmDatenverknuepfung(QWidget* eltern)
     : QWidget(eltern)
     , m_datei(new QLineEdit(this))
     , m_quelle(new QComboBox(this))
@@ -30,7 +30,7 @@ frmDatenverknuepfung::frmDatenverknuepfung(QWidget *eltern)
     setWindowTitle(QStringLiteral("Datenverbindungs-Manager"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto *erklaerung = new QLabel(
+    auto* erklaerung = new QLabel(
         QStringLiteral("Sie haben die Wahl zwischen der lokalen \".\\Daten.mdb\" und einer SQL Datenbank "
                        "\".\\DatenSQL.mdb\". Um mit dieser zu arbeiten, wählen Sie im Unterverzeichnis die Datei "
                        ".\\DatenSQL und verknüpfen sie mit Ihrer ODBC Verbindung."),
@@ -40,16 +40,17 @@ frmDatenverknuepfung::frmDatenverknuepfung(QWidget *eltern)
     m_quelle->setObjectName(QStringLiteral("txtDaten1"));
     m_quelle->setEditable(true);
     m_verbinden->setObjectName(QStringLiteral("cmdOK"));
-    auto *auswahl = new QToolButton(this);
+    auto* auswahl = new QToolButton(this);
     auswahl->setText(QStringLiteral("…"));
-    auto *neu = new QPushButton(QStringLiteral("Neue Einrichten"), this);
+    auto* neu = new QPushButton(QStringLiteral("Neue Einrichten"), this);
     neu->setObjectName(QStringLiteral("cmdNewODBC"));
-    auto *verwenden = new QPushButton(QStringLiteral("Diese DB verwenden"), this);
+    auto* verwenden = new QPushButton(QStringLiteral("Diese DB verwenden"), this);
     verwenden->setObjectName(QStringLiteral("Command1"));
 
-    auto *layout = new QGridLayout(this);
+    auto* layout = new QGridLayout(this);
     layout->addWidget(erklaerung, 0, 0, 1, 3);
-    layout->addWidget(new QLabel(QStringLiteral("Ihr lokale Datenbank befindet sich im Verzeichnis:"), this), 1, 0, 1, 3);
+    layout->addWidget(
+        new QLabel(QStringLiteral("Ihr lokale Datenbank befindet sich im Verzeichnis:"), this), 1, 0, 1, 3);
     layout->addWidget(m_datei, 2, 0, 1, 2);
     layout->addWidget(auswahl, 2, 2);
     layout->addWidget(verwenden, 3, 0);
@@ -67,10 +68,7 @@ frmDatenverknuepfung::frmDatenverknuepfung(QWidget *eltern)
     laden();
 }
 
-frmDatenverknuepfung *frmDatenverknuepfung::Aufruf()
-{
-    return kindfensterOeffnen<frmDatenverknuepfung>();
-}
+frmDatenverknuepfung* frmDatenverknuepfung::Aufruf() { return kindfensterOeffnen<frmDatenverknuepfung>(); }
 
 void frmDatenverknuepfung::laden()
 {
@@ -86,29 +84,26 @@ void frmDatenverknuepfung::laden()
     if (fehler.nummer == Jet::DatenbankGesperrt) {
         meldung(QStringLiteral("Die Datenbank ist von einem anderen in Benutzung und kann nicht geöffnet werden!\n"
                                "Bitte schließen Sie die Anwendung und versuchen Sie es erneut!"),
-                Symbol::Fehler, this);
+            Symbol::Fehler, this);
         return;
     }
     m_quelle->setEditText(datenquelleAusVerbindung(link));
     m_verbinden->setEnabled(true);
 }
 
-void frmDatenverknuepfung::quelleGewaehlt(int index)
-{
-    m_verbinden->setEnabled(index > 0);
-}
+void frmDatenverknuepfung::quelleGewaehlt(int index) { m_verbinden->setEnabled(index > 0); }
 
 void frmDatenverknuepfung::odbcEinrichten()
 {
     // unixODBC bringt keinen festen Verwalter mit; die grafischen Werkzeuge werden gesucht.
-    for (const char *programm : { "ODBCManageDataSourcesQ5", "ODBCManageDataSourcesQ4" }) {
+    for (const char* programm : { "ODBCManageDataSourcesQ5", "ODBCManageDataSourcesQ4" }) {
         const QString pfad = QStandardPaths::findExecutable(QString::fromLatin1(programm));
         if (Shell::programmStarten(pfad, {}))
             return;
     }
     meldung(QStringLiteral("Es ist kein ODBC-Verwaltungsprogramm installiert.\n"
                            "Datenquellen werden in der Datei odbc.ini des Systems eingerichtet."),
-            Symbol::Information, this);
+        Symbol::Information, this);
 }
 
 void frmDatenverknuepfung::verbinden()
@@ -116,12 +111,13 @@ void frmDatenverknuepfung::verbinden()
     const QString verbindung = QStringLiteral("ODBC;DSN=") + m_quelle->currentText() + QStringLiteral(";DATABASE=TAV");
     const DbFehler fehler = DatenTabellenVerknuepfen(verbindung);
     if (fehler.nummer == Jet::DateiNichtGefunden) {
-        meldung(QStringLiteral("In dem gewählten Verzeichnis befindet nicht die Serverdatenbank."), Symbol::Fehler, this);
+        meldung(
+            QStringLiteral("In dem gewählten Verzeichnis befindet nicht die Serverdatenbank."), Symbol::Fehler, this);
         return;
     }
     if (fehler.istFehler()) {
         meldung(QStringLiteral("Die Verknüpfungen konnten nicht geändert werden:\n%1").arg(fehler.text), Symbol::Fehler,
-                this);
+            this);
         return;
     }
     katalogmeldung(112, Symbol::Information, QString(), this);
@@ -141,19 +137,19 @@ void frmDatenverknuepfung::dieseDbVerwenden()
             : QStringLiteral("Es ist weiterhin keine Datenbank geöffnet.");
         meldung(QStringLiteral("Die Datenbank %1 kann nicht verwendet werden:\n%2\n%3")
                     .arg(QDir::toNativeSeparators(datei), fehler.text, weiter),
-                Symbol::Fehler, this);
+            Symbol::Fehler, this);
         return;
     }
     // Nach einem misslungenen Start geht es von hier aus weiter zur Anmeldung (Start).
-    if (Hauptfenster *h = hauptfenster())
+    if (Hauptfenster* h = hauptfenster())
         h->datenbankWechselUebernehmen();
     katalogmeldung(110, Symbol::Information, QString(), this);
 }
 
 void frmDatenverknuepfung::dateiWaehlen()
 {
-    const QString datei = QFileDialog::getOpenFileName(this, sitzung().Meldungstitel, QFileInfo(m_datei->text()).path(),
-                                                       QStringLiteral("Datenbank (*.mdb)"));
+    const QString datei = QFileDialog::getOpenFileName(
+        this, sitzung().Meldungstitel, QFileInfo(m_datei->text()).path(), QStringLiteral("Datenbank (*.mdb)"));
     if (!datei.isEmpty())
         m_datei->setText(datei);
 }

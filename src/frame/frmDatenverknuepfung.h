@@ -10,14 +10,13 @@ class QPushButton;
  * Der Datenverbindungs-Manager: wählt zwischen der lokalen Daten.mdb und der
  * Serverdatei DatenSQL.mdb und richtet deren Verknüpfungen auf eine ODBC-Datenquelle aus.
  */
-class frmDatenverknuepfung : public QWidget
-{
+class frmDatenverknuepfung : public QWidget {
     Q_OBJECT
 public:
-    explicit frmDatenverknuepfung(QWidget *eltern = nullptr);
+    explicit frmDatenverknuepfung(QWidget* eltern = nullptr);
 
     /// Öffnet den Manager als Kindfenster des Hauptfensters.
-    static frmDatenverknuepfung *Aufruf();
+    static frmDatenverknuepfung* Aufruf();
 
 private:
     void laden();
@@ -27,7 +26,7 @@ private:
     void dieseDbVerwenden();
     void dateiWaehlen();
 
-    QLineEdit *m_datei;
-    QComboBox *m_quelle;
-    QPushButton *m_verbinden;
+    QLineEdit* m_datei;
+    QComboBox* m_quelle;
+    QPushButton* m_verbinden;
 };

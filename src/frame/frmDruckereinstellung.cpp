@@ -21,9 +21,9 @@ namespace {
 
 constexpr double GroessterRandMm = 200;
 
-QDoubleSpinBox *randfeld(const QString &name, QWidget *eltern)
+QDoubleSpinBox* randfeld(const QString& name, QWidget* eltern)
 {
-    auto *feld = new QDoubleSpinBox(eltern);
+    auto* feld = new QDoubleSpinBox(eltern);
     feld->setObjectName(name);
     feld->setRange(0, GroessterRandMm);
     feld->setDecimals(1);
@@ -32,13 +32,13 @@ QDoubleSpinBox *randfeld(const QString &name, QWidget *eltern)
 }
 
 /// Die Formate eines Druckers; kennt das System ihn nicht (oder keinen), die üblichen.
-QList<QPageSize> papierformate(const QString &drucker)
+QList<QPageSize> papierformate(const QString& drucker)
 {
     const QPrinterInfo info = drucker.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(drucker);
     QList<QPageSize> formate = info.isNull() ? QList<QPageSize>() : info.supportedPageSizes();
     if (formate.isEmpty()) {
-        for (QPageSize::PageSizeId id : { QPageSize::A4, QPageSize::A5, QPageSize::A3, QPageSize::B5, QPageSize::Letter,
-                                          QPageSize::Legal })
+        for (QPageSize::PageSizeId id :
+            { QPageSize::A4, QPageSize::A5, QPageSize::A3, QPageSize::B5, QPageSize::Letter, QPageSize::Legal })
             formate.append(QPageSize(id));
     }
     return formate;
@@ -46,7 +46,7 @@ QList<QPageSize> papierformate(const QString &drucker)
 
 } // namespace
 
-frmDruckereinstellung::frmDruckereinstellung(QWidget *eltern)
+frmDruckereinstellung::frmDruckereinstellung(QWidget* eltern)
     : QDialog(eltern)
     , m_drucker(new QComboBox(this))
     , m_papier(new QComboBox(this))
@@ -64,11 +64,11 @@ frmDruckereinstellung::frmDruckereinstellung(QWidget *eltern)
     m_hochformat->setObjectName(QStringLiteral("optHochformat"));
     m_querformat->setObjectName(QStringLiteral("optQuerformat"));
 
-    auto *ausrichtung = new QHBoxLayout;
+    auto* ausrichtung = new QHBoxLayout;
     ausrichtung->addWidget(m_hochformat);
     ausrichtung->addWidget(m_querformat);
     ausrichtung->addStretch();
-    auto *raender = new QGridLayout;
+    auto* raender = new QGridLayout;
     raender->addWidget(new QLabel(QStringLiteral("Links:"), this), 0, 0);
     raender->addWidget(m_links, 0, 1);
     raender->addWidget(new QLabel(QStringLiteral("Rechts:"), this), 0, 2);
@@ -78,19 +78,19 @@ frmDruckereinstellung::frmDruckereinstellung(QWidget *eltern)
     raender->addWidget(new QLabel(QStringLiteral("Unten:"), this), 1, 2);
     raender->addWidget(m_unten, 1, 3);
 
-    auto *formular = new QFormLayout;
+    auto* formular = new QFormLayout;
     formular->addRow(QStringLiteral("Drucker:"), m_drucker);
     formular->addRow(QStringLiteral("Papier:"), m_papier);
     formular->addRow(QStringLiteral("Ausrichtung:"), ausrichtung);
     formular->addRow(QStringLiteral("Ränder:"), raender);
 
-    auto *knoepfe = new QDialogButtonBox(this);
-    QPushButton *ok = knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    auto* knoepfe = new QDialogButtonBox(this);
+    QPushButton* ok = knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
-    QPushButton *abbrechen = knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    QPushButton* abbrechen = knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
     abbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(formular);
     layout->addWidget(knoepfe);
 
@@ -101,7 +101,7 @@ frmDruckereinstellung::frmDruckereinstellung(QWidget *eltern)
     connect(m_drucker, &QComboBox::currentIndexChanged, this, [this] { papierlisteFuellen(gewaehltesPapier()); });
 }
 
-bool frmDruckereinstellung::Aufruf(QWidget *eltern)
+bool frmDruckereinstellung::Aufruf(QWidget* eltern)
 {
     frmDruckereinstellung fenster(eltern);
     return fenster.exec() == QDialog::Accepted;
@@ -111,10 +111,10 @@ void frmDruckereinstellung::laden()
 {
     const Druckeinstellung gespeichert = druckeinstellungLesen();
     const QString standard = QPrinterInfo::defaultPrinterName();
-    m_drucker->addItem(standard.isEmpty() ? QStringLiteral("Standarddrucker")
-                                          : QStringLiteral("Standarddrucker (%1)").arg(standard),
-                       QString());
-    for (const QString &name : QPrinterInfo::availablePrinterNames())
+    m_drucker->addItem(
+        standard.isEmpty() ? QStringLiteral("Standarddrucker") : QStringLiteral("Standarddrucker (%1)").arg(standard),
+        QString());
+    for (const QString& name : QPrinterInfo::availablePrinterNames())
         m_drucker->addItem(name, name);
     // Ein gewählter Drucker, den das System gerade nicht kennt, bleibt eingestellt.
     if (!gespeichert.drucker.isEmpty() && m_drucker->findData(gespeichert.drucker) < 0)
@@ -130,29 +130,26 @@ void frmDruckereinstellung::laden()
     m_unten->setValue(raender.bottom());
 }
 
-void frmDruckereinstellung::papierlisteFuellen(const QPageSize &waehlen)
+void frmDruckereinstellung::papierlisteFuellen(const QPageSize& waehlen)
 {
     m_formate = papierformate(m_drucker->currentData().toString());
-    const auto gleich = [&waehlen](const QPageSize &p) { return p.isEquivalentTo(waehlen); };
+    const auto gleich = [&waehlen](const QPageSize& p) { return p.isEquivalentTo(waehlen); };
     if (waehlen.isValid() && std::none_of(m_formate.cbegin(), m_formate.cend(), gleich))
         m_formate.append(waehlen);
     m_papier->clear();
-    for (const QPageSize &format : std::as_const(m_formate))
+    for (const QPageSize& format : std::as_const(m_formate))
         m_papier->addItem(format.name());
     const auto gefunden = std::find_if(m_formate.cbegin(), m_formate.cend(), gleich);
     m_papier->setCurrentIndex(gefunden == m_formate.cend() ? 0 : int(gefunden - m_formate.cbegin()));
 }
 
-QPageSize frmDruckereinstellung::gewaehltesPapier() const
-{
-    return m_formate.value(m_papier->currentIndex());
-}
+QPageSize frmDruckereinstellung::gewaehltesPapier() const { return m_formate.value(m_papier->currentIndex()); }
 
 void frmDruckereinstellung::ok()
 {
     const std::optional<QPageLayout> seite
         = seiteBilden(gewaehltesPapier(), m_querformat->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                      QMarginsF(m_links->value(), m_oben->value(), m_rechts->value(), m_unten->value()));
+            QMarginsF(m_links->value(), m_oben->value(), m_rechts->value(), m_unten->value()));
     if (!seite) {
         meldung(QStringLiteral("Die Ränder lassen auf diesem Papier keinen Platz zum Drucken."), Symbol::Fehler, this);
         return;

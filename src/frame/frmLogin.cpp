@@ -22,7 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-frmLogin::frmLogin(QWidget *eltern)
+frmLogin::frmLogin(QWidget* eltern)
     : QDialog(eltern)
     , m_computer(new QLineEdit(this))
     , m_mandant(new Auswahlliste(this))
@@ -45,20 +45,20 @@ frmLogin::frmLogin(QWidget *eltern)
     m_kennwort->installEventFilter(this);
     m_speichern->setObjectName(QStringLiteral("chkPasswortSpeichern"));
 
-    auto *knoepfe = new QDialogButtonBox(this);
-    QPushButton *ok = knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    auto* knoepfe = new QDialogButtonBox(this);
+    QPushButton* ok = knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("cmdOK"));
-    QPushButton *abbrechen = knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    QPushButton* abbrechen = knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
     abbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
     ok->setDefault(true);
 
-    auto *formular = new QFormLayout;
+    auto* formular = new QFormLayout;
     formular->addRow(QStringLiteral("Computer:"), m_computer);
     formular->addRow(QStringLiteral("Mandant:"), m_mandant);
     formular->addRow(QStringLiteral("Benutzername:"), m_anwender);
     formular->addRow(QStringLiteral("Passwort:"), m_kennwort);
     formular->addRow(QString(), m_speichern);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(formular);
     layout->addWidget(knoepfe);
 
@@ -69,14 +69,14 @@ frmLogin::frmLogin(QWidget *eltern)
     laden();
 }
 
-bool frmLogin::Aufruf(QWidget *eltern)
+bool frmLogin::Aufruf(QWidget* eltern)
 {
     frmLogin anmeldung(eltern);
     anmeldung.exec();
     return sitzung().Angemeldet;
 }
 
-QString frmLogin::hauptfenstertitel(const QString &anwender)
+QString frmLogin::hauptfenstertitel(const QString& anwender)
 {
     return sitzung().Meldungstitel + QStringLiteral(" | Anwender: ") + anwender.toUpper()
         + (sitzung().ServerBetrieb ? QStringLiteral(" | Datenbank = SQL") : QStringLiteral(" | Datenbank = lokal"));
@@ -90,7 +90,8 @@ void frmLogin::laden()
     m_anwender->clear();
     m_anwender->addItems(anwenderNamen());
 
-    const bool mandantGewaehlt = m_mandant->setWert(Einstellungen::lesen(QStringLiteral("Mandant"), QStringLiteral("1")));
+    const bool mandantGewaehlt
+        = m_mandant->setWert(Einstellungen::lesen(QStringLiteral("Mandant"), QStringLiteral("1")));
     const QString anwender = Einstellungen::lesen(QStringLiteral("User"), EingebauterAdministrator);
     const int zeile = m_anwender->findText(anwender, Qt::MatchFixedString);
     m_anwender->setCurrentIndex(zeile);
@@ -108,7 +109,8 @@ void frmLogin::laden()
     if (!Kennwortspeicher::verfuegbar()) {
         m_speichern->setChecked(false);
         m_speichern->setEnabled(false);
-        m_speichern->setToolTip(QStringLiteral("Ohne Schlüsselbund des Systems kann kein Kennwort gespeichert werden."));
+        m_speichern->setToolTip(
+            QStringLiteral("Ohne Schlüsselbund des Systems kann kein Kennwort gespeichert werden."));
     }
 }
 
@@ -122,20 +124,20 @@ void frmLogin::ok()
     if (m_mandant->gewaehlteZeile() < 0) {
         meldung(QStringLiteral("Es ist kein Mandant vorhanden, für den Sie arbeiten können.\n"
                                "Bitte wenden Sie sich an Ihren Systemadministrator."),
-                Symbol::Information, this);
+            Symbol::Information, this);
         return;
     }
     const QString kennwort = m_kennwort->text();
     if (!AnwenderPruefen(anwender, kennwort, m_computer->text())) {
         meldung(QStringLiteral("Anwender unbekannt oder ungültiges Kennwort. Bitte versuchen Sie es noch einmal!"),
-                Symbol::Fehler, this);
+            Symbol::Fehler, this);
         m_kennwort->setFocus();
         return;
     }
-    Sitzung &s = sitzung();
+    Sitzung& s = sitzung();
     s.Angemeldet = true;
     s.FirmenID = m_mandant->wert().toLongLong();
-    if (Hauptfenster *h = hauptfenster())
+    if (Hauptfenster* h = hauptfenster())
         h->setWindowTitle(hauptfenstertitel(anwender));
 
     const bool merken = m_speichern->isChecked();
@@ -161,7 +163,7 @@ void frmLogin::reject()
     QDialog::reject();
 }
 
-bool frmLogin::eventFilter(QObject *objekt, QEvent *event)
+bool frmLogin::eventFilter(QObject* objekt, QEvent* event)
 {
     // Erst nach dem Fokuswechsel markieren, sonst hebt ein Mausklick die Markierung wieder auf.
     if (objekt == m_kennwort && event->type() == QEvent::FocusIn)

@@ -9,7 +9,7 @@
 #include <QFormLayout>
 #include <QPushButton>
 
-frmMandantWechsel::frmMandantWechsel(QWidget *eltern)
+frmMandantWechsel::frmMandantWechsel(QWidget* eltern)
     : QWidget(eltern)
     , m_mandant(new Auswahlliste(this))
 {
@@ -17,9 +17,9 @@ frmMandantWechsel::frmMandantWechsel(QWidget *eltern)
     setWindowTitle(QStringLiteral("Mandanten wechsel"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_mandant->setObjectName(QStringLiteral("cmbMandant"));
-    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
+    auto* ok = new QPushButton(QStringLiteral("Ok"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
-    auto *layout = new QFormLayout(this);
+    auto* layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("Mandant:"), m_mandant);
     layout->addRow(QString(), ok);
     setMinimumWidth(360);
@@ -27,10 +27,7 @@ frmMandantWechsel::frmMandantWechsel(QWidget *eltern)
     connect(ok, &QPushButton::clicked, this, &frmMandantWechsel::ok);
 }
 
-frmMandantWechsel *frmMandantWechsel::Aufruf()
-{
-    return kindfensterOeffnen<frmMandantWechsel>();
-}
+frmMandantWechsel* frmMandantWechsel::Aufruf() { return kindfensterOeffnen<frmMandantWechsel>(); }
 
 void frmMandantWechsel::ok()
 {

@@ -13,7 +13,8 @@ Stammdatenbeschreibung nummernkreise()
     // deshalb ist auch der Wert Pflicht. Die Bezeichnung wird mitgespeichert, damit "Bearbeiten"
     // nichts meldet, was es nicht gespeichert hat.
     b.felder = {
-        { QStringLiteral("Bezeichnung"), QStringLiteral("Bezeichnung:"), QString(), Feldart::Text, Pflichtfall::Bearbeiten },
+        { QStringLiteral("Bezeichnung"), QStringLiteral("Bezeichnung:"), QString(), Feldart::Text,
+            Pflichtfall::Bearbeiten },
         { QStringLiteral("Wert"), QStringLiteral("Wert:"), QString(), Feldart::Ganzzahl, Pflichtfall::Bearbeiten },
     };
     b.funktionen = { Funktion::BitteWaehlen, Funktion::Bearbeiten };
@@ -23,12 +24,9 @@ Stammdatenbeschreibung nummernkreise()
 
 } // namespace
 
-frmNummerkreise::frmNummerkreise(QWidget *eltern)
+frmNummerkreise::frmNummerkreise(QWidget* eltern)
     : Stammdateneditor(nummernkreise(), eltern)
 {
 }
 
-frmNummerkreise *frmNummerkreise::Aufruf()
-{
-    return kindfensterOeffnen<frmNummerkreise>();
-}
+frmNummerkreise* frmNummerkreise::Aufruf() { return kindfensterOeffnen<frmNummerkreise>(); }

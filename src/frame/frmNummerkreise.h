@@ -6,12 +6,11 @@
  * Der Editor der Nummernkreise ("Nummerkreise"): zeigt jeden Kreis mit Schlüssel,
  * Bezeichnung und Wert; nur "Bearbeiten" ist möglich, angelegt werden Kreise nie.
  */
-class frmNummerkreise : public Stammdateneditor
-{
+class frmNummerkreise : public Stammdateneditor {
     Q_OBJECT
 
 public:
-    explicit frmNummerkreise(QWidget *eltern = nullptr);
+    explicit frmNummerkreise(QWidget* eltern = nullptr);
 
-    static frmNummerkreise *Aufruf();
+    static frmNummerkreise* Aufruf();
 };

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmProgrammSperren::frmProgrammSperren(QWidget *eltern)
+frmProgrammSperren::frmProgrammSperren(QWidget* eltern)
     : QDialog(eltern)
     , m_anwender(new QLineEdit(sitzung().Anwender, this))
     , m_kennwort(new QLineEdit(this))
@@ -22,8 +22,8 @@ frmProgrammSperren::frmProgrammSperren(QWidget *eltern)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
 
-    auto *titel = new QLabel(QStringLiteral("<b>Programm gesperrt</b>"), this);
-    auto *text = new QLabel(
+    auto* titel = new QLabel(QStringLiteral("<b>Programm gesperrt</b>"), this);
+    auto* text = new QLabel(
         QStringLiteral("Ebrix Tavora wurde vom Anwender exklusiv gesperrt und kann nur durch den Anwender selbst, oder "
                        "dem Systemadministrator wieder entsperrt werden. Um das Programm wieder zu entsperren, geben "
                        "Sie bitte das Kennwort ein."),
@@ -33,22 +33,22 @@ frmProgrammSperren::frmProgrammSperren(QWidget *eltern)
     m_anwender->setReadOnly(true);
     m_kennwort->setObjectName(QStringLiteral("txtPasswort"));
     m_kennwort->setEchoMode(QLineEdit::Password);
-    auto *entsperren = new QPushButton(QStringLiteral("Entsperren"), this);
+    auto* entsperren = new QPushButton(QStringLiteral("Entsperren"), this);
     entsperren->setObjectName(QStringLiteral("cmdEntsperren"));
     // Enter im Kennwortfeld löst die Vorgabeschaltfläche aus.
     entsperren->setDefault(true);
 
-    auto *felder = new QFormLayout;
+    auto* felder = new QFormLayout;
     felder->addRow(QStringLiteral("Benutzername:"), m_anwender);
     felder->addRow(QStringLiteral("Kennwort:"), m_kennwort);
-    auto *inhalt = new QWidget(this);
+    auto* inhalt = new QWidget(this);
     inhalt->setFixedWidth(460);
-    auto *innen = new QVBoxLayout(inhalt);
+    auto* innen = new QVBoxLayout(inhalt);
     innen->addWidget(titel);
     innen->addWidget(text);
     innen->addLayout(felder);
     innen->addWidget(entsperren, 0, Qt::AlignRight);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(inhalt, 0, Qt::AlignCenter);
 
     // Über dem ganzen Hauptfenster, damit nichts von der Arbeit darunter zu sehen ist.
@@ -58,7 +58,7 @@ frmProgrammSperren::frmProgrammSperren(QWidget *eltern)
     m_kennwort->setFocus();
 }
 
-void frmProgrammSperren::Aufruf(QWidget *eltern)
+void frmProgrammSperren::Aufruf(QWidget* eltern)
 {
     frmProgrammSperren sperre(eltern);
     sperre.exec();
@@ -69,7 +69,7 @@ void frmProgrammSperren::reject()
     // Escape entsperrt nicht.
 }
 
-void frmProgrammSperren::closeEvent(QCloseEvent *event)
+void frmProgrammSperren::closeEvent(QCloseEvent* event)
 {
     if (m_entsperrt)
         event->accept();

@@ -10,25 +10,24 @@ class QLineEdit;
  * Kennwort gegen den Hash, den die Anmeldung in der Sitzung hinterlegt hat. Ohne Kennwort
  * schließt nichts das Fenster, auch nicht Escape.
  */
-class frmProgrammSperren : public QDialog
-{
+class frmProgrammSperren : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmProgrammSperren(QWidget *eltern = nullptr);
+    explicit frmProgrammSperren(QWidget* eltern = nullptr);
 
     /// Sperrt das Programm, bis es entsperrt ist.
-    static void Aufruf(QWidget *eltern = nullptr);
+    static void Aufruf(QWidget* eltern = nullptr);
 
     void reject() override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void entsperren();
 
-    QLineEdit *m_anwender;
-    QLineEdit *m_kennwort;
+    QLineEdit* m_anwender;
+    QLineEdit* m_kennwort;
     bool m_entsperrt = false;
 };

@@ -10,7 +10,7 @@ constexpr int Ende = 6000;
 constexpr int Schritt = 100;
 }
 
-frmSplash::frmSplash(QWidget *eltern)
+frmSplash::frmSplash(QWidget* eltern)
     : QDialog(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_balken(new QProgressBar(this))
     , m_status(new QLabel(this))
@@ -18,11 +18,11 @@ frmSplash::frmSplash(QWidget *eltern)
 {
     setWindowTitle(QStringLiteral("TAV 2019"));
     setModal(true);
-    auto *titel = new QLabel(QStringLiteral("<h2>TAV 2019</h2>Mitglieder- und Vereinsverwaltung"), this);
+    auto* titel = new QLabel(QStringLiteral("<h2>TAV 2019</h2>Mitglieder- und Vereinsverwaltung"), this);
     titel->setAlignment(Qt::AlignCenter);
     m_balken->setRange(0, Ende);
     m_balken->setTextVisible(false);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(titel);
     layout->addWidget(m_balken);
     layout->addWidget(m_status);
@@ -33,7 +33,7 @@ frmSplash::frmSplash(QWidget *eltern)
     m_takt->start();
 }
 
-QString frmSplash::statuszeile(int wert, const QString &bisher)
+QString frmSplash::statuszeile(int wert, const QString& bisher)
 {
     if (wert <= 1000)
         return QStringLiteral("Verbindung zur Datenbank ...");
@@ -55,7 +55,7 @@ void frmSplash::weiter()
     }
 }
 
-void frmSplash::anzeigen(QWidget *eltern)
+void frmSplash::anzeigen(QWidget* eltern)
 {
     frmSplash splash(eltern);
     splash.exec();

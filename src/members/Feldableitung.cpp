@@ -4,13 +4,10 @@
 
 namespace {
 
-QString datumText(const QDate &d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-}
+QString datumText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
 
 /// Das Ziel übernimmt @p neu, wenn es leer ist oder einen eigenen Wert des Fensters trägt.
-void folgen(QString &ziel, QStringList &eigene, const QString &neu)
+void folgen(QString& ziel, QStringList& eigene, const QString& neu)
 {
     if (neu.isEmpty() || !(ziel.trimmed().isEmpty() || eigene.contains(ziel)))
         return;
@@ -20,7 +17,7 @@ void folgen(QString &ziel, QStringList &eigene, const QString &neu)
 
 } // namespace
 
-void Feldableitung::mitgliedGezeigt(const Quellen &quellen)
+void Feldableitung::mitgliedGezeigt(const Quellen& quellen)
 {
     m_quellen = quellen;
     m_neu = false;
@@ -32,7 +29,7 @@ void Feldableitung::mitgliedGezeigt(const Quellen &quellen)
     m_eigene.GueltigBis = { ausweisGueltigBisAb(quellen.Erstzahlung) };
 }
 
-void Feldableitung::neuesMitgliedVorbelegt(const Quellen &quellen, const Ziele &vorbelegt)
+void Feldableitung::neuesMitgliedVorbelegt(const Quellen& quellen, const Ziele& vorbelegt)
 {
     mitgliedGezeigt(quellen);
     m_neu = true;
@@ -44,9 +41,9 @@ void Feldableitung::neuesMitgliedVorbelegt(const Quellen &quellen, const Ziele &
     m_eigene.GueltigBis.append(vorbelegt.GueltigBis);
 }
 
-Feldableitung::Ziele Feldableitung::nachfuehren(const Quellen &jetzt, Ziele felder)
+Feldableitung::Ziele Feldableitung::nachfuehren(const Quellen& jetzt, Ziele felder)
 {
-    const Quellen &vorher = m_quellen;
+    const Quellen& vorher = m_quellen;
     if (m_neu && jetzt.MitgliederNr.trimmed() != vorher.MitgliederNr.trimmed()) {
         folgen(felder.SepaZweck, m_eigene.SepaZweck, sepaZweckAusNummer(jetzt.MitgliederNr));
         folgen(felder.MandatsID, m_eigene.MandatsID, jetzt.MitgliederNr.trimmed());

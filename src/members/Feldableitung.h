@@ -14,12 +14,10 @@
  * und sie schreibt ein Ziel nur, wenn es leer ist oder noch einen Wert trägt, den das Fenster
  * selbst hineingelegt hat. Gespeicherte oder selbst getippte Werte bleiben stehen.
  */
-class Feldableitung
-{
+class Feldableitung {
 public:
     /// Die Felder, aus denen abgeleitet wird.
-    struct Quellen
-    {
+    struct Quellen {
         QString MitgliederNr;
         QString Anrede;
         QString Name;
@@ -29,9 +27,7 @@ public:
     };
 
     /// Die Felder, die abgeleitet werden, als Text, wie sie im Fenster stehen.
-    template<class T>
-    struct Zielfelder
-    {
+    template <class T> struct Zielfelder {
         T SepaZweck;
         T MandatsID;
         T PAnrede;
@@ -46,13 +42,13 @@ public:
      * Ziel, das schon dem gleicht, was seine Quellen ergeben, folgt ihnen später. Die
      * Mitglieder-Nr ist dann ein Suchfeld und leitet nichts ab.
      */
-    void mitgliedGezeigt(const Quellen &quellen);
+    void mitgliedGezeigt(const Quellen& quellen);
 
     /// Ein neues Mitglied wird erfasst; was die Ziele jetzt zeigen, hat das Fenster vorbelegt.
-    void neuesMitgliedVorbelegt(const Quellen &quellen, const Ziele &vorbelegt);
+    void neuesMitgliedVorbelegt(const Quellen& quellen, const Ziele& vorbelegt);
 
     /// Führt die Ziele den seit dem letzten Aufruf geänderten Quellen nach.
-    Ziele nachfuehren(const Quellen &jetzt, Ziele felder);
+    Ziele nachfuehren(const Quellen& jetzt, Ziele felder);
 
 private:
     Quellen m_quellen;

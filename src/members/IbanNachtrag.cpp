@@ -12,14 +12,11 @@
 namespace {
 
 /// Leerer Text bleibt leerer Text; ein Null-QString würde als NULL gebunden.
-QVariant text(const QString &wert)
-{
-    return wert.isNull() ? QVariant(QStringLiteral("")) : QVariant(wert);
-}
+QVariant text(const QString& wert) { return wert.isNull() ? QVariant(QStringLiteral("")) : QVariant(wert); }
 
 } // namespace
 
-QList<IbanNachtrag> ibanNachtraegeErmitteln(DbFehler *fehler)
+QList<IbanNachtrag> ibanNachtraegeErmitteln(DbFehler* fehler)
 {
     QList<IbanNachtrag> nachtraege;
     DbFehler f;
@@ -45,14 +42,15 @@ QList<IbanNachtrag> ibanNachtraegeErmitteln(DbFehler *fehler)
             const QString bic = BICErmitteln(blz, name, &f);
             bank = banken.insert(blz, { bic, name });
         }
-        nachtraege.append({ q.value(0).toLongLong(), q.value(1).toLongLong(), bisher, iban, bank->first, bank->second });
+        nachtraege.append(
+            { q.value(0).toLongLong(), q.value(1).toLongLong(), bisher, iban, bank->first, bank->second });
     }
     if (fehler)
         *fehler = f;
     return f.istFehler() ? QList<IbanNachtrag>() : nachtraege;
 }
 
-DbFehler ibanNachtraegeSchreiben(const QList<IbanNachtrag> &nachtraege, int *geaendert)
+DbFehler ibanNachtraegeSchreiben(const QList<IbanNachtrag>& nachtraege, int* geaendert)
 {
     if (geaendert)
         *geaendert = 0;
@@ -65,9 +63,9 @@ DbFehler ibanNachtraegeSchreiben(const QList<IbanNachtrag> &nachtraege, int *gea
                                   "WHERE FirmenID = ? AND MitgliederID = ? AND COALESCE(IBAN, '') = ?")))
         return dbFehlerKlassifizieren(q.lastError());
     int anzahl = 0;
-    for (const IbanNachtrag &n : nachtraege) {
-        for (const QVariant &w : QVariantList { n.IBAN, text(n.BIC), text(n.Bankname), n.FirmenID, n.MitgliederID,
-                                                 text(n.bisherigeIBAN) })
+    for (const IbanNachtrag& n : nachtraege) {
+        for (const QVariant& w :
+            QVariantList { n.IBAN, text(n.BIC), text(n.Bankname), n.FirmenID, n.MitgliederID, text(n.bisherigeIBAN) })
             q.addBindValue(w);
         if (!q.exec())
             return dbFehlerKlassifizieren(q.lastError());

@@ -12,8 +12,7 @@
  */
 
 /// Ein Mitglied, dessen IBAN nachgetragen wird.
-struct IbanNachtrag
-{
+struct IbanNachtrag {
     qint64 FirmenID = 0;
     qint64 MitgliederID = 0;
     QString bisherigeIBAN; ///< wie gespeichert; nur diese wird ersetzt
@@ -27,11 +26,11 @@ struct IbanNachtrag
  * Zeichen hat und aus denen eine deutsche IBAN entsteht; BIC und Bankname aus dem
  * Bankverzeichnis (leer ohne Eintrag). Eine gültige IBAN wird nie ersetzt.
  */
-QList<IbanNachtrag> ibanNachtraegeErmitteln(DbFehler *fehler = nullptr);
+QList<IbanNachtrag> ibanNachtraegeErmitteln(DbFehler* fehler = nullptr);
 
 /**
  * Schreibt die Nachträge in einer Transaktion, alles oder nichts. Ein Mitglied, dessen IBAN
  * sich seit dem Ermitteln geändert hat, bleibt, wie es ist.
  * @return der Fehler; @p geaendert erhält die Zahl der geänderten Mitglieder
  */
-DbFehler ibanNachtraegeSchreiben(const QList<IbanNachtrag> &nachtraege, int *geaendert = nullptr);
+DbFehler ibanNachtraegeSchreiben(const QList<IbanNachtrag>& nachtraege, int* geaendert = nullptr);

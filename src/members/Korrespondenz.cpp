@@ -8,7 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-QList<Notiz> notizenLesen(qint64 FirmenID, qint64 MitgliederID, DbFehler *fehler)
+QList<Notiz> notizenLesen(qint64 FirmenID, qint64 MitgliederID, DbFehler* fehler)
 {
     GespeicherteAbfrage a(hauptverbindung(), QStringLiteral("qryprmMitgliederKorrespondenz"));
     a.binden(QStringLiteral("prmMitgliederID"), MitgliederID).binden(QStringLiteral("prmFirmenID"), FirmenID);
@@ -18,30 +18,34 @@ QList<Notiz> notizenLesen(qint64 FirmenID, qint64 MitgliederID, DbFehler *fehler
         *fehler = a.fehler();
     if (!ok)
         return notizen;
-    QSqlQuery &q = a.query();
+    QSqlQuery& q = a.query();
     while (q.next()) {
         notizen.append({ q.value(0).toInt(), q.value(1).isNull() ? QString() : q.value(1).toString(),
-                         q.value(2).toString(), q.value(3).toBool(), q.value(4).toDateTime(), q.value(5).toString() });
+            q.value(2).toString(), q.value(3).toBool(), q.value(4).toDateTime(), q.value(5).toString() });
     }
     return notizen;
 }
 
-DbFehler notizHinzufuegen(qint64 MitgliederID, const QString &Wichtigkeit, const QString &Beschreibung, bool erledigt,
-                          int *pos)
+DbFehler notizHinzufuegen(
+    qint64 MitgliederID, const QString& Wichtigkeit, const QString& Beschreibung, bool erledigt, int* pos)
 {
     const qint64 FirmenID = sitzung().FirmenID;
     QSqlDatabase db = hauptverbindung();
     const DbFehler zuViele { Jet::Datentypkonflikt,
-                             QStringLiteral("Ein Mitglied hat höchstens %1 Notizen.").arg(HoechstePosition) };
-    return positionAnhaengen(db, Positionstabelle::Korrespondenz, FirmenID, MitgliederID, zuViele, [&](int neu) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO MitgliederKorrespondenz (FirmenID, MitgliederID, Pos, Wichtigkeit, "
-                                 "Beschreibung, ErledigtJN, Anwender, DatumAnlage) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const QVariant &w : QVariantList { FirmenID, MitgliederID, neu, Wichtigkeit, Beschreibung, erledigt,
-                                                 sitzung().Anwender, QDateTime::currentDateTime() })
-            q.addBindValue(w);
-        return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
-    }, pos);
+        QStringLiteral("Ein Mitglied hat höchstens %1 Notizen.").arg(HoechstePosition) };
+    return positionAnhaengen(
+        db, Positionstabelle::Korrespondenz, FirmenID, MitgliederID, zuViele,
+        [&](int neu) {
+            QSqlQuery q(db);
+            q.prepare(
+                QStringLiteral("INSERT INTO MitgliederKorrespondenz (FirmenID, MitgliederID, Pos, Wichtigkeit, "
+                               "Beschreibung, ErledigtJN, Anwender, DatumAnlage) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (const QVariant& w : QVariantList { FirmenID, MitgliederID, neu, Wichtigkeit, Beschreibung, erledigt,
+                     sitzung().Anwender, QDateTime::currentDateTime() })
+                q.addBindValue(w);
+            return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
+        },
+        pos);
 }
 
 DbFehler notizErledigen(qint64 MitgliederID, int Pos)
@@ -63,6 +67,5 @@ DbFehler notizErledigen(qint64 MitgliederID, int Pos)
 DbFehler notizLoeschen(qint64 MitgliederID, int Pos)
 {
     return positionLoeschen(hauptverbindung(), Positionstabelle::Korrespondenz,
-                            QStringLiteral("qryprmMitgliederKorrespondenzLoeschen"), sitzung().FirmenID, MitgliederID,
-                            Pos);
+        QStringLiteral("qryprmMitgliederKorrespondenzLoeschen"), sitzung().FirmenID, MitgliederID, Pos);
 }

@@ -7,8 +7,7 @@
 #include <QString>
 
 /// Eine Notiz zu einem Mitglied (MitgliederKorrespondenz).
-struct Notiz
-{
+struct Notiz {
     int Pos = 0;
     QString Beschreibung;
     QString Wichtigkeit;
@@ -23,11 +22,11 @@ struct Notiz
  */
 
 /// Die Notizen des Mitglieds beim Mandanten @p FirmenID, nach Position.
-QList<Notiz> notizenLesen(qint64 FirmenID, qint64 MitgliederID, DbFehler *fehler = nullptr);
+QList<Notiz> notizenLesen(qint64 FirmenID, qint64 MitgliederID, DbFehler* fehler = nullptr);
 
 /// Neue Notiz als höchste Position plus 1 (höchstens 255); @p pos erhält die Position.
-DbFehler notizHinzufuegen(qint64 MitgliederID, const QString &Wichtigkeit, const QString &Beschreibung, bool erledigt,
-                          int *pos = nullptr);
+DbFehler notizHinzufuegen(
+    qint64 MitgliederID, const QString& Wichtigkeit, const QString& Beschreibung, bool erledigt, int* pos = nullptr);
 
 /// Kehrt das Kennzeichen "erledigt" um und stempelt DatumAenderung; 3021 ohne die Notiz.
 DbFehler notizErledigen(qint64 MitgliederID, int Pos);

@@ -84,18 +84,18 @@ constexpr Mitgliedspalte Spalten[] {
 };
 
 /// Ein Wert der Ergebniszeile in das Feld seines Typs; NULL lässt das Feld leer.
-void lesen(const QVariant &w, qint64 &feld) { feld = w.toLongLong(); }
-void lesen(const QVariant &w, int &feld) { feld = w.toInt(); }
-void lesen(const QVariant &w, bool &feld) { feld = w.toBool(); }
-void lesen(const QVariant &w, QString &feld) { feld = w.isNull() ? QString() : w.toString(); }
-void lesen(const QVariant &w, QDate &feld) { feld = w.isNull() ? QDate() : w.toDate(); }
-void lesen(const QVariant &w, QDateTime &feld) { feld = w.isNull() ? QDateTime() : w.toDateTime(); }
-void lesen(const QVariant &w, Geld &feld) { feld = Geld::ausVariant(w); }
-void lesen(const QVariant &w, std::optional<qint64> &feld)
+void lesen(const QVariant& w, qint64& feld) { feld = w.toLongLong(); }
+void lesen(const QVariant& w, int& feld) { feld = w.toInt(); }
+void lesen(const QVariant& w, bool& feld) { feld = w.toBool(); }
+void lesen(const QVariant& w, QString& feld) { feld = w.isNull() ? QString() : w.toString(); }
+void lesen(const QVariant& w, QDate& feld) { feld = w.isNull() ? QDate() : w.toDate(); }
+void lesen(const QVariant& w, QDateTime& feld) { feld = w.isNull() ? QDateTime() : w.toDateTime(); }
+void lesen(const QVariant& w, Geld& feld) { feld = Geld::ausVariant(w); }
+void lesen(const QVariant& w, std::optional<qint64>& feld)
 {
     feld = w.isNull() ? std::nullopt : std::optional<qint64>(w.toLongLong());
 }
-void lesen(const QVariant &w, std::optional<int> &feld)
+void lesen(const QVariant& w, std::optional<int>& feld)
 {
     feld = w.isNull() ? std::nullopt : std::optional<int>(w.toInt());
 }
@@ -108,29 +108,29 @@ std::span<const Mitgliedspalte> mitgliedspalten()
     return std::span(Spalten).first(std::size(Spalten) - 1);
 }
 
-const Mitgliedspalte *mitgliedspalte(const char *name)
+const Mitgliedspalte* mitgliedspalte(const char* name)
 {
-    for (const Mitgliedspalte &s : mitgliedspalten()) {
+    for (const Mitgliedspalte& s : mitgliedspalten()) {
         if (std::strcmp(s.name, name) == 0)
             return &s;
     }
     return nullptr;
 }
 
-bool gleicherWert(const Mitgliedspalte &spalte, const Mitglied &a, const Mitglied &b)
+bool gleicherWert(const Mitgliedspalte& spalte, const Mitglied& a, const Mitglied& b)
 {
     return std::visit([&](auto feld) { return a.*feld == b.*feld; }, spalte.feld);
 }
 
-void wertUebernehmen(const Mitgliedspalte &spalte, Mitglied &ziel, const Mitglied &quelle)
+void wertUebernehmen(const Mitgliedspalte& spalte, Mitglied& ziel, const Mitglied& quelle)
 {
     std::visit([&](auto feld) { ziel.*feld = quelle.*feld; }, spalte.feld);
 }
 
-Mitglied mitgliedAusDatensatz(const QSqlRecord &satz)
+Mitglied mitgliedAusDatensatz(const QSqlRecord& satz)
 {
     Mitglied m;
-    for (const Mitgliedspalte &s : Spalten) {
+    for (const Mitgliedspalte& s : Spalten) {
         const int i = satz.indexOf(QLatin1String(s.name));
         const QVariant wert = i < 0 ? QVariant() : satz.value(i);
         std::visit([&](auto feld) { lesen(wert, m.*feld); }, s.feld);

@@ -28,8 +28,7 @@ constexpr int Gekuendigt = 200;
  * leer und stehen als NULL in der Tabelle, nie als 0 oder "". Leere Datumswerte sind ungültige
  * QDate und werden NULL; leere Texte bleiben leere Texte (nur blz wird ohne Bank NULL).
  */
-struct Mitglied
-{
+struct Mitglied {
     qint64 FirmenID = 0;
     qint64 MitgliederID = 0;
     qint64 PersonalID = 0;
@@ -114,14 +113,13 @@ struct Mitglied
 };
 
 /// Das Feld eines Mitglieds, in dem eine Spalte von Mitgliederstamm steht.
-using Mitgliedsfeld = std::variant<qint64 Mitglied::*, int Mitglied::*, bool Mitglied::*, QString Mitglied::*,
-                                   QDate Mitglied::*, QDateTime Mitglied::*, Geld Mitglied::*,
-                                   std::optional<qint64> Mitglied::*, std::optional<int> Mitglied::*>;
+using Mitgliedsfeld
+    = std::variant<qint64 Mitglied::*, int Mitglied::*, bool Mitglied::*, QString Mitglied::*, QDate Mitglied::*,
+        QDateTime Mitglied::*, Geld Mitglied::*, std::optional<qint64> Mitglied::*, std::optional<int> Mitglied::*>;
 
 /// Eine Spalte von Mitgliederstamm und ihr Feld.
-struct Mitgliedspalte
-{
-    const char *name;
+struct Mitgliedspalte {
+    const char* name;
     Mitgliedsfeld feld;
 };
 
@@ -129,13 +127,13 @@ struct Mitgliedspalte
 std::span<const Mitgliedspalte> mitgliedspalten();
 
 /// Die Spalte namens @p name; nullptr, wenn es keine gibt.
-const Mitgliedspalte *mitgliedspalte(const char *name);
+const Mitgliedspalte* mitgliedspalte(const char* name);
 
 /// Haben beide Mitglieder in der Spalte denselben Wert?
-bool gleicherWert(const Mitgliedspalte &spalte, const Mitglied &a, const Mitglied &b);
+bool gleicherWert(const Mitgliedspalte& spalte, const Mitglied& a, const Mitglied& b);
 
 /// Schreibt den Wert der Spalte von @p quelle in @p ziel.
-void wertUebernehmen(const Mitgliedspalte &spalte, Mitglied &ziel, const Mitglied &quelle);
+void wertUebernehmen(const Mitgliedspalte& spalte, Mitglied& ziel, const Mitglied& quelle);
 
 /// Ein Mitglied aus einer Ergebniszeile; fehlende oder NULL-Spalten bleiben leer.
-Mitglied mitgliedAusDatensatz(const QSqlRecord &satz);
+Mitglied mitgliedAusDatensatz(const QSqlRecord& satz);

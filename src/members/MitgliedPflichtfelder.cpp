@@ -4,11 +4,10 @@
 
 namespace {
 
-struct Zeile
-{
+struct Zeile {
     MitgliedFeld feld;
     // Spalten: Anlegen mit/ohne Bankeinzug, Ändern mit/ohne, Zeigen mit/ohne.
-    const char *kreuze;
+    const char* kreuze;
 };
 
 // Die Zustimmung zum Datenschutz ist kein Pflichtfeld: Eine Adresse muss sich berichtigen lassen,
@@ -48,7 +47,7 @@ QList<MitgliedFeld> mitgliedPflichtfelder(Pflichtliste liste, bool mitBankeinzug
 {
     const int spalte = static_cast<int>(liste) * 2 + (mitBankeinzug ? 0 : 1);
     QList<MitgliedFeld> felder;
-    for (const Zeile &z : Tabelle) {
+    for (const Zeile& z : Tabelle) {
         if (z.kreuze[spalte] == 'x')
             felder.append(z.feld);
     }

@@ -21,29 +21,87 @@ namespace {
 using Spaltenwerte = QList<std::pair<QString, QVariant>>;
 
 /// Die Spalten, die Anlegen und Ändern aus dem Fenster schreiben, in ihrer festen Reihenfolge.
-constexpr const char *GemeinsameSpalten[] {
-    "AnredeID", "TitelID", "Name", "Vorname", "Strasse", "region", "plz", "Ort", "Land", "Telefon", "Telefax",
-    "Mobil", "Email", "Internet", "Geburtsdatum", "MitgliedSeit", "GueltigAb", "Kontoinhaber", "LogoDatei",
-    "Mitgliedsbetrag", "BeitragsID", "BearbeitungsgebuehrJN", "Bearbeitungsbetrag", "KategorieID", "ErloeskontoID",
-    "OMitgliederJN", "EhrenamtlichJN", "AuMitgliederJN", "BesitzerJN", "ErstAbbuchungJN", "EinzugsID", "AbbuchungJN",
-    "blz", "BankeinzugJN", "DatenschutzJN", "Konto", "IBAN", "MandatsID", "BIC", "AusgestelltAm", "InformationJN",
-    "InfoDatei", "Bankname", "MitgliedJN", "VermittlerJN", "PflegestelleJN", "SperreJN", "DatumSperre", "PAnrede",
-    "BerufID", "Bemerkungen", "SepaZweck", "SepaType", "AusweisGueltigBis", "Matchcode", "AusweisErstelltAm",
-    "AnzahlKinder", "AbteilungID", "Geschlecht", "FamilienstandID",
+constexpr const char* GemeinsameSpalten[] {
+    "AnredeID",
+    "TitelID",
+    "Name",
+    "Vorname",
+    "Strasse",
+    "region",
+    "plz",
+    "Ort",
+    "Land",
+    "Telefon",
+    "Telefax",
+    "Mobil",
+    "Email",
+    "Internet",
+    "Geburtsdatum",
+    "MitgliedSeit",
+    "GueltigAb",
+    "Kontoinhaber",
+    "LogoDatei",
+    "Mitgliedsbetrag",
+    "BeitragsID",
+    "BearbeitungsgebuehrJN",
+    "Bearbeitungsbetrag",
+    "KategorieID",
+    "ErloeskontoID",
+    "OMitgliederJN",
+    "EhrenamtlichJN",
+    "AuMitgliederJN",
+    "BesitzerJN",
+    "ErstAbbuchungJN",
+    "EinzugsID",
+    "AbbuchungJN",
+    "blz",
+    "BankeinzugJN",
+    "DatenschutzJN",
+    "Konto",
+    "IBAN",
+    "MandatsID",
+    "BIC",
+    "AusgestelltAm",
+    "InformationJN",
+    "InfoDatei",
+    "Bankname",
+    "MitgliedJN",
+    "VermittlerJN",
+    "PflegestelleJN",
+    "SperreJN",
+    "DatumSperre",
+    "PAnrede",
+    "BerufID",
+    "Bemerkungen",
+    "SepaZweck",
+    "SepaType",
+    "AusweisGueltigBis",
+    "Matchcode",
+    "AusweisErstelltAm",
+    "AnzahlKinder",
+    "AbteilungID",
+    "Geschlecht",
+    "FamilienstandID",
 };
 
 /// Ein Feldwert als Bindewert: leere Daten, Schlüssel und Anzahlen werden NULL, leere Texte leerer Text.
 QVariant bindewert(qint64 w) { return w; }
 QVariant bindewert(int w) { return w; }
 QVariant bindewert(bool w) { return w; }
-QVariant bindewert(const QString &w) { return w.isNull() ? QVariant(QStringLiteral("")) : QVariant(w); }
-QVariant bindewert(const QDate &w) { return w.isValid() ? QVariant(w) : QVariant(QMetaType::fromType<QDate>()); }
-QVariant bindewert(const QDateTime &w) { return w.isValid() ? QVariant(w) : QVariant(QMetaType::fromType<QDateTime>()); }
+QVariant bindewert(const QString& w) { return w.isNull() ? QVariant(QStringLiteral("")) : QVariant(w); }
+QVariant bindewert(const QDate& w) { return w.isValid() ? QVariant(w) : QVariant(QMetaType::fromType<QDate>()); }
+QVariant bindewert(const QDateTime& w)
+{
+    return w.isValid() ? QVariant(w) : QVariant(QMetaType::fromType<QDateTime>());
+}
 QVariant bindewert(Geld w) { return w.datenbankwert(); }
-QVariant bindewert(const std::optional<qint64> &w) { return w ? QVariant(*w) : QVariant(QMetaType::fromType<qint64>()); }
-QVariant bindewert(const std::optional<int> &w) { return w ? QVariant(*w) : QVariant(QMetaType::fromType<int>()); }
+QVariant bindewert(const std::optional<qint64>& w)
+{
+    return w ? QVariant(*w) : QVariant(QMetaType::fromType<qint64>());
+}
+QVariant bindewert(const std::optional<int>& w) { return w ? QVariant(*w) : QVariant(QMetaType::fromType<int>()); }
 
-QVariant spaltenwert(const Mitgliedspalte &s, const Mitglied &m)
+QVariant spaltenwert(const Mitgliedspalte& s, const Mitglied& m)
 {
     // Ohne Bank steht NULL in blz, nicht leerer Text.
     if (std::strcmp(s.name, "blz") == 0 && m.blz.isEmpty())
@@ -52,32 +110,26 @@ QVariant spaltenwert(const Mitgliedspalte &s, const Mitglied &m)
 }
 
 /// Die Spalten @p namen mit den Werten von @p m; mit @p vorher nur die, deren Wert sich unterscheidet.
-Spaltenwerte werteVon(std::span<const char *const> namen, const Mitglied &m, const Mitglied *vorher = nullptr)
+Spaltenwerte werteVon(std::span<const char* const> namen, const Mitglied& m, const Mitglied* vorher = nullptr)
 {
     Spaltenwerte werte;
-    for (const char *name : namen) {
-        const Mitgliedspalte *s = mitgliedspalte(name);
+    for (const char* name : namen) {
+        const Mitgliedspalte* s = mitgliedspalte(name);
         if (!vorher || !gleicherWert(*s, m, *vorher))
             werte.append({ QLatin1String(name), spaltenwert(*s, m) });
     }
     return werte;
 }
 
-QVariant text(const QString &wert)
-{
-    return bindewert(wert);
-}
+QVariant text(const QString& wert) { return bindewert(wert); }
 
-DbFehler fehlerVon(const QSqlQuery &q)
-{
-    return dbFehlerKlassifizieren(q.lastError());
-}
+DbFehler fehlerVon(const QSqlQuery& q) { return dbFehlerKlassifizieren(q.lastError()); }
 
-DbFehler ausfuehren(QSqlQuery &q, const QString &sql, const QVariantList &werte)
+DbFehler ausfuehren(QSqlQuery& q, const QString& sql, const QVariantList& werte)
 {
     if (!q.prepare(sql))
         return fehlerVon(q);
-    for (const QVariant &w : werte)
+    for (const QVariant& w : werte)
         q.addBindValue(w);
     if (!q.exec())
         return fehlerVon(q);
@@ -96,7 +148,7 @@ DbFehler zeileAendern(qint64 FirmenID, qint64 MitgliederID, Spaltenwerte werte)
     werte.append({ QStringLiteral("AenderungsAnwender"), text(sitzung().Anwender) });
     QStringList zuweisungen;
     QVariantList bindungen;
-    for (const auto &[spalte, wert] : std::as_const(werte)) {
+    for (const auto& [spalte, wert] : std::as_const(werte)) {
         zuweisungen.append(spalte + QStringLiteral(" = ?"));
         bindungen.append(wert);
     }
@@ -106,9 +158,10 @@ DbFehler zeileAendern(qint64 FirmenID, qint64 MitgliederID, Spaltenwerte werte)
     if (!t.begonnen())
         return t.fehler();
     QSqlQuery q(db);
-    if (auto f = ausfuehren(q, QStringLiteral("UPDATE Mitgliederstamm SET %1 WHERE FirmenID = ? AND MitgliederID = ?")
-                                   .arg(zuweisungen.join(QStringLiteral(", "))),
-                            bindungen);
+    if (auto f = ausfuehren(q,
+            QStringLiteral("UPDATE Mitgliederstamm SET %1 WHERE FirmenID = ? AND MitgliederID = ?")
+                .arg(zuweisungen.join(QStringLiteral(", "))),
+            bindungen);
         f.istFehler())
         return f;
     if (q.numRowsAffected() == 0)
@@ -119,7 +172,7 @@ DbFehler zeileAendern(qint64 FirmenID, qint64 MitgliederID, Spaltenwerte werte)
 }
 
 /// Ein neuer Betrag darf nicht negativ sein; ein unveränderter bleibt, wie er ist.
-DbFehler betraegePruefen(const Mitglied &m, const Mitglied *vorher)
+DbFehler betraegePruefen(const Mitglied& m, const Mitglied* vorher)
 {
     for (Geld Mitglied::*betrag : { &Mitglied::Mitgliedsbetrag, &Mitglied::Bearbeitungsbetrag }) {
         if (m.*betrag < Geld() && (!vorher || m.*betrag != vorher->*betrag))
@@ -130,12 +183,11 @@ DbFehler betraegePruefen(const Mitglied &m, const Mitglied *vorher)
 
 } // namespace
 
-std::optional<Mitglied> mitgliedLesen(qint64 FirmenID, qint64 MitgliederID, DbFehler *fehler)
+std::optional<Mitglied> mitgliedLesen(qint64 FirmenID, qint64 MitgliederID, DbFehler* fehler)
 {
     QSqlQuery q(hauptverbindung());
     q.setForwardOnly(true);
-    const DbFehler f = ausfuehren(
-        q,
+    const DbFehler f = ausfuehren(q,
         QStringLiteral("SELECT m.*, COALESCE(p.Name, '') || CASE WHEN COALESCE(p.Vorname, '') = '' THEN '' "
                        "ELSE ', ' || p.Vorname END AS PersonalName "
                        "FROM Mitgliederstamm m LEFT JOIN PersonalstammExtern p "
@@ -149,7 +201,7 @@ std::optional<Mitglied> mitgliedLesen(qint64 FirmenID, qint64 MitgliederID, DbFe
     return mitgliedAusDatensatz(q.record());
 }
 
-DbFehler mitgliedAnlegen(const Mitglied &m)
+DbFehler mitgliedAnlegen(const Mitglied& m)
 {
     if (m.MitgliederID <= 0)
         return typfehler(QStringLiteral("Die Mitglieder-Nr fehlt."));
@@ -173,7 +225,7 @@ DbFehler mitgliedAnlegen(const Mitglied &m)
     QStringList spalten;
     QStringList platzhalter;
     QVariantList bindungen;
-    for (const auto &[spalte, wert] : std::as_const(werte)) {
+    for (const auto& [spalte, wert] : std::as_const(werte)) {
         spalten.append(spalte);
         platzhalter.append(QStringLiteral("?"));
         bindungen.append(wert);
@@ -183,9 +235,10 @@ DbFehler mitgliedAnlegen(const Mitglied &m)
     if (!t.begonnen())
         return t.fehler();
     QSqlQuery q(db);
-    if (auto f = ausfuehren(q, QStringLiteral("INSERT INTO Mitgliederstamm (%1) VALUES (%2)")
-                                   .arg(spalten.join(QStringLiteral(", ")), platzhalter.join(QStringLiteral(", "))),
-                            bindungen);
+    if (auto f = ausfuehren(q,
+            QStringLiteral("INSERT INTO Mitgliederstamm (%1) VALUES (%2)")
+                .arg(spalten.join(QStringLiteral(", ")), platzhalter.join(QStringLiteral(", "))),
+            bindungen);
         f.istFehler())
         return f;
     if (!t.commit())
@@ -193,7 +246,7 @@ DbFehler mitgliedAnlegen(const Mitglied &m)
     return {};
 }
 
-DbFehler mitgliedAendern(const Mitglied &neu, const Mitglied &vorher)
+DbFehler mitgliedAendern(const Mitglied& neu, const Mitglied& vorher)
 {
     if (auto f = betraegePruefen(neu, &vorher); f.istFehler())
         return f;
@@ -211,16 +264,16 @@ DbFehler mitgliedAktivieren(qint64 FirmenID, qint64 MitgliederID)
     return zeileAendern(FirmenID, MitgliederID, { { QStringLiteral("Verarbeitungsstatus"), Mitgliedsstatus::Aktiv } });
 }
 
-DbFehler mitgliedStornieren(qint64 FirmenID, qint64 MitgliederID, const QString &Bemerkungen)
+DbFehler mitgliedStornieren(qint64 FirmenID, qint64 MitgliederID, const QString& Bemerkungen)
 {
     return zeileAendern(FirmenID, MitgliederID,
-                        { { QStringLiteral("Verarbeitungsstatus"), Mitgliedsstatus::Storniert },
-                          { QStringLiteral("Austrittsdatum"), QDate::currentDate() },
-                          { QStringLiteral("Bemerkungen"), text(Bemerkungen) } });
+        { { QStringLiteral("Verarbeitungsstatus"), Mitgliedsstatus::Storniert },
+            { QStringLiteral("Austrittsdatum"), QDate::currentDate() },
+            { QStringLiteral("Bemerkungen"), text(Bemerkungen) } });
 }
 
-DbFehler mitgliedKuendigen(qint64 FirmenID, qint64 MitgliederID, const QDate &Austrittsdatum,
-                           const QString &Bemerkungen)
+DbFehler mitgliedKuendigen(
+    qint64 FirmenID, qint64 MitgliederID, const QDate& Austrittsdatum, const QString& Bemerkungen)
 {
     if (!Austrittsdatum.isValid())
         return typfehler(QStringLiteral("Das Datum \"Beendet am\" fehlt."));
@@ -233,12 +286,11 @@ DbFehler mitgliedKuendigen(qint64 FirmenID, qint64 MitgliederID, const QDate &Au
     const int status = kuendigungBeendetSofort(Austrittsdatum, m->NaechsteFaelligkeit) ? Mitgliedsstatus::Gekuendigt
                                                                                        : m->Verarbeitungsstatus;
     return zeileAendern(FirmenID, MitgliederID,
-                        { { QStringLiteral("Austrittsdatum"), Austrittsdatum },
-                          { QStringLiteral("Bemerkungen"), text(Bemerkungen) },
-                          { QStringLiteral("Verarbeitungsstatus"), status } });
+        { { QStringLiteral("Austrittsdatum"), Austrittsdatum }, { QStringLiteral("Bemerkungen"), text(Bemerkungen) },
+            { QStringLiteral("Verarbeitungsstatus"), status } });
 }
 
-bool kuendigungBeendetSofort(const QDate &Austrittsdatum, const QDate &NaechsteFaelligkeit)
+bool kuendigungBeendetSofort(const QDate& Austrittsdatum, const QDate& NaechsteFaelligkeit)
 {
     return Austrittsdatum.isValid() && NaechsteFaelligkeit.isValid() && Austrittsdatum < NaechsteFaelligkeit;
 }
@@ -249,24 +301,24 @@ QString systemkuendigungBemerkung()
                           "Austrittsdatum überschreitet.");
 }
 
-QDate faelligkeitNachEinzug(const QDate &NaechsteFaelligkeit, int IntervallMonate)
+QDate faelligkeitNachEinzug(const QDate& NaechsteFaelligkeit, int IntervallMonate)
 {
     return NaechsteFaelligkeit.addMonths(IntervallMonate);
 }
 
-bool nachEinzugKuendigen(const QDate &Austrittsdatum, const QDate &neueFaelligkeit)
+bool nachEinzugKuendigen(const QDate& Austrittsdatum, const QDate& neueFaelligkeit)
 {
     return Austrittsdatum.isValid() && neueFaelligkeit.isValid() && Austrittsdatum <= neueFaelligkeit;
 }
 
-bool bankverbindungVergeben(const QString &blz, const QString &Kontoinhaber, const QString &Konto, DbFehler *fehler)
+bool bankverbindungVergeben(const QString& blz, const QString& Kontoinhaber, const QString& Konto, DbFehler* fehler)
 {
     QSqlQuery q(hauptverbindung());
     q.setForwardOnly(true);
     const DbFehler f = ausfuehren(q,
-                                  QStringLiteral("SELECT 1 FROM Mitgliederstamm WHERE blz = ? AND Kontoinhaber = ? "
-                                                 "AND Konto = ? LIMIT 1"),
-                                  { blz.left(8).trimmed(), text(Kontoinhaber), text(Konto) });
+        QStringLiteral("SELECT 1 FROM Mitgliederstamm WHERE blz = ? AND Kontoinhaber = ? "
+                       "AND Konto = ? LIMIT 1"),
+        { blz.left(8).trimmed(), text(Kontoinhaber), text(Konto) });
     if (fehler)
         *fehler = f;
     return f.istFehler() || q.next();
@@ -275,30 +327,32 @@ bool bankverbindungVergeben(const QString &blz, const QString &Kontoinhaber, con
 bool AusweisErstelltAmSetzen(qint64 MitgliederID)
 {
     QSqlQuery q(hauptverbindung());
-    const DbFehler f = ausfuehren(q, QStringLiteral("UPDATE Mitgliederstamm SET AusweisErstelltAm = ? WHERE MitgliederID = ?"),
-                                  { QDate::currentDate(), MitgliederID });
+    const DbFehler f
+        = ausfuehren(q, QStringLiteral("UPDATE Mitgliederstamm SET AusweisErstelltAm = ? WHERE MitgliederID = ?"),
+            { QDate::currentDate(), MitgliederID });
     if (f.istFehler()) {
-        fehlerProtokollieren(f, QStringLiteral("Fehler beim Setzen des Ausstellungsdatums"),
-                             QStringLiteral("AusweisErstelltAmSetzen"));
+        fehlerProtokollieren(
+            f, QStringLiteral("Fehler beim Setzen des Ausstellungsdatums"), QStringLiteral("AusweisErstelltAmSetzen"));
         return false;
     }
     return true;
 }
 
-bool MitgliedAusweisGueltigBis(qint64 MitgliederID, const QString &GueltigBis)
+bool MitgliedAusweisGueltigBis(qint64 MitgliederID, const QString& GueltigBis)
 {
     QSqlQuery q(hauptverbindung());
-    const DbFehler f = ausfuehren(q, QStringLiteral("UPDATE Mitgliederstamm SET AusweisGueltigBis = ? WHERE MitgliederID = ?"),
-                                  { text(GueltigBis.left(7)), MitgliederID });
+    const DbFehler f
+        = ausfuehren(q, QStringLiteral("UPDATE Mitgliederstamm SET AusweisGueltigBis = ? WHERE MitgliederID = ?"),
+            { text(GueltigBis.left(7)), MitgliederID });
     if (f.istFehler()) {
         fehlerProtokollieren(f, QStringLiteral("Fehler beim ändern des Ausweises"),
-                             QStringLiteral("modFunktion.MitgliedAusweisGueltigBis"));
+            QStringLiteral("modFunktion.MitgliedAusweisGueltigBis"));
         return false;
     }
     return true;
 }
 
-Speichermeldung speichermeldung(const DbFehler &fehler)
+Speichermeldung speichermeldung(const DbFehler& fehler)
 {
     switch (fehler.nummer) {
     case Jet::DoppelterSchluessel:
@@ -313,7 +367,4 @@ Speichermeldung speichermeldung(const DbFehler &fehler)
     }
 }
 
-DbFehler typfehler(const QString &was)
-{
-    return { Jet::Datentypkonflikt, was };
-}
+DbFehler typfehler(const QString& was) { return { Jet::Datentypkonflikt, was }; }

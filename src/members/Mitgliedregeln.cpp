@@ -13,7 +13,7 @@ Geld aufTausendstel(Geld betrag)
 
 } // namespace
 
-Mitglied neuesMitglied(const QDate &heute)
+Mitglied neuesMitglied(const QDate& heute)
 {
     Mitglied m;
     m.Land = QStringLiteral("DE");
@@ -28,7 +28,7 @@ Mitglied neuesMitglied(const QDate &heute)
     return m;
 }
 
-QString persoenlicheAnrede(const QString &anrede, const QString &name)
+QString persoenlicheAnrede(const QString& anrede, const QString& name)
 {
     const QString n = name.trimmed();
     if (n.isEmpty())
@@ -40,27 +40,28 @@ QString persoenlicheAnrede(const QString &anrede, const QString &name)
     return {};
 }
 
-QString kontoinhaberAusNamen(const QString &name, const QString &vorname)
+QString kontoinhaberAusNamen(const QString& name, const QString& vorname)
 {
     if (name.trimmed().isEmpty() || vorname.trimmed().isEmpty())
         return {};
     return name.trimmed() + QLatin1Char(' ') + vorname.trimmed();
 }
 
-QString mandatsreferenzOderVorgabe(const QString &eingabe)
+QString mandatsreferenzOderVorgabe(const QString& eingabe)
 {
     return eingabe.trimmed().isEmpty() ? MandatsreferenzVorgabe : eingabe;
 }
 
-QString sepaZweckAusNummer(const QString &nummer)
+QString sepaZweckAusNummer(const QString& nummer)
 {
     return nummer.trimmed().isEmpty() ? QString() : QStringLiteral("Mitglieds-Nr ") + nummer.trimmed();
 }
 
-QString sepaZweckAusFaelligkeit(const QDate &faelligkeit)
+QString sepaZweckAusFaelligkeit(const QDate& faelligkeit)
 {
-    return faelligkeit.isValid() ? QStringLiteral("Ihr Beitrag bis ") + faelligkeit.toString(QStringLiteral("dd.MM.yyyy"))
-                                 : QString();
+    return faelligkeit.isValid()
+        ? QStringLiteral("Ihr Beitrag bis ") + faelligkeit.toString(QStringLiteral("dd.MM.yyyy"))
+        : QString();
 }
 
 QString sepaZweckNeuesMitglied(qint64 MitgliederID)
@@ -76,14 +77,14 @@ QString sepaZweckBereinigt(QString zweck)
     return zweck.left(SepaZweckLaenge);
 }
 
-QString ausweisGueltigBisAb(const QDate &datum)
+QString ausweisGueltigBisAb(const QDate& datum)
 {
     if (!datum.isValid())
         return {};
     return QStringLiteral("%1/%2").arg(datum.month(), 2, 10, QLatin1Char('0')).arg(datum.year() + 1);
 }
 
-QString ausweisGueltigBisVerlaengern(const QString &GueltigBis, const QDate &heute)
+QString ausweisGueltigBisVerlaengern(const QString& GueltigBis, const QDate& heute)
 {
     const QStringList teile = GueltigBis.trimmed().split(QLatin1Char('/'));
     bool monatOk = false;
@@ -95,13 +96,13 @@ QString ausweisGueltigBisVerlaengern(const QString &GueltigBis, const QDate &heu
     return QStringLiteral("%1/%2").arg(monat, 2, 10, QLatin1Char('0')).arg(jahr + 1);
 }
 
-bool istBetrag(const QString &text)
+bool istBetrag(const QString& text)
 {
     const auto betrag = Geld::ausText(text.trimmed());
     return betrag && *betrag >= Geld();
 }
 
-std::optional<int> intervallMonate(const QString &text)
+std::optional<int> intervallMonate(const QString& text)
 {
     bool ok = false;
     const int monate = text.trimmed().toInt(&ok);
@@ -121,17 +122,17 @@ QString betragText(Geld betrag, int mindestStellen)
     return (z < 0 ? QStringLiteral("-") : QString()) + ganz + (bruch.isEmpty() ? QString() : QLatin1Char(',') + bruch);
 }
 
-Mitglied eingabeUebernehmen(const Mitglied &geladen, const Mitglied &gezeigt, const Mitglied &eingabe)
+Mitglied eingabeUebernehmen(const Mitglied& geladen, const Mitglied& gezeigt, const Mitglied& eingabe)
 {
     Mitglied ergebnis = eingabe;
-    for (const Mitgliedspalte &s : mitgliedspalten()) {
+    for (const Mitgliedspalte& s : mitgliedspalten()) {
         if (gleicherWert(s, eingabe, gezeigt))
             wertUebernehmen(s, ergebnis, geladen);
     }
     return ergebnis;
 }
 
-Mitglied speicherform(const Mitglied &neu, const Mitglied *vorher, const QDate &heute)
+Mitglied speicherform(const Mitglied& neu, const Mitglied* vorher, const QDate& heute)
 {
     Mitglied n = neu;
     n.blz = neu.blz.left(8).trimmed();
@@ -149,7 +150,7 @@ Mitglied speicherform(const Mitglied &neu, const Mitglied *vorher, const QDate &
         return n;
 
     Mitglied ergebnis = neu;
-    for (const Mitgliedspalte &s : mitgliedspalten())
+    for (const Mitgliedspalte& s : mitgliedspalten())
         wertUebernehmen(s, ergebnis, gleicherWert(s, neu, *vorher) ? *vorher : n);
     // Spalten, die nur zusammen stimmen: ändert sich eine, gelten die Regeln für alle.
     const auto gruppe = [&](auto... felder) {

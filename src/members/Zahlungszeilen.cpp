@@ -1,8 +1,8 @@
 #include "Zahlungszeilen.h"
 
 #include "Datenbank.h"
-#include "Mitgliedregeln.h"
 #include "GespeicherteAbfrage.h"
+#include "Mitgliedregeln.h"
 #include "Positionen.h"
 #include "Sitzung.h"
 
@@ -12,41 +12,37 @@
 
 namespace {
 
-QVariant schluessel(const std::optional<qint64> &wert)
+QVariant schluessel(const std::optional<qint64>& wert)
 {
     return wert ? QVariant(*wert) : QVariant(QMetaType::fromType<qint64>());
 }
 
-QVariant text(const QString &wert)
-{
-    return wert.isNull() ? QVariant(QStringLiteral("")) : QVariant(wert);
-}
+QVariant text(const QString& wert) { return wert.isNull() ? QVariant(QStringLiteral("")) : QVariant(wert); }
 
 /// Schreibt die Zeile mit ihrer Position, in der Transaktion von positionAnhaengen.
-DbFehler einfuegen(QSqlDatabase db, const Zahlungszeile &zeile, int pos)
+DbFehler einfuegen(QSqlDatabase db, const Zahlungszeile& zeile, int pos)
 {
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "INSERT INTO MitgliederZahlungslauf (FirmenID, MitgliederID, Pos, Beitrag, NaechsteFaelligkeit, SepaType, "
-        "Verwendungszweck, EinzugsID, Intervall, BIC, IBAN, Kontoinhaber, MandatsID, Bankname, Anwender, ErloeskontoID, "
+        "Verwendungszweck, EinzugsID, Intervall, BIC, IBAN, Kontoinhaber, MandatsID, Bankname, Anwender, "
+        "ErloeskontoID, "
         "blz, DatumAnlage) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    const QString inhaber = zeile.Kontoinhaber.trimmed().isEmpty() ? QString::number(zeile.MitgliederID) : zeile.Kontoinhaber;
+    const QString inhaber
+        = zeile.Kontoinhaber.trimmed().isEmpty() ? QString::number(zeile.MitgliederID) : zeile.Kontoinhaber;
     const std::optional<int> intervall = intervallMonate(zeile.Intervall);
-    for (const QVariant &w : QVariantList { zeile.FirmenID, zeile.MitgliederID, pos, zeile.Beitrag.datenbankwert(),
-                                             zeile.NaechsteFaelligkeit, text(zeile.SepaType.left(4)),
-                                             text(sepaZweckBereinigt(zeile.Verwendungszweck)), schluessel(zeile.EinzugsID),
-                                             intervall ? QVariant(*intervall) : QVariant(QMetaType::fromType<int>()),
-                                             text(zeile.BIC), text(zeile.IBAN), inhaber, text(zeile.MandatsID),
-                                             text(zeile.Bankname), text(sitzung().Anwender),
-                                             schluessel(zeile.ErloeskontoID), text(zeile.blz),
-                                             QDateTime::currentDateTime() })
+    for (const QVariant& w : QVariantList { zeile.FirmenID, zeile.MitgliederID, pos, zeile.Beitrag.datenbankwert(),
+             zeile.NaechsteFaelligkeit, text(zeile.SepaType.left(4)), text(sepaZweckBereinigt(zeile.Verwendungszweck)),
+             schluessel(zeile.EinzugsID), intervall ? QVariant(*intervall) : QVariant(QMetaType::fromType<int>()),
+             text(zeile.BIC), text(zeile.IBAN), inhaber, text(zeile.MandatsID), text(zeile.Bankname),
+             text(sitzung().Anwender), schluessel(zeile.ErloeskontoID), text(zeile.blz), QDateTime::currentDateTime() })
         q.addBindValue(w);
     return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
 }
 
 } // namespace
 
-DbFehler zahlungszeileHinzufuegen(const Zahlungszeile &zeile, int *pos)
+DbFehler zahlungszeileHinzufuegen(const Zahlungszeile& zeile, int* pos)
 {
     if (!zeile.NaechsteFaelligkeit.isValid())
         return { Jet::Datentypkonflikt, QStringLiteral("Die nächste Fälligkeit ist kein Datum.") };
@@ -57,7 +53,7 @@ DbFehler zahlungszeileHinzufuegen(const Zahlungszeile &zeile, int *pos)
         return { Jet::Datentypkonflikt, QStringLiteral("Das Intervall muss mindestens einen Monat betragen.") };
     QSqlDatabase db = hauptverbindung();
     const DbFehler zuViele { Jet::Datentypkonflikt,
-                             QStringLiteral("Ein Mitglied hat höchstens %1 Zahlungszeilen.").arg(HoechstePosition) };
+        QStringLiteral("Ein Mitglied hat höchstens %1 Zahlungszeilen.").arg(HoechstePosition) };
     return positionAnhaengen(
         db, Positionstabelle::Zahlungslauf, zeile.FirmenID, zeile.MitgliederID, zuViele,
         [&](int neu) { return einfuegen(db, zeile, neu); }, pos);
@@ -66,10 +62,10 @@ DbFehler zahlungszeileHinzufuegen(const Zahlungszeile &zeile, int *pos)
 DbFehler zahlungszeileLoeschen(qint64 FirmenID, qint64 MitgliederID, int Pos)
 {
     return positionLoeschen(hauptverbindung(), Positionstabelle::Zahlungslauf,
-                            QStringLiteral("qryprmMitgliederZahlungLoeschen"), FirmenID, MitgliederID, Pos);
+        QStringLiteral("qryprmMitgliederZahlungLoeschen"), FirmenID, MitgliederID, Pos);
 }
 
-QList<Zahlungszeile> zahlungszeilenLesen(qint64 FirmenID, qint64 MitgliederID, DbFehler *fehler)
+QList<Zahlungszeile> zahlungszeilenLesen(qint64 FirmenID, qint64 MitgliederID, DbFehler* fehler)
 {
     GespeicherteAbfrage a(hauptverbindung(), QStringLiteral("qryprmMitgliederSepaZahlung"));
     a.binden(QStringLiteral("prmMitgliederID"), MitgliederID).binden(QStringLiteral("prmFirmenID"), FirmenID);
@@ -79,7 +75,7 @@ QList<Zahlungszeile> zahlungszeilenLesen(qint64 FirmenID, qint64 MitgliederID, D
         *fehler = a.fehler();
     if (!ok)
         return zeilen;
-    QSqlQuery &q = a.query();
+    QSqlQuery& q = a.query();
     while (q.next()) {
         Zahlungszeile z;
         z.FirmenID = FirmenID;
@@ -102,7 +98,7 @@ QList<Zahlungszeile> zahlungszeilenLesen(qint64 FirmenID, qint64 MitgliederID, D
     return zeilen;
 }
 
-QList<Lastschrift> lastschriftenLesen(qint64 MandantID, qint64 FirmenID, qint64 MitgliederID, DbFehler *fehler)
+QList<Lastschrift> lastschriftenLesen(qint64 MandantID, qint64 FirmenID, qint64 MitgliederID, DbFehler* fehler)
 {
     GespeicherteAbfrage a(hauptverbindung(), QStringLiteral("qryprmMitgliederBuchung"));
     a.binden(QStringLiteral("prmMandantID"), MandantID)
@@ -114,20 +110,19 @@ QList<Lastschrift> lastschriftenLesen(qint64 MandantID, qint64 FirmenID, qint64 
         *fehler = a.fehler();
     if (!ok)
         return liste;
-    QSqlQuery &q = a.query();
+    QSqlQuery& q = a.query();
     while (q.next()) {
         liste.append({ q.value(QStringLiteral("SepaIndex")).toLongLong(),
-                       Geld::ausVariant(q.value(QStringLiteral("Betrag"))),
-                       q.value(QStringLiteral("AusfuehrungDatum")).toDate(),
-                       q.value(QStringLiteral("RueckbuchungJN")).toBool(),
-                       Geld::ausVariant(q.value(QStringLiteral("RueckbuchungsBetrag"))),
-                       Geld::ausVariant(q.value(QStringLiteral("TeamProvAktuell"))),
-                       Geld::ausVariant(q.value(QStringLiteral("ProvAktuell"))) });
+            Geld::ausVariant(q.value(QStringLiteral("Betrag"))), q.value(QStringLiteral("AusfuehrungDatum")).toDate(),
+            q.value(QStringLiteral("RueckbuchungJN")).toBool(),
+            Geld::ausVariant(q.value(QStringLiteral("RueckbuchungsBetrag"))),
+            Geld::ausVariant(q.value(QStringLiteral("TeamProvAktuell"))),
+            Geld::ausVariant(q.value(QStringLiteral("ProvAktuell"))) });
     }
     return liste;
 }
 
-QString sepaTypText(const QString &SepaType)
+QString sepaTypText(const QString& SepaType)
 {
     if (SepaType == QLatin1String("FRST"))
         return QStringLiteral("Erst-Lastschrift");

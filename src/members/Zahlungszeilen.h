@@ -10,8 +10,7 @@
 #include <optional>
 
 /// Eine Zahlungszeile eines Mitglieds (MitgliederZahlungslauf).
-struct Zahlungszeile
-{
+struct Zahlungszeile {
     qint64 FirmenID = 0;
     qint64 MitgliederID = 0;
     int Pos = 0;
@@ -38,17 +37,16 @@ struct Zahlungszeile
  * Intervall unter einem Monat 3464; mehr als 255 Zeilen je Mitglied gibt es nicht.
  * @return der Fehler; @p pos erhält die neue Position
  */
-DbFehler zahlungszeileHinzufuegen(const Zahlungszeile &zeile, int *pos = nullptr);
+DbFehler zahlungszeileHinzufuegen(const Zahlungszeile& zeile, int* pos = nullptr);
 
 /// Löscht die Zeile und nummeriert die übrigen des Mitglieds neu, alles oder nichts.
 DbFehler zahlungszeileLoeschen(qint64 FirmenID, qint64 MitgliederID, int Pos);
 
 /// Die Zeilen des Mitglieds nach Position (qryprmMitgliederSepaZahlung).
-QList<Zahlungszeile> zahlungszeilenLesen(qint64 FirmenID, qint64 MitgliederID, DbFehler *fehler = nullptr);
+QList<Zahlungszeile> zahlungszeilenLesen(qint64 FirmenID, qint64 MitgliederID, DbFehler* fehler = nullptr);
 
 /// Eine Lastschrift eines Mitglieds aus einem SEPA-Lauf.
-struct Lastschrift
-{
+struct Lastschrift {
     qint64 SepaIndex = 0;
     Geld Betrag;
     QDate AusfuehrungDatum;
@@ -59,8 +57,8 @@ struct Lastschrift
 };
 
 /// Die Lastschriften des Mitglieds (qryprmMitgliederBuchung); @p MandantID ist der aktuelle Mandant.
-QList<Lastschrift> lastschriftenLesen(qint64 MandantID, qint64 FirmenID, qint64 MitgliederID,
-                                      DbFehler *fehler = nullptr);
+QList<Lastschrift> lastschriftenLesen(
+    qint64 MandantID, qint64 FirmenID, qint64 MitgliederID, DbFehler* fehler = nullptr);
 
 /// "Erst-Lastschrift" usw. zu "FRST", "RCUR", "OOFF", "FNAL"; leer für alles andere.
-QString sepaTypText(const QString &SepaType);
+QString sepaTypText(const QString& SepaType);

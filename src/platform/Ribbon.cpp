@@ -20,35 +20,34 @@ constexpr int Zeilenlaenge = 12;
 const QString Aufklapppfeil = QStringLiteral("\u25BE");
 
 /// Die Farben eines Themas; BackColor ist "hintergrund".
-struct Farbsatz
-{
-    const char *leiste; ///< Streifen der Registerkarten
-    const char *registertext; ///< Text der nicht gewählten Registerkarten
-    const char *registerGewaehlt;
-    const char *registerUeber; ///< nicht gewählte Registerkarte unter der Maus
-    const char *seite; ///< Fläche der Kategorien
-    const char *rand; ///< Trennlinien
-    const char *text;
-    const char *gruppenname;
-    const char *ueber; ///< Schaltfläche unter der Maus
-    const char *ueberRand;
-    const char *gedrueckt;
-    const char *hintergrund;
+struct Farbsatz {
+    const char* leiste; ///< Streifen der Registerkarten
+    const char* registertext; ///< Text der nicht gewählten Registerkarten
+    const char* registerGewaehlt;
+    const char* registerUeber; ///< nicht gewählte Registerkarte unter der Maus
+    const char* seite; ///< Fläche der Kategorien
+    const char* rand; ///< Trennlinien
+    const char* text;
+    const char* gruppenname;
+    const char* ueber; ///< Schaltfläche unter der Maus
+    const char* ueberRand;
+    const char* gedrueckt;
+    const char* hintergrund;
 };
 
 // 0 "Schwarz", 1 "Blau", 2 "Silber", 3 "Grün"
 constexpr std::array<Farbsatz, Ribbon::ThemaAnzahl> Themen { {
     { "#202124", "#c8cacd", "#ffffff", "#35373b", "#2f3136", "#45484e", "#eceef1", "#9aa0a8", "#41454c", "#5a5f68",
-      "#50555e", "#3a3c41" },
+        "#50555e", "#3a3c41" },
     { "#2b579a", "#e6eefa", "#2b579a", "#3d6bb0", "#f5f8fc", "#c9d6e8", "#1c3557", "#5b708e", "#dce8f7", "#a9c3e6",
-      "#c2d7f2", "#d9e3f0" },
+        "#c2d7f2", "#d9e3f0" },
     { "#d5d8dd", "#3b3f45", "#1f2226", "#e3e5e9", "#f7f8f9", "#cdd0d5", "#26292d", "#6f747b", "#e6e8eb", "#c3c7cd",
-      "#d6d9de", "#e7e9ec" },
+        "#d6d9de", "#e7e9ec" },
     { "#217346", "#e5f2ea", "#217346", "#2e8656", "#f4f9f6", "#c6dfcf", "#1b3a28", "#587a65", "#d9ede1", "#a8d1b7",
-      "#c0e0cc", "#dbe8df" },
+        "#c0e0cc", "#dbe8df" },
 } };
 
-const char *const Stilvorlage = R"(
+const char* const Stilvorlage = R"(
 #Ribbon { background: {leiste}; }
 QTabBar#RibbonRegister { background: {leiste}; }
 QTabBar#RibbonRegister::tab {
@@ -70,9 +69,9 @@ QLabel#RibbonGruppenname { color: {gruppenname}; font-size: 8pt; padding-bottom:
 #RibbonSeiten QToolButton:pressed { background: {gedrueckt}; border-color: {ueberRand}; }
 )";
 
-QString stilvorlage(const Farbsatz &f)
+QString stilvorlage(const Farbsatz& f)
 {
-    const std::pair<const char *, const char *> farben[] = {
+    const std::pair<const char*, const char*> farben[] = {
         { "{leiste}", f.leiste },
         { "{registertext}", f.registertext },
         { "{registerGewaehlt}", f.registerGewaehlt },
@@ -86,14 +85,14 @@ QString stilvorlage(const Farbsatz &f)
         { "{gedrueckt}", f.gedrueckt },
     };
     QString stil = QString::fromLatin1(Stilvorlage);
-    for (const auto &[platzhalter, farbe] : farben)
+    for (const auto& [platzhalter, farbe] : farben)
         stil.replace(QLatin1String(platzhalter), QLatin1String(farbe));
     return stil;
 }
 
 /// Beschriftungen immer zweizeilig, wie auf großen Menüband-Schaltflächen üblich: lange werden
 /// umbrochen, das Aufklappzeichen steht unter einer einzeiligen und hinter einer zweizeiligen.
-QString anzeigetext(const QString &beschriftung, bool aufklappbar)
+QString anzeigetext(const QString& beschriftung, bool aufklappbar)
 {
     QString text = beschriftung;
     if (text.size() > Zeilenlaenge) {
@@ -115,14 +114,14 @@ QString anzeigetext(const QString &beschriftung, bool aufklappbar)
 }
 
 /// Tooltips und Namen zeigen "&&" wörtlich; dort soll stehen, was die Schaltfläche zeigt.
-QString ohneKuerzelzeichen(const QString &beschriftung)
+QString ohneKuerzelzeichen(const QString& beschriftung)
 {
     return QString(beschriftung).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
 } // namespace
 
-Ribbon::Ribbon(QWidget *parent)
+Ribbon::Ribbon(QWidget* parent)
     : QWidget(parent)
     , m_register(new QTabBar(this))
     , m_flaeche(new QWidget(this))
@@ -136,7 +135,7 @@ Ribbon::Ribbon(QWidget *parent)
     m_flaeche->setObjectName(QStringLiteral("RibbonSeiten"));
     m_flaeche->setAttribute(Qt::WA_StyledBackground);
 
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_register);
@@ -146,11 +145,11 @@ Ribbon::Ribbon(QWidget *parent)
     setTheme(0);
 }
 
-void Ribbon::AddTab(const QString &id, const QString &zCaption)
+void Ribbon::AddTab(const QString& id, const QString& zCaption)
 {
-    auto *seite = new QWidget(m_flaeche);
+    auto* seite = new QWidget(m_flaeche);
     seite->setObjectName(QStringLiteral("RibbonSeite"));
-    auto *layout = new QHBoxLayout(seite);
+    auto* layout = new QHBoxLayout(seite);
     layout->setContentsMargins(4, 4, 4, 0);
     layout->setSpacing(0);
     layout->addStretch();
@@ -160,41 +159,41 @@ void Ribbon::AddTab(const QString &id, const QString &zCaption)
     seiteZeigen(m_register->currentIndex());
 }
 
-void Ribbon::AddCat(const QString &id, const QString &zTab, const QString &zCaption, bool zDlgButton)
+void Ribbon::AddCat(const QString& id, const QString& zTab, const QString& zCaption, bool zDlgButton)
 {
     Q_UNUSED(zDlgButton);
-    Seite *s = seite(zTab);
+    Seite* s = seite(zTab);
     if (!s)
         return;
-    auto *gruppe = new QFrame(s->widget);
+    auto* gruppe = new QFrame(s->widget);
     gruppe->setObjectName(QStringLiteral("RibbonGruppe"));
-    auto *schaltflaechen = new QWidget(gruppe);
-    auto *reihe = new QHBoxLayout(schaltflaechen);
+    auto* schaltflaechen = new QWidget(gruppe);
+    auto* reihe = new QHBoxLayout(schaltflaechen);
     reihe->setContentsMargins(0, 0, 0, 0);
     reihe->setSpacing(2);
-    auto *name = new QLabel(zCaption, gruppe);
+    auto* name = new QLabel(zCaption, gruppe);
     name->setObjectName(QStringLiteral("RibbonGruppenname"));
     name->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
 
-    auto *spalte = new QVBoxLayout(gruppe);
+    auto* spalte = new QVBoxLayout(gruppe);
     spalte->setContentsMargins(6, 0, 6, 0);
     spalte->setSpacing(0);
     spalte->addWidget(schaltflaechen, 0, Qt::AlignLeft | Qt::AlignTop);
     spalte->addStretch();
     spalte->addWidget(name);
 
-    auto *seitenLayout = static_cast<QHBoxLayout *>(s->widget->layout());
+    auto* seitenLayout = static_cast<QHBoxLayout*>(s->widget->layout());
     seitenLayout->insertWidget(seitenLayout->count() - 1, gruppe);
     m_kategorien.append({ id, schaltflaechen });
 }
 
-void Ribbon::AddButton(const QString &id, const QString &zSubCat, const QString &zCaption, qint16 zPicture,
-                       bool zMore, const QString &zToolTip)
+void Ribbon::AddButton(const QString& id, const QString& zSubCat, const QString& zCaption, qint16 zPicture, bool zMore,
+    const QString& zToolTip)
 {
-    Kategorie *k = kategorie(zSubCat);
+    Kategorie* k = kategorie(zSubCat);
     if (!k)
         return;
-    auto *knopf = new QToolButton(k->schaltflaechen);
+    auto* knopf = new QToolButton(k->schaltflaechen);
     knopf->setObjectName(id);
     knopf->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     knopf->setAutoRaise(true);
@@ -219,21 +218,15 @@ void Ribbon::setTheme(qint16 thema)
     setStyleSheet(stilvorlage(Themen[std::size_t(thema)]));
 }
 
-void Ribbon::setImageList(const QHash<int, QIcon> &bilder)
-{
-    m_bilder = bilder;
-}
+void Ribbon::setImageList(const QHash<int, QIcon>& bilder) { m_bilder = bilder; }
 
-QColor Ribbon::BackColor() const
-{
-    return QColor(QLatin1String(Themen[std::size_t(m_thema)].hintergrund));
-}
+QColor Ribbon::BackColor() const { return QColor(QLatin1String(Themen[std::size_t(m_thema)].hintergrund)); }
 
 void Ribbon::Refresh()
 {
     setStyleSheet(stilvorlage(Themen[std::size_t(m_thema)]));
     const int hoehe = knopfHoehe();
-    for (const Knopf &k : std::as_const(m_knoepfe)) {
+    for (const Knopf& k : std::as_const(m_knoepfe)) {
         k.widget->setIcon(m_bilder.value(k.bild));
         k.widget->setFixedHeight(hoehe);
     }
@@ -244,41 +237,41 @@ void Ribbon::Refresh()
 void Ribbon::Resize()
 {
     int hoehe = 0;
-    for (const Seite &s : std::as_const(m_seiten))
+    for (const Seite& s : std::as_const(m_seiten))
         hoehe = std::max(hoehe, s.widget->sizeHint().height());
     m_flaeche->setFixedHeight(hoehe);
-    for (const Seite &s : std::as_const(m_seiten))
+    for (const Seite& s : std::as_const(m_seiten))
         s.widget->setGeometry(0, 0, std::max(width(), s.widget->sizeHint().width()), hoehe);
 }
 
-QToolButton *Ribbon::schaltflaeche(const QString &id) const
+QToolButton* Ribbon::schaltflaeche(const QString& id) const
 {
-    const auto it = std::find_if(m_knoepfe.cbegin(), m_knoepfe.cend(), [&](const Knopf &k) { return k.id == id; });
+    const auto it = std::find_if(m_knoepfe.cbegin(), m_knoepfe.cend(), [&](const Knopf& k) { return k.id == id; });
     return it == m_knoepfe.cend() ? nullptr : it->widget;
 }
 
-QRect Ribbon::schaltflaechenRechteck(const QString &id) const
+QRect Ribbon::schaltflaechenRechteck(const QString& id) const
 {
-    const QToolButton *knopf = schaltflaeche(id);
+    const QToolButton* knopf = schaltflaeche(id);
     return knopf ? QRect(knopf->mapToGlobal(QPoint(0, 0)), knopf->size()) : QRect();
 }
 
-void Ribbon::resizeEvent(QResizeEvent *event)
+void Ribbon::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     Resize();
 }
 
-Ribbon::Seite *Ribbon::seite(const QString &id)
+Ribbon::Seite* Ribbon::seite(const QString& id)
 {
-    const auto it = std::find_if(m_seiten.begin(), m_seiten.end(), [&](const Seite &s) { return s.id == id; });
+    const auto it = std::find_if(m_seiten.begin(), m_seiten.end(), [&](const Seite& s) { return s.id == id; });
     return it == m_seiten.end() ? nullptr : &*it;
 }
 
-Ribbon::Kategorie *Ribbon::kategorie(const QString &id)
+Ribbon::Kategorie* Ribbon::kategorie(const QString& id)
 {
     const auto it
-        = std::find_if(m_kategorien.begin(), m_kategorien.end(), [&](const Kategorie &k) { return k.id == id; });
+        = std::find_if(m_kategorien.begin(), m_kategorien.end(), [&](const Kategorie& k) { return k.id == id; });
     return it == m_kategorien.end() ? nullptr : &*it;
 }
 

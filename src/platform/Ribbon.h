@@ -20,22 +20,21 @@ class QToolButton;
  * Ist das Fenster schmaler als eine Registerkarte, wird sie rechts abgeschnitten, statt die
  * Schaltflächen zu stauchen: das Hauptfenster bestimmt die Breite, nicht das Menüband.
  */
-class Ribbon : public QWidget
-{
+class Ribbon : public QWidget {
     Q_OBJECT
 
 public:
     /// Farbthemen: 0 "Schwarz", 1 "Blau", 2 "Silber", 3 "Grün".
     static constexpr qint16 ThemaAnzahl = 4;
 
-    explicit Ribbon(QWidget *parent = nullptr);
+    explicit Ribbon(QWidget* parent = nullptr);
 
-    void AddTab(const QString &id, const QString &zCaption);
+    void AddTab(const QString& id, const QString& zCaption);
     /// @p zDlgButton: das Menüband bietet keine Dialogknöpfe an Kategorien; der Wert wird übergangen.
-    void AddCat(const QString &id, const QString &zTab, const QString &zCaption, bool zDlgButton);
+    void AddCat(const QString& id, const QString& zTab, const QString& zCaption, bool zDlgButton);
     /// Ein leerer @p zToolTip zeigt die Beschriftung als Tooltip; @p zMore markiert ein Aufklappmenü.
-    void AddButton(const QString &id, const QString &zSubCat, const QString &zCaption, qint16 zPicture, bool zMore,
-                   const QString &zToolTip);
+    void AddButton(const QString& id, const QString& zSubCat, const QString& zCaption, qint16 zPicture, bool zMore,
+        const QString& zToolTip);
 
     qint16 Theme() const { return m_thema; }
     /// Werte außerhalb 0 bis 3 lassen das Thema stehen.
@@ -43,7 +42,7 @@ public:
 
     /// Bildnummer → Bild; Schaltflächen ohne Bild in der Liste bleiben ohne Bild.
     QHash<int, QIcon> ImageList() const { return m_bilder; }
-    void setImageList(const QHash<int, QIcon> &bilder);
+    void setImageList(const QHash<int, QIcon>& bilder);
 
     /// Die Hintergrundfarbe des Themas, für die Fläche unter dem Menüband.
     QColor BackColor() const;
@@ -54,42 +53,39 @@ public:
     void Resize();
 
     /// Die Schaltfläche eines Befehls (nullptr, wenn es sie nicht gibt).
-    QToolButton *schaltflaeche(const QString &id) const;
+    QToolButton* schaltflaeche(const QString& id) const;
     /// Bildschirmrechteck einer Schaltfläche, etwa um ein Menü darunter zu öffnen; leer, wenn unbekannt.
-    QRect schaltflaechenRechteck(const QString &id) const;
+    QRect schaltflaechenRechteck(const QString& id) const;
 
 signals:
     /// @p Caption ist die Beschriftung, wie AddButton sie erhielt ("A && B-Codes").
-    void ButtonClick(const QString &ID, const QString &Caption);
+    void ButtonClick(const QString& ID, const QString& Caption);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Kategorie
-    {
+    struct Kategorie {
         QString id;
-        QWidget *schaltflaechen = nullptr;
+        QWidget* schaltflaechen = nullptr;
     };
-    struct Seite
-    {
+    struct Seite {
         QString id;
-        QWidget *widget = nullptr;
+        QWidget* widget = nullptr;
     };
-    struct Knopf
-    {
+    struct Knopf {
         QString id;
         qint16 bild = 0;
-        QToolButton *widget = nullptr;
+        QToolButton* widget = nullptr;
     };
 
-    Seite *seite(const QString &id);
-    Kategorie *kategorie(const QString &id);
+    Seite* seite(const QString& id);
+    Kategorie* kategorie(const QString& id);
     void seiteZeigen(int index);
     int knopfHoehe() const;
 
-    QTabBar *m_register;
-    QWidget *m_flaeche;
+    QTabBar* m_register;
+    QWidget* m_flaeche;
     QList<Seite> m_seiten;
     QList<Kategorie> m_kategorien;
     QList<Knopf> m_knoepfe;

@@ -39,7 +39,7 @@ bool istBankleitzahl(QStringView text)
 }
 
 /// Die Bundesbank-Datei beginnt ohne Kopfzeile mit einem Satz: Bankleitzahl und Merkmal 1 oder 2.
-bool istBundesbankDatei(const QByteArray &inhalt)
+bool istBundesbankDatei(const QByteArray& inhalt)
 {
     const qsizetype ende = inhalt.indexOf('\n');
     const QByteArray ersteZeile = (ende < 0 ? inhalt : inhalt.left(ende)).trimmed();
@@ -47,7 +47,7 @@ bool istBundesbankDatei(const QByteArray &inhalt)
         && (ersteZeile.at(8) == '1' || ersteZeile.at(8) == '2');
 }
 
-QString alsText(const QByteArray &inhalt)
+QString alsText(const QByteArray& inhalt)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(inhalt);
@@ -57,7 +57,7 @@ QString alsText(const QByteArray &inhalt)
     return windows.isValid() ? windows(inhalt) : QString::fromLatin1(inhalt);
 }
 
-BLZDatei bundesbankLesen(const QByteArray &inhalt, int spalten)
+BLZDatei bundesbankLesen(const QByteArray& inhalt, int spalten)
 {
     BLZDatei datei;
     const QList<QByteArray> zeilen = inhalt.split('\n');
@@ -76,7 +76,7 @@ BLZDatei bundesbankLesen(const QByteArray &inhalt, int spalten)
             return datei;
         }
         QStringList felder;
-        for (const auto &[anfang, laenge] : BundesbankFelder)
+        for (const auto& [anfang, laenge] : BundesbankFelder)
             felder.append(satz.mid(anfang, laenge).trimmed());
         if (!istBankleitzahl(felder.first())) {
             ++datei.uebersprungen;
@@ -89,13 +89,13 @@ BLZDatei bundesbankLesen(const QByteArray &inhalt, int spalten)
     return datei;
 }
 
-BLZDatei semikolonLesen(const QByteArray &inhalt, int spalten)
+BLZDatei semikolonLesen(const QByteArray& inhalt, int spalten)
 {
     BLZDatei datei;
     const QList<QStringList> zeilen = csvZerlegen(alsText(inhalt));
     // Die erste Zeile ist die Kopfzeile.
     for (qsizetype nr = 1; nr < zeilen.size(); ++nr) {
-        const QStringList &felder = zeilen.at(nr);
+        const QStringList& felder = zeilen.at(nr);
         if (felder.size() < spalten) {
             datei.fehler = QStringLiteral("Die Datei bricht in Zeile %1 ab (%2 statt %3 Felder).")
                                .arg(nr + 1)
@@ -114,7 +114,7 @@ BLZDatei semikolonLesen(const QByteArray &inhalt, int spalten)
 
 } // namespace
 
-BLZDatei blzDateiLesen(const QByteArray &inhalt, int spalten)
+BLZDatei blzDateiLesen(const QByteArray& inhalt, int spalten)
 {
     BLZDatei datei;
     if (inhalt.trimmed().isEmpty()) {
@@ -130,7 +130,7 @@ BLZDatei blzDateiLesen(const QByteArray &inhalt, int spalten)
 }
 
 DbFehler blzErsetzen(
-    QSqlDatabase db, const QList<QStringList> &zeilen, const std::function<void(qsizetype, qsizetype)> &fortschritt)
+    QSqlDatabase db, const QList<QStringList>& zeilen, const std::function<void(qsizetype, qsizetype)>& fortschritt)
 {
     const QSqlRecord tabelle = db.record(QStringLiteral("BLZ"));
     if (tabelle.isEmpty())
@@ -144,8 +144,10 @@ DbFehler blzErsetzen(
 
     Transaktion t(db);
     if (!t.begonnen())
-        return { t.fehler().nummer,
-            QStringLiteral("Das Bankleitzahlenverzeichnis kann gerade nicht geändert werden: %1").arg(t.fehler().text) };
+        return {
+            t.fehler().nummer,
+            QStringLiteral("Das Bankleitzahlenverzeichnis kann gerade nicht geändert werden: %1").arg(t.fehler().text)
+        };
     GespeicherteAbfrage leeren(db, QStringLiteral("qryBLZDeleteForUpdate"));
     if (!leeren.ausfuehren())
         return leeren.fehler();
@@ -155,7 +157,7 @@ DbFehler blzErsetzen(
                                .arg(spalten.join(QLatin1Char(',')), platzhalter.join(QLatin1Char(',')))))
         return dbFehlerKlassifizieren(einfuegen.lastError());
     for (qsizetype z = 0; z < zeilen.size(); ++z) {
-        const QStringList &felder = zeilen.at(z);
+        const QStringList& felder = zeilen.at(z);
         for (int i = 0; i < spalten.size(); ++i) {
             const QString wert = i < felder.size() ? felder.at(i) : QString();
             einfuegen.bindValue(i, wert.isEmpty() ? QVariant() : QVariant(wert));
@@ -170,11 +172,12 @@ DbFehler blzErsetzen(
     }
     if (!t.commit())
         return { t.fehler().nummer,
-            QStringLiteral("Das neue Bankleitzahlenverzeichnis konnte nicht gespeichert werden: %1").arg(t.fehler().text) };
+            QStringLiteral("Das neue Bankleitzahlenverzeichnis konnte nicht gespeichert werden: %1")
+                .arg(t.fehler().text) };
     return {};
 }
 
-bool BLZImportieren(const QString &pfad, const Fortschritt &fortschritt, QString *fehler)
+bool BLZImportieren(const QString& pfad, const Fortschritt& fortschritt, QString* fehler)
 {
     QSqlDatabase db = hauptverbindung();
     DbFehler f;

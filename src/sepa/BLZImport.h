@@ -26,18 +26,18 @@ struct BLZDatei {
  * Eine Zeile mit weniger Feldern als @p spalten oder ein kurzer Satz der Bundesbank-Datei
  * gilt als Abbruch der Datei: dann ist fehler gesetzt. Eine Datei ohne Bankzeile ebenso.
  */
-BLZDatei blzDateiLesen(const QByteArray &inhalt, int spalten);
+BLZDatei blzDateiLesen(const QByteArray& inhalt, int spalten);
 
 /**
  * Ersetzt den Inhalt von BLZ durch die Zeilen, in einer Transaktion: misslingt etwas, bleibt
  * das alte Verzeichnis vollständig stehen. Ein leeres Feld wird NULL.
  * @param fortschritt erhält nach jeder Zeile ihre Nummer (ab 1) und die Gesamtzahl
  */
-DbFehler blzErsetzen(QSqlDatabase db, const QList<QStringList> &zeilen, const Fortschritt &fortschritt = {});
+DbFehler blzErsetzen(QSqlDatabase db, const QList<QStringList>& zeilen, const Fortschritt& fortschritt = {});
 
 /**
  * Liest die Datei @p pfad und ersetzt damit das Bankleitzahlenverzeichnis der Hauptverbindung.
  * @p fortschritt erhält die eingelesenen Zeilen. Fehler werden ins Logbuch geschrieben und
  * in @p fehler beschrieben.
  */
-bool BLZImportieren(const QString &pfad, const Fortschritt &fortschritt = {}, QString *fehler = nullptr);
+bool BLZImportieren(const QString& pfad, const Fortschritt& fortschritt = {}, QString* fehler = nullptr);

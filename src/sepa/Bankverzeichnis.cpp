@@ -25,7 +25,7 @@ public:
     }
 
     /// @return false bei einem Datenbankfehler; ohne Treffer bleiben BIC und Name leer
-    bool suchen(const QString &blz, QString &bic, QString &name)
+    bool suchen(const QString& blz, QString& bic, QString& name)
     {
         bic.clear();
         name.clear();
@@ -44,7 +44,7 @@ public:
         return true;
     }
 
-    const DbFehler &fehler() const { return m_fehler; }
+    const DbFehler& fehler() const { return m_fehler; }
 
 private:
     QSqlQuery m_query;
@@ -53,7 +53,7 @@ private:
 
 } // namespace
 
-IBANTeile IBANZerlegen(const QString &IBAN, DbFehler *fehler)
+IBANTeile IBANZerlegen(const QString& IBAN, DbFehler* fehler)
 {
     const QString iban = ibanOhneLeerzeichen(IBAN);
     IBANTeile teile;
@@ -76,7 +76,7 @@ IBANTeile IBANZerlegen(const QString &IBAN, DbFehler *fehler)
     return teile;
 }
 
-QString BICErmitteln(const QString &BLZ, QString &Bankname, DbFehler *fehler)
+QString BICErmitteln(const QString& BLZ, QString& Bankname, DbFehler* fehler)
 {
     BankSuche suche(hauptverbindung());
     QString bic;

@@ -19,13 +19,13 @@ struct IBANTeile {
  * erhalten Bankname, Konto und BIC den Text "falsch".
  * Bei einem Datenbankfehler ist nur BLZ gefüllt und @p fehler gesetzt.
  */
-IBANTeile IBANZerlegen(const QString &IBAN, DbFehler *fehler = nullptr);
+IBANTeile IBANZerlegen(const QString& IBAN, DbFehler* fehler = nullptr);
 
 /**
  * Die BIC einer Bankleitzahl; @p Bankname erhält den Namen der Bank. Ohne Treffer sind
  * beide leer.
  */
-QString BICErmitteln(const QString &BLZ, QString &Bankname, DbFehler *fehler = nullptr);
+QString BICErmitteln(const QString& BLZ, QString& Bankname, DbFehler* fehler = nullptr);
 
 /// Eine Zeile der Bankauswahl: ID ist die Bankleitzahl mit einem Leerzeichen dahinter.
 struct BLZEintrag {

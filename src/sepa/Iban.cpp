@@ -27,7 +27,7 @@ std::optional<QString> ibanZiffern(QStringView text)
 }
 
 /// Prüfziffern zu Land und BBAN: 98 minus Rest von BBAN + Land + "00", zweistellig.
-QString pruefziffern(const QString &land, const QString &bban)
+QString pruefziffern(const QString& land, const QString& bban)
 {
     const auto ziffern = ibanZiffern(QString(bban + land + QStringLiteral("00")));
     if (!ziffern)
@@ -36,13 +36,13 @@ QString pruefziffern(const QString &land, const QString &bban)
     return QStringLiteral("%1").arg(98 - rest, 2, 10, QLatin1Char('0'));
 }
 
-QString mitNullenAuffuellen(const QString &wert, int laenge)
+QString mitNullenAuffuellen(const QString& wert, int laenge)
 {
     const QString t = wert.trimmed();
     return t.isEmpty() ? t : t.rightJustified(laenge, QLatin1Char('0'));
 }
 
-bool nurZiffern(const QString &text)
+bool nurZiffern(const QString& text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
@@ -62,7 +62,7 @@ qint64 RestStellenweise(QStringView Ziffern, qint64 Teiler)
     return rest;
 }
 
-qint64 ModuloRest(const QString &Zahl, qint64 Teiler)
+qint64 ModuloRest(const QString& Zahl, qint64 Teiler)
 {
     QStringView t = QStringView(Zahl).trimmed();
     const bool negativ = t.startsWith(u'-');
@@ -76,7 +76,7 @@ qint64 ModuloRest(const QString &Zahl, qint64 Teiler)
     return Teiler - rest;
 }
 
-std::optional<clsIBAN> laenderformatLesen(QSqlDatabase db, const QString &Land, DbFehler *fehler)
+std::optional<clsIBAN> laenderformatLesen(QSqlDatabase db, const QString& Land, DbFehler* fehler)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -103,7 +103,7 @@ std::optional<clsIBAN> laenderformatLesen(QSqlDatabase db, const QString &Land, 
     return format;
 }
 
-QString IBANBerechnen(const QString &Land, const QString &BLZ, const QString &Konto, DbFehler *fehler)
+QString IBANBerechnen(const QString& Land, const QString& BLZ, const QString& Konto, DbFehler* fehler)
 {
     const auto format = laenderformatLesen(hauptverbindung(), Land, fehler);
     if (!format)
@@ -116,7 +116,7 @@ QString IBANBerechnen(const QString &Land, const QString &BLZ, const QString &Ko
     return format->Land + pruef + bban;
 }
 
-QString IBANBerechnenDE(const QString &BLZ, const QString &Konto)
+QString IBANBerechnenDE(const QString& BLZ, const QString& Konto)
 {
     const QString blz = BLZ.trimmed();
     const QString konto = Konto.trimmed();
@@ -126,14 +126,14 @@ QString IBANBerechnenDE(const QString &BLZ, const QString &Konto)
     return QStringLiteral("DE") + pruefziffern(QStringLiteral("DE"), bban) + bban;
 }
 
-QString ibanOhneLeerzeichen(const QString &IBAN)
+QString ibanOhneLeerzeichen(const QString& IBAN)
 {
     QString t = IBAN;
     t.removeIf([](QChar c) { return c.isSpace(); });
     return t;
 }
 
-bool IBANPruefen(const QString &IBAN)
+bool IBANPruefen(const QString& IBAN)
 {
     const QString t = ibanOhneLeerzeichen(IBAN);
     if (t.size() < 5)

@@ -13,7 +13,7 @@
  * durch @p Teiler: 0 ≤ Rest < Teiler, exakt für beliebig viele Stellen.
  * @return -1, wenn der Teiler nicht positiv oder der Text keine ganze Zahl ist
  */
-qint64 ModuloRest(const QString &Zahl, qint64 Teiler);
+qint64 ModuloRest(const QString& Zahl, qint64 Teiler);
 
 /**
  * Rest eines Ziffertextes beim Teilen durch @p Teiler, stellenweise wie bei der schriftlichen
@@ -23,7 +23,7 @@ qint64 ModuloRest(const QString &Zahl, qint64 Teiler);
 qint64 RestStellenweise(QStringView Ziffern, qint64 Teiler);
 
 /// Das Format eines Landes aus Laender, oder nichts, wenn es keine Zeile gibt.
-std::optional<clsIBAN> laenderformatLesen(QSqlDatabase db, const QString &Land, DbFehler *fehler = nullptr);
+std::optional<clsIBAN> laenderformatLesen(QSqlDatabase db, const QString& Land, DbFehler* fehler = nullptr);
 
 /**
  * Die IBAN eines Landes aus Bankleitzahl und Kontonummer nach dem Format in Laender.
@@ -31,13 +31,13 @@ std::optional<clsIBAN> laenderformatLesen(QSqlDatabase db, const QString &Land, 
  * behalten alle Stellen, leere bleiben leer.
  * @return die IBAN ohne Leerzeichen, leer ohne Laender-Zeile oder bei unbrauchbaren Zeichen
  */
-QString IBANBerechnen(const QString &Land, const QString &BLZ, const QString &Konto, DbFehler *fehler = nullptr);
+QString IBANBerechnen(const QString& Land, const QString& BLZ, const QString& Konto, DbFehler* fehler = nullptr);
 
 /// Die deutsche IBAN ohne Blick in Laender; leer, wenn BLZ (8) oder Konto (10) zu lang oder keine Ziffern sind.
-QString IBANBerechnenDE(const QString &BLZ, const QString &Konto);
+QString IBANBerechnenDE(const QString& BLZ, const QString& Konto);
 
 /// Prüft die Prüfziffern einer IBAN (MOD 97-10); Leerzeichen und Kleinschreibung sind erlaubt.
-bool IBANPruefen(const QString &IBAN);
+bool IBANPruefen(const QString& IBAN);
 
 /// Die IBAN ohne Leerzeichen, so wie sie gespeichert und in SEPA-Dateien geschrieben wird.
-QString ibanOhneLeerzeichen(const QString &IBAN);
+QString ibanOhneLeerzeichen(const QString& IBAN);

@@ -4,9 +4,9 @@
 
 namespace {
 
-QString schema(const QString &datei) { return QStringLiteral(":/sepa/xsd/") + datei + QStringLiteral(".xsd"); }
+QString schema(const QString& datei) { return QStringLiteral(":/sepa/xsd/") + datei + QStringLiteral(".xsd"); }
 
-const QList<PainVersion> &versionen()
+const QList<PainVersion>& versionen()
 {
     static const QList<PainVersion> liste = {
         { QStringLiteral("pain.008.001.08"), SepaArt::Lastschrift, true, false,
@@ -27,9 +27,9 @@ const QList<PainVersion> &versionen()
 
 } // namespace
 
-std::optional<PainVersion> painVersion(const QString &name)
+std::optional<PainVersion> painVersion(const QString& name)
 {
-    for (const PainVersion &v : versionen()) {
+    for (const PainVersion& v : versionen()) {
         if (v.name == name)
             return v;
     }
@@ -39,7 +39,7 @@ std::optional<PainVersion> painVersion(const QString &name)
 QStringList PainListeFuellen(SepaArt art)
 {
     QStringList namen;
-    for (const PainVersion &v : versionen()) {
+    for (const PainVersion& v : versionen()) {
         if (v.art == art)
             namen.append(v.name);
     }

@@ -24,7 +24,7 @@ struct PainVersion {
 };
 
 /// Die Eigenschaften einer Version, oder nichts für eine unbekannte.
-std::optional<PainVersion> painVersion(const QString &name);
+std::optional<PainVersion> painVersion(const QString& name);
 
 /**
  * Die pain-Versionen einer Dateiart für die Auswahl "Pain-Einstellung": die Version, die

@@ -10,7 +10,7 @@
 namespace {
 
 /// Die Sicherung einer vorhandenen Datei vor dem manuellen Lauf; eine ältere Sicherung desselben Tages weicht.
-QString sicherungAnlegen(const QString &pfad, const QDate &datum)
+QString sicherungAnlegen(const QString& pfad, const QDate& datum)
 {
     if (!QFile::exists(pfad))
         return {};
@@ -25,7 +25,7 @@ QString sicherungAnlegen(const QString &pfad, const QDate &datum)
 
 } // namespace
 
-QString SepaDateiName(const QString &ordner, SepaArt art)
+QString SepaDateiName(const QString& ordner, SepaArt art)
 {
     const QString name = art == SepaArt::Lastschrift ? QStringLiteral("SEPA-LST.XML") : QStringLiteral("SEPA-UEB.XML");
     if (ordner.isEmpty())
@@ -36,8 +36,8 @@ QString SepaDateiName(const QString &ordner, SepaArt art)
     return QDir::toNativeSeparators(o + QLatin1Char('/') + name);
 }
 
-SepaSchreibergebnis SepaDateiSchreiben(SepaArt art, SepaVariante variante, const SepaKopfdaten &kopf,
-    const QList<SepaTransaktion> &transaktionen, const QString &ordner)
+SepaSchreibergebnis SepaDateiSchreiben(SepaArt art, SepaVariante variante, const SepaKopfdaten& kopf,
+    const QList<SepaTransaktion>& transaktionen, const QString& ordner)
 {
     const auto version = painVersion(kopf.painVersion);
     if (!version || version->art != art)

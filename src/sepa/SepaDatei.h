@@ -5,7 +5,7 @@
 #include <QString>
 
 /// Der Pfad der SEPA-Datei im Ordner: "SEPA-LST.XML" (Lastschrift) oder "SEPA-UEB.XML" (Überweisung).
-QString SepaDateiName(const QString &ordner, SepaArt art);
+QString SepaDateiName(const QString& ordner, SepaArt art);
 
 /// Was SepaDateiSchreiben erreicht hat: der Pfad der geschriebenen Datei, oder der Grund, warum keine entstand.
 struct SepaSchreibergebnis {
@@ -22,5 +22,5 @@ struct SepaSchreibergebnis {
  * vollständig geschrieben ist; der manuelle Lauf sichert sie vorher unter
  * "SEPA-LST_<ddMMyy><Tag des Jahres>.XML".
  */
-SepaSchreibergebnis SepaDateiSchreiben(SepaArt art, SepaVariante variante, const SepaKopfdaten &kopf,
-    const QList<SepaTransaktion> &transaktionen, const QString &ordner);
+SepaSchreibergebnis SepaDateiSchreiben(SepaArt art, SepaVariante variante, const SepaKopfdaten& kopf,
+    const QList<SepaTransaktion>& transaktionen, const QString& ordner);

@@ -12,9 +12,9 @@ constexpr qsizetype ZweckLaenge = 140;
 
 const QString IbanFehlt = QStringLiteral("IBAN des Kunden fehlt");
 
-QString datum(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString datum(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
-QString kommentar(SepaVariante variante, const QString &programmversion)
+QString kommentar(SepaVariante variante, const QString& programmversion)
 {
     if (variante == SepaVariante::ManuellerLauf)
         return QStringLiteral("<!-- Mit Ebrix Tavora Manager %1 erstellt. Infos unter: %2 -->")
@@ -23,21 +23,21 @@ QString kommentar(SepaVariante variante, const QString &programmversion)
 }
 
 /// Ein Element auf seiner Tiefe unter dem Nachrichtenelement.
-QString auf(int tiefe, const QString &element) { return clsSEPA::einruecken(element, tiefe); }
+QString auf(int tiefe, const QString& element) { return clsSEPA::einruecken(element, tiefe); }
 
-QString oeffnen(int tiefe, const QString &tag)
+QString oeffnen(int tiefe, const QString& tag)
 {
     return QString(tiefe, QLatin1Char('\t')) + QLatin1Char('<') + tag + QLatin1Char('>') + clsSEPA::Zeilenende;
 }
 
-QString schliessen(int tiefe, const QString &tag)
+QString schliessen(int tiefe, const QString& tag)
 {
     return QString(tiefe, QLatin1Char('\t')) + QStringLiteral("</") + tag + QLatin1Char('>') + clsSEPA::Zeilenende;
 }
 
-QString iban(const QString &wert) { return wert.trimmed().isEmpty() ? IbanFehlt : wert.trimmed(); }
+QString iban(const QString& wert) { return wert.trimmed().isEmpty() ? IbanFehlt : wert.trimmed(); }
 
-QString gruppenkopf(clsSEPA &s, bool mitSumme, const SepaKopfdaten &kopf, const QString &anzahl, const QString &summe)
+QString gruppenkopf(clsSEPA& s, bool mitSumme, const SepaKopfdaten& kopf, const QString& anzahl, const QString& summe)
 {
     s.setzen(clsSEPA::GrpHdr, QString());
     s.setzen(clsSEPA::MsgID, kopf.MsgId);
@@ -50,7 +50,7 @@ QString gruppenkopf(clsSEPA &s, bool mitSumme, const SepaKopfdaten &kopf, const 
         + auf(2, s.lesen(clsSEPA::InitgPty)) + schliessen(1, QStringLiteral("GrpHdr"));
 }
 
-QString zahlungsart(clsSEPA &s, SepaArt art, const SepaKopfdaten &kopf)
+QString zahlungsart(clsSEPA& s, SepaArt art, const SepaKopfdaten& kopf)
 {
     s.setzen(clsSEPA::SvcLvl, QStringLiteral("SEPA"));
     QString inhalt = s.lesen(clsSEPA::SvcLvl);
@@ -62,7 +62,7 @@ QString zahlungsart(clsSEPA &s, SepaArt art, const SepaKopfdaten &kopf)
     return oeffnen(2, QStringLiteral("PmtTpInf")) + auf(3, inhalt) + schliessen(2, QStringLiteral("PmtTpInf"));
 }
 
-QString lastschriftBlock(clsSEPA &s, const SepaTransaktion &t)
+QString lastschriftBlock(clsSEPA& s, const SepaTransaktion& t)
 {
     s.setzen(clsSEPA::PmtId, t.EndToEndId);
     s.setzen(clsSEPA::InstdAmt, Geld::ausCent(t.Betrag.cent()).technisch());
@@ -84,7 +84,7 @@ QString lastschriftBlock(clsSEPA &s, const SepaTransaktion &t)
         + schliessen(3, QStringLiteral("RmtInf")) + schliessen(2, QStringLiteral("DrctDbtTxInf"));
 }
 
-QString ueberweisungBlock(clsSEPA &s, const PainVersion &version, const SepaTransaktion &t)
+QString ueberweisungBlock(clsSEPA& s, const PainVersion& version, const SepaTransaktion& t)
 {
     s.setzen(clsSEPA::PmtId, t.EndToEndId);
     s.setzen(clsSEPA::InstdAmt, Geld::ausCent(t.Betrag.cent()).technisch());
@@ -104,8 +104,8 @@ QString ueberweisungBlock(clsSEPA &s, const PainVersion &version, const SepaTran
         + schliessen(2, QStringLiteral("CdtTrfTxInf"));
 }
 
-QString zahlungsblock(clsSEPA &s, SepaArt art, const PainVersion &version, const SepaKopfdaten &kopf,
-    const QList<SepaTransaktion> &transaktionen, const QString &anzahl, const QString &summe)
+QString zahlungsblock(clsSEPA& s, SepaArt art, const PainVersion& version, const SepaKopfdaten& kopf,
+    const QList<SepaTransaktion>& transaktionen, const QString& anzahl, const QString& summe)
 {
     const bool lastschrift = art == SepaArt::Lastschrift;
     s.setzen(clsSEPA::PmtInf, QStringLiteral("<PmtInf>"));
@@ -127,7 +127,7 @@ QString zahlungsblock(clsSEPA &s, SepaArt art, const PainVersion &version, const
         text += auf(2, s.lesen(clsSEPA::ReqdColltnDt)) + auf(2, s.lesen(clsSEPA::Cdtr))
             + auf(2, s.lesen(clsSEPA::CdtrAcct)) + auf(2, s.lesen(clsSEPA::CdtrAgt)) + auf(2, s.lesen(clsSEPA::ChrgBr))
             + auf(2, s.lesen(clsSEPA::CdtSchmeId));
-        for (const SepaTransaktion &t : transaktionen)
+        for (const SepaTransaktion& t : transaktionen)
             text += lastschriftBlock(s, t);
     } else {
         s.setzen(clsSEPA::ReqdExctnDt, datum(kopf.Termin));
@@ -136,7 +136,7 @@ QString zahlungsblock(clsSEPA &s, SepaArt art, const PainVersion &version, const
         s.setzen(clsSEPA::DbtrAgt, kopf.BIC);
         text += auf(2, s.lesen(clsSEPA::ReqdExctnDt)) + auf(2, s.lesen(clsSEPA::Dbtr))
             + auf(2, s.lesen(clsSEPA::DbtrAcct)) + auf(2, s.lesen(clsSEPA::DbtrAgt)) + auf(2, s.lesen(clsSEPA::ChrgBr));
-        for (const SepaTransaktion &t : transaktionen)
+        for (const SepaTransaktion& t : transaktionen)
             text += ueberweisungBlock(s, version, t);
     }
     return text + schliessen(1, QStringLiteral("PmtInf"));
@@ -144,21 +144,21 @@ QString zahlungsblock(clsSEPA &s, SepaArt art, const PainVersion &version, const
 
 } // namespace
 
-QString SepaMsgId(const QDateTime &zeitpunkt)
+QString SepaMsgId(const QDateTime& zeitpunkt)
 {
     return QStringLiteral("ID-") + zeitpunkt.toString(QStringLiteral("yyMMdd-HHmm"));
 }
 
-Geld SepaKontrollsumme(const QList<SepaTransaktion> &transaktionen)
+Geld SepaKontrollsumme(const QList<SepaTransaktion>& transaktionen)
 {
     Geld summe;
-    for (const SepaTransaktion &t : transaktionen)
+    for (const SepaTransaktion& t : transaktionen)
         summe += Geld::ausCent(t.Betrag.cent());
     return summe;
 }
 
 QString SepaDokumentErstellen(
-    SepaArt art, SepaVariante variante, const SepaKopfdaten &kopf, const QList<SepaTransaktion> &transaktionen)
+    SepaArt art, SepaVariante variante, const SepaKopfdaten& kopf, const QList<SepaTransaktion>& transaktionen)
 {
     const PainVersion version = painVersion(kopf.painVersion).value_or(PainVersion { kopf.painVersion, art });
     const QString nachricht

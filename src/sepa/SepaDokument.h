@@ -41,14 +41,14 @@ struct SepaTransaktion {
 };
 
 /// "ID-" + yyMMdd + "-" + hhmm des Zeitpunkts.
-QString SepaMsgId(const QDateTime &zeitpunkt);
+QString SepaMsgId(const QDateTime& zeitpunkt);
 
 /// Die Zahl der Zahlungen und ihre Summe, wie sie in der Datei stehen (jeder Betrag auf Cent gerundet).
-Geld SepaKontrollsumme(const QList<SepaTransaktion> &transaktionen);
+Geld SepaKontrollsumme(const QList<SepaTransaktion>& transaktionen);
 
 /**
  * Baut den Text einer SEPA-Datei (ohne abschließendes Zeilenende). Anzahl und Kontrollsumme
  * werden aus den Zahlungen selbst gezählt, damit sie immer zu ihnen passen.
  */
 QString SepaDokumentErstellen(
-    SepaArt art, SepaVariante variante, const SepaKopfdaten &kopf, const QList<SepaTransaktion> &transaktionen);
+    SepaArt art, SepaVariante variante, const SepaKopfdaten& kopf, const QList<SepaTransaktion>& transaktionen);

@@ -19,9 +19,9 @@ struct ErsterFehler {
     QString text;
 };
 
-void fehlerMerken(void *ziel, xmlErrorPtr fehler)
+void fehlerMerken(void* ziel, xmlErrorPtr fehler)
 {
-    auto *erster = static_cast<ErsterFehler *>(ziel);
+    auto* erster = static_cast<ErsterFehler*>(ziel);
     if (!erster->text.isEmpty() || !fehler)
         return;
     erster->zeile = fehler->line;
@@ -37,7 +37,7 @@ public:
             xmlSchemaFree(s);
     }
 
-    xmlSchemaPtr schema(const QString &ressource, QString &fehler)
+    xmlSchemaPtr schema(const QString& ressource, QString& fehler)
     {
         QMutexLocker sperre(&m_sperre);
         if (auto it = m_schemata.constFind(ressource); it != m_schemata.constEnd())
@@ -67,17 +67,17 @@ private:
     QHash<QString, xmlSchemaPtr> m_schemata;
 };
 
-Schemaspeicher &schemaspeicher()
+Schemaspeicher& schemaspeicher()
 {
     static Schemaspeicher speicher;
     return speicher;
 }
 
-QString schemaName(const QString &ressource) { return QFileInfo(ressource).completeBaseName(); }
+QString schemaName(const QString& ressource) { return QFileInfo(ressource).completeBaseName(); }
 
 } // namespace
 
-QString sepaSchemaFehler(const QByteArray &xml, const QString &painVersion)
+QString sepaSchemaFehler(const QByteArray& xml, const QString& painVersion)
 {
     const auto version = ::painVersion(painVersion);
     if (!version)
@@ -99,7 +99,7 @@ QString sepaSchemaFehler(const QByteArray &xml, const QString &painVersion)
             .arg(lesefehler.text);
 
     QString meldung;
-    for (const QString &ressource : version->schemata) {
+    for (const QString& ressource : version->schemata) {
         xmlSchemaPtr schema = schemaspeicher().schema(ressource, meldung);
         if (!schema)
             break;

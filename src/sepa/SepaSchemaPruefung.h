@@ -9,4 +9,4 @@
  * ins Programm eingebettet; nichts wird aus dem Netz oder von der Platte nachgeladen.
  * @return leer, wenn die Datei gültig ist, sonst eine Meldung mit dem ersten Fehler und seiner Zeile
  */
-QString sepaSchemaFehler(const QByteArray &xml, const QString &painVersion);
+QString sepaSchemaFehler(const QByteArray& xml, const QString& painVersion);

@@ -48,7 +48,7 @@ QString ersatz(QChar c)
 
 } // namespace
 
-QString SepaTextBereinigen(const QString &wert)
+QString SepaTextBereinigen(const QString& wert)
 {
     if (wert.isEmpty())
         return QString(27, QLatin1Char(' '));
@@ -59,7 +59,7 @@ QString SepaTextBereinigen(const QString &wert)
     return ergebnis;
 }
 
-QString sepaXmlText(const QString &wert)
+QString sepaXmlText(const QString& wert)
 {
     QString ergebnis;
     ergebnis.reserve(wert.size());

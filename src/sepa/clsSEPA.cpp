@@ -5,13 +5,13 @@
 
 namespace {
 
-QString zeile(const QString &tag, const QString &wert)
+QString zeile(const QString& tag, const QString& wert)
 {
     return QLatin1Char('<') + tag + QLatin1Char('>') + sepaXmlText(wert) + QStringLiteral("</") + tag + QLatin1Char('>')
         + clsSEPA::Zeilenende;
 }
 
-QString block(const QString &tag, const QString &inhalt)
+QString block(const QString& tag, const QString& inhalt)
 {
     return QLatin1Char('<') + tag + QLatin1Char('>') + clsSEPA::Zeilenende + clsSEPA::einruecken(inhalt, 1)
         + QStringLiteral("</") + tag + QLatin1Char('>') + clsSEPA::Zeilenende;
@@ -19,14 +19,14 @@ QString block(const QString &tag, const QString &inhalt)
 
 } // namespace
 
-clsSEPA::clsSEPA(const QString &painVersion)
+clsSEPA::clsSEPA(const QString& painVersion)
     : m_painVersion(painVersion)
 {
     const auto v = ::painVersion(painVersion);
     m_iso2019 = v && v->iso2019;
 }
 
-QString clsSEPA::einruecken(const QString &text, int tiefe)
+QString clsSEPA::einruecken(const QString& text, int tiefe)
 {
     if (tiefe <= 0 || text.isEmpty())
         return text;
@@ -44,7 +44,7 @@ QString clsSEPA::einruecken(const QString &text, int tiefe)
     return ergebnis;
 }
 
-QString clsSEPA::bank(const QString &bic) const
+QString clsSEPA::bank(const QString& bic) const
 {
     // Ohne BIC (IBAN-only) verlangt das Format statt der BIC die Angabe NOTPROVIDED.
     if (bic.trimmed().isEmpty())
@@ -54,12 +54,13 @@ QString clsSEPA::bank(const QString &bic) const
         zeile(m_iso2019 ? QStringLiteral("BICFI") : QStringLiteral("BIC"), bic.trimmed()));
 }
 
-QString clsSEPA::element(Eigenschaft eigenschaft, const QString &v) const
+QString clsSEPA::element(Eigenschaft eigenschaft, const QString& v) const
 {
     switch (eigenschaft) {
     case DokumentSchema: {
         const QString ns = QStringLiteral("urn:iso:std:iso:20022:tech:xsd:") + m_painVersion;
-        return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + clsSEPA::Zeilenende + v + clsSEPA::Zeilenende
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + clsSEPA::Zeilenende + v
+            + clsSEPA::Zeilenende
             + QStringLiteral("<Document xmlns=\"%1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
                              "xsi:schemaLocation=\"%1 %2.xsd\">")
                   .arg(ns, m_painVersion)
@@ -123,7 +124,8 @@ QString clsSEPA::element(Eigenschaft eigenschaft, const QString &v) const
     case PmtId:
         return block(QStringLiteral("PmtId"), zeile(QStringLiteral("EndToEndId"), v));
     case InstdAmt:
-        return QStringLiteral("<InstdAmt Ccy=\"EUR\">") + sepaXmlText(v) + QStringLiteral("</InstdAmt>") + clsSEPA::Zeilenende;
+        return QStringLiteral("<InstdAmt Ccy=\"EUR\">") + sepaXmlText(v) + QStringLiteral("</InstdAmt>")
+            + clsSEPA::Zeilenende;
     case Amt:
         return zeile(QStringLiteral("Amt"), v);
     case MndtId:
@@ -142,7 +144,7 @@ QString clsSEPA::element(Eigenschaft eigenschaft, const QString &v) const
     return {};
 }
 
-void clsSEPA::setzen(Eigenschaft eigenschaft, const QString &wert)
+void clsSEPA::setzen(Eigenschaft eigenschaft, const QString& wert)
 {
     if (eigenschaft >= 0 && eigenschaft < AnzahlEigenschaften)
         m_texte[eigenschaft] = element(eigenschaft, wert);

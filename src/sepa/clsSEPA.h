@@ -54,22 +54,22 @@ public:
     static inline const QString Zeilenende = QStringLiteral("\r\n");
 
     /// @param painVersion bestimmt Namensraum und Elementnamen (z. B. "BICFI" ab pain.008.001.08)
-    explicit clsSEPA(const QString &painVersion);
+    explicit clsSEPA(const QString& painVersion);
 
     /**
      * Setzt eine Eigenschaft. DokumentSchema nimmt die Kommentarzeile des Kopfes, PmtInf
      * wird unverändert gespeichert. Eine leere BIC ergibt die Angabe "NOTPROVIDED".
      */
-    void setzen(Eigenschaft eigenschaft, const QString &wert);
+    void setzen(Eigenschaft eigenschaft, const QString& wert);
     /// Das Element einer Eigenschaft; leer, solange sie nicht gesetzt ist.
     QString lesen(Eigenschaft eigenschaft) const;
 
     /// Rückt jede Zeile eines Textes um @p tiefe Tabulatoren ein.
-    static QString einruecken(const QString &text, int tiefe);
+    static QString einruecken(const QString& text, int tiefe);
 
 private:
-    QString element(Eigenschaft eigenschaft, const QString &wert) const;
-    QString bank(const QString &bic) const;
+    QString element(Eigenschaft eigenschaft, const QString& wert) const;
+    QString bank(const QString& bic) const;
 
     QString m_painVersion;
     bool m_iso2019 = false;

@@ -12,7 +12,7 @@
 namespace {
 
 /// Öffnet DB/Daten.mdb des Programmordners als Hauptverbindung.
-bool datenbankOeffnen(const QString &programmordner)
+bool datenbankOeffnen(const QString& programmordner)
 {
     const QString pfad = datenbankPfad(programmordner);
     const DbFehler fehler = sqliteOeffnen(pfad, Verbindung::Haupt);
@@ -25,9 +25,10 @@ bool datenbankOeffnen(const QString &programmordner)
 
 } // namespace
 
-int ibanBerechnenBefehl(const QStringList &argumente)
+int ibanBerechnenBefehl(const QStringList& argumente)
 {
-    Befehlszeile zeile(QStringLiteral("iban-berechnen"), QStringLiteral("IBAN aus Bankleitzahl und Kontonummer bilden"));
+    Befehlszeile zeile(
+        QStringLiteral("iban-berechnen"), QStringLiteral("IBAN aus Bankleitzahl und Kontonummer bilden"));
     zeile.mitProgrammordner()
         .argument(QStringLiteral("LAND"), QStringLiteral("Länderkennzeichen, z. B. DE"))
         .argument(QStringLiteral("BLZ"), QStringLiteral("Bankleitzahl"))
@@ -52,12 +53,12 @@ int ibanBerechnenBefehl(const QStringList &argumente)
     return 0;
 }
 
-int ibanPruefenBefehl(const QStringList &argumente)
+int ibanPruefenBefehl(const QStringList& argumente)
 {
     Befehlszeile zeile(QStringLiteral("iban-pruefen"), QStringLiteral("Prüfziffer prüfen (Rückgabewert 0: gültig)"));
     // "DE89 3704 …" ohne Anführungszeichen kommt als mehrere Argumente an.
     zeile.argument(QStringLiteral("IBAN"), QStringLiteral("die IBAN, auch in Gruppen mit Leerzeichen"),
-                   Befehlszeile::Anzahl::EinmalOderOefter);
+        Befehlszeile::Anzahl::EinmalOderOefter);
     if (const std::optional<int> ende = zeile.lesen(argumente))
         return *ende;
     const QString iban = zeile.argumente().join(QString());
@@ -69,17 +70,18 @@ int ibanPruefenBefehl(const QStringList &argumente)
     return 0;
 }
 
-int blzImportBefehl(const QStringList &argumente)
+int blzImportBefehl(const QStringList& argumente)
 {
-    Befehlszeile zeile(QStringLiteral("blz-import"),
-                       QStringLiteral("Bankleitzahlen ersetzen (BLZ.csv oder Datei der Bundesbank)"));
+    Befehlszeile zeile(
+        QStringLiteral("blz-import"), QStringLiteral("Bankleitzahlen ersetzen (BLZ.csv oder Datei der Bundesbank)"));
     zeile.mitProgrammordner().argument(QStringLiteral("DATEI"), QStringLiteral("die neue Bankleitzahlendatei"));
     if (const std::optional<int> ende = zeile.lesen(argumente))
         return *ende;
     if (!datenbankOeffnen(zeile.programmordner()))
         return 2;
     QString fehler;
-    const bool eingelesen = BLZImportieren(zeile.argumente().constFirst(), fortschrittAufFehlerausgabe(QStringLiteral("Bankleitzahlen")), &fehler);
+    const bool eingelesen = BLZImportieren(
+        zeile.argumente().constFirst(), fortschrittAufFehlerausgabe(QStringLiteral("Bankleitzahlen")), &fehler);
     qint64 anzahl = 0;
     if (eingelesen) {
         QSqlQuery q(hauptverbindung());

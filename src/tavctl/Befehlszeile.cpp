@@ -11,7 +11,7 @@ const QString Programmordner = QStringLiteral("programmordner");
 const QString Hilfe = QStringLiteral("help");
 }
 
-Befehlszeile::Befehlszeile(const QString &befehl, const QString &zweck)
+Befehlszeile::Befehlszeile(const QString& befehl, const QString& zweck)
     : m_befehl(befehl)
     , m_zweck(zweck)
 {
@@ -20,28 +20,28 @@ Befehlszeile::Befehlszeile(const QString &befehl, const QString &zweck)
     m_parser.addOption(QCommandLineOption(QStringList { QStringLiteral("h"), Hilfe }));
 }
 
-Befehlszeile &Befehlszeile::option(const QString &name, const QString &wertname, const QString &beschreibung)
+Befehlszeile& Befehlszeile::option(const QString& name, const QString& wertname, const QString& beschreibung)
 {
     m_parser.addOption(QCommandLineOption(name, beschreibung, wertname));
     m_optionen.append({ name, wertname, beschreibung });
     return *this;
 }
 
-Befehlszeile &Befehlszeile::mitProgrammordner()
+Befehlszeile& Befehlszeile::mitProgrammordner()
 {
     return option(Programmordner, QStringLiteral("DIR"),
-                  QStringLiteral("Programmordner mit DB/Daten.mdb (sonst TAV_PROGRAMMORDNER oder der Ordner des "
-                                 "Programms)"));
+        QStringLiteral("Programmordner mit DB/Daten.mdb (sonst TAV_PROGRAMMORDNER oder der Ordner des "
+                       "Programms)"));
 }
 
-Befehlszeile &Befehlszeile::argument(const QString &name, const QString &beschreibung, Anzahl anzahl)
+Befehlszeile& Befehlszeile::argument(const QString& name, const QString& beschreibung, Anzahl anzahl)
 {
     Q_ASSERT(m_argumente.isEmpty() || m_argumente.constLast().anzahl == Anzahl::Einmal);
     m_argumente.append({ name, beschreibung, anzahl });
     return *this;
 }
 
-std::optional<int> Befehlszeile::lesen(const QStringList &argumente)
+std::optional<int> Befehlszeile::lesen(const QStringList& argumente)
 {
     // QCommandLineParser erwartet vorn den Programmnamen.
     const bool gelesen = m_parser.parse(QStringList { QStringLiteral("tavctl") } + argumente);
@@ -56,9 +56,9 @@ std::optional<int> Befehlszeile::lesen(const QStringList &argumente)
     return Aufruffehler;
 }
 
-QString Befehlszeile::fehler(const QStringList &argumente) const
+QString Befehlszeile::fehler(const QStringList& argumente) const
 {
-    for (const Option &o : m_optionen) {
+    for (const Option& o : m_optionen) {
         if (m_parser.isSet(o.name) && m_parser.value(o.name).isEmpty())
             return QStringLiteral("Die Option --%1 braucht einen Wert (%2).").arg(o.name, o.wertname);
     }
@@ -75,29 +75,29 @@ QString Befehlszeile::fehler(const QStringList &argumente) const
 QString Befehlszeile::programmordner() const
 {
     return programmordnerErmitteln(m_parser.isSet(Programmordner)
-                                       ? QStringList { QStringLiteral("--programmordner"), m_parser.value(Programmordner) }
-                                       : QStringList());
+            ? QStringList { QStringLiteral("--programmordner"), m_parser.value(Programmordner) }
+            : QStringList());
 }
 
 QString Befehlszeile::aufruf() const
 {
     QStringList zeile { QStringLiteral("Aufruf: tavctl"), m_befehl };
-    for (const Option &o : m_optionen)
+    for (const Option& o : m_optionen)
         zeile.append(QStringLiteral("[--%1 %2]").arg(o.name, o.wertname));
-    for (const Argument &a : m_argumente)
+    for (const Argument& a : m_argumente)
         zeile.append(a.anzahl == Anzahl::Einmal ? a.name : a.name + QStringLiteral(" …"));
     QList<std::pair<QString, QString>> erklaerungen;
-    for (const Argument &a : m_argumente)
+    for (const Argument& a : m_argumente)
         erklaerungen.append({ a.name, a.beschreibung });
-    for (const Option &o : m_optionen)
+    for (const Option& o : m_optionen)
         erklaerungen.append({ QStringLiteral("--%1 %2").arg(o.name, o.wertname), o.beschreibung });
     QStringList text { zeile.join(QLatin1Char(' ')), m_zweck };
     if (!erklaerungen.isEmpty())
         text.append(QString());
     qsizetype breite = 0;
-    for (const auto &[was, wozu] : std::as_const(erklaerungen))
+    for (const auto& [was, wozu] : std::as_const(erklaerungen))
         breite = std::max(breite, was.size());
-    for (const auto &[was, wozu] : std::as_const(erklaerungen))
+    for (const auto& [was, wozu] : std::as_const(erklaerungen))
         text.append(QStringLiteral("  ") + was.leftJustified(breite + 3) + wozu);
     return text.join(QLatin1Char('\n'));
 }

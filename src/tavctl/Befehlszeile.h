@@ -14,8 +14,7 @@
  * Befehl ab, mit dem Aufruf auf der Fehlerausgabe und dem Rückgabewert 2, bevor er irgend
  * etwas tut.
  */
-class Befehlszeile
-{
+class Befehlszeile {
 public:
     /// Rückgabewert eines Befehls, der falsch aufgerufen wurde.
     static constexpr int Aufruffehler = 2;
@@ -24,26 +23,26 @@ public:
     enum class Anzahl { Einmal, EinmalOderOefter };
 
     /// @param befehl der Name hinter "tavctl"; @param zweck eine Zeile, was der Befehl tut
-    Befehlszeile(const QString &befehl, const QString &zweck);
+    Befehlszeile(const QString& befehl, const QString& zweck);
 
     /// Eine Option mit Wert: "--name WERT".
-    Befehlszeile &option(const QString &name, const QString &wertname, const QString &beschreibung);
+    Befehlszeile& option(const QString& name, const QString& wertname, const QString& beschreibung);
     /// Die Option --programmordner; ohne sie gilt TAV_PROGRAMMORDNER bzw. der Ordner des Programms.
-    Befehlszeile &mitProgrammordner();
+    Befehlszeile& mitProgrammordner();
     /// Ein Argument in der Reihenfolge des Aufrufs; nur das letzte darf EinmalOderOefter sein.
-    Befehlszeile &argument(const QString &name, const QString &beschreibung, Anzahl anzahl = Anzahl::Einmal);
+    Befehlszeile& argument(const QString& name, const QString& beschreibung, Anzahl anzahl = Anzahl::Einmal);
 
     /**
      * Liest die Argumente hinter dem Befehlsnamen.
      * @return leer, wenn der Befehl laufen soll; sonst sein Rückgabewert: 0 nach "--help"
      *         (Aufruf auf der Standardausgabe), Aufruffehler bei einem falschen Aufruf
      */
-    std::optional<int> lesen(const QStringList &argumente);
+    std::optional<int> lesen(const QStringList& argumente);
 
     /// Die Argumente in der Reihenfolge des Aufrufs (ohne Optionen).
     QStringList argumente() const { return m_parser.positionalArguments(); }
     /// Der Wert einer Option, leer wenn sie fehlt.
-    QString wert(const QString &option) const { return m_parser.value(option); }
+    QString wert(const QString& option) const { return m_parser.value(option); }
     /// Der Programmordner nach --programmordner, TAV_PROGRAMMORDNER oder dem Ordner des Programms.
     QString programmordner() const;
 
@@ -51,20 +50,18 @@ public:
     QString aufruf() const;
 
 private:
-    struct Argument
-    {
+    struct Argument {
         QString name;
         QString beschreibung;
         Anzahl anzahl;
     };
-    struct Option
-    {
+    struct Option {
         QString name;
         QString wertname;
         QString beschreibung;
     };
 
-    QString fehler(const QStringList &argumente) const;
+    QString fehler(const QStringList& argumente) const;
 
     QString m_befehl;
     QString m_zweck;

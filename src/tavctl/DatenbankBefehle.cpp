@@ -25,11 +25,11 @@ QString administratorKennwort()
 }
 } // namespace
 
-int datenbankAnlegenBefehl(const QStringList &argumente)
+int datenbankAnlegenBefehl(const QStringList& argumente)
 {
     Befehlszeile zeile(QStringLiteral("datenbank-anlegen"),
-                       QStringLiteral("neuen Programmordner mit DB/Daten.mdb anlegen (Kennwort des Administrators aus "
-                                      "TAV_ADMIN_PASSWORT oder vom Terminal)"));
+        QStringLiteral("neuen Programmordner mit DB/Daten.mdb anlegen (Kennwort des Administrators aus "
+                       "TAV_ADMIN_PASSWORT oder vom Terminal)"));
     zeile.mitProgrammordner();
     if (const std::optional<int> ende = zeile.lesen(argumente))
         return *ende;

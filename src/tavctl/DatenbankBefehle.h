@@ -3,4 +3,4 @@
 #include <QStringList>
 
 /// tavctl datenbank-anlegen --programmordner DIR
-int datenbankAnlegenBefehl(const QStringList &argumente);
+int datenbankAnlegenBefehl(const QStringList& argumente);

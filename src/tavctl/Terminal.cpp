@@ -8,7 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-QString kennwortAbfragen(const QString &aufforderung)
+QString kennwortAbfragen(const QString& aufforderung)
 {
     if (!isatty(STDIN_FILENO))
         return {};
@@ -25,17 +25,11 @@ QString kennwortAbfragen(const QString &aufforderung)
     return QString::fromStdString(zeile);
 }
 
-void fehlerAusgeben(const QString &text)
-{
-    QTextStream(stderr) << text << Qt::endl;
-}
+void fehlerAusgeben(const QString& text) { QTextStream(stderr) << text << Qt::endl; }
 
-void ausgeben(const QString &text)
-{
-    QTextStream(stdout) << text << Qt::endl;
-}
+void ausgeben(const QString& text) { QTextStream(stdout) << text << Qt::endl; }
 
-Fortschritt fortschrittAufFehlerausgabe(const QString &was)
+Fortschritt fortschrittAufFehlerausgabe(const QString& was)
 {
     return [was, gemeldet = qsizetype(-1)](qsizetype erledigt, qsizetype gesamt) mutable {
         const qsizetype zehntel = gesamt > 0 ? erledigt * 10 / gesamt : 10;

@@ -12,19 +12,18 @@
 
 namespace {
 
-struct Befehl
-{
-    std::function<int(const QStringList &)> ausfuehren;
+struct Befehl {
+    std::function<int(const QStringList&)> ausfuehren;
     QString zweck;
 };
 
-const std::map<QString, Befehl> &befehle()
+const std::map<QString, Befehl>& befehle()
 {
     static const std::map<QString, Befehl> tabelle {
         { QStringLiteral("datenbank-anlegen"),
-          { datenbankAnlegenBefehl, QStringLiteral("neuen Programmordner mit DB/Daten.mdb anlegen") } },
+            { datenbankAnlegenBefehl, QStringLiteral("neuen Programmordner mit DB/Daten.mdb anlegen") } },
         { QStringLiteral("iban-berechnen"),
-          { ibanBerechnenBefehl, QStringLiteral("IBAN aus Bankleitzahl und Kontonummer bilden") } },
+            { ibanBerechnenBefehl, QStringLiteral("IBAN aus Bankleitzahl und Kontonummer bilden") } },
         { QStringLiteral("iban-pruefen"), { ibanPruefenBefehl, QStringLiteral("Prüfziffer einer IBAN prüfen") } },
         { QStringLiteral("blz-import"), { blzImportBefehl, QStringLiteral("Bankleitzahlen ersetzen") } },
     };
@@ -34,19 +33,19 @@ const std::map<QString, Befehl> &befehle()
 QString uebersicht()
 {
     QStringList zeilen { QStringLiteral("Aufruf: tavctl BEFEHL [ARGUMENTE]"),
-                         QStringLiteral("\"tavctl BEFEHL --help\" zeigt die Argumente eines Befehls."), QString(),
-                         QStringLiteral("Befehle:") };
+        QStringLiteral("\"tavctl BEFEHL --help\" zeigt die Argumente eines Befehls."), QString(),
+        QStringLiteral("Befehle:") };
     qsizetype breite = 0;
-    for (const auto &[name, befehl] : befehle())
+    for (const auto& [name, befehl] : befehle())
         breite = std::max(breite, name.size());
-    for (const auto &[name, befehl] : befehle())
+    for (const auto& [name, befehl] : befehle())
         zeilen.append(QStringLiteral("  ") + name.leftJustified(breite + 3) + befehl.zweck);
     return zeilen.join(QLatin1Char('\n'));
 }
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("TAV"));
@@ -59,8 +58,8 @@ int main(int argc, char *argv[])
     }
     const auto it = befehle().find(erstes);
     if (it == befehle().end()) {
-        fehlerAusgeben((erstes.isEmpty() ? QString() : QStringLiteral("Unbekannter Befehl: %1\n\n").arg(erstes))
-                       + uebersicht());
+        fehlerAusgeben(
+            (erstes.isEmpty() ? QString() : QStringLiteral("Unbekannter Befehl: %1\n\n").arg(erstes)) + uebersicht());
         return Befehlszeile::Aufruffehler;
     }
     return it->second.ausfuehren(argumente.mid(1));

@@ -11,8 +11,7 @@
 #include <QTest>
 
 /// Die Datenbankschicht: Anlage, gespeicherte Abfragen, Fehlerklassen, Transaktionen.
-class tst_datenbank : public QObject
-{
+class tst_datenbank : public QObject {
     Q_OBJECT
 private slots:
     void anlageEnthaeltJedeTabelleUndAbfrage()
@@ -27,15 +26,15 @@ private slots:
             "Beitraege", "Buchungen", "EinAusgabeBuchung", "Kontoauszuege", "Erloeskonten", "Bewegungsarten",
             "Bewegungscodes", "Berichte", "Schnittstelle", "PlanungsTypen", "Planungskopf", "Planungspositionen",
             "MSysDokumentenmanagement", "Dokumententypen", "MSysAbfragen", "MSysVerknuepfungen" };
-        for (const QString &t : erwartet)
+        for (const QString& t : erwartet)
             QVERIFY2(vorhanden.contains(t), qPrintable(t));
 
         const QStringList abfragen = mitgelieferteAbfragen();
         QVERIFY(abfragen.contains(QStringLiteral("qryAdressenAnzeigen")));
-        for (const QString &name : abfragen)
+        for (const QString& name : abfragen)
             QVERIFY2(abfrageText(u.db(), name).has_value(), qPrintable(name));
         // Jede Abfrage muss sich auf dem Schema vorbereiten lassen.
-        for (const QString &name : abfragen) {
+        for (const QString& name : abfragen) {
             GespeicherteAbfrage a(u.db(), name);
             QVERIFY2(!a.fehler().istFehler(), qPrintable(name + QStringLiteral(": ") + a.fehler().text));
         }
@@ -44,40 +43,44 @@ private slots:
     void anlageFuelltKatalogUndNummernkreise()
     {
         Testumgebung u;
-        const QList<int> katalog { 28, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 77, 78, 79, 80, 81, 82, 83, 84, 85,
-            86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 110, 112, 113, 114, 116, 118, 119, 120, 121,
-            122, 123, 125 };
+        const QList<int> katalog { 28, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86,
+            87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 110, 112, 113, 114, 116, 118, 119, 120, 121, 122,
+            123, 125 };
         for (int id : katalog) {
             const QString text = u.wert(QStringLiteral("SELECT DE FROM Meldungen WHERE ID = %1").arg(id)).toString();
             QVERIFY2(!text.trimmed().isEmpty(), qPrintable(QString::number(id)));
         }
         // Ein Nummernkreis steht mindestens auf dem höchsten ausgelieferten Schlüssel seiner Tabelle,
         // sonst zöge der erste neue Satz einen vergebenen Schlüssel; Kreise ohne Ausgangsdaten stehen auf 0.
-        const QList<std::pair<QString, QString>> kreise {
-            { "FirmenstammExtern", "SELECT max(FirmenID) FROM FirmenstammExtern" },
+        const QList<std::pair<QString, QString>> kreise { { "FirmenstammExtern",
+                                                              "SELECT max(FirmenID) FROM FirmenstammExtern" },
             { "Anrede", "SELECT max(AnredeID) FROM Anreden" }, { "Branche", "SELECT max(BranchenID) FROM Branchen" },
-            { "Kategorie", "SELECT max(KategorienID) FROM Kategorien" }, { "Berufe", "SELECT max(BerufID) FROM Berufe" },
+            { "Kategorie", "SELECT max(KategorienID) FROM Kategorien" },
+            { "Berufe", "SELECT max(BerufID) FROM Berufe" },
             { "Einzugsermaetigung", "SELECT max(EinzugsID) FROM Einzugsermaechtigung" },
-            { "Beitraege", "SELECT max(BeitragsID) FROM Beitraege" },
-            { "PersonalstammExtern", "SELECT 0" }, { "Mitgliederstamm", "SELECT 0" }, { "SEPA", "SELECT 0" },
-            { "Bewegungsarten", "SELECT 0" }, { "Bewegungscodes", "SELECT 0" }, { "Kontobewegung", "SELECT 0" },
-            { "Berichte", "SELECT 0" }, { "Plantyp", "SELECT 0" }, { "PlanID", "SELECT 0" }, { "DokuTyp", "SELECT 0" } };
-        for (const auto &[kreis, hoechster] : kreise) {
-            const QVariant wert = u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = '%1'").arg(kreis));
+            { "Beitraege", "SELECT max(BeitragsID) FROM Beitraege" }, { "PersonalstammExtern", "SELECT 0" },
+            { "Mitgliederstamm", "SELECT 0" }, { "SEPA", "SELECT 0" }, { "Bewegungsarten", "SELECT 0" },
+            { "Bewegungscodes", "SELECT 0" }, { "Kontobewegung", "SELECT 0" }, { "Berichte", "SELECT 0" },
+            { "Plantyp", "SELECT 0" }, { "PlanID", "SELECT 0" }, { "DokuTyp", "SELECT 0" } };
+        for (const auto& [kreis, hoechster] : kreise) {
+            const QVariant wert
+                = u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = '%1'").arg(kreis));
             QVERIFY2(wert.isValid(), qPrintable(kreis));
             QCOMPARE(wert.toLongLong(), u.wert(hoechster).toLongLong());
         }
         QVERIFY(u.wert(QStringLiteral("SELECT count(*) FROM PLZ")).toInt() > 10000);
         QVERIFY(u.wert(QStringLiteral("SELECT count(*) FROM Laender")).toInt() >= 100);
         QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM FirmenstammExtern")).toInt(), 1);
-        for (const char *t : { "Anreden", "Titel", "Familienstaende", "Abteilungen", "Personaltypen", "Einzugsermaechtigung" })
+        for (const char* t :
+            { "Anreden", "Titel", "Familienstaende", "Abteilungen", "Personaltypen", "Einzugsermaechtigung" })
             QVERIFY2(u.wert(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t))).toInt() > 0, t);
     }
 
     void administratorKennwortNurAlsHash()
     {
         Testumgebung u;
-        const QString gespeichert = u.wert(QStringLiteral("SELECT Passwort FROM Anwender WHERE Anwender = 'Administrator'")).toString();
+        const QString gespeichert
+            = u.wert(QStringLiteral("SELECT Passwort FROM Anwender WHERE Anwender = 'Administrator'")).toString();
         QVERIFY(gespeichert.startsWith(QStringLiteral("pbkdf2-sha256$")));
         QVERIFY(!gespeichert.contains(Testumgebung::AdminKennwort));
     }
@@ -115,7 +118,7 @@ private slots:
         QCOMPARE(dbFehlerKlassifizieren(q.lastError()).nummer, Jet::AllgemeinerFehler);
 
         QCOMPARE(sqliteOeffnen(u.programmordner() + QStringLiteral("/fehlt.mdb"), QStringLiteral("x")).nummer,
-                 Jet::DateiNichtGefunden);
+            Jet::DateiNichtGefunden);
         QVERIFY(!QFile::exists(u.programmordner() + QStringLiteral("/fehlt.mdb")));
 
         QFile kaputt(u.programmordner() + QStringLiteral("/kaputt.mdb"));

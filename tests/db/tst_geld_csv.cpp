@@ -4,8 +4,7 @@
 #include <QTest>
 
 /// Geldbeträge und CSV-Zerlegung: die Umwandlungen an den Rändern des Programms.
-class tst_geld_csv : public QObject
-{
+class tst_geld_csv : public QObject {
     Q_OBJECT
 private slots:
     void textLesen_data()
@@ -83,7 +82,7 @@ private slots:
     {
         const QStringList werte { "schlicht", "mit;trenner", "mit \"zitat\"", "zwei\nzeilen", "" };
         QStringList felder;
-        for (const QString &w : werte)
+        for (const QString& w : werte)
             felder.append(csvFeld(w));
         QCOMPARE(::csvZerlegen(felder.join(QLatin1Char(';'))).value(0), werte);
     }

@@ -14,7 +14,7 @@ const Positionstabelle Zeilen { QStringLiteral("Zeile"), QStringLiteral("Mitglie
 
 /// Zeilen mit Position, deren Verweis erst beim COMMIT geprüft wird: ein Verweis ins Leere
 /// lässt sich schreiben, aber nicht festschreiben.
-void zeilentabelleAnlegen(const Testumgebung &u)
+void zeilentabelleAnlegen(const Testumgebung& u)
 {
     u.sql(QStringLiteral("CREATE TABLE Ziel (ID INTEGER PRIMARY KEY)"));
     u.sql(QStringLiteral("INSERT INTO Ziel (ID) VALUES (1)"));
@@ -33,7 +33,7 @@ DbFehler zeileSchreiben(QSqlDatabase db, int pos, bool verweisGueltig = true)
 
 /// Die gespeicherten Positionen, gelesen über eine zweite Verbindung: sie sieht nur, was
 /// festgeschrieben ist.
-QList<int> gespeichert(const Testumgebung &u)
+QList<int> gespeichert(const Testumgebung& u)
 {
     const QString name = QStringLiteral("leser");
     QList<int> positionen;
@@ -50,7 +50,7 @@ QList<int> gespeichert(const Testumgebung &u)
 }
 
 /// Ein zweiter Arbeitsplatz hält die Schreibsperre; der eigene wartet nicht auf sie.
-void andererArbeitsplatzSperrt(const Testumgebung &u)
+void andererArbeitsplatzSperrt(const Testumgebung& u)
 {
     QVERIFY(!sqliteOeffnen(u.datenbankdatei(), Verbindung::Haupt, 0).istFehler());
     QVERIFY(!sqliteOeffnen(u.datenbankdatei(), Sperrverbindung).istFehler());
@@ -60,8 +60,7 @@ void andererArbeitsplatzSperrt(const Testumgebung &u)
 } // namespace
 
 /// Der Transaktionswächter: Fehler von BEGIN und COMMIT, Zurückrollen und Verschachtelung.
-class tst_Transaktion : public QObject
-{
+class tst_Transaktion : public QObject {
     Q_OBJECT
 
 private slots:
@@ -138,8 +137,7 @@ void tst_Transaktion::verschachtelt_data()
     QTest::addColumn<QList<int>>("erwartet");
 
     // Außen schreibt 1, innen 2, danach außen 3.
-    QTest::newRow("innen mit außen festgeschrieben")
-        << true << true << true << qint64(0) << QList<int> { 1, 2, 3 };
+    QTest::newRow("innen mit außen festgeschrieben") << true << true << true << qint64(0) << QList<int> { 1, 2, 3 };
     QTest::newRow("innen zurückgerollt, außen bleibt") << true << false << true << qint64(0) << QList<int> { 1, 3 };
     QTest::newRow("außen zurückgerollt verwirft innen") << true << true << false << qint64(0) << QList<int> {};
     // Verweise prüft erst das COMMIT der äußersten: dort scheitert alles zusammen.
@@ -233,8 +231,9 @@ void tst_Transaktion::routineLaeuftInTransaktionDesAufrufers()
         Transaktion t(u.db());
         QVERIFY(!zeileSchreiben(u.db(), 1).istFehler());
         int pos = 0;
-        const DbFehler f = positionAnhaengen(u.db(), Zeilen, 1, 7, { Jet::Datentypkonflikt, QString() },
-                                             [&](int neu) { return zeileSchreiben(u.db(), neu); }, &pos);
+        const DbFehler f = positionAnhaengen(
+            u.db(), Zeilen, 1, 7, { Jet::Datentypkonflikt, QString() },
+            [&](int neu) { return zeileSchreiben(u.db(), neu); }, &pos);
         QVERIFY2(!f.istFehler(), qPrintable(f.text));
         QCOMPARE(pos, 2);
         if (festschreiben)
@@ -248,8 +247,9 @@ void tst_Transaktion::gescheiterterCommitErreichtAufrufer()
     Testumgebung u;
     zeilentabelleAnlegen(u);
     int pos = 0;
-    const DbFehler f = positionAnhaengen(u.db(), Zeilen, 1, 7, { Jet::Datentypkonflikt, QString() },
-                                         [&](int neu) { return zeileSchreiben(u.db(), neu, false); }, &pos);
+    const DbFehler f = positionAnhaengen(
+        u.db(), Zeilen, 1, 7, { Jet::Datentypkonflikt, QString() },
+        [&](int neu) { return zeileSchreiben(u.db(), neu, false); }, &pos);
     QCOMPARE(f.nummer, Jet::VerwandteDatensaetze);
     QCOMPARE(pos, 0);
     QVERIFY(gespeichert(u).isEmpty());

@@ -24,10 +24,7 @@ class tst_finanzeditoren : public QObject {
     void ausfuehren(Stammdateneditor& w, Funktion f) { QVERIFY(funktionAusfuehren(w, f, &m_meldungen)); }
 
 private slots:
-    void init()
-    {
-        m_meldungen.einschalten(Antwort::Ja);
-    }
+    void init() { m_meldungen.einschalten(Antwort::Ja); }
     void cleanup() { Meldungsfaenger::ausschalten(); }
 
     void erloeskontoSchluessel_data()

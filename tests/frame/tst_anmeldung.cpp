@@ -31,17 +31,16 @@
 #include <memory>
 
 /// Anmeldung, Anwenderprüfung, Anwenderpflege und Programmsperre.
-class tst_anmeldung : public QObject
-{
+class tst_anmeldung : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Testumgebung> m_umgebung;
     Meldungsfaenger m_meldungen;
 
-    int zeilen(const QString &sql) const { return m_umgebung->wert(sql).toInt(); }
+    int zeilen(const QString& sql) const { return m_umgebung->wert(sql).toInt(); }
 
     /// Meldet über das Fenster an, wie es der Anwender täte.
-    void anmelden(frmLogin &login, const QString &name, const QString &kennwort)
+    void anmelden(frmLogin& login, const QString& name, const QString& kennwort)
     {
         kind<QComboBox>(login, "cmbAnwender")->setEditText(name);
         kind<QLineEdit>(login, "txtPasswort")->setText(kennwort);
@@ -49,19 +48,19 @@ class tst_anmeldung : public QObject
     }
 
     /// Tippt einen Namen in die Anwenderpflege und verlässt das Feld (das gibt "Speichern" frei).
-    static void nameEingeben(frmAnwender &editor, const QString &name)
+    static void nameEingeben(frmAnwender& editor, const QString& name)
     {
         if (!editor.isVisible()) {
             editor.show();
             QVERIFY(QTest::qWaitForWindowActive(&editor));
         }
-        auto *feld = kind<QComboBox>(editor, "cmbAnwender");
+        auto* feld = kind<QComboBox>(editor, "cmbAnwender");
         feld->setFocus();
         feld->setEditText(name);
         kind<QLineEdit>(editor, "txtPasswort")->setFocus();
     }
 
-    void anwenderAnlegen(const QString &name, const QString &kennwort, bool admin)
+    void anwenderAnlegen(const QString& name, const QString& kennwort, bool admin)
     {
         QVERIFY(!anwenderSpeichern(name, kennwort, admin).istFehler());
     }
@@ -70,8 +69,8 @@ class tst_anmeldung : public QObject
     QByteArray einstellungsdateien() const
     {
         QByteArray inhalt;
-        QDirIterator it(m_umgebung->programmordner() + QStringLiteral("/einstellungen"), QDir::Files,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(
+            m_umgebung->programmordner() + QStringLiteral("/einstellungen"), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile f(it.next());
             if (f.open(QIODevice::ReadOnly))
@@ -104,13 +103,27 @@ private slots:
         QTest::addColumn<QString>("kennwort");
         QTest::addColumn<bool>("gueltig");
         // Gespeichert ist immer das Kennwort "ge'heim".
-        QTest::newRow("genau") << "Max" << "Max" << "ge'heim" << true;
-        QTest::newRow("klein geschrieben") << "Max" << "max" << "ge'heim" << true;
-        QTest::newRow("Umlaut groß") << "Müller" << "MÜLLER" << "ge'heim" << true;
-        QTest::newRow("Anführungszeichen im Namen") << "O'Brien" << "o'brien" << "ge'heim" << true;
-        QTest::newRow("Kennwort in anderer Schreibweise") << "Max" << "Max" << "GE'HEIM" << false;
-        QTest::newRow("unbekannt") << "Max" << "Moritz" << "ge'heim" << false;
-        QTest::newRow("Einschleusung") << "Max" << "x' OR '1'='1" << "' OR '1'='1" << false;
+        QTest::newRow("genau") << "Max"
+                               << "Max"
+                               << "ge'heim" << true;
+        QTest::newRow("klein geschrieben") << "Max"
+                                           << "max"
+                                           << "ge'heim" << true;
+        QTest::newRow("Umlaut groß") << "Müller"
+                                     << "MÜLLER"
+                                     << "ge'heim" << true;
+        QTest::newRow("Anführungszeichen im Namen") << "O'Brien"
+                                                    << "o'brien"
+                                                    << "ge'heim" << true;
+        QTest::newRow("Kennwort in anderer Schreibweise") << "Max"
+                                                          << "Max"
+                                                          << "GE'HEIM" << false;
+        QTest::newRow("unbekannt") << "Max"
+                                   << "Moritz"
+                                   << "ge'heim" << false;
+        QTest::newRow("Einschleusung") << "Max"
+                                       << "x' OR '1'='1"
+                                       << "' OR '1'='1" << false;
     }
     void anwenderPruefen()
     {
@@ -134,11 +147,11 @@ private slots:
     }
 
     /// Bedient die Anmeldung, sobald der Programmstart sie zeigt.
-    static void anmeldungBedienen(const std::function<void(frmLogin &)> &bedienen)
+    static void anmeldungBedienen(const std::function<void(frmLogin&)>& bedienen)
     {
-        auto *warten = new QTimer;
+        auto* warten = new QTimer;
         QObject::connect(warten, &QTimer::timeout, warten, [warten, bedienen] {
-            if (auto *login = qobject_cast<frmLogin *>(QApplication::activeModalWidget())) {
+            if (auto* login = qobject_cast<frmLogin*>(QApplication::activeModalWidget())) {
                 warten->deleteLater();
                 bedienen(*login);
             }
@@ -148,7 +161,7 @@ private slots:
 
     void startOhneAnmeldungEndet()
     {
-        anmeldungBedienen([](frmLogin &login) { kind<QPushButton>(login, "cmdAbbrechen")->click(); });
+        anmeldungBedienen([](frmLogin& login) { kind<QPushButton>(login, "cmdAbbrechen")->click(); });
         QCOMPARE(Main({ QStringLiteral("tav"), QStringLiteral("--programmordner"), m_umgebung->programmordner() }), 0);
         QCOMPARE(m_meldungen.gezeigt.size(), 1);
         QCOMPARE(m_meldungen.gezeigt[0].text, QStringLiteral("Anwender unbekannt!\nProgramm wird beendet."));
@@ -160,11 +173,11 @@ private slots:
     {
         QString titel;
         bool eigeneBefehle = false;
-        anmeldungBedienen([&titel](frmLogin &login) {
+        anmeldungBedienen([&titel](frmLogin& login) {
             kind<QLineEdit>(login, "txtPasswort")->setText(Testumgebung::AdminKennwort);
             kind<QPushButton>(login, "cmdOK")->click();
             // Danach läuft das Programm; der Test beendet es, sobald das Hauptfenster den Anwender zeigt.
-            auto *ende = new QTimer;
+            auto* ende = new QTimer;
             QObject::connect(ende, &QTimer::timeout, ende, [ende, &titel] {
                 if (hauptfenster() && !QApplication::activeModalWidget()) {
                     titel = hauptfenster()->windowTitle();
@@ -175,7 +188,7 @@ private slots:
             ende->start(20);
         });
         Main({ QStringLiteral("tav"), QStringLiteral("--programmordner"), m_umgebung->programmordner() },
-             [&eigeneBefehle](Hauptfenster &) { eigeneBefehle = true; });
+            [&eigeneBefehle](Hauptfenster&) { eigeneBefehle = true; });
         QVERIFY(eigeneBefehle);
         QCOMPARE(titel, QStringLiteral("TAV 2019  | Anwender: ADMINISTRATOR | Datenbank = lokal"));
         QVERIFY(sitzung().Angemeldet);
@@ -184,13 +197,14 @@ private slots:
         QVERIFY(!sqliteOeffnen(m_umgebung->datenbankdatei(), Verbindung::Haupt).istFehler());
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM AnwenderLogin WHERE Anwender = 'Administrator' AND "
                                        "Uhrzeitausgeloggt IS NOT NULL")),
-                 1);
+            1);
     }
 
     void kennwoerterNurAlsHash()
     {
         anwenderAnlegen(QStringLiteral("Max"), QStringLiteral("geheim"), false);
-        const QString gespeichert = m_umgebung->wert(QStringLiteral("SELECT Passwort FROM Anwender WHERE Anwender = 'Max'")).toString();
+        const QString gespeichert
+            = m_umgebung->wert(QStringLiteral("SELECT Passwort FROM Anwender WHERE Anwender = 'Max'")).toString();
         QVERIFY(gespeichert.startsWith(QStringLiteral("pbkdf2-sha256$")));
         QVERIFY(!gespeichert.contains(QStringLiteral("geheim")));
     }
@@ -204,7 +218,7 @@ private slots:
         anmelden(login, QStringLiteral("Administrator"), Testumgebung::AdminKennwort);
         QVERIFY(m_meldungen.gezeigt.isEmpty());
         QCOMPARE(login.result(), int(QDialog::Accepted));
-        const Sitzung &s = sitzung();
+        const Sitzung& s = sitzung();
         QVERIFY(s.Angemeldet);
         QCOMPARE(s.FirmenID, qint64(1));
         QVERIFY(s.AdminRechte);
@@ -223,17 +237,17 @@ private slots:
         anmelden(login, QStringLiteral("Administrator"), QStringLiteral("Falsch!42"));
         QCOMPARE(m_meldungen.gezeigt.size(), 1);
         QCOMPARE(m_meldungen.gezeigt[0].text,
-                 QStringLiteral("Anwender unbekannt oder ungültiges Kennwort. Bitte versuchen Sie es noch einmal!"));
+            QStringLiteral("Anwender unbekannt oder ungültiges Kennwort. Bitte versuchen Sie es noch einmal!"));
         QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Fehler);
         QVERIFY(!sitzung().Angemeldet);
         QCOMPARE(login.result(), 0);
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM AnwenderLogin")), 0);
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Logbuch WHERE Funktionsname = 'AnwenderLogin' AND "
                                        "Beschreibung = 'Fehler beim Anmelden' AND Anwender = 'Administrator'")),
-                 1);
+            1);
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Logbuch WHERE Anwender LIKE '%Falsch!42%' OR "
                                        "Description LIKE '%Falsch!42%' OR Beschreibung LIKE '%Falsch!42%'")),
-                 0);
+            0);
     }
 
     void kleinGetippterNameMeldetAnUndTitelInGrossbuchstaben()
@@ -272,7 +286,7 @@ private slots:
         Einstellungen::schreiben(QStringLiteral("PWD"), QStringLiteral("AltesKennwort"));
         frmLogin login;
         // Ohne Schlüsselbund (wie hier) ist "Passwort speichern" aus und gesperrt.
-        auto *speichern = kind<QCheckBox>(login, "chkPasswortSpeichern");
+        auto* speichern = kind<QCheckBox>(login, "chkPasswortSpeichern");
         QVERIFY(!speichern->isChecked());
         QVERIFY(!speichern->isEnabled());
         QCOMPARE(kind<QLineEdit>(login, "txtPasswort")->text(), QString());
@@ -290,9 +304,18 @@ private slots:
         QTest::addColumn<QString>("mandant");
         QTest::addColumn<QString>("anwender");
         QTest::addColumn<QString>("mandantGewaehlt");
-        QTest::newRow("gemerkt") << "Max" << "2" << "Max" << "2";
-        QTest::newRow("Anwender gibt es nicht mehr") << "Weg" << "2" << "Administrator" << "2";
-        QTest::newRow("Mandant gibt es nicht mehr") << "Max" << "9" << "Administrator" << "1";
+        QTest::newRow("gemerkt") << "Max"
+                                 << "2"
+                                 << "Max"
+                                 << "2";
+        QTest::newRow("Anwender gibt es nicht mehr") << "Weg"
+                                                     << "2"
+                                                     << "Administrator"
+                                                     << "2";
+        QTest::newRow("Mandant gibt es nicht mehr") << "Max"
+                                                    << "9"
+                                                    << "Administrator"
+                                                    << "1";
     }
     void gemerkteWahlUndRueckfall()
     {
@@ -314,7 +337,7 @@ private slots:
     {
         anwenderAnlegen(QStringLiteral("Max"), QStringLiteral("geheim"), false);
         frmLogin login;
-        auto *kennwort = kind<QLineEdit>(login, "txtPasswort");
+        auto* kennwort = kind<QLineEdit>(login, "txtPasswort");
         kennwort->setText(QStringLiteral("halb getippt"));
         kind<QComboBox>(login, "cmbAnwender")->setCurrentIndex(kind<QComboBox>(login, "cmbAnwender")->findText("Max"));
         QCOMPARE(kennwort->text(), QString());
@@ -337,7 +360,7 @@ private slots:
         login.show();
         QVERIFY(QTest::qWaitForWindowExposed(&login));
         kind<QComboBox>(login, "cmbAnwender")->setEditText(QStringLiteral("Lang"));
-        auto *feld = kind<QLineEdit>(login, "txtPasswort");
+        auto* feld = kind<QLineEdit>(login, "txtPasswort");
         QTest::keyClicks(feld, kennwort25);
         QCOMPARE(feld->text().size(), 20);
         m_meldungen.gezeigt.clear();
@@ -367,11 +390,12 @@ private slots:
         QVERIFY(!kind<QRadioButton>(editor, "optEingeschraenkt")->isChecked());
         kind<QPushButton>(editor, "cmdSpeichern")->click();
         QCOMPARE(m_meldungen.gezeigt.last().text,
-                 QStringLiteral("Anwenderrechte geändert!\n"
-                                "Änderungen werden erst nach dem nächsten Programmstart wirksam"));
+            QStringLiteral("Anwenderrechte geändert!\n"
+                           "Änderungen werden erst nach dem nächsten Programmstart wirksam"));
         const QString filter = QStringLiteral(" FROM Anwender WHERE Anwender = '%1'").arg(name);
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT AdminRechte") + filter).toBool(), admin);
-        QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT AenderungsAnwender") + filter).toString(), QStringLiteral("Chefin"));
+        QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT AenderungsAnwender") + filter).toString(),
+            QStringLiteral("Chefin"));
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT DatumAenderung") + filter).toDate(), QDate::currentDate());
         QVERIFY(AnwenderPruefen(name, QStringLiteral("neu"), QString()));
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Anwender")), 2);
@@ -385,19 +409,20 @@ private slots:
         kind<QLineEdit>(editor, "txtPasswort")->setText(QStringLiteral("x"));
         kind<QRadioButton>(editor, "optAdministrator")->setChecked(true);
         kind<QPushButton>(editor, "cmdSpeichern")->click();
-        QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT AdminRechte FROM Anwender WHERE Anwender = 'Neu'")).toBool(), true);
+        QCOMPARE(
+            m_umgebung->wert(QStringLiteral("SELECT AdminRechte FROM Anwender WHERE Anwender = 'Neu'")).toBool(), true);
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT DatumAnlage FROM Anwender WHERE Anwender = 'Neu'")).toDate(),
-                 QDate::currentDate());
+            QDate::currentDate());
     }
 
     void leereEingabeWirdAbgewiesen()
     {
         frmAnwender editor;
         nameEingeben(editor, QStringLiteral("Ohne Kennwort"));
-        auto *name = kind<QComboBox>(editor, "cmbAnwender");
+        auto* name = kind<QComboBox>(editor, "cmbAnwender");
         kind<QPushButton>(editor, "cmdSpeichern")->click();
         QCOMPARE(m_meldungen.gezeigt.value(0).text,
-                 QStringLiteral("Ihre Eingabe ist ungültig. Wiederholen Sie den Vorgang!"));
+            QStringLiteral("Ihre Eingabe ist ungültig. Wiederholen Sie den Vorgang!"));
         QCOMPARE(name->currentText(), QString());
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Anwender")), 1);
     }
@@ -409,8 +434,8 @@ private slots:
         frmAnwender editor;
         editor.show();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
-        auto *name = kind<QComboBox>(editor, "cmbAnwender");
-        auto *loeschen = kind<QPushButton>(editor, "cmdLoeschen");
+        auto* name = kind<QComboBox>(editor, "cmbAnwender");
+        auto* loeschen = kind<QPushButton>(editor, "cmdLoeschen");
 
         name->setFocus();
         name->setEditText(QStringLiteral("Administrator"));
@@ -443,14 +468,14 @@ private slots:
         sitzung().Anwender = QStringLiteral("Administrator");
         m_meldungen.antwort = ja ? Antwort::Ja : Antwort::Nein;
         frmAnwender editor;
-        auto *name = kind<QComboBox>(editor, "cmbAnwender");
+        auto* name = kind<QComboBox>(editor, "cmbAnwender");
         name->setCurrentIndex(name->findText(QStringLiteral("Max")));
         emit name->activated(name->currentIndex());
-        auto *loeschen = kind<QPushButton>(editor, "cmdLoeschen");
+        auto* loeschen = kind<QPushButton>(editor, "cmdLoeschen");
         QVERIFY(loeschen->isEnabled());
         loeschen->click();
         QCOMPARE(m_meldungen.gezeigt.value(0).text,
-                 QStringLiteral("Soll der Anwender wirklich aus dem System gelöscht werden?"));
+            QStringLiteral("Soll der Anwender wirklich aus dem System gelöscht werden?"));
         QVERIFY(m_meldungen.gezeigt.value(0).neinVorgewaehlt);
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Anwender WHERE Anwender = 'Max'")), ja ? 0 : 1);
         QCOMPARE(m_meldungen.gezeigt.size(), ja ? 2 : 1);

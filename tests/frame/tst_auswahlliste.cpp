@@ -7,18 +7,17 @@
 #include <QTest>
 
 /// Die mehrspaltige Auswahlliste: Spalten, Wert über die gebundene Spalte, Autoergänzen.
-class tst_auswahlliste : public QObject
-{
+class tst_auswahlliste : public QObject {
     Q_OBJECT
 
     /// Eine Liste wie die Bankauswahl: Schlüssel, Name, verborgene BIC.
-    static void banken(Auswahlliste &liste)
+    static void banken(Auswahlliste& liste)
     {
-        liste.spaltenSetzen({ { QStringLiteral("ID"), 350 }, { QStringLiteral("Bezeichnung"), 1500 },
-                              { QStringLiteral("BIC"), 0 } });
+        liste.spaltenSetzen(
+            { { QStringLiteral("ID"), 350 }, { QStringLiteral("Bezeichnung"), 1500 }, { QStringLiteral("BIC"), 0 } });
         liste.zeileHinzufuegen(QStringLiteral("10\tBerliner Bank\tBERLDEXX"));
         liste.zeilenHinzufuegen({ { QStringLiteral("20"), QStringLiteral("Bremer Bank"), QStringLiteral("BREMDEXX") },
-                                  { QStringLiteral("30 "), QStringLiteral("Dresdner Bank") } });
+            { QStringLiteral("30 "), QStringLiteral("Dresdner Bank") } });
     }
 
 private slots:
@@ -61,7 +60,7 @@ private slots:
     {
         Auswahlliste liste;
         banken(liste);
-        QTableView *tabelle = liste.tabelle();
+        QTableView* tabelle = liste.tabelle();
         QVERIFY(!tabelle->isColumnHidden(0));
         QVERIFY(tabelle->isColumnHidden(2));
         // Breiten in Twips: 1440 Twips sind ein Zoll.

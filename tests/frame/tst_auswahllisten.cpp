@@ -11,13 +11,12 @@
 #include <memory>
 
 /// Die Füllroutinen der Auswahllisten und die Suche nach Ort und Postleitzahl.
-class tst_auswahllisten : public QObject
-{
+class tst_auswahllisten : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Testumgebung> m_umgebung;
 
-    static QStringList spalte(const Auswahlliste &liste, int nr)
+    static QStringList spalte(const Auswahlliste& liste, int nr)
     {
         QStringList werte;
         for (int i = 0; i < liste.count(); ++i)
@@ -27,12 +26,14 @@ class tst_auswahllisten : public QObject
 
     void mandantenAnlegen()
     {
-        m_umgebung->sql(QStringLiteral("INSERT INTO FirmenstammExtern (FirmenID, Name) VALUES (2, 'Zweiter'), (3, 'Dritter')"));
+        m_umgebung->sql(
+            QStringLiteral("INSERT INTO FirmenstammExtern (FirmenID, Name) VALUES (2, 'Zweiter'), (3, 'Dritter')"));
     }
 
-    int logbuchzeilen(const QString &funktionsname) const
+    int logbuchzeilen(const QString& funktionsname) const
     {
-        return m_umgebung->wert(QStringLiteral("SELECT count(*) FROM Logbuch WHERE Funktionsname = '%1'").arg(funktionsname))
+        return m_umgebung
+            ->wert(QStringLiteral("SELECT count(*) FROM Logbuch WHERE Funktionsname = '%1'").arg(funktionsname))
             .toInt();
     }
 
@@ -64,13 +65,14 @@ private slots:
         QCOMPARE(liste.count(), 0);
         QCOMPARE(logbuchzeilen(QStringLiteral("TitelAnzeigen")), 1);
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Beschreibung FROM Logbuch")).toString(),
-                 QStringLiteral("Fehler beim ermitteln der TitelAnzeigen."));
+            QStringLiteral("Fehler beim ermitteln der TitelAnzeigen."));
     }
 
     void beitraegeMitBetragUndEinzugMitErsterZeile()
     {
-        m_umgebung->sql(QStringLiteral("INSERT INTO Beitraege (BeitragsID, Beitragsstufe, Dienstbezeichnung, Monatsbeitrag) "
-                                       "VALUES (1, 'Voll', 'Vollbeitrag', 12.5)"));
+        m_umgebung->sql(
+            QStringLiteral("INSERT INTO Beitraege (BeitragsID, Beitragsstufe, Dienstbezeichnung, Monatsbeitrag) "
+                           "VALUES (1, 'Voll', 'Vollbeitrag', 12.5)"));
         Auswahlliste beitraege;
         BeitraegeAnzeigen(beitraege);
         QVERIFY(beitraege.tabelle()->isColumnHidden(0));
@@ -122,8 +124,9 @@ private slots:
             "INSERT INTO PersonalstammExtern (FirmenID, PersonalID, Name, Vorname, TeamleiterJN, SperreJN) VALUES "
             "(1, 1, 'Leiter', 'Lena', 1, 0), (1, 2, 'Gesperrt', 'Gerd', 1, 1), (1, 3, 'Mitarbeiter', '', 0, 0), "
             "(2, 4, 'Fremd', 'Fritz', 1, 0)"));
-        m_umgebung->sql(QStringLiteral("INSERT INTO Personalstamm_Provision (FirmenID, Pos, HauptPersonalID, PersonalID, "
-                                       "ProvisionAktuell) VALUES (1, 1, 1, 3, 5)"));
+        m_umgebung->sql(
+            QStringLiteral("INSERT INTO Personalstamm_Provision (FirmenID, Pos, HauptPersonalID, PersonalID, "
+                           "ProvisionAktuell) VALUES (1, 1, 1, 3, 5)"));
         Auswahlliste liste;
         PersonalNamenAnzeigen(liste, 1, true, QStringLiteral("*"));
         QCOMPARE(spalte(liste, 1), (QStringList { "*", "2", "1" }));
@@ -143,7 +146,8 @@ private slots:
         QTest::addColumn<QStringList>("wichtigkeiten");
         QTest::newRow("DE") << "DE" << QStringList { "Weiblich", "Männlich", "Diverses" }
                             << QStringList { "Niedrig", "Normal", "Hoch" };
-        QTest::newRow("GB") << "GB" << QStringList { "Women", "Man", "Diverse" } << QStringList { "Low", "Middle", "High" };
+        QTest::newRow("GB") << "GB" << QStringList { "Women", "Man", "Diverse" }
+                            << QStringList { "Low", "Middle", "High" };
         QTest::newRow("andere leer") << "FR" << QStringList() << QStringList();
     }
     void festeListen()
@@ -168,7 +172,8 @@ private slots:
 
     void kontenDesMandanten()
     {
-        m_umgebung->sql(QStringLiteral("UPDATE FirmenstammExtern SET SEPAID = 'DE98ZZZ09999999999' WHERE FirmenID = 1"));
+        m_umgebung->sql(
+            QStringLiteral("UPDATE FirmenstammExtern SET SEPAID = 'DE98ZZZ09999999999' WHERE FirmenID = 1"));
         m_umgebung->sql(QStringLiteral(
             "INSERT INTO FirmenstammBanken (FirmenID, blz, Bankname, BIC, Konto, Kontoinhaber, IBAN, SperreJN) VALUES "
             "(1, '37050198', 'Sparkasse KölnBonn', 'COLSDE33XXX', '123', 'Verein', 'DE1', 0), "
@@ -209,9 +214,12 @@ private slots:
     {
         QTest::addColumn<QString>("ort");
         QTest::addColumn<QString>("plz");
-        QTest::newRow("Anführungszeichen") << "Klein' Dorf" << "99997";
-        QTest::newRow("Einbruchsversuch") << "x' OR '1'='1" << "";
-        QTest::newRow("unbekannt") << "Nirgendwo" << "";
+        QTest::newRow("Anführungszeichen") << "Klein' Dorf"
+                                           << "99997";
+        QTest::newRow("Einbruchsversuch") << "x' OR '1'='1"
+                                          << "";
+        QTest::newRow("unbekannt") << "Nirgendwo"
+                                   << "";
     }
     void postleitzahlZumOrt()
     {

@@ -27,8 +27,7 @@
 #include <memory>
 
 /// Der Datenverbindungs-Manager: Wechsel der Datenbankdatei, Verknüpfen, Weg aus einem misslungenen Start.
-class tst_datenverknuepfung : public QObject
-{
+class tst_datenverknuepfung : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Testumgebung> m_umgebung;
@@ -39,7 +38,7 @@ class tst_datenverknuepfung : public QObject
     static const inline QString TitelLokal = QStringLiteral("TAV 2019  | Anwender: ADMINISTRATOR | Datenbank = lokal");
 
     /// Eine zweite, vollständige Datenbankdatei neben Daten.mdb, wie die Datei eines anderen Vereins.
-    QString zweiteDatenbank(const QString &name) const
+    QString zweiteDatenbank(const QString& name) const
     {
         const QString pfad = QDir(m_umgebung->programmordner()).filePath(QStringLiteral("DB/") + name);
         QSqlQuery q(m_umgebung->db());
@@ -50,7 +49,7 @@ class tst_datenverknuepfung : public QObject
         return pfad;
     }
 
-    static void ohneAnwender(const QString &pfad)
+    static void ohneAnwender(const QString& pfad)
     {
         const QString name = QStringLiteral("tst_leeren");
         QVERIFY(!sqliteOeffnen(pfad, name).istFehler());
@@ -64,7 +63,7 @@ class tst_datenverknuepfung : public QObject
         return q.exec(QStringLiteral("SELECT count(*) FROM Logbuch")) && q.next() ? q.value(0).toInt() : -1;
     }
 
-    static void dieseDbVerwenden(frmDatenverknuepfung &manager, const QString &datei)
+    static void dieseDbVerwenden(frmDatenverknuepfung& manager, const QString& datei)
     {
         kind<QLineEdit>(manager, "txtDaten0")->setText(datei);
         kind<QPushButton>(manager, "Command1")->click();
@@ -125,7 +124,7 @@ private slots:
         const QString bisher = sitzung().DatenbankPfad;
         const int zeilenVorher = logbuchzeilen();
 
-        frmDatenverknuepfung *manager = frmDatenverknuepfung::Aufruf();
+        frmDatenverknuepfung* manager = frmDatenverknuepfung::Aufruf();
         dieseDbVerwenden(*manager, datei);
 
         QCOMPARE(m_meldungen.gezeigt.size(), 2);
@@ -133,8 +132,9 @@ private slots:
         QCOMPARE(m_meldungen.gezeigt[1].symbol, Symbol::Fehler);
         const QString grund = m_meldungen.gezeigt[1].text;
         QVERIFY2(grund.contains(QDir::toNativeSeparators(datei)), qPrintable(grund));
-        QVERIFY2(grund.contains(QStringLiteral("mit der bisherigen Datenbank %1 weiter").arg(QDir::toNativeSeparators(bisher))),
-                 qPrintable(grund));
+        QVERIFY2(grund.contains(
+                     QStringLiteral("mit der bisherigen Datenbank %1 weiter").arg(QDir::toNativeSeparators(bisher))),
+            qPrintable(grund));
         if (art == QLatin1String("leer"))
             QVERIFY2(grund.contains(QStringLiteral("keine Anwender")), qPrintable(grund));
         QCOMPARE(gewechselt.size(), 0);
@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(hauptverbindung().databaseName(), bisher);
         QVERIFY(berichtsverbindung().isOpen());
         QVERIFY(fehlerProtokollieren({ Jet::AllgemeinerFehler, QStringLiteral("Probe") }, QStringLiteral("Probe"),
-                                     QStringLiteral("tst_datenverknuepfung")));
+            QStringLiteral("tst_datenverknuepfung")));
         QCOMPARE(logbuchzeilen(), zeilenVorher + 1);
         QSqlQuery speichern(hauptverbindung());
         speichern.prepare(QStringLiteral("INSERT INTO Anreden (AnredeID, Anrede) VALUES (?, ?)"));
@@ -160,7 +160,7 @@ private slots:
         const QString andere = zweiteDatenbank(QStringLiteral("Verein2.mdb"));
         QSignalSpy gewechselt(m_hauptfenster.get(), &Hauptfenster::datenbankGewechselt);
 
-        frmDatenverknuepfung *manager = frmDatenverknuepfung::Aufruf();
+        frmDatenverknuepfung* manager = frmDatenverknuepfung::Aufruf();
         dieseDbVerwenden(*manager, andere);
 
         QCOMPARE(m_meldungen.gezeigt.size(), 2);
@@ -190,10 +190,10 @@ private slots:
     void oeffnenZeigtDateiUndDatenquelle()
     {
         sitzung().DatenbankPfad = serverDatenbankPfad(m_umgebung->programmordner());
-        frmDatenverknuepfung *manager = frmDatenverknuepfung::Aufruf();
+        frmDatenverknuepfung* manager = frmDatenverknuepfung::Aufruf();
         QCOMPARE(kind<QLineEdit>(*manager, "txtDaten0")->text(), sitzung().DatenbankPfad);
         QCOMPARE(kind<QComboBox>(*manager, "txtDaten1")->currentText(),
-                 datenquelleAusVerbindung(standardServerVerbindung()));
+            datenquelleAusVerbindung(standardServerVerbindung()));
         QVERIFY(kind<QPushButton>(*manager, "cmdOK")->isEnabled());
     }
 
@@ -219,20 +219,21 @@ private slots:
         kind<QPushButton>(*manager, "cmdOK")->click();
         QCOMPARE(m_meldungen.gezeigt.size(), 1);
         QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Fehler);
-        QCOMPARE(m_meldungen.gezeigt[0].text, QStringLiteral("In dem gewählten Verzeichnis befindet nicht die Serverdatenbank."));
+        QCOMPARE(m_meldungen.gezeigt[0].text,
+            QStringLiteral("In dem gewählten Verzeichnis befindet nicht die Serverdatenbank."));
         QTest::qWait(50);
         QVERIFY(manager && !manager->isHidden());
     }
 
     void managerOhneAnmeldungErreichbar()
     {
-        Sitzung &s = sitzung();
+        Sitzung& s = sitzung();
         s.Angemeldet = false;
         s.AdminRechte = false;
         m_hauptfenster->befehlAusfuehren(QStringLiteral("Datenbank-Manager"));
         QVERIFY(m_meldungen.gezeigt.isEmpty());
         QCOMPARE(kindfensterListe().size(), 1);
-        QVERIFY(qobject_cast<frmDatenverknuepfung *>(kindfensterListe().constFirst()->widget()));
+        QVERIFY(qobject_cast<frmDatenverknuepfung*>(kindfensterListe().constFirst()->widget()));
         delete kindfensterListe().constFirst();
 
         // Wer angemeldet ist, braucht dafür Administratorrechte.
@@ -261,9 +262,9 @@ private slots:
         bool befehleEingetragen = false;
         QTimer bedienen;
         connect(&bedienen, &QTimer::timeout, this, [&] {
-            frmDatenverknuepfung *manager = nullptr;
-            for (QMdiSubWindow *f : kindfensterListe())
-                manager = manager ? manager : qobject_cast<frmDatenverknuepfung *>(f->widget());
+            frmDatenverknuepfung* manager = nullptr;
+            for (QMdiSubWindow* f : kindfensterListe())
+                manager = manager ? manager : qobject_cast<frmDatenverknuepfung*>(f->widget());
             switch (schritt) {
             case Schritt::ManagerSchliessen:
                 if (manager) {
@@ -284,7 +285,7 @@ private slots:
                 }
                 break;
             case Schritt::Anmelden:
-                if (auto *login = qobject_cast<frmLogin *>(QApplication::activeModalWidget())) {
+                if (auto* login = qobject_cast<frmLogin*>(QApplication::activeModalWidget())) {
                     schritt = Schritt::Ende;
                     kind<QLineEdit>(*login, "txtPasswort")->setText(Testumgebung::AdminKennwort);
                     kind<QPushButton>(*login, "cmdOK")->click();
@@ -302,8 +303,9 @@ private slots:
         connect(&notbremse, &QTimer::timeout, this, [] { QApplication::exit(1); });
         notbremse.start(30000);
 
-        const int ergebnis = Main({ QStringLiteral("tav"), QStringLiteral("--programmordner"), m_umgebung->programmordner() },
-                                  [&](Hauptfenster &) { befehleEingetragen = true; });
+        const int ergebnis
+            = Main({ QStringLiteral("tav"), QStringLiteral("--programmordner"), m_umgebung->programmordner() },
+                [&](Hauptfenster&) { befehleEingetragen = true; });
         QCOMPARE(ergebnis, 0);
         QCOMPARE(int(schritt), int(Schritt::Ende));
         QVERIFY(sitzung().Angemeldet);
@@ -311,13 +313,14 @@ private slots:
         QCOMPARE(sitzung().DatenbankPfad, verein);
 
         QStringList texte;
-        for (const MeldungsInhalt &m : std::as_const(m_meldungen.gezeigt)) {
+        for (const MeldungsInhalt& m : std::as_const(m_meldungen.gezeigt)) {
             QVERIFY2(!m.text.isEmpty(), "leeres Meldungsfenster");
             texte.append(m.text);
         }
         QCOMPARE(texte.size(), 3);
-        QCOMPARE(texte[0], QStringLiteral("Die Datenverbindung kann nicht hergestellt werden.\n"
-                                          "Das Programm muss die Verbindung erst aufbauen!"));
+        QCOMPARE(texte[0],
+            QStringLiteral("Die Datenverbindung kann nicht hergestellt werden.\n"
+                           "Das Programm muss die Verbindung erst aufbauen!"));
         QCOMPARE(texte[1], MeldungLesen(113));
         QCOMPARE(texte[2], MeldungLesen(110));
     }

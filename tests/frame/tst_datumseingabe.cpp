@@ -3,8 +3,7 @@
 #include <QTest>
 
 /// Getippte Daten: die deutschen Kurzformen und das Fenster für zweistellige Jahre.
-class tst_datumseingabe : public QObject
-{
+class tst_datumseingabe : public QObject {
     Q_OBJECT
 
 private slots:
@@ -47,8 +46,10 @@ private slots:
 
     void fensterWandertMitDemJahr()
     {
-        QCOMPARE(::datumAusEingabe(QStringLiteral("1.1.47"), QDate(2027, 1, 1)), std::optional<QDate>(QDate(2047, 1, 1)));
-        QCOMPARE(::datumAusEingabe(QStringLiteral("1.1.99"), QDate(2000, 1, 1)), std::optional<QDate>(QDate(1999, 1, 1)));
+        QCOMPARE(
+            ::datumAusEingabe(QStringLiteral("1.1.47"), QDate(2027, 1, 1)), std::optional<QDate>(QDate(2047, 1, 1)));
+        QCOMPARE(
+            ::datumAusEingabe(QStringLiteral("1.1.99"), QDate(2000, 1, 1)), std::optional<QDate>(QDate(1999, 1, 1)));
     }
 
     void datumAlsText()

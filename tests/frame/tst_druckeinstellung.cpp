@@ -17,24 +17,22 @@
 #include <functional>
 #include <memory>
 
-
 /// Drucker und Seite der Berichte: gewählt mit "Druckereinstellung", gespeichert, beim nächsten Mal wieder da.
-class tst_druckeinstellung : public QObject
-{
+class tst_druckeinstellung : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Testumgebung> m_umgebung;
     Meldungsfaenger m_meldungen;
 
-    static QMarginsF raender(const Druckeinstellung &e) { return e.seite.margins(QPageLayout::Millimeter); }
+    static QMarginsF raender(const Druckeinstellung& e) { return e.seite.margins(QPageLayout::Millimeter); }
 
     /// Wählt "Druckereinstellung" im Hauptfenster und bedient das modale Fenster, sobald es offen ist.
-    static void druckereinstellungBedienen(Hauptfenster &h, const std::function<void(frmDruckereinstellung &)> &bedienen)
+    static void druckereinstellungBedienen(Hauptfenster& h, const std::function<void(frmDruckereinstellung&)>& bedienen)
     {
         bool bedient = false;
         QTimer warten;
         connect(&warten, &QTimer::timeout, &warten, [&] {
-            if (auto *fenster = qobject_cast<frmDruckereinstellung *>(QApplication::activeModalWidget())) {
+            if (auto* fenster = qobject_cast<frmDruckereinstellung*>(QApplication::activeModalWidget())) {
                 warten.stop();
                 bedient = true;
                 bedienen(*fenster);
@@ -48,15 +46,15 @@ class tst_druckeinstellung : public QObject
         QVERIFY(bedient);
     }
 
-    static void papierWaehlen(frmDruckereinstellung &f, const QString &name)
+    static void papierWaehlen(frmDruckereinstellung& f, const QString& name)
     {
-        auto *papier = kind<QComboBox>(f, "cmbPapier");
+        auto* papier = kind<QComboBox>(f, "cmbPapier");
         const int zeile = papier->findText(name);
         QVERIFY2(zeile >= 0, qPrintable(name));
         papier->setCurrentIndex(zeile);
     }
 
-    static void raenderSetzen(frmDruckereinstellung &f, const QMarginsF &mm)
+    static void raenderSetzen(frmDruckereinstellung& f, const QMarginsF& mm)
     {
         kind<QDoubleSpinBox>(f, "txtRandLinks")->setValue(mm.left());
         kind<QDoubleSpinBox>(f, "txtRandOben")->setValue(mm.top());
@@ -94,15 +92,14 @@ private slots:
         QTest::addColumn<QPageSize>("papier");
         QTest::addColumn<QPageLayout::Orientation>("ausrichtung");
         QTest::addColumn<QMarginsF>("mm");
-        QTest::newRow("A4 hoch, Standarddrucker") << QString() << QPageSize(QPageSize::A4) << QPageLayout::Portrait
-                                                  << QMarginsF(25, 20, 15, 20);
+        QTest::newRow("A4 hoch, Standarddrucker")
+            << QString() << QPageSize(QPageSize::A4) << QPageLayout::Portrait << QMarginsF(25, 20, 15, 20);
         QTest::newRow("Letter quer") << QStringLiteral("Büro-Laser") << QPageSize(QPageSize::Letter)
                                      << QPageLayout::Landscape << QMarginsF(12.5, 10, 12.5, 7.5);
         QTest::newRow("A5 ohne Rand") << QStringLiteral("Etiketten") << QPageSize(QPageSize::A5)
                                       << QPageLayout::Portrait << QMarginsF(0, 0, 0, 0);
-        QTest::newRow("eigenes Format") << QStringLiteral("Karten")
-                                        << QPageSize(QSizeF(85.6, 54), QPageSize::Millimeter, QString(),
-                                                     QPageSize::ExactMatch)
+        QTest::newRow("eigenes Format") << QStringLiteral(
+            "Karten") << QPageSize(QSizeF(85.6, 54), QPageSize::Millimeter, QString(), QPageSize::ExactMatch)
                                         << QPageLayout::Landscape << QMarginsF(3, 3, 3, 3);
     }
 
@@ -134,20 +131,30 @@ private slots:
         QTest::addColumn<QMarginsF>("erwartetRaender");
         const QMarginsF vorgabe(20, 20, 20, 20);
         const QPageSize a4(QPageSize::A4);
-        QTest::newRow("Papier kein Maß") << "A4" << "Hochformat" << "10;10;10;10" << a4 << QPageLayout::Portrait
-                                         << QMarginsF(10, 10, 10, 10);
-        QTest::newRow("Papier ohne Breite") << "0x297" << "Querformat" << "10;10;10;10" << a4 << QPageLayout::Landscape
-                                            << QMarginsF(10, 10, 10, 10);
-        QTest::newRow("Ausrichtung unbekannt") << "148x210" << "schräg" << "10;10;10;10" << QPageSize(QPageSize::A5)
-                                               << QPageLayout::Portrait << QMarginsF(10, 10, 10, 10);
-        QTest::newRow("drei Ränder") << "210x297" << "Hochformat" << "10;10;10" << a4 << QPageLayout::Portrait
-                                     << vorgabe;
-        QTest::newRow("Rand keine Zahl") << "210x297" << "Hochformat" << "10;x;10;10" << a4 << QPageLayout::Portrait
-                                         << vorgabe;
-        QTest::newRow("Rand negativ") << "210x297" << "Hochformat" << "-5;10;10;10" << a4 << QPageLayout::Portrait
-                                      << vorgabe;
+        QTest::newRow("Papier kein Maß") << "A4"
+                                         << "Hochformat"
+                                         << "10;10;10;10" << a4 << QPageLayout::Portrait << QMarginsF(10, 10, 10, 10);
+        QTest::newRow("Papier ohne Breite")
+            << "0x297"
+            << "Querformat"
+            << "10;10;10;10" << a4 << QPageLayout::Landscape << QMarginsF(10, 10, 10, 10);
+        QTest::newRow("Ausrichtung unbekannt")
+            << "148x210"
+            << "schräg"
+            << "10;10;10;10" << QPageSize(QPageSize::A5) << QPageLayout::Portrait << QMarginsF(10, 10, 10, 10);
+        QTest::newRow("drei Ränder") << "210x297"
+                                     << "Hochformat"
+                                     << "10;10;10" << a4 << QPageLayout::Portrait << vorgabe;
+        QTest::newRow("Rand keine Zahl") << "210x297"
+                                         << "Hochformat"
+                                         << "10;x;10;10" << a4 << QPageLayout::Portrait << vorgabe;
+        QTest::newRow("Rand negativ") << "210x297"
+                                      << "Hochformat"
+                                      << "-5;10;10;10" << a4 << QPageLayout::Portrait << vorgabe;
         QTest::newRow("Ränder breiter als das Papier")
-            << "148x210" << "Hochformat" << "80;10;80;10" << QPageSize(QPageSize::A5) << QPageLayout::Portrait << vorgabe;
+            << "148x210"
+            << "Hochformat"
+            << "80;10;80;10" << QPageSize(QPageSize::A5) << QPageLayout::Portrait << vorgabe;
     }
 
     void unbrauchbareWerteWeichenDerVorgabe()
@@ -187,7 +194,7 @@ private slots:
     void wahlImFensterBleibtGespeichert()
     {
         Hauptfenster h;
-        druckereinstellungBedienen(h, [this](frmDruckereinstellung &f) {
+        druckereinstellungBedienen(h, [this](frmDruckereinstellung& f) {
             // Ausgangslage ohne Einstellung: Standarddrucker, A4 hoch, 20 mm.
             QCOMPARE(kind<QComboBox>(f, "cmbDrucker")->currentIndex(), 0);
             QCOMPARE(kind<QComboBox>(f, "cmbPapier")->currentText(), QPageSize(QPageSize::A4).name());
@@ -204,7 +211,7 @@ private slots:
         QCOMPARE(raender(e), QMarginsF(10, 15, 10, 25));
 
         // Beim nächsten Öffnen steht die Wahl wieder da; "Abbrechen" lässt sie unverändert.
-        druckereinstellungBedienen(h, [](frmDruckereinstellung &f) {
+        druckereinstellungBedienen(h, [](frmDruckereinstellung& f) {
             QCOMPARE(kind<QComboBox>(f, "cmbPapier")->currentText(), QPageSize(QPageSize::A5).name());
             QVERIFY(kind<QRadioButton>(f, "optQuerformat")->isChecked());
             QCOMPARE(kind<QDoubleSpinBox>(f, "txtRandUnten")->value(), 25.0);
@@ -217,11 +224,11 @@ private slots:
 
     void gewaehlterDruckerBleibtAuchWennDasSystemIhnGeradeNichtKennt()
     {
-        const std::optional<QPageLayout> seite = seiteBilden(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                                             QMarginsF(20, 20, 20, 20));
+        const std::optional<QPageLayout> seite
+            = seiteBilden(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20));
         QVERIFY(druckeinstellungSchreiben({ QStringLiteral("Vereinsheim-Drucker"), *seite }));
         Hauptfenster h;
-        druckereinstellungBedienen(h, [](frmDruckereinstellung &f) {
+        druckereinstellungBedienen(h, [](frmDruckereinstellung& f) {
             QCOMPARE(kind<QComboBox>(f, "cmbDrucker")->currentText(), QStringLiteral("Vereinsheim-Drucker"));
             kind<QPushButton>(f, "cmdOK")->click();
         });
@@ -231,7 +238,7 @@ private slots:
     void raenderOhneDruckflaecheWerdenNichtGespeichert()
     {
         Hauptfenster h;
-        druckereinstellungBedienen(h, [this](frmDruckereinstellung &f) {
+        druckereinstellungBedienen(h, [this](frmDruckereinstellung& f) {
             raenderSetzen(f, QMarginsF(110, 10, 110, 10));
             kind<QPushButton>(f, "cmdOK")->click();
             QCOMPARE(m_meldungen.gezeigt.size(), 1);

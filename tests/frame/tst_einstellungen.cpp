@@ -7,8 +7,7 @@
 #include <QTest>
 
 /// Einstellungsspeicher, Verschlüsselung von "LastBLZUpdate", Sitzung und Kennwort-Hashes.
-class tst_einstellungen : public QObject
-{
+class tst_einstellungen : public QObject {
     Q_OBJECT
 private slots:
     void schluesselOhneRuecksichtAufSchreibweise()
@@ -46,13 +45,13 @@ private slots:
         const QString wert = einstellungVerschluesseln(QStringLiteral("01.02.2026"));
         Einstellungen::schreiben(QStringLiteral("LastBLZUpdate"), wert);
         QCOMPARE(einstellungVerschluesseln(Einstellungen::lesen(QStringLiteral("lastblzupdate"))),
-                 QStringLiteral("01.02.2026"));
+            QStringLiteral("01.02.2026"));
     }
 
     void sitzungInitialisieren()
     {
         Testumgebung u;
-        const Sitzung &s = sitzung();
+        const Sitzung& s = sitzung();
         QCOMPARE(s.Version, QStringLiteral("2.1.4"));
         QVERIFY(s.AppName.startsWith(QStringLiteral("2.1.4 ")));
         QCOMPARE(s.Meldungstitel, QStringLiteral("TAV 2019 "));

@@ -9,8 +9,7 @@
 #include <QTest>
 
 /// Logbuch und Meldungskatalog.
-class tst_fehlerprotokoll : public QObject
-{
+class tst_fehlerprotokoll : public QObject {
     Q_OBJECT
 private slots:
     void schreibtEineZeile()
@@ -18,10 +17,10 @@ private slots:
         Testumgebung u;
         const QDateTime zeit(QDate(2026, 12, 14), QTime(10, 30, 5));
         QVERIFY(FehlerProtokollieren(3200, QStringLiteral("FOREIGN KEY constraint failed"),
-                                     QStringLiteral("Fehler beim Löschen"), QStringLiteral("AnredenLoeschen"), zeit,
-                                     QStringLiteral("max")));
+            QStringLiteral("Fehler beim Löschen"), QStringLiteral("AnredenLoeschen"), zeit, QStringLiteral("max")));
         QSqlQuery q(u.db());
-        QVERIFY(q.exec(QStringLiteral("SELECT FehlerNr, Description, Beschreibung, Funktionsname, Datum, Anwender FROM Logbuch")));
+        QVERIFY(q.exec(
+            QStringLiteral("SELECT FehlerNr, Description, Beschreibung, Funktionsname, Datum, Anwender FROM Logbuch")));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toLongLong(), 3200);
         QCOMPARE(q.value(2).toString(), QStringLiteral("Fehler beim Löschen"));
@@ -35,7 +34,7 @@ private slots:
     {
         Testumgebung u;
         QVERIFY(FehlerProtokollieren(2147483648LL, QString(), QStringLiteral("x"), QStringLiteral("y"),
-                                     QDateTime::currentDateTime(), QString()));
+            QDateTime::currentDateTime(), QString()));
         QCOMPARE(u.wert(QStringLiteral("SELECT FehlerNr FROM Logbuch")).toLongLong(), 2147483648LL);
     }
 
@@ -43,7 +42,10 @@ private slots:
     {
         Testumgebung u;
         int gezeigt = 0;
-        meldungenAbfangen([&](const MeldungsInhalt &) { ++gezeigt; return Antwort::Ok; });
+        meldungenAbfangen([&](const MeldungsInhalt&) {
+            ++gezeigt;
+            return Antwort::Ok;
+        });
         // Ein anderer Arbeitsplatz hält die Schreibsperre; unsere Verbindung wartet nur kurz.
         QVERIFY(!sqliteOeffnen(u.datenbankdatei(), QStringLiteral("anderer")).istFehler());
         QVERIFY(!sqliteOeffnen(u.datenbankdatei(), Verbindung::Haupt, 50).istFehler());
@@ -108,7 +110,10 @@ private slots:
     {
         Testumgebung u;
         QList<MeldungsInhalt> gezeigt;
-        meldungenAbfangen([&](const MeldungsInhalt &m) { gezeigt.append(m); return Antwort::Ok; });
+        meldungenAbfangen([&](const MeldungsInhalt& m) {
+            gezeigt.append(m);
+            return Antwort::Ok;
+        });
         katalogmeldung(4711, Symbol::Warnung);
         katalogmeldung(122, Symbol::Information, QStringLiteral("/home/verein/SEPA/"));
         meldungenAbfangen({});

@@ -15,36 +15,32 @@
 #include <QTreeView>
 
 /// Die gemeinsamen Routinen der Eingabefenster.
-class tst_fensterhilfen : public QObject
-{
+class tst_fensterhilfen : public QObject {
     Q_OBJECT
 
     Meldungsfaenger m_meldungen;
 
 private slots:
-    void init()
-    {
-        m_meldungen.einschalten(Antwort::Ok);
-    }
+    void init() { m_meldungen.einschalten(Antwort::Ok); }
     void cleanup() { Meldungsfaenger::ausschalten(); }
 
     void pflichtfelderZaehlenUndFokussieren()
     {
         QWidget fenster;
-        auto *voll = new QLineEdit(QStringLiteral("da"), &fenster);
-        auto *leer1 = new QLineEdit(&fenster);
-        auto *leer2 = new QLineEdit(&fenster);
-        auto *leer3 = new QLineEdit(QStringLiteral("   "), &fenster);
-        auto *beschriftung = new QLabel(QStringLiteral("x"), &fenster);
-        auto *knopf = new QPushButton(&fenster); // hat keinen Text als Feld: wird übergangen
+        auto* voll = new QLineEdit(QStringLiteral("da"), &fenster);
+        auto* leer1 = new QLineEdit(&fenster);
+        auto* leer2 = new QLineEdit(&fenster);
+        auto* leer3 = new QLineEdit(QStringLiteral("   "), &fenster);
+        auto* beschriftung = new QLabel(QStringLiteral("x"), &fenster);
+        auto* knopf = new QPushButton(&fenster); // hat keinen Text als Feld: wird übergangen
         fenster.show();
         QVERIFY(QTest::qWaitForWindowActive(&fenster));
 
         QVERIFY(PflichtfelderPruefen({ voll, leer1, leer2, leer3, beschriftung, knopf }));
         QCOMPARE(m_meldungen.gezeigt.size(), 1);
         QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Fehler);
-        QVERIFY(m_meldungen.gezeigt[0].text.startsWith(
-                QStringLiteral("Sie haben 3 Feld(er) nicht mit Daten gefüllt.\n")));
+        QVERIFY(
+            m_meldungen.gezeigt[0].text.startsWith(QStringLiteral("Sie haben 3 Feld(er) nicht mit Daten gefüllt.\n")));
         QCOMPARE(QApplication::focusWidget(), leer1);
         QVERIFY(leer1->palette().color(QPalette::Base) != voll->palette().color(QPalette::Base));
 
@@ -100,14 +96,14 @@ private slots:
     {
         QPushButton k[4];
         QCOMPARE(DatensatzNavigieren({ &k[0], &k[1], &k[2], &k[3] }, 2, 0, 0), -1);
-        for (auto &b : k)
+        for (auto& b : k)
             QVERIFY(!b.isEnabled());
     }
 
     void spalteSortierenWechseltRichtung()
     {
         QStandardItemModel modell;
-        for (const char *t : { "b", "c", "a" })
+        for (const char* t : { "b", "c", "a" })
             modell.appendRow(new QStandardItem(QString::fromLatin1(t)));
         QTreeView liste;
         liste.setModel(&modell);
@@ -138,9 +134,12 @@ private slots:
         QTest::newRow("null") << QVariant() << QVariant(QStringLiteral("-")) << QString() << "-";
         QTest::newRow("leer") << QVariant(QString()) << QVariant(0) << QString() << "0";
         QTest::newRow("wert") << QVariant(QStringLiteral("x")) << QVariant(QStringLiteral("-")) << QString() << "x";
-        QTest::newRow("datum") << QVariant(QDate(2026, 3, 4)) << QVariant() << "dd.MM.yyyy" << "04.03.2026";
-        QTest::newRow("betrag") << QVariant(1234.5) << QVariant() << "#,##0.00" << "1.234,50";
-        QTest::newRow("vorgabe formatiert") << QVariant() << QVariant(0) << "0.00" << "0,00";
+        QTest::newRow("datum") << QVariant(QDate(2026, 3, 4)) << QVariant() << "dd.MM.yyyy"
+                               << "04.03.2026";
+        QTest::newRow("betrag") << QVariant(1234.5) << QVariant() << "#,##0.00"
+                                << "1.234,50";
+        QTest::newRow("vorgabe formatiert") << QVariant() << QVariant(0) << "0.00"
+                                            << "0,00";
     }
     void wertOderVorgabe()
     {
@@ -155,12 +154,12 @@ private slots:
     {
         Testumgebung u;
         u.sql(QStringLiteral("INSERT INTO Meldungen (ID, DE) VALUES (9000, 'O''Brien')"));
-        QVERIFY(DatensatzVorhanden(QStringLiteral("Meldungen"), QStringLiteral("ID"), QStringLiteral("DE"),
-                                   QStringLiteral("O'Brien")));
-        QVERIFY(!DatensatzVorhanden(QStringLiteral("Meldungen"), QStringLiteral("ID"), QStringLiteral("DE"),
-                                    QStringLiteral("' OR '1'='1")));
+        QVERIFY(DatensatzVorhanden(
+            QStringLiteral("Meldungen"), QStringLiteral("ID"), QStringLiteral("DE"), QStringLiteral("O'Brien")));
+        QVERIFY(!DatensatzVorhanden(
+            QStringLiteral("Meldungen"), QStringLiteral("ID"), QStringLiteral("DE"), QStringLiteral("' OR '1'='1")));
         QVERIFY(!DatensatzVorhanden(QStringLiteral("Meldungen; DROP TABLE Anwender"), QStringLiteral("ID"),
-                                    QStringLiteral("DE"), QStringLiteral("x")));
+            QStringLiteral("DE"), QStringLiteral("x")));
         QVERIFY(m_meldungen.gezeigt.isEmpty());
         QVERIFY(!DatensatzVorhanden(QStringLiteral("Meldungen"), QString(), QStringLiteral("DE"), QStringLiteral("x")));
         QCOMPARE(m_meldungen.gezeigt.size(), 1);
@@ -171,7 +170,8 @@ private slots:
     {
         Testumgebung u;
         // Eine Tabelle mit Position ohne eindeutigen Schlüssel auf Pos, wie die Notizen eines Mitglieds.
-        u.sql(QStringLiteral("CREATE TABLE Notizen (ID INTEGER PRIMARY KEY, FirmenID INTEGER, MitgliederID BIGINT, Pos INTEGER)"));
+        u.sql(QStringLiteral(
+            "CREATE TABLE Notizen (ID INTEGER PRIMARY KEY, FirmenID INTEGER, MitgliederID BIGINT, Pos INTEGER)"));
         const QList<int> vorher { 1, 2, 2, 5 };
         for (int i = 0; i < vorher.size(); ++i)
             u.sql(QStringLiteral("INSERT INTO Notizen (ID, FirmenID, MitgliederID, Pos) VALUES (%1, 1, 40000, %2)")
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(!PositionenNeuNummerieren(1, QStringLiteral("MitgliederID"), QStringLiteral("Notizen")));
         QVERIFY(!PositionenNeuNummerieren(40000, QStringLiteral("MitgliederID"), QStringLiteral("GibtEsNicht")));
         QCOMPARE(u.wert(QStringLiteral("SELECT Funktionsname FROM Logbuch")).toString(),
-                 QStringLiteral("PositionenNeuNummerieren"));
+            QStringLiteral("PositionenNeuNummerieren"));
     }
 
     void positionImPrimaerschluessel()
@@ -200,14 +200,16 @@ private slots:
         for (int p : { 2, 4, 9 })
             u.sql(QStringLiteral("INSERT INTO Zeilen VALUES (1, 7, %1)").arg(p));
         QVERIFY(PositionenNeuNummerieren(7, QStringLiteral("MitgliederID"), QStringLiteral("Zeilen")));
-        QCOMPARE(u.wert(QStringLiteral("SELECT group_concat(Pos) FROM (SELECT Pos FROM Zeilen ORDER BY Pos)")).toString(),
-                 QStringLiteral("1,2,3"));
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT group_concat(Pos) FROM (SELECT Pos FROM Zeilen ORDER BY Pos)")).toString(),
+            QStringLiteral("1,2,3"));
     }
 
     void gescheitertesNummerierenBleibtImLogbuch()
     {
         Testumgebung u;
-        u.sql(QStringLiteral("CREATE TABLE Notizen (ID INTEGER PRIMARY KEY, FirmenID INTEGER, MitgliederID BIGINT, Pos INTEGER)"));
+        u.sql(QStringLiteral(
+            "CREATE TABLE Notizen (ID INTEGER PRIMARY KEY, FirmenID INTEGER, MitgliederID BIGINT, Pos INTEGER)"));
         for (int p : { 3, 5 })
             u.sql(QStringLiteral("INSERT INTO Notizen (FirmenID, MitgliederID, Pos) VALUES (1, 7, %1)").arg(p));
         // Die zweite Zeile lässt sich nicht umnummerieren: die erste ist dann schon geändert.
@@ -215,13 +217,14 @@ private slots:
                              "BEGIN SELECT RAISE(ABORT, 'Zeile gesperrt'); END"));
         sitzung().FirmenID = 1;
         QVERIFY(!PositionenNeuNummerieren(7, QStringLiteral("MitgliederID"), QStringLiteral("Notizen")));
-        QCOMPARE(u.wert(QStringLiteral("SELECT group_concat(Pos) FROM (SELECT Pos FROM Notizen ORDER BY ID)")).toString(),
-                 QStringLiteral("3,5"));
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT group_concat(Pos) FROM (SELECT Pos FROM Notizen ORDER BY ID)")).toString(),
+            QStringLiteral("3,5"));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Logbuch WHERE Funktionsname = 'PositionenNeuNummerieren' "
                                        "AND Beschreibung = 'Fehler beim nummerieren der PositionenNeuNummerieren' "
                                        "AND Description LIKE '%Zeile gesperrt%'"))
                      .toInt(),
-                 1);
+            1);
         QVERIFY(m_meldungen.gezeigt.isEmpty());
     }
 };

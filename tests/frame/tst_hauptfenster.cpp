@@ -34,8 +34,7 @@
 #include <memory>
 
 /// Das Hauptfenster: Menüband aus der Befehlstabelle, Themen, Verteilung der Befehle, Lage und Einstellungen.
-class tst_hauptfenster : public QObject
-{
+class tst_hauptfenster : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Testumgebung> m_umgebung;
@@ -43,13 +42,13 @@ class tst_hauptfenster : public QObject
 
     std::unique_ptr<Hauptfenster> laden() { return std::make_unique<Hauptfenster>(); }
 
-    static QWidget *seitenflaeche(Hauptfenster &h) { return h.menueband()->findChild<QWidget *>("RibbonSeiten"); }
+    static QWidget* seitenflaeche(Hauptfenster& h) { return h.menueband()->findChild<QWidget*>("RibbonSeiten"); }
 
     /// Der Eintrag eines Aufklappmenüs zu einem Befehl, nullptr für eine Schaltfläche.
-    static QAction *menueeintrag(Hauptfenster &h, const QString &id)
+    static QAction* menueeintrag(Hauptfenster& h, const QString& id)
     {
-        for (const Aufklappmenue &m : aufklappmenues()) {
-            for (QAction *a : h.aufklappmenue(m.name)->actions()) {
+        for (const Aufklappmenue& m : aufklappmenues()) {
+            for (QAction* a : h.aufklappmenue(m.name)->actions()) {
                 if (a->text() == id)
                     return a;
             }
@@ -58,27 +57,27 @@ class tst_hauptfenster : public QObject
     }
 
     /// Ob der Anwender den Befehl wählen kann: die Schaltfläche bzw. der Menüeintrag ist frei.
-    static bool freigegeben(Hauptfenster &h, const QString &id)
+    static bool freigegeben(Hauptfenster& h, const QString& id)
     {
-        if (const QToolButton *knopf = h.menueband()->schaltflaeche(id))
+        if (const QToolButton* knopf = h.menueband()->schaltflaeche(id))
             return knopf->isEnabled();
-        const QAction *eintrag = menueeintrag(h, id);
+        const QAction* eintrag = menueeintrag(h, id);
         return eintrag && eintrag->isEnabled();
     }
 
     /// Wählt den Befehl, wie es der Anwender täte: Klick auf die Schaltfläche oder den Menüeintrag.
-    static void bedienen(Hauptfenster &h, const QString &id)
+    static void bedienen(Hauptfenster& h, const QString& id)
     {
-        if (QToolButton *knopf = h.menueband()->schaltflaeche(id))
+        if (QToolButton* knopf = h.menueband()->schaltflaeche(id))
             knopf->click();
-        else if (QAction *eintrag = menueeintrag(h, id))
+        else if (QAction* eintrag = menueeintrag(h, id))
             eintrag->trigger();
     }
 
     /// Zählt je Befehl, wie oft seine Aktion lief.
-    static void alleAktionenZaehlen(Hauptfenster &h, const std::shared_ptr<QHash<QString, int>> &zaehler)
+    static void alleAktionenZaehlen(Hauptfenster& h, const std::shared_ptr<QHash<QString, int>>& zaehler)
     {
-        for (const QString &id : befehlsIds())
+        for (const QString& id : befehlsIds())
             h.setAktion(id, [zaehler, id] { ++(*zaehler)[id]; });
     }
 
@@ -104,35 +103,35 @@ private slots:
     void befehlstabelleIstStimmig()
     {
         QSet<QString> ids;
-        for (const QString &id : befehlsIds()) {
+        for (const QString& id : befehlsIds()) {
             QVERIFY2(!ids.contains(id), qPrintable(id)); // Verteilt wird auf den ersten Treffer
             ids.insert(id);
         }
         QSet<QString> karten;
-        for (const Registerkarte &r : befehlsRegisterkarten())
+        for (const Registerkarte& r : befehlsRegisterkarten())
             karten.insert(r.schluessel);
         QSet<QString> kategorien;
-        for (const Befehlskategorie &k : befehlsKategorien()) {
+        for (const Befehlskategorie& k : befehlsKategorien()) {
             QVERIFY2(karten.contains(k.registerkarte), qPrintable(k.id));
             kategorien.insert(k.id);
         }
-        for (const Befehl &b : befehle())
+        for (const Befehl& b : befehle())
             QVERIFY2(kategorien.contains(b.kategorie), qPrintable(b.id));
-        for (const Aufklappmenue &m : aufklappmenues()) {
-            const auto knopf = std::find_if(befehle().cbegin(), befehle().cend(),
-                                            [&](const Befehl &b) { return b.id == m.schaltflaeche; });
+        for (const Aufklappmenue& m : aufklappmenues()) {
+            const auto knopf = std::find_if(
+                befehle().cbegin(), befehle().cend(), [&](const Befehl& b) { return b.id == m.schaltflaeche; });
             QVERIFY(knopf != befehle().cend());
             QVERIFY(knopf->aufklappbar);
         }
-        QCOMPARE(adminBefehle(),
-                 QStringList({ "Anwender", "Datensicherung", "Datenbank öffnen", "Datenbank-Manager" }));
+        QCOMPARE(
+            adminBefehle(), QStringList({ "Anwender", "Datensicherung", "Datenbank öffnen", "Datenbank-Manager" }));
     }
 
     void registerkartenUndBeschriftung()
     {
         const auto h = laden();
         QCOMPARE(h->windowTitle(), QStringLiteral("TAV 2019"));
-        const QTabBar *karten = h->menueband()->findChild<QTabBar *>();
+        const QTabBar* karten = h->menueband()->findChild<QTabBar*>();
         QVERIFY(karten);
         QStringList texte;
         for (int i = 0; i < karten->count(); ++i)
@@ -143,11 +142,11 @@ private slots:
     void alleSchaltflaechenImMenueband()
     {
         const auto h = laden();
-        const QList<QToolButton *> knoepfe = seitenflaeche(*h)->findChildren<QToolButton *>();
+        const QList<QToolButton*> knoepfe = seitenflaeche(*h)->findChildren<QToolButton*>();
         QCOMPARE(knoepfe.size(), 45);
         QCOMPARE(qsizetype(knoepfe.size()), befehle().size());
-        for (const Befehl &b : befehle()) {
-            const QToolButton *knopf = h->menueband()->schaltflaeche(b.id);
+        for (const Befehl& b : befehle()) {
+            const QToolButton* knopf = h->menueband()->schaltflaeche(b.id);
             QVERIFY2(knopf, qPrintable(b.id));
             QVERIFY2(!knopf->icon().isNull(), qPrintable(b.id));
         }
@@ -164,38 +163,70 @@ private slots:
         QTest::addColumn<bool>("aufklappbar");
         QTest::addColumn<QString>("tooltip");
 
-        QTest::newRow("Druckereinstellung") << "Druckereinstellung" << "Druckereinstellung" << "Druckereinstellung"
-                                            << 4 << "Datei" << "Allgemein" << false << "Druckereinstellung";
-        QTest::newRow("Sperren") << "Sperren" << "Sperren" << "Sperren" << 19 << "Datei" << "Allgemein" << false
-                                 << "Sperrt die Anwendung";
-        QTest::newRow("Beenden") << "Beenden" << "Beenden" << "Beenden" << 20 << "Datei" << "Allgemein" << false
-                                 << "Beendet das Programm";
-        QTest::newRow("PLZ") << "PLZ" << "Postleitzahlen" << "Postleitzahlen" << 30 << "Stammdaten" << "Allgemein"
-                             << false << "Postleitzahlen";
-        QTest::newRow("Berichtsordner") << "Berichtsordner" << "Berichte verwalten" << "Berichte verwalten" << 49
-                                        << "Stammdaten" << "Allgemein" << true << "Berichte verwalten";
-        QTest::newRow("Codes") << "Codes" << "A && B-Codes" << "A & B-Codes" << 64 << "Stammdaten" << "Finanzen"
-                               << false << "A & B-Codes";
-        QTest::newRow("MitgliederNeu") << "MitgliederNeu" << "Mitglieder" << "Mitglieder" << 3 << "Mandant"
+        QTest::newRow("Druckereinstellung") << "Druckereinstellung"
+                                            << "Druckereinstellung"
+                                            << "Druckereinstellung" << 4 << "Datei"
+                                            << "Allgemein" << false << "Druckereinstellung";
+        QTest::newRow("Sperren") << "Sperren"
+                                 << "Sperren"
+                                 << "Sperren" << 19 << "Datei"
+                                 << "Allgemein" << false << "Sperrt die Anwendung";
+        QTest::newRow("Beenden") << "Beenden"
+                                 << "Beenden"
+                                 << "Beenden" << 20 << "Datei"
+                                 << "Allgemein" << false << "Beendet das Programm";
+        QTest::newRow("PLZ") << "PLZ"
+                             << "Postleitzahlen"
+                             << "Postleitzahlen" << 30 << "Stammdaten"
+                             << "Allgemein" << false << "Postleitzahlen";
+        QTest::newRow("Berichtsordner") << "Berichtsordner"
+                                        << "Berichte verwalten"
+                                        << "Berichte verwalten" << 49 << "Stammdaten"
+                                        << "Allgemein" << true << "Berichte verwalten";
+        QTest::newRow("Codes") << "Codes"
+                               << "A && B-Codes"
+                               << "A & B-Codes" << 64 << "Stammdaten"
+                               << "Finanzen" << false << "A & B-Codes";
+        QTest::newRow("MitgliederNeu") << "MitgliederNeu"
+                                       << "Mitglieder"
+                                       << "Mitglieder" << 3 << "Mandant"
                                        << "Mandanten" << false << "Mitglieder";
-        QTest::newRow("Ausweise") << "Ausweis(e) drucken" << "Ausweis(e) drucken" << "Ausweis(e) drucken" << 46
-                                  << "Mandant" << "MS-Word" << false << "Ausweis(e) drucken";
-        QTest::newRow("AutoSepa") << "AutoSepa" << "Auto.-Buchung" << "Auto.-Buchung" << 14 << "Finanzen"
+        QTest::newRow("Ausweise") << "Ausweis(e) drucken"
+                                  << "Ausweis(e) drucken"
+                                  << "Ausweis(e) drucken" << 46 << "Mandant"
+                                  << "MS-Word" << false << "Ausweis(e) drucken";
+        QTest::newRow("AutoSepa") << "AutoSepa"
+                                  << "Auto.-Buchung"
+                                  << "Auto.-Buchung" << 14 << "Finanzen"
                                   << "Last,-und Überweisungen" << false << "Automatische Sepa-Buchung durchführen";
-        QTest::newRow("Kontoauszüge") << "Kontoauszüge" << "Kontoauszüge" << "Kontoauszüge" << 58 << "Finanzen"
+        QTest::newRow("Kontoauszüge") << "Kontoauszüge"
+                                      << "Kontoauszüge"
+                                      << "Kontoauszüge" << 58 << "Finanzen"
                                       << "Statistiken und Umsätze" << false << "Kontoauszüge";
-        QTest::newRow("Mahnungen") << "Mahnungen" << "Mahnungen" << "Mahnungen" << 24 << "Finanzen" << "Mahnwesen"
-                                   << false << "Mahnungen";
-        QTest::newRow("PlanTyp") << "PlanTyp" << "Projekttypen" << "Projekttypen" << 23 << "Management"
+        QTest::newRow("Mahnungen") << "Mahnungen"
+                                   << "Mahnungen"
+                                   << "Mahnungen" << 24 << "Finanzen"
+                                   << "Mahnwesen" << false << "Mahnungen";
+        QTest::newRow("PlanTyp") << "PlanTyp"
+                                 << "Projekttypen"
+                                 << "Projekttypen" << 23 << "Management"
                                  << "Projekt-Management" << false << "Projekttypen";
-        QTest::newRow("Schnittstelle") << "Schnittstelle" << "Schnittstelle" << "Schnittstelle" << 38 << "Optionen"
+        QTest::newRow("Schnittstelle") << "Schnittstelle"
+                                       << "Schnittstelle"
+                                       << "Schnittstelle" << 38 << "Optionen"
                                        << "Allgemein" << false << "Im,- Export von/zu CSV-Dateien";
-        QTest::newRow("Datenbank") << "Datenbank" << "Datenbank" << "Datenbank" << 43 << "Optionen" << "Allgemein"
-                                   << true << "Datenbank";
-        QTest::newRow("Info") << "Info" << "Info über" << "Info über" << 15 << "Optionen" << "Ebrix" << false
-                              << "Info über";
-        QTest::newRow("Themen") << "Themen" << "Themen" << "Themen" << 33 << "Optionen" << "Themen" << true
-                                << "Wechseln Sie die Farbansicht";
+        QTest::newRow("Datenbank") << "Datenbank"
+                                   << "Datenbank"
+                                   << "Datenbank" << 43 << "Optionen"
+                                   << "Allgemein" << true << "Datenbank";
+        QTest::newRow("Info") << "Info"
+                              << "Info über"
+                              << "Info über" << 15 << "Optionen"
+                              << "Ebrix" << false << "Info über";
+        QTest::newRow("Themen") << "Themen"
+                                << "Themen"
+                                << "Themen" << 33 << "Optionen"
+                                << "Themen" << true << "Wechseln Sie die Farbansicht";
     }
 
     void schaltflaeche()
@@ -210,24 +241,25 @@ private slots:
         QFETCH(QString, tooltip);
 
         const auto h = laden();
-        Ribbon *band = h->menueband();
-        QToolButton *knopf = band->schaltflaeche(id);
+        Ribbon* band = h->menueband();
+        QToolButton* knopf = band->schaltflaeche(id);
         QVERIFY(knopf);
 
         QCOMPARE(knopf->accessibleName(), angezeigt);
         QVERIFY(QString(knopf->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')).startsWith(beschriftung));
         QCOMPARE(knopf->text().endsWith(QStringLiteral("\u25BE")), aufklappbar);
         QCOMPARE(knopf->toolTip(), tooltip);
-        const auto vergleichbar = [](const QImage &bild) { return bild.convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+        const auto vergleichbar
+            = [](const QImage& bild) { return bild.convertToFormat(QImage::Format_ARGB32_Premultiplied); };
         const QImage erwartet = vergleichbar(QImage(QStringLiteral(":/icons/bild%1.png").arg(bild)));
         QVERIFY(!erwartet.isNull());
         QCOMPARE(vergleichbar(knopf->icon().pixmap(32, 32).toImage()), erwartet);
 
-        const auto *gruppe = knopf->parentWidget()->parentWidget();
-        QCOMPARE(gruppe->findChild<QLabel *>("RibbonGruppenname")->text(), kategorie);
+        const auto* gruppe = knopf->parentWidget()->parentWidget();
+        QCOMPARE(gruppe->findChild<QLabel*>("RibbonGruppenname")->text(), kategorie);
 
         // Sichtbar ist die Schaltfläche genau auf ihrer Registerkarte.
-        QTabBar *karten = band->findChild<QTabBar *>();
+        QTabBar* karten = band->findChild<QTabBar*>();
         for (int i = 0; i < karten->count(); ++i) {
             karten->setCurrentIndex(i);
             QCOMPARE(knopf->isVisibleTo(band), karten->tabText(i) == karte);
@@ -397,21 +429,21 @@ private slots:
     void freiGenauMitAktion()
     {
         const auto h = laden();
-        for (const QString &id : befehlsIds())
+        for (const QString& id : befehlsIds())
             h->setAktion(id, [] {});
-        for (const QString &id : befehlsIds())
+        for (const QString& id : befehlsIds())
             QVERIFY2(freigegeben(*h, id), qPrintable(id));
-        for (const QString &id : befehlsIds())
+        for (const QString& id : befehlsIds())
             h->setAktion(id, {});
-        for (const QString &id : befehlsIds())
+        for (const QString& id : befehlsIds())
             QVERIFY2(!freigegeben(*h, id), qPrintable(id));
     }
 
     void befehleOhneAdminrechte_data()
     {
         QTest::addColumn<QString>("id");
-        for (const char *id : { "Anreden", "Sperren", "Mandant wechsel", "Nummernkreise", "Update BLZ", "Mahnungen",
-                                "Einstellungen", "Ausweis(e) drucken", "Ein,-und Ausgaben" })
+        for (const char* id : { "Anreden", "Sperren", "Mandant wechsel", "Nummernkreise", "Update BLZ", "Mahnungen",
+                 "Einstellungen", "Ausweis(e) drucken", "Ein,-und Ausgaben" })
             QTest::newRow(id) << QString::fromUtf8(id);
     }
 
@@ -461,10 +493,10 @@ private slots:
         h->setAktion(QStringLiteral("Datenbank öffnen"), [&] { ++datenbankOeffnen; });
 
         h->befehlAusfuehren(QStringLiteral("Berichtsordner"));
-        QMenu *report = h->aufklappmenue(QStringLiteral("Report"));
+        QMenu* report = h->aufklappmenue(QStringLiteral("Report"));
         QVERIFY(report->isVisible());
         QStringList texte;
-        for (const QAction *a : report->actions())
+        for (const QAction* a : report->actions())
             texte.append(a->text());
         QCOMPARE(texte, QStringList({ "Ordner öffnen", "Einstellungen" }));
         // Das Menü öffnet sich unter seiner Schaltfläche.
@@ -477,7 +509,7 @@ private slots:
         // Die Einträge des Menüs "DB" gehen durch dieselbe Prüfung wie die Schaltflächen.
         sitzung().AdminRechte = false;
         h->befehlAusfuehren(QStringLiteral("Datenbank"));
-        QMenu *db = h->aufklappmenue(QStringLiteral("DB"));
+        QMenu* db = h->aufklappmenue(QStringLiteral("DB"));
         QVERIFY(db->isVisible());
         db->actions().at(0)->trigger();
         QCOMPARE(datenbankOeffnen, 0);
@@ -485,9 +517,9 @@ private slots:
         db->hide();
 
         h->befehlAusfuehren(QStringLiteral("Themen"));
-        QMenu *ansicht = h->aufklappmenue(QStringLiteral("Ansicht"));
+        QMenu* ansicht = h->aufklappmenue(QStringLiteral("Ansicht"));
         texte.clear();
-        for (const QAction *a : ansicht->actions())
+        for (const QAction* a : ansicht->actions())
             texte.append(a->text());
         QCOMPARE(texte, QStringList({ "Blau", "Grün", "Schwarz", "Silber" }));
         ansicht->actions().at(1)->trigger();
@@ -500,8 +532,7 @@ private slots:
         QTest::addColumn<QStringList>("gespeichert");
         QTest::addColumn<QList<int>>("twips");
         QTest::newRow("nichts gespeichert") << QStringList { VorgabeLinksOben, VorgabeLinksOben, VorgabeGroesse,
-                                                             VorgabeGroesse }
-                                            << QList<int> { 0, 0, 60000, 60000 };
+            VorgabeGroesse } << QList<int> { 0, 0, 60000, 60000 };
         QTest::newRow("gespeichert") << QStringList { "1500", "900", "12000", "9000" }
                                      << QList<int> { 1500, 900, 12000, 9000 };
         QTest::newRow("Breite 0") << QStringList { "0", "0", "0", "9000" } << QList<int> { 0, 0, 5000, 9000 };
@@ -536,8 +567,8 @@ private slots:
         QTest::newRow("passt") << QRect(100, 50, 800, 600) << schirm << QRect(100, 50, 800, 600);
         QTest::newRow("Vorgabe 60000 Twips") << QRect(0, 0, 4000, 4000) << schirm << schirm;
         QTest::newRow("ragt hinaus") << QRect(1000, 900, 800, 600) << schirm << QRect(480, 424, 800, 600);
-        QTest::newRow("zweiter Bildschirm") << QRect(0, 0, 800, 600) << QRect(1280, 0, 1920, 1080)
-                                            << QRect(1280, 0, 800, 600);
+        QTest::newRow("zweiter Bildschirm")
+            << QRect(0, 0, 800, 600) << QRect(1280, 0, 1920, 1080) << QRect(1280, 0, 800, 600);
         QTest::newRow("kein Bildschirm") << QRect(0, 0, 4000, 4000) << QRect() << QRect(0, 0, 4000, 4000);
     }
 
@@ -577,7 +608,8 @@ private slots:
         QTest::addColumn<QString>("erwartet");
         QTest::newRow("nichts") << QString() << heute;
         QTest::newRow("leer") << "" << heute;
-        QTest::newRow("gespeichert") << "abc" << "abc";
+        QTest::newRow("gespeichert") << "abc"
+                                     << "abc";
     }
 
     void lastBlzUpdate()
@@ -623,7 +655,7 @@ private slots:
         {
             const auto h = laden();
             QVERIFY(!h->statusBar()->isHidden());
-            const QList<QLabel *> felder = h->statusBar()->findChildren<QLabel *>();
+            const QList<QLabel*> felder = h->statusBar()->findChildren<QLabel*>();
             QVERIFY(!felder.isEmpty());
             QCOMPARE(felder.first()->text(), QStringLiteral("Status:"));
             Statustext(QStringLiteral("Mitglieder geladen..."));
@@ -644,7 +676,7 @@ private slots:
         h->resize(1000, 700);
         QVERIFY(QTest::qWaitForWindowExposed(h.get()));
 
-        auto *inhalt = new QWidget;
+        auto* inhalt = new QWidget;
         inhalt->setFixedSize(300, 200);
         QPointer<QMdiSubWindow> unterfenster = kindfensterZeigen(inhalt);
         QVERIFY(unterfenster);
@@ -656,11 +688,11 @@ private slots:
         QTRY_VERIFY(unterfenster.isNull()); // beim Schließen gelöscht
 
         h->befehlAusfuehren(QStringLiteral("Info"));
-        frmAbout *info = offenesKindfenster<frmAbout>();
+        frmAbout* info = offenesKindfenster<frmAbout>();
         QVERIFY(info);
         QCOMPARE(info->windowTitle(), QStringLiteral("Info über"));
-        QCOMPARE(info->findChild<QLabel *>("lblVersion")->text(), QStringLiteral("Version: ") + sitzung().Version);
-        QVERIFY(info->findChild<QLabel *>("lblVerweis")->text().contains(QStringLiteral("Schauen Sie doch mal vorbei")));
+        QCOMPARE(info->findChild<QLabel*>("lblVersion")->text(), QStringLiteral("Version: ") + sitzung().Version);
+        QVERIFY(info->findChild<QLabel*>("lblVerweis")->text().contains(QStringLiteral("Schauen Sie doch mal vorbei")));
         h->befehlAusfuehren(QStringLiteral("Info"));
         QCOMPARE(frmAbout::Aufruf(), info);
         QCOMPARE(h->arbeitsflaeche()->subWindowList().size(), 1);

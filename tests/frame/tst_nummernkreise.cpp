@@ -15,16 +15,16 @@
 
 namespace {
 
-const char *const ZiehenSchalter = "--ziehen";
+const char* const ZiehenSchalter = "--ziehen";
 /// Die erste Zeile eines Kindprozesses: Datenbank offen, er wartet auf den Start.
-const char *const Bereit = "bereit";
+const char* const Bereit = "bereit";
 
 /**
  * Kindprozess der Nebenläufigkeitsprüfung: meldet sich bereit und wartet, bis die Startdatei
  * da ist, damit beide Prozesse wirklich gleichzeitig ziehen; schreibt jede gezogene Nummer in
  * eine Zeile.
  */
-int nummernZiehenAlsKind(const QString &datei, int anzahl, const QString &startdatei)
+int nummernZiehenAlsKind(const QString& datei, int anzahl, const QString& startdatei)
 {
     if (sqliteOeffnen(datei, Verbindung::Haupt).istFehler())
         return 2;
@@ -47,13 +47,13 @@ int nummernZiehenAlsKind(const QString &datei, int anzahl, const QString &startd
 } // namespace
 
 /// Nummernkreise: Ziehen, Grenzen und zwei Arbeitsplätze, die gleichzeitig ziehen.
-class tst_nummernkreise : public QObject
-{
+class tst_nummernkreise : public QObject {
     Q_OBJECT
 
-    static qint64 wert(const Testumgebung &u, const QString &schluessel)
+    static qint64 wert(const Testumgebung& u, const QString& schluessel)
     {
-        return u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = '%1'").arg(schluessel)).toLongLong();
+        return u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = '%1'").arg(schluessel))
+            .toLongLong();
     }
 
 private slots:
@@ -133,15 +133,15 @@ private slots:
         constexpr int JeProzess = 200;
         const QString startdatei = u.programmordner() + QStringLiteral("/start");
         const QStringList argumente { QString::fromLatin1(ZiehenSchalter), u.datenbankdatei(),
-                                      QString::number(JeProzess), startdatei };
+            QString::number(JeProzess), startdatei };
         QProcess erster;
         QProcess zweiter;
-        for (QProcess *p : { &erster, &zweiter }) {
+        for (QProcess* p : { &erster, &zweiter }) {
             p->start(QCoreApplication::applicationFilePath(), argumente);
             QVERIFY(p->waitForStarted());
         }
         // Erst wenn beide ihre Datenbank offen haben, geht es los; sonst zöge einer allein.
-        for (QProcess *p : { &erster, &zweiter }) {
+        for (QProcess* p : { &erster, &zweiter }) {
             while (!p->canReadLine())
                 QVERIFY2(p->waitForReadyRead(30000), p->readAllStandardError().constData());
             QCOMPARE(p->readLine().trimmed(), QByteArray(Bereit));
@@ -151,11 +151,11 @@ private slots:
         start.close();
 
         QList<qint64> nummern;
-        for (QProcess *p : { &erster, &zweiter }) {
+        for (QProcess* p : { &erster, &zweiter }) {
             QVERIFY(p->waitForFinished(120000));
             QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
             const QList<QByteArray> zeilen = p->readAllStandardOutput().split('\n');
-            for (const QByteArray &z : zeilen) {
+            for (const QByteArray& z : zeilen) {
                 if (!z.trimmed().isEmpty())
                     nummern.append(z.trimmed().toLongLong());
             }
@@ -169,12 +169,12 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     if (argc == 5 && qstrcmp(argv[1], ZiehenSchalter) == 0) {
         QCoreApplication app(argc, argv);
-        return nummernZiehenAlsKind(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(),
-                                    QString::fromLocal8Bit(argv[4]));
+        return nummernZiehenAlsKind(
+            QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QString::fromLocal8Bit(argv[4]));
     }
     QApplication app(argc, argv);
     tst_nummernkreise test;

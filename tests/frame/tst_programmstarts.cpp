@@ -16,8 +16,7 @@
  * Start fremder Programme. Das System wird nachgestellt: ein eigenes "xdg-mime" im Suchpfad
  * nennt eine .desktop-Datei, deren Programm seine Argumente zeilenweise in eine Datei schreibt.
  */
-class tst_programmstarts : public QObject
-{
+class tst_programmstarts : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_system;
@@ -29,7 +28,7 @@ class tst_programmstarts : public QObject
     QString aufrufDatei() const { return QDir(bin()).filePath(QStringLiteral("aufruf.txt")); }
     QString zuordnungDatei() const { return QDir(bin()).filePath(QStringLiteral("zuordnung")); }
 
-    static void schreiben(const QString &pfad, const QByteArray &inhalt, bool ausfuehrbar = false)
+    static void schreiben(const QString& pfad, const QByteArray& inhalt, bool ausfuehrbar = false)
     {
         QDir().mkpath(QFileInfo(pfad).path());
         QFile f(pfad);
@@ -61,14 +60,14 @@ private slots:
     void initTestCase()
     {
         schreiben(QDir(bin()).filePath(QStringLiteral("xdg-mime")),
-                  "#!/bin/sh\nz=\"$(dirname \"$0\")/zuordnung\"\n[ -f \"$z\" ] && cat \"$z\"\nexit 0\n", true);
+            "#!/bin/sh\nz=\"$(dirname \"$0\")/zuordnung\"\n[ -f \"$z\" ] && cat \"$z\"\nexit 0\n", true);
         schreiben(anzeiger(),
-                  "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/aufruf.tmp\"\n"
-                  "mv \"$(dirname \"$0\")/aufruf.tmp\" \"$(dirname \"$0\")/aufruf.txt\"\n",
-                  true);
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/aufruf.tmp\"\n"
+            "mv \"$(dirname \"$0\")/aufruf.tmp\" \"$(dirname \"$0\")/aufruf.txt\"\n",
+            true);
         const QString daten = QDir(m_system.path()).filePath(QStringLiteral("daten"));
         schreiben(QDir(daten).filePath(QStringLiteral("applications/anzeiger.desktop")),
-                  "[Desktop Entry]\nType=Application\nName=Anzeiger\nExec=anzeiger %f\n");
+            "[Desktop Entry]\nType=Application\nName=Anzeiger\nExec=anzeiger %f\n");
         qputenv("XDG_DATA_HOME", daten.toLocal8Bit());
         qputenv("XDG_DATA_DIRS", QDir(m_system.path()).filePath(QStringLiteral("leer")).toLocal8Bit());
         qputenv("PATH", (bin() + QStringLiteral(":/usr/bin:/bin")).toLocal8Bit());
@@ -169,9 +168,10 @@ private slots:
         } else {
             QCOMPARE(m_meldungen.gezeigt.size(), 1);
             QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Warnung);
-            QCOMPARE(m_meldungen.gezeigt[0].text, QStringLiteral("Das Benutzerhandbuch konnte nicht geladen werden!\n"
-                                                                 "Es konnte kein Programm zum Anzeigen von PDF-Dateien "
-                                                                 "ermittelt werden!"));
+            QCOMPARE(m_meldungen.gezeigt[0].text,
+                QStringLiteral("Das Benutzerhandbuch konnte nicht geladen werden!\n"
+                               "Es konnte kein Programm zum Anzeigen von PDF-Dateien "
+                               "ermittelt werden!"));
         }
     }
 

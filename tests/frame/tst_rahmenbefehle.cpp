@@ -24,19 +24,17 @@
 #include <memory>
 
 /// Die Befehle der Rahmenfenster im Hauptfenster, der Mandantenwechsel und der Nummernkreis-Editor.
-class tst_rahmenbefehle : public QObject
-{
+class tst_rahmenbefehle : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Testumgebung> m_umgebung;
     std::unique_ptr<Hauptfenster> m_hauptfenster;
     Meldungsfaenger m_meldungen;
 
-    template<class T>
-    static T *offen()
+    template <class T> static T* offen()
     {
-        for (QMdiSubWindow *f : kindfensterListe()) {
-            if (T *fenster = qobject_cast<T *>(f->widget()))
+        for (QMdiSubWindow* f : kindfensterListe()) {
+            if (T* fenster = qobject_cast<T*>(f->widget()))
                 return fenster;
         }
         return nullptr;
@@ -77,7 +75,7 @@ private slots:
         m_hauptfenster->befehlAusfuehren(befehl);
         QCOMPARE(m_meldungen.gezeigt.size(), 1);
         QCOMPARE(m_meldungen.gezeigt[0].text,
-                 m_umgebung->wert(QStringLiteral("SELECT DE FROM Meldungen WHERE ID = 116")).toString());
+            m_umgebung->wert(QStringLiteral("SELECT DE FROM Meldungen WHERE ID = 116")).toString());
         QVERIFY(kindfensterListe().isEmpty());
     }
 
@@ -102,7 +100,7 @@ private slots:
         sitzung().AnwenderKennwortHash = kennwortHashBilden(Testumgebung::AdminKennwort);
         bool gesperrt = false;
         QTimer::singleShot(0, this, [&gesperrt] {
-            auto *sperre = qobject_cast<frmProgrammSperren *>(QApplication::activeModalWidget());
+            auto* sperre = qobject_cast<frmProgrammSperren*>(QApplication::activeModalWidget());
             QVERIFY(sperre);
             gesperrt = sperre->isVisible();
             kind<QLineEdit>(*sperre, "txtPasswort")->setText(Testumgebung::AdminKennwort);
@@ -119,10 +117,10 @@ private slots:
         m_umgebung->sql(QStringLiteral("INSERT INTO FirmenstammExtern (FirmenID, Name, plz, Ort) VALUES "
                                        "(2, 'Zweiter Verein', '01067', 'Dresden')"));
         m_hauptfenster->befehlAusfuehren(QStringLiteral("Mandant wechsel"));
-        frmMandantWechsel *fenster = offen<frmMandantWechsel>();
+        frmMandantWechsel* fenster = offen<frmMandantWechsel>();
         QVERIFY(fenster);
         QCOMPARE(fenster->windowTitle(), QStringLiteral("Mandanten wechsel"));
-        auto *liste = kind<Auswahlliste>(*fenster, "cmbMandant");
+        auto* liste = kind<Auswahlliste>(*fenster, "cmbMandant");
         QCOMPARE(liste->wert(), QStringLiteral("1"));
         QVERIFY(liste->setWert(2));
         kind<QPushButton>(*fenster, "cmdOK")->click();
@@ -139,7 +137,7 @@ private slots:
         QCOMPARE(editor.funktionsliste()->count(), 2);
         QVERIFY(!editor.ausfuehrenKnopf()->isEnabled());
         editor.navigieren(3);
-        auto *schluessel = kind<QLineEdit>(editor, "txtSchluessel");
+        auto* schluessel = kind<QLineEdit>(editor, "txtSchluessel");
         QCOMPARE(schluessel->text(), QStringLiteral("SEPA"));
         QVERIFY(schluessel->isReadOnly());
         kind<QLineEdit>(editor, "txtWert")->setText(QStringLiteral("41"));
@@ -149,12 +147,13 @@ private slots:
         editor.ausfuehrenKnopf()->click();
         QCOMPARE(m_meldungen.gezeigt.size(), 1);
         QCOMPARE(m_meldungen.gezeigt[0].text,
-                 m_umgebung->wert(QStringLiteral("SELECT DE FROM Meldungen WHERE ID = 70")).toString());
+            m_umgebung->wert(QStringLiteral("SELECT DE FROM Meldungen WHERE ID = 70")).toString());
         const QString filter = QStringLiteral(" FROM NummernKreise WHERE Schluessel = 'SEPA'");
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Wert") + filter).toLongLong(), qint64(41));
-        QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Bezeichnung") + filter).toString(), QStringLiteral("Lastschriftläufe"));
+        QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Bezeichnung") + filter).toString(),
+            QStringLiteral("Lastschriftläufe"));
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT AenderungsAnwender") + filter).toString(),
-                 QStringLiteral("Administrator"));
+            QStringLiteral("Administrator"));
         QCOMPARE(schluessel->text(), QStringLiteral("SEPA"));
         QVERIFY(!kind<QLineEdit>(editor, "txtDatumAenderung")->text().isEmpty());
     }
@@ -174,7 +173,7 @@ private slots:
         frmNummerkreise editor;
         editor.show();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
-        auto *wert = kind<QLineEdit>(editor, "txtWert");
+        auto* wert = kind<QLineEdit>(editor, "txtWert");
         wert->setFocus();
         wert->setText(eingabe);
         kind<QLineEdit>(editor, "txtBezeichnung")->setFocus();
@@ -190,15 +189,17 @@ private slots:
     {
         frmNummerkreise editor;
         const QString schluessel = kind<QLineEdit>(editor, "txtSchluessel")->text();
-        const qint64 vorher = m_umgebung->wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = '%1'")
-                                                   .arg(schluessel)).toLongLong();
+        const qint64 vorher
+            = m_umgebung->wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = '%1'").arg(schluessel))
+                  .toLongLong();
         kind<QLineEdit>(editor, "txtWert")->clear();
         editor.funktionWaehlen(Funktion::Bearbeiten);
         editor.ausfuehren();
         QVERIFY(m_meldungen.gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 1 Feld(er)")));
-        QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = '%1'").arg(schluessel))
-                     .toLongLong(),
-                 vorher);
+        QCOMPARE(
+            m_umgebung->wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = '%1'").arg(schluessel))
+                .toLongLong(),
+            vorher);
     }
 };
 

@@ -12,8 +12,7 @@
  * Das Editormuster an einer kleinen Tabelle mit Text, Datum und Betrag: getippte Daten, Werte,
  * die beim Ändern niemand angefasst hat, und Speicherfehler.
  */
-class tst_stammdateneditor : public QObject
-{
+class tst_stammdateneditor : public QObject {
     Q_OBJECT
 
     Meldungsfaenger m_meldungen;
@@ -25,10 +24,10 @@ class tst_stammdateneditor : public QObject
         b.titel = QStringLiteral("Termine");
         b.tabelle = QStringLiteral("Termine");
         b.schluessel = { QStringLiteral("TerminID"), QStringLiteral("Termin-ID:"), QString(),
-                         Schluesselvergabe::Datenbank, QString(), {} };
+            Schluesselvergabe::Datenbank, QString(), {} };
         b.felder = {
             { QStringLiteral("Bezeichnung"), QStringLiteral("Bezeichnung:"), QString(), Feldart::Text,
-              Pflichtfall::Hinzufuegen },
+                Pflichtfall::Hinzufuegen },
             { QStringLiteral("Datum"), QStringLiteral("Datum:"), QString(), Feldart::Datum, {}, true },
             { QStringLiteral("Betrag"), QStringLiteral("Betrag:"), QString(), Feldart::Betrag, {}, true },
         };
@@ -37,7 +36,7 @@ class tst_stammdateneditor : public QObject
         return b;
     }
 
-    static void tabelleAnlegen(const Testumgebung &u)
+    static void tabelleAnlegen(const Testumgebung& u)
     {
         u.sql(QStringLiteral("CREATE TABLE Termine (TerminID INTEGER PRIMARY KEY, Bezeichnung TEXT, Datum DATE, "
                              "Betrag NUMERIC(19,4))"));
@@ -73,7 +72,7 @@ private slots:
         m_meldungen.gezeigt.clear();
         editor.funktionWaehlen(Funktion::Hinzufuegen);
         kind(editor, QStringLiteral("txtBezeichnung"))->setText(QStringLiteral("Neujahrsempfang"));
-        auto *datum = kind(editor, QStringLiteral("txtDatum"));
+        auto* datum = kind(editor, QStringLiteral("txtDatum"));
         QTest::keyClicks(datum, eingabe);
         if (bestaetigt) {
             QTest::keyClick(datum, Qt::Key_Return);
@@ -86,7 +85,7 @@ private slots:
             QCOMPARE(u.wert(QStringLiteral("SELECT Datum FROM Termine")).toDate(), gespeichert);
         } else {
             QCOMPARE(m_meldungen.gezeigt.value(0).text,
-                     QStringLiteral("Bitte geben Sie ein gültiges Datum (TT.MM.JJJJ) ein!"));
+                QStringLiteral("Bitte geben Sie ein gültiges Datum (TT.MM.JJJJ) ein!"));
             QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Termine")).toInt(), 0);
         }
     }
@@ -106,7 +105,7 @@ private slots:
         kind(editor, QStringLiteral("txtBezeichnung"))->setText(QStringLiteral("Sommerfest"));
         QVERIFY(funktionAusfuehren(editor, Funktion::Bearbeiten, &m_meldungen));
         QCOMPARE(u.wert(QStringLiteral("SELECT Bezeichnung || '/' || Betrag FROM Termine")).toString(),
-                 QStringLiteral("Sommerfest/12.3456"));
+            QStringLiteral("Sommerfest/12.3456"));
         // Ein getippter Betrag gilt.
         kind(editor, QStringLiteral("txtBetrag"))->setText(QStringLiteral("12,3"));
         QVERIFY(funktionAusfuehren(editor, Funktion::Bearbeiten, &m_meldungen));
@@ -118,7 +117,8 @@ private slots:
         Testumgebung u;
         tabelleAnlegen(u);
         u.sql(QStringLiteral("INSERT INTO Termine VALUES (1, 'Feier', NULL, NULL)"));
-        u.sql(QStringLiteral("CREATE TRIGGER gesperrt BEFORE UPDATE ON Termine BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+        u.sql(QStringLiteral(
+            "CREATE TRIGGER gesperrt BEFORE UPDATE ON Termine BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
         Stammdateneditor editor(termine());
         kind(editor, QStringLiteral("txtBezeichnung"))->setText(QStringLiteral("Sommerfest"));
         QVERIFY(funktionAusfuehren(editor, Funktion::Bearbeiten, &m_meldungen));
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(m_meldungen.gezeigt[0].titel, QStringLiteral("FEHLER"));
         QVERIFY(m_meldungen.gezeigt[0].text.contains(QStringLiteral("gesperrt")));
         QCOMPARE(u.wert(QStringLiteral("SELECT Funktionsname FROM Logbuch")).toString(),
-                 QStringLiteral("frmTermine.Ausfuehren"));
+            QStringLiteral("frmTermine.Ausfuehren"));
         QCOMPARE(u.wert(QStringLiteral("SELECT Bezeichnung FROM Termine")).toString(), QStringLiteral("Feier"));
     }
 

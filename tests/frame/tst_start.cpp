@@ -1,12 +1,12 @@
 #include "Datenbank.h"
 #include "DatenbankAnlage.h"
 #include "DatenbankVerbindung.h"
-#include "OdbcQuellen.h"
+#include "Kindfenster.h"
 #include "Meldungsbox.h"
+#include "OdbcQuellen.h"
 #include "Sitzung.h"
 #include "Start.h"
 #include "Testumgebung.h"
-#include "Kindfenster.h"
 #include "frmDatenverknuepfung.h"
 #include "frmSplash.h"
 
@@ -19,8 +19,7 @@
 #include <QTimer>
 
 /// Programmstart, Öffnen der Datenbank, Verknüpfungen und Briefkopf.
-class tst_start : public QObject
-{
+class tst_start : public QObject {
     Q_OBJECT
 
     static void schliessen()
@@ -29,25 +28,26 @@ class tst_start : public QObject
         verbindungSchliessen(Verbindung::Haupt);
     }
 
-    static QString linkVon(const QString &datei, const QString &tabelle)
-    {
-        return verknuepfungLesen(datei, tabelle);
-    }
+    static QString linkVon(const QString& datei, const QString& tabelle) { return verknuepfungLesen(datei, tabelle); }
 
 private slots:
     void fehlendeDatenbankBeendetOhneFenster()
     {
         QTemporaryDir leer;
         QList<MeldungsInhalt> gezeigt;
-        meldungenAbfangen([&](const MeldungsInhalt &m) { gezeigt.append(m); return Antwort::Ok; });
+        meldungenAbfangen([&](const MeldungsInhalt& m) {
+            gezeigt.append(m);
+            return Antwort::Ok;
+        });
         QCOMPARE(Main({ QStringLiteral("tav"), QStringLiteral("--programmordner"), leer.path() }), 1);
         meldungenAbfangen({});
         QCOMPARE(gezeigt.size(), 1);
         QCOMPARE(gezeigt[0].symbol, Symbol::Fehler);
         QVERIFY(gezeigt[0].text.startsWith(QStringLiteral("Die Datenbank wurde nicht gefunden.\n")));
         QVERIFY(gezeigt[0].text.contains(QDir::toNativeSeparators(leer.path() + QStringLiteral("/DB"))));
-        QVERIFY(QApplication::topLevelWidgets().isEmpty() || std::none_of(QApplication::topLevelWidgets().begin(),
-                QApplication::topLevelWidgets().end(), [](QWidget *w) { return w->isVisible(); }));
+        QVERIFY(QApplication::topLevelWidgets().isEmpty()
+            || std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                [](QWidget* w) { return w->isVisible(); }));
     }
 
     void leereAnwendertabelleOeffnetDenManager()
@@ -56,13 +56,16 @@ private slots:
         u.sql(QStringLiteral("DELETE FROM Anwender"));
         schliessen();
         QList<MeldungsInhalt> gezeigt;
-        meldungenAbfangen([&](const MeldungsInhalt &m) { gezeigt.append(m); return Antwort::Ok; });
+        meldungenAbfangen([&](const MeldungsInhalt& m) {
+            gezeigt.append(m);
+            return Antwort::Ok;
+        });
         // Main läuft bis zum Ende der Ereignisschleife; sobald der Manager offen ist, wird sie beendet.
         bool managerOffen = false;
         QTimer pruefen;
         connect(&pruefen, &QTimer::timeout, this, [&] {
-            for (QMdiSubWindow *f : kindfensterListe())
-                managerOffen = managerOffen || qobject_cast<frmDatenverknuepfung *>(f->widget());
+            for (QMdiSubWindow* f : kindfensterListe())
+                managerOffen = managerOffen || qobject_cast<frmDatenverknuepfung*>(f->widget());
             if (managerOffen)
                 QApplication::exit(0);
         });
@@ -71,8 +74,9 @@ private slots:
         meldungenAbfangen({});
         QVERIFY(managerOffen);
         QVERIFY(!sitzung().Angemeldet);
-        QCOMPARE(gezeigt.value(0).text, QStringLiteral("Die Datenverbindung kann nicht hergestellt werden.\n"
-                                                         "Das Programm muss die Verbindung erst aufbauen!"));
+        QCOMPARE(gezeigt.value(0).text,
+            QStringLiteral("Die Datenverbindung kann nicht hergestellt werden.\n"
+                           "Das Programm muss die Verbindung erst aufbauen!"));
     }
 
     void oeffnenSetztVerbundenUndBericht()
@@ -103,7 +107,10 @@ private slots:
         Testumgebung u;
         schliessen();
         int gezeigt = 0;
-        meldungenAbfangen([&](const MeldungsInhalt &) { ++gezeigt; return Antwort::Ok; });
+        meldungenAbfangen([&](const MeldungsInhalt&) {
+            ++gezeigt;
+            return Antwort::Ok;
+        });
         sitzung().DatenbankPfad = u.programmordner() + QStringLiteral("/DB/gibtsnicht.mdb");
         QVERIFY(!DatenbankOeffnen());
         QFile kaputt(u.programmordner() + QStringLiteral("/DB/kaputt.mdb"));
@@ -120,9 +127,12 @@ private slots:
     {
         QTest::addColumn<QString>("verbindung");
         QTest::addColumn<QString>("quelle");
-        QTest::newRow("mit datenbank") << "ODBC;DSN=Verein;DATABASE=TAV" << "Verein";
-        QTest::newRow("ohne semikolon") << "ODBC;DSN=Verein" << "Verein";
-        QTest::newRow("lokal") << "" << "";
+        QTest::newRow("mit datenbank") << "ODBC;DSN=Verein;DATABASE=TAV"
+                                       << "Verein";
+        QTest::newRow("ohne semikolon") << "ODBC;DSN=Verein"
+                                        << "Verein";
+        QTest::newRow("lokal") << ""
+                               << "";
     }
     void datenquelleAusVerbindung()
     {
@@ -140,7 +150,8 @@ private slots:
             QSqlQuery q(QSqlDatabase::database(QStringLiteral("server")));
             // Eine lokal gebliebene Tabelle und eine Systemtabelle mit Verbindung behalten ihren Text.
             QVERIFY(q.exec(QStringLiteral("UPDATE MSysVerknuepfungen SET Verbindung = NULL WHERE Tabelle = 'PLZ'")));
-            QVERIFY(q.exec(QStringLiteral("INSERT INTO MSysVerknuepfungen VALUES ('MSysDokumentenmanagement2', 'ODBC;DSN=Alt')")));
+            QVERIFY(q.exec(
+                QStringLiteral("INSERT INTO MSysVerknuepfungen VALUES ('MSysDokumentenmanagement2', 'ODBC;DSN=Alt')")));
         }
         verbindungSchliessen(QStringLiteral("server"));
 
@@ -160,7 +171,10 @@ private slots:
     {
         Testumgebung u;
         int gezeigt = 0;
-        meldungenAbfangen([&](const MeldungsInhalt &) { ++gezeigt; return Antwort::Ok; });
+        meldungenAbfangen([&](const MeldungsInhalt&) {
+            ++gezeigt;
+            return Antwort::Ok;
+        });
         sitzung().DatenbankPfad = u.programmordner() + QStringLiteral("/nirgends/DatenSQL.mdb");
         QCOMPARE(DatenTabellenVerknuepfen(QStringLiteral("ODBC;DSN=X;DATABASE=TAV")).nummer, Jet::DateiNichtGefunden);
         meldungenAbfangen({});
@@ -174,7 +188,8 @@ private slots:
         QTemporaryDir ordner;
         QFile ini(ordner.filePath(QStringLiteral("odbc.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Verein]\nDriver = PostgreSQL Unicode\nDatabase = TAV\n\n[Zweigstelle]\nDriver = PostgreSQL Unicode\n");
+        ini.write(
+            "[Verein]\nDriver = PostgreSQL Unicode\nDatabase = TAV\n\n[Zweigstelle]\nDriver = PostgreSQL Unicode\n");
         ini.close();
         qputenv("ODBCSYSINI", ordner.path().toLocal8Bit());
         qputenv("ODBCINI", ordner.filePath(QStringLiteral("odbc.ini")).toLocal8Bit());
@@ -188,15 +203,16 @@ private slots:
     void briefkopf()
     {
         Testumgebung u;
-        u.sql(QStringLiteral("UPDATE FirmenstammExtern SET Name = 'Turnverein', Strasse = 'Hauptstr. 1', plz = '01067', "
-                             "Ort = 'Dresden', Telefon = '0351 1', Telefax = '', Internet = NULL, Logo = '/gibt/es/nicht.png' "
-                             "WHERE FirmenID = 1"));
+        u.sql(QStringLiteral(
+            "UPDATE FirmenstammExtern SET Name = 'Turnverein', Strasse = 'Hauptstr. 1', plz = '01067', "
+            "Ort = 'Dresden', Telefon = '0351 1', Telefax = '', Internet = NULL, Logo = '/gibt/es/nicht.png' "
+            "WHERE FirmenID = 1"));
         QDir(u.programmordner()).mkpath(QStringLiteral("images"));
         QFile logo(u.programmordner() + QStringLiteral("/images/logo.jpg"));
         QVERIFY(logo.open(QIODevice::WriteOnly));
         logo.close();
         BriefkopfLaden(1);
-        const Briefkopf &b = sitzung().briefkopf;
+        const Briefkopf& b = sitzung().briefkopf;
         QCOMPARE(b.Name, QStringLiteral("Turnverein"));
         QCOMPARE(b.Ortszeile, QStringLiteral("01067 Dresden"));
         QCOMPARE(b.Telefon, QStringLiteral("fon: 0351 1"));

@@ -6,8 +6,7 @@
 #include <QTest>
 
 /// Die Bankauswahl: Bankleitzahl gebunden und angezeigt, die BIC in der dritten Spalte.
-class tst_bankauswahl : public QObject
-{
+class tst_bankauswahl : public QObject {
     Q_OBJECT
 
 private slots:

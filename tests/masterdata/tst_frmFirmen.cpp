@@ -44,8 +44,9 @@ class tst_frmFirmen : public QObject {
     static void zweiMandanten(const Testumgebung& u)
     {
         u.sql(QStringLiteral("UPDATE FirmenstammExtern SET Telefon = '0221 1' WHERE FirmenID = 1"));
-        u.sql(QStringLiteral("INSERT INTO FirmenstammExtern (FirmenID, AnredeID, BranchenID, Name, Strasse, plz, Ort, "
-                             "Land, Telefon) VALUES (2, 6, 1, 'Zweiter', 'Weg 2', '01067', 'Dresden', 'DE', '0351 1')"));
+        u.sql(
+            QStringLiteral("INSERT INTO FirmenstammExtern (FirmenID, AnredeID, BranchenID, Name, Strasse, plz, Ort, "
+                           "Land, Telefon) VALUES (2, 6, 1, 'Zweiter', 'Weg 2', '01067', 'Dresden', 'DE', '0351 1')"));
     }
 
     /// Alle Spalten des Mandanten außer den Änderungsstempeln.
@@ -66,10 +67,7 @@ class tst_frmFirmen : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_meldungen.einschalten(Antwort::Ja);
-    }
+    void init() { m_meldungen.einschalten(Antwort::Ja); }
     void cleanup() { Meldungsfaenger::ausschalten(); }
 
     void mandantHinzufuegen()
@@ -210,7 +208,8 @@ private slots:
         w.zuordnen();
         QCOMPARE(m_meldungen.gezeigt.size(), 1);
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammMandanten")).toInt(), 1);
-        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammMandanten WHERE HauptFirmenID = 0")).toInt(), 0);
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammMandanten WHERE HauptFirmenID = 0")).toInt(), 0);
     }
 
     void gescheitertesAnlegenGemeldetUndNummerBleibtFrei()
@@ -227,8 +226,8 @@ private slots:
         QVERIFY(m_meldungen.gezeigt[0].text.contains(QStringLiteral("Datenträger voll")));
         QCOMPARE(u.wert(QStringLiteral("SELECT Funktionsname FROM Logbuch")).toString(),
             QStringLiteral("frmFirmen.Ausfuehren"));
-        QCOMPARE(u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'FirmenstammExtern'")).toInt(),
-            1);
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'FirmenstammExtern'")).toInt(), 1);
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammExtern")).toInt(), 1);
 
         u.sql(QStringLiteral("DROP TRIGGER kein_mandant"));
@@ -241,8 +240,9 @@ private slots:
     void oeffnenUndSpeichernOhneTippenAendertNichts()
     {
         Testumgebung u;
-        u.sql(QStringLiteral("UPDATE FirmenstammExtern SET Telefon = '0221 1', ProvJahr = 12.3456, ProvVorjahr = 0.125, "
-                             "SperreJN = 1, DatumSperre = '2026-03-01', Logo = '/bilder/fehlt.png'"));
+        u.sql(
+            QStringLiteral("UPDATE FirmenstammExtern SET Telefon = '0221 1', ProvJahr = 12.3456, ProvVorjahr = 0.125, "
+                           "SperreJN = 1, DatumSperre = '2026-03-01', Logo = '/bilder/fehlt.png'"));
         const QVariantList vorher = gespeichert(u, 1);
         frmFirmen w;
         funktion(w.funktionsliste(), QStringLiteral("Bearbeiten"));
@@ -291,7 +291,8 @@ private slots:
         w.navigieren(2);
         QVERIFY(m_meldungen.gezeigt.value(0).mitAbbrechen);
         QCOMPARE(w.firmenId(), gezeigt);
-        QCOMPARE(u.wert(QStringLiteral("SELECT Name FROM FirmenstammExtern WHERE FirmenID = 1")).toString(), gespeichert);
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT Name FROM FirmenstammExtern WHERE FirmenID = 1")).toString(), gespeichert);
         // Zurück auf dem ersten Mandanten steht, was gespeichert ist, ohne weitere Frage.
         if (gezeigt == 2) {
             m_meldungen.gezeigt.clear();

@@ -24,16 +24,15 @@
 #include <memory>
 
 /// Die Editoren der Nachschlagetabellen: ein Muster, die Unterschiede je Tabelle.
-class tst_stammdateneditoren : public QObject
-{
+class tst_stammdateneditoren : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Testumgebung> m_umgebung;
     Meldungsfaenger m_meldungen;
 
-    static QLineEdit *textfeld(QWidget &fenster, const QString &spalte)
+    static QLineEdit* textfeld(QWidget& fenster, const QString& spalte)
     {
-        auto *feld = fenster.findChild<QLineEdit *>(QStringLiteral("txt") + spalte);
+        auto* feld = fenster.findChild<QLineEdit*>(QStringLiteral("txt") + spalte);
         if (!feld)
             qFatal("Feld %s fehlt", qPrintable(spalte));
         return feld;
@@ -44,9 +43,9 @@ class tst_stammdateneditoren : public QObject
         return m_umgebung->wert(QStringLiteral("SELECT DE FROM Meldungen WHERE ID = %1").arg(id)).toString();
     }
 
-    int zeilen(const QString &sql) const { return m_umgebung->wert(sql).toInt(); }
+    int zeilen(const QString& sql) const { return m_umgebung->wert(sql).toInt(); }
 
-    static void ausfuehren(Stammdateneditor &editor, Funktion f) { QVERIFY(funktionAusfuehren(editor, f)); }
+    static void ausfuehren(Stammdateneditor& editor, Funktion f) { QVERIFY(funktionAusfuehren(editor, f)); }
 
 private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
@@ -72,19 +71,31 @@ private slots:
         QTest::addColumn<QString>("schluessel");
         QTest::addColumn<QString>("textspalte");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Anreden") << "frmAnreden" << "Anreden"
+        QTest::newRow("Anreden") << "frmAnreden"
+                                 << "Anreden"
                                  << QStringList { "Bitte wählen ...", "Hinzufügen", "Bearbeiten", "Löschen" }
-                                 << "AnredeID" << "Anrede" << "Herr";
-        QTest::newRow("Kategorien") << "frmKategorien" << "Kategorien"
+                                 << "AnredeID"
+                                 << "Anrede"
+                                 << "Herr";
+        QTest::newRow("Kategorien") << "frmKategorien"
+                                    << "Kategorien"
                                     << QStringList { "Hinzufügen", "Bitte wählen ...", "Bearbeiten", "Löschen" }
-                                    << "KategorienID" << "Bezeichnung" << "Allgemein";
-        QTest::newRow("Branchen") << "frmBranchen" << "Branchen"
+                                    << "KategorienID"
+                                    << "Bezeichnung"
+                                    << "Allgemein";
+        QTest::newRow("Branchen") << "frmBranchen"
+                                  << "Branchen"
                                   << QStringList { "Hinzufügen", "Bitte wählen ...", "Bearbeiten", "Löschen" }
-                                  << "BranchenID" << "Bezeichnung" << "Verein / Verband";
-        QTest::newRow("Berufe") << "frmBerufe" << "Berufe"
+                                  << "BranchenID"
+                                  << "Bezeichnung"
+                                  << "Verein / Verband";
+        QTest::newRow("Berufe") << "frmBerufe"
+                                << "Berufe"
                                 << QStringList { "Bitte wählen ...", "Bearbeiten", "Hinzufügen", "Löschen",
-                                                 "Zeige Pflichtfelder" }
-                                << "BerufID" << "Berufsbezeichnung" << "keine Angabe";
+                                       "Zeige Pflichtfelder" }
+                                << "BerufID"
+                                << "Berufsbezeichnung"
+                                << "keine Angabe";
     }
     void oeffnenZeigtDenErstenSatz()
     {
@@ -143,8 +154,9 @@ private slots:
         QCOMPARE(textfeld(editor, "KategorienID")->text(), QStringLiteral("2"));
         QCOMPARE(textfeld(editor, "Bezeichnung")->text(), QString());
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Anwender FROM Kategorien WHERE KategorienID = 2")).toString(),
-                 QStringLiteral("Erika"));
-        QVERIFY(!m_umgebung->wert(QStringLiteral("SELECT DatumAnlage FROM Kategorien WHERE KategorienID = 2")).isNull());
+            QStringLiteral("Erika"));
+        QVERIFY(
+            !m_umgebung->wert(QStringLiteral("SELECT DatumAnlage FROM Kategorien WHERE KategorienID = 2")).isNull());
 
         textfeld(editor, "Bezeichnung")->setText(QStringLiteral(" sport"));
         ausfuehren(editor, Funktion::Hinzufuegen);
@@ -161,10 +173,11 @@ private slots:
         textfeld(editor, "Bezeichnung")->setText(QStringLiteral("Allgemeines"));
         ausfuehren(editor, Funktion::Bearbeiten);
         QCOMPARE(m_meldungen.gezeigt.value(0).text, katalog(70));
-        QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Bezeichnung FROM Kategorien WHERE KategorienID = 1")).toString(),
-                 QStringLiteral("Allgemeines"));
+        QCOMPARE(
+            m_umgebung->wert(QStringLiteral("SELECT Bezeichnung FROM Kategorien WHERE KategorienID = 1")).toString(),
+            QStringLiteral("Allgemeines"));
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT AenderungsAnwender FROM Kategorien")).toString(),
-                 QStringLiteral("Erika"));
+            QStringLiteral("Erika"));
         QCOMPARE(textfeld(editor, "AenderungsAnwender")->text(), QStringLiteral("Erika"));
         QVERIFY(textfeld(editor, "DatumAenderung")->text().startsWith(QDate::currentDate().toString("dd.MM.yyyy")));
     }
@@ -188,7 +201,7 @@ private slots:
         ausfuehren(editor, Funktion::Loeschen);
         QCOMPARE(m_meldungen.gezeigt.size(), 1); // keine Frage vorher
         QCOMPARE(m_meldungen.gezeigt[0].text,
-                 QStringLiteral("Der Datensatz kann nicht gelöscht werden, da diese Anredeform bereits verwendet wird!"));
+            QStringLiteral("Der Datensatz kann nicht gelöscht werden, da diese Anredeform bereits verwendet wird!"));
         QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Fehler);
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Anreden WHERE AnredeID = 6")), 1);
         QCOMPARE(textfeld(editor, "Anrede")->text(), QStringLiteral("Verein"));
@@ -286,7 +299,7 @@ private slots:
         ausfuehren(editor, Funktion::Bearbeiten);
         QVERIFY(m_meldungen.gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 1 Feld(er)")));
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Berufsbezeichnung FROM Berufe WHERE BerufID = 1")).toString(),
-                 QStringLiteral("keine Angabe"));
+            QStringLiteral("keine Angabe"));
     }
 
     void pflichtfeldLeerSpeichertNichts()
@@ -319,7 +332,7 @@ private slots:
         frmPLZ editor(QStringLiteral("Bearbeiten"));
         QCOMPARE(editor.windowTitle(), QStringLiteral("Postleitzahlen & Vorwahlen"));
         QCOMPARE(editor.funktionsliste()->itemText(0), QStringLiteral("Bitte wählen"));
-        auto *plz = editor.findChild<Auswahlliste *>(QStringLiteral("cmbplz"));
+        auto* plz = editor.findChild<Auswahlliste*>(QStringLiteral("cmbplz"));
         QVERIFY(plz);
         QVERIFY(plz->count() > 1000);
         QCOMPARE(plz->currentText(), QStringLiteral("01067")); // erster Satz nach dem Füllen der Liste
@@ -332,15 +345,16 @@ private slots:
         ausfuehren(editor, Funktion::Hinzufuegen);
         QCOMPARE(m_meldungen.gezeigt.value(0).text, QStringLiteral("Postleitzahl erfolgreich hinzugefügt"));
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM PLZ WHERE plz = '01067'")), 2);
-        QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Ort FROM PLZ WHERE plz = '01067' ORDER BY ID")).toString(), ersterOrt);
+        QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Ort FROM PLZ WHERE plz = '01067' ORDER BY ID")).toString(),
+            ersterOrt);
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT Anwender FROM PLZ WHERE Ort = 'Testhausen'")).toString(),
-                 QStringLiteral("Erika"));
+            QStringLiteral("Erika"));
     }
 
     void postleitzahlWaehlenUndAendern()
     {
         frmPLZ editor(QStringLiteral("Bearbeiten"));
-        auto *plz = editor.findChild<Auswahlliste *>(QStringLiteral("cmbplz"));
+        auto* plz = editor.findChild<Auswahlliste*>(QStringLiteral("cmbplz"));
         const int zeile = plz->findText(QStringLiteral("50667"));
         QVERIFY(zeile >= 0);
         plz->setCurrentIndex(zeile);
@@ -350,7 +364,7 @@ private slots:
         ausfuehren(editor, Funktion::Bearbeiten);
         QCOMPARE(m_meldungen.gezeigt.value(0).text, QStringLiteral("Postleitzahl erfolgreich geändert"));
         QCOMPARE(m_umgebung->wert(QStringLiteral("SELECT vorwahl FROM PLZ WHERE plz = '50667' ORDER BY ID")).toString(),
-                 QStringLiteral("0221"));
+            QStringLiteral("0221"));
     }
 
     void tooltipAlsStatustext()
@@ -358,7 +372,7 @@ private slots:
         Hauptfenster hauptfenster;
         hauptfenster.show();
         QVERIFY(QTest::qWaitForWindowActive(&hauptfenster));
-        frmAnreden *editor = frmAnreden::Aufruf();
+        frmAnreden* editor = frmAnreden::Aufruf();
         textfeld(*editor, "Anrede")->setFocus();
         QCOMPARE(hauptfenster.statustext(), QStringLiteral("Geben Sie die Anredebezeichnung ein"));
         textfeld(*editor, "AnredeID")->setFocus();
@@ -371,11 +385,16 @@ private slots:
     {
         QTest::addColumn<QString>("befehl");
         QTest::addColumn<QString>("fenster");
-        QTest::newRow("Anreden") << "Anreden" << "frmAnreden";
-        QTest::newRow("Kategorien") << "Kategorien" << "frmKategorien";
-        QTest::newRow("Branchen") << "Branchen" << "frmBranchen";
-        QTest::newRow("Berufe") << "Berufe" << "frmBerufe";
-        QTest::newRow("PLZ") << "PLZ" << "frmPLZ";
+        QTest::newRow("Anreden") << "Anreden"
+                                 << "frmAnreden";
+        QTest::newRow("Kategorien") << "Kategorien"
+                                    << "frmKategorien";
+        QTest::newRow("Branchen") << "Branchen"
+                                  << "frmBranchen";
+        QTest::newRow("Berufe") << "Berufe"
+                                << "frmBerufe";
+        QTest::newRow("PLZ") << "PLZ"
+                             << "frmPLZ";
     }
     void befehleOeffnenDieEditoren()
     {
@@ -384,7 +403,7 @@ private slots:
         Hauptfenster hauptfenster;
         stammdatenBefehleRegistrieren(hauptfenster);
         hauptfenster.befehlAusfuehren(befehl);
-        const QList<QMdiSubWindow *> offen = kindfensterListe();
+        const QList<QMdiSubWindow*> offen = kindfensterListe();
         QCOMPARE(offen.size(), 1);
         QCOMPARE(offen[0]->widget()->objectName(), fenster);
         QCOMPARE(hauptfenster.statustext(), offen[0]->widget()->windowTitle() + QStringLiteral(" geladen..."));

@@ -1,9 +1,9 @@
 #include "Auswahlliste.h"
 #include "Bedienung.h"
+#include "Korrespondenz.h"
 #include "Meldungsbox.h"
 #include "Mitgliederstamm.h"
 #include "Testumgebung.h"
-#include "Korrespondenz.h"
 #include "Zahlungszeilen.h"
 #include "frmMitglieder.h"
 
@@ -11,39 +11,41 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QStandardItemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTreeWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardItemModel>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
-void personalAnlegen(const Testumgebung &u)
+void personalAnlegen(const Testumgebung& u)
 {
     u.sql(QStringLiteral("INSERT INTO PersonalstammExtern (FirmenID, PersonalID, Name, Vorname, TeamleiterJN) "
                          "VALUES (1, 2, 'Leiter', 'Lea', 1)"));
-    u.sql(QStringLiteral("INSERT INTO PersonalstammExtern (FirmenID, PersonalID, Name, Vorname) VALUES (1, 3, 'Werber', 'Wim')"));
-    u.sql(QStringLiteral("INSERT INTO Personalstamm_Provision (FirmenID, Pos, HauptPersonalID, PersonalID, ProvisionAktuell) "
-                         "VALUES (1, 1, 2, 3, 5)"));
+    u.sql(QStringLiteral(
+        "INSERT INTO PersonalstammExtern (FirmenID, PersonalID, Name, Vorname) VALUES (1, 3, 'Werber', 'Wim')"));
+    u.sql(QStringLiteral(
+        "INSERT INTO Personalstamm_Provision (FirmenID, Pos, HauptPersonalID, PersonalID, ProvisionAktuell) "
+        "VALUES (1, 1, 2, 3, 5)"));
 }
 
-void tippen(QWidget &f, const char *name, const QString &text)
+void tippen(QWidget& f, const char* name, const QString& text)
 {
-    auto *e = kind<QLineEdit>(f, name);
+    auto* e = kind<QLineEdit>(f, name);
     e->setText(text);
     emit e->editingFinished();
 }
 
-void befehl(QWidget &f, const QString &text)
+void befehl(QWidget& f, const QString& text)
 {
-    auto *c = kind<QComboBox>(f, "cmbFunktion");
+    auto* c = kind<QComboBox>(f, "cmbFunktion");
     c->setCurrentIndex(c->findText(text));
 }
 
@@ -83,7 +85,7 @@ Mitglied vollstaendig(qint64 nr)
 }
 
 /// Die ganze Zeile eines Mitglieds, ohne den Änderungsstempel.
-QVariantMap zeile(const Testumgebung &u, qint64 nr)
+QVariantMap zeile(const Testumgebung& u, qint64 nr)
 {
     QSqlQuery q(u.db());
     q.prepare(QStringLiteral("SELECT * FROM Mitgliederstamm WHERE MitgliederID = ?"));
@@ -98,14 +100,14 @@ QVariantMap zeile(const Testumgebung &u, qint64 nr)
     return werte;
 }
 
-void enter(QLineEdit *feld, const QString &text)
+void enter(QLineEdit* feld, const QString& text)
 {
     feld->setText(text);
     QTest::keyClick(feld, Qt::Key_Return);
 }
 
 /// Das Fenster mit den Mitgliedern 40200 bis 40202 des Werbers 3 zum Blättern; gezeigt ist das erste.
-void blaetterfenster(const Testumgebung &u, frmMitglieder &f)
+void blaetterfenster(const Testumgebung& u, frmMitglieder& f)
 {
     personalAnlegen(u);
     u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
@@ -118,23 +120,22 @@ void blaetterfenster(const Testumgebung &u, frmMitglieder &f)
     QCOMPARE(f.gezeigtesMitglied(), 40200);
 }
 
-bool eintragGesperrt(QComboBox *liste, const QString &text)
+bool eintragGesperrt(QComboBox* liste, const QString& text)
 {
-    const auto *modell = qobject_cast<QStandardItemModel *>(liste->model());
+    const auto* modell = qobject_cast<QStandardItemModel*>(liste->model());
     return !modell->item(liste->findText(text))->isEnabled();
 }
 
 } // namespace
 
-class tst_frmMitglieder : public QObject
-{
+class tst_frmMitglieder : public QObject {
     Q_OBJECT
 
 private slots:
     void init()
     {
         m_antwort = Antwort::Ja;
-        meldungenAbfangen([this](const MeldungsInhalt &m) {
+        meldungenAbfangen([this](const MeldungsInhalt& m) {
             m_meldungen.append(m);
             return m.jaNein ? m_antwort : Antwort::Ok;
         });
@@ -178,12 +179,13 @@ private:
     /// Wie oft nach ungespeicherten Eingaben gefragt wurde.
     qsizetype fragenNachEingaben() const
     {
-        return std::count_if(m_meldungen.cbegin(), m_meldungen.cend(), [](const MeldungsInhalt &m) { return m.mitAbbrechen; });
+        return std::count_if(
+            m_meldungen.cbegin(), m_meldungen.cend(), [](const MeldungsInhalt& m) { return m.mitAbbrechen; });
     }
 
-    bool gemeldet(const QString &anfang) const
+    bool gemeldet(const QString& anfang) const
     {
-        for (const MeldungsInhalt &m : m_meldungen) {
+        for (const MeldungsInhalt& m : m_meldungen) {
             if (m.text.startsWith(anfang))
                 return true;
         }
@@ -219,7 +221,7 @@ void tst_frmMitglieder::anlegenMitBankdaten()
     kind<QCheckBox>(f, "chkBankeinzug")->setChecked(true);
     kind<QCheckBox>(f, "chkDatenschutz")->setChecked(true);
     kind<Auswahlliste>(f, "cmbErloeskonto")->setWert(1);
-    auto *blz = kind<Auswahlliste>(f, "cmbBLZ");
+    auto* blz = kind<Auswahlliste>(f, "cmbBLZ");
     QVERIFY(blz->count() > 0);
     blz->setGewaehlteZeile(0);
     emit blz->activated(0);
@@ -316,7 +318,8 @@ void tst_frmMitglieder::hinzufuegenBehaeltWerte()
     QVERIFY(!kind<QCheckBox>(f, "chkDatenschutz")->isChecked());
     QVERIFY(kind<QLabel>(f, "imgBild")->property("LogoDatei").toString().isEmpty());
     QCOMPARE(kind<QLineEdit>(f, "txtLand")->text(), QStringLiteral("DE"));
-    QCOMPARE(kind<QLineEdit>(f, "txtGeburtsdatum")->text(), QDate::currentDate().addYears(-10).toString(QStringLiteral("dd.MM.yyyy")));
+    QCOMPARE(kind<QLineEdit>(f, "txtGeburtsdatum")->text(),
+        QDate::currentDate().addYears(-10).toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 void tst_frmMitglieder::datumshilfe_data()
@@ -335,7 +338,7 @@ void tst_frmMitglieder::datumshilfe()
     Testumgebung u;
     frmMitglieder f;
     f.Aufruf(QStringLiteral("Erstellen"), 0, 1, QStringLiteral("*"), QStringLiteral("*"));
-    auto *e = kind<QLineEdit>(f, qPrintable(feldname));
+    auto* e = kind<QLineEdit>(f, qPrintable(feldname));
     e->setEnabled(true);
     e->window()->setEnabled(true);
     e->clear();
@@ -365,7 +368,7 @@ void tst_frmMitglieder::blaetternUndStatus()
     const auto zeilen = zahlungszeilenLesen(1, 40011);
     QCOMPARE(zeilen.size(), 3);
     QCOMPARE(zeilen.first().Pos, 1);
-    auto *lv = kind<QTreeWidget>(f, "lvZahlungen");
+    auto* lv = kind<QTreeWidget>(f, "lvZahlungen");
     lv->setCurrentItem(lv->topLevelItem(1));
     kind<QPushButton>(f, "cmdZahlungLoeschen")->click();
     QCOMPARE(lv->topLevelItemCount(), 2);
@@ -394,7 +397,7 @@ void tst_frmMitglieder::blaetternUndStatus()
     QCOMPARE(mitgliedLesen(1, 40011)->Austrittsdatum, QDate(2024, 1, 1));
 
     // Verlängerung: Dezember wird Dezember des Folgejahres.
-    auto *gueltig = kind<QComboBox>(f, "cmbGueltigBis");
+    auto* gueltig = kind<QComboBox>(f, "cmbGueltigBis");
     gueltig->setEditText(QStringLiteral("12/2024"));
     kind<QPushButton>(f, "cmdVerlaengern")->click();
     QCOMPARE(gueltig->currentText(), QStringLiteral("12/2025"));
@@ -467,8 +470,8 @@ void tst_frmMitglieder::befehleWirkenAufGezeigtesMitglied_data()
 {
     QTest::addColumn<QString>("befehlstext");
     QTest::addColumn<bool>("mitEnter");
-    for (const QString &b : { QStringLiteral("Bearbeiten"), QStringLiteral("Kündigung"), QStringLiteral("Stornieren"),
-                              QStringLiteral("Aktive") }) {
+    for (const QString& b : { QStringLiteral("Bearbeiten"), QStringLiteral("Kündigung"), QStringLiteral("Stornieren"),
+             QStringLiteral("Aktive") }) {
         QTest::newRow(qPrintable(b + QStringLiteral(" nach misslungener Suche"))) << b << true;
         QTest::newRow(qPrintable(b + QStringLiteral(" nach getippter Nummer"))) << b << false;
     }
@@ -489,7 +492,7 @@ void tst_frmMitglieder::befehleWirkenAufGezeigtesMitglied()
     frmMitglieder f;
     f.Aufruf(QStringLiteral("Bearbeiten"), 40020, 1, QString(), QString());
     QCOMPARE(f.gezeigtesMitglied(), 40020);
-    auto *nummer = kind<QLineEdit>(f, "txtMitgliederID");
+    auto* nummer = kind<QLineEdit>(f, "txtMitgliederID");
     if (mitEnter) {
         enter(nummer, QStringLiteral("40021"));
         QVERIFY(gemeldet(QStringLiteral("Datensatz wurde nicht gefunden!")));
@@ -533,7 +536,7 @@ void tst_frmMitglieder::neuesMitgliedErstSpeichern()
     QVERIFY(gemeldet(QStringLiteral("Das neue Mitglied ist noch nicht gespeichert.")));
     QVERIFY(zahlungszeilenLesen(1, 40030).isEmpty());
 
-    auto *notiz = kind<QPlainTextEdit>(f, "txtKorrespondenz");
+    auto* notiz = kind<QPlainTextEdit>(f, "txtKorrespondenz");
     notiz->setPlainText(QStringLiteral("Rückruf erbeten"));
     m_meldungen.clear();
     kind<QPushButton>(f, "cmdKorrespondenzHinzufuegen")->click();
@@ -618,15 +621,15 @@ void tst_frmMitglieder::unfertigeBefehleGesperrt()
     QVERIFY(!mitgliedAnlegen(vollstaendig(40060)).istFehler());
     frmMitglieder f;
     f.Aufruf(QStringLiteral("Bearbeiten"), 40060, 1, QString(), QString());
-    auto *funktion = kind<QComboBox>(f, "cmbFunktion");
-    for (const QString &text : { QStringLiteral("Berichtsauswahl anzeigen"), QStringLiteral("Dokumentenmanagement"),
-                                 QStringLiteral("Ausweis drucken") })
+    auto* funktion = kind<QComboBox>(f, "cmbFunktion");
+    for (const QString& text : { QStringLiteral("Berichtsauswahl anzeigen"), QStringLiteral("Dokumentenmanagement"),
+             QStringLiteral("Ausweis drucken") })
         QVERIFY2(eintragGesperrt(funktion, text), qPrintable(text));
     QVERIFY(!eintragGesperrt(funktion, QStringLiteral("Bearbeiten")));
     QVERIFY(!kind<QPushButton>(f, "cmdListensuche")->isEnabled());
     const auto aktionen = kind<QTreeWidget>(f, "lvBuchungen")->actions();
     QCOMPARE(aktionen.size(), 2);
-    for (const QAction *a : aktionen)
+    for (const QAction* a : aktionen)
         QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
 }
 
@@ -658,7 +661,7 @@ void tst_frmMitglieder::misslungeneNotizBehaeltText()
     frmMitglieder f;
     f.Aufruf(QStringLiteral("Bearbeiten"), 40080, 1, QString(), QString());
     kind<QTreeWidget>(f, "lvKorrespondenz")->setCurrentItem(nullptr);
-    auto *notiz = kind<QPlainTextEdit>(f, "txtKorrespondenz");
+    auto* notiz = kind<QPlainTextEdit>(f, "txtKorrespondenz");
     notiz->setPlainText(QStringLiteral("Wichtige Absprache"));
     m_meldungen.clear();
     kind<QPushButton>(f, "cmdKorrespondenzHinzufuegen")->click();
@@ -673,7 +676,8 @@ void tst_frmMitglieder::intervallUndBetragNumerisch()
     Testumgebung u;
     personalAnlegen(u);
     u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
-    u.sql(QStringLiteral("INSERT INTO Einzugsermaechtigung (EinzugsID, Einzugsbezeichnung, Intervall) VALUES (9, 'nie', 0)"));
+    u.sql(QStringLiteral(
+        "INSERT INTO Einzugsermaechtigung (EinzugsID, Einzugsbezeichnung, Intervall) VALUES (9, 'nie', 0)"));
     Mitglied m = vollstaendig(40090);
     m.EinzugsID = 9;
     QVERIFY(!mitgliedAnlegen(m).istFehler());
@@ -713,7 +717,7 @@ void tst_frmMitglieder::schliessenMitFokusImFeld()
         f.Aufruf(QStringLiteral("Bearbeiten"), 40100, 1, QString(), QString());
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        auto *name = kind<QLineEdit>(f, "txtName");
+        auto* name = kind<QLineEdit>(f, "txtName");
         name->setFocus();
         QTRY_VERIFY(name->hasFocus());
         QTest::keyClicks(name, QStringLiteral("x"));
@@ -836,7 +840,8 @@ void tst_frmMitglieder::filterwechselFragt_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<Antwort>("antwort");
-    for (const QString &filter : { QStringLiteral("cmbFirma"), QStringLiteral("cmbPersonal"), QStringLiteral("optFilter4") }) {
+    for (const QString& filter :
+        { QStringLiteral("cmbFirma"), QStringLiteral("cmbPersonal"), QStringLiteral("optFilter4") }) {
         QTest::newRow(qPrintable(filter + QStringLiteral(" Abbrechen"))) << filter << Antwort::Abbrechen;
         QTest::newRow(qPrintable(filter + QStringLiteral(" Nein"))) << filter << Antwort::Nein;
     }
@@ -851,9 +856,9 @@ void tst_frmMitglieder::filterwechselFragt()
     frmMitglieder f;
     blaetterfenster(u, f);
     const QVariantMap vorher = zeile(u, 40200);
-    auto *firma = kind<Auswahlliste>(f, "cmbFirma");
-    auto *personal = kind<Auswahlliste>(f, "cmbPersonal");
-    auto *status = kind<QRadioButton>(f, "optFilter4");
+    auto* firma = kind<Auswahlliste>(f, "cmbFirma");
+    auto* personal = kind<Auswahlliste>(f, "cmbPersonal");
+    auto* status = kind<QRadioButton>(f, "optFilter4");
     const int firmaVorher = firma->currentIndex();
     tippen(f, "txtName", QStringLiteral("Neuer Name"));
 

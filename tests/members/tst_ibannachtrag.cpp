@@ -19,7 +19,7 @@ void tst_ibannachtrag::ergaenztNurFehlendeIban()
                                              "IBAN, BIC, Bankname, NaechsteFaelligkeit, "
                                              "DatumAnlage, Anwender) VALUES (%1, %2, 'Test', %3, %4, %5, NULL, NULL, "
                                              "'2026-01-01', CURRENT_TIMESTAMP, 'Administrator')");
-    auto mitglied = [&](int firma, int id, const char *blz, const char *konto, const char *iban) {
+    auto mitglied = [&](int firma, int id, const char* blz, const char* konto, const char* iban) {
         umgebung.sql(einfuegen.arg(firma).arg(id).arg(QLatin1String(blz), QLatin1String(konto), QLatin1String(iban)));
     };
     mitglied(1, 1, "'37040044'", "'532013000'", "NULL");
@@ -37,7 +37,7 @@ void tst_ibannachtrag::ergaenztNurFehlendeIban()
     QVERIFY(!ibanNachtraegeSchreiben(nachtraege, &geaendert).istFehler());
     QCOMPARE(geaendert, 2);
 
-    auto feld = [&](int firma, int id, const char *spalte) {
+    auto feld = [&](int firma, int id, const char* spalte) {
         return umgebung
             .wert(QStringLiteral("SELECT %1 FROM Mitgliederstamm WHERE FirmenID = %2 AND MitgliederID = %3")
                       .arg(QLatin1String(spalte))
@@ -65,10 +65,10 @@ void tst_ibannachtrag::gescheitertesFestschreibenNenntUrsache()
                                 "'532013000', '2026-01-01', CURRENT_TIMESTAMP, 'Administrator')"));
     // Jede Änderung hinterlässt einen Verweis ins Leere, den erst das Festschreiben prüft.
     umgebung.sql(QStringLiteral("CREATE TABLE Ziel (ID INTEGER PRIMARY KEY)"));
-    umgebung.sql(QStringLiteral(
-        "CREATE TABLE Spur (ZielID INTEGER REFERENCES Ziel (ID) DEFERRABLE INITIALLY DEFERRED)"));
-    umgebung.sql(QStringLiteral(
-        "CREATE TRIGGER spur AFTER UPDATE ON Mitgliederstamm BEGIN INSERT INTO Spur VALUES (99); END"));
+    umgebung.sql(
+        QStringLiteral("CREATE TABLE Spur (ZielID INTEGER REFERENCES Ziel (ID) DEFERRABLE INITIALLY DEFERRED)"));
+    umgebung.sql(
+        QStringLiteral("CREATE TRIGGER spur AFTER UPDATE ON Mitgliederstamm BEGIN INSERT INTO Spur VALUES (99); END"));
 
     DbFehler fehler;
     const QList<IbanNachtrag> nachtraege = ibanNachtraegeErmitteln(&fehler);

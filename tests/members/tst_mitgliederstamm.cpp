@@ -1,7 +1,7 @@
 #include "MitgliedPflichtfelder.h"
-#include "Mitgliedregeln.h"
 #include "Mitgliederliste.h"
 #include "Mitgliederstamm.h"
+#include "Mitgliedregeln.h"
 #include "Testumgebung.h"
 
 #include "GespeicherteAbfrage.h"
@@ -37,11 +37,9 @@ Mitglied neuesMitglied(qint64 nummer, qint64 firma = 1)
     return m;
 }
 
-
 } // namespace
 
-class tst_Mitgliederstamm : public QObject
-{
+class tst_Mitgliederstamm : public QObject {
     Q_OBJECT
 
 private slots:
@@ -75,18 +73,21 @@ void tst_Mitgliederstamm::anlegenSchreibtVorgabenUndLeereWerte()
     QVERIFY(!mitgliedAnlegen(m).istFehler());
 
     QCOMPARE(u.wert(QStringLiteral("SELECT SepaZweck FROM Mitgliederstamm WHERE MitgliederID = 40000")).toString(),
-             QStringLiteral("Mitglieder-Nr 40000"));
+        QStringLiteral("Mitglieder-Nr 40000"));
     QCOMPARE(u.wert(QStringLiteral("SELECT MandatsID FROM Mitgliederstamm WHERE MitgliederID = 40000")).toString(),
-             QStringLiteral("00002"));
+        QStringLiteral("00002"));
     QCOMPARE(u.wert(QStringLiteral("SELECT SepaType FROM Mitgliederstamm WHERE MitgliederID = 40000")).toString(),
-             QStringLiteral("FRST"));
+        QStringLiteral("FRST"));
     QCOMPARE(u.wert(QStringLiteral("SELECT blz FROM Mitgliederstamm WHERE MitgliederID = 40000")).toString(),
-             QStringLiteral("37040044"));
-    QCOMPARE(u.wert(QStringLiteral("SELECT Verarbeitungsstatus FROM Mitgliederstamm WHERE MitgliederID = 40000")).toInt(), 10);
-    QCOMPARE(u.wert(QStringLiteral("SELECT NaechsteFaelligkeit FROM Mitgliederstamm WHERE MitgliederID = 40000")).toDate(),
-             QDate(2024, 2, 1));
+        QStringLiteral("37040044"));
+    QCOMPARE(
+        u.wert(QStringLiteral("SELECT Verarbeitungsstatus FROM Mitgliederstamm WHERE MitgliederID = 40000")).toInt(),
+        10);
+    QCOMPARE(
+        u.wert(QStringLiteral("SELECT NaechsteFaelligkeit FROM Mitgliederstamm WHERE MitgliederID = 40000")).toDate(),
+        QDate(2024, 2, 1));
     QCOMPARE(u.wert(QStringLiteral("SELECT Anwender FROM Mitgliederstamm WHERE MitgliederID = 40000")).toString(),
-             QStringLiteral("Administrator"));
+        QStringLiteral("Administrator"));
     // Leer ist NULL bei Datum, Anzahl und Auswahlspalten, leerer Text bei Text.
     QVERIFY(u.wert(QStringLiteral("SELECT Geburtsdatum FROM Mitgliederstamm WHERE MitgliederID = 40000")).isNull());
     QVERIFY(u.wert(QStringLiteral("SELECT AusgestelltAm FROM Mitgliederstamm WHERE MitgliederID = 40000")).isNull());
@@ -94,7 +95,9 @@ void tst_Mitgliederstamm::anlegenSchreibtVorgabenUndLeereWerte()
     QVERIFY(u.wert(QStringLiteral("SELECT AnzahlKinder FROM Mitgliederstamm WHERE MitgliederID = 40000")).isNull());
     QVERIFY(u.wert(QStringLiteral("SELECT BerufID FROM Mitgliederstamm WHERE MitgliederID = 40000")).isNull());
     QVERIFY(u.wert(QStringLiteral("SELECT KategorieID FROM Mitgliederstamm WHERE MitgliederID = 40000")).isNull());
-    QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm WHERE MitgliederID = 40000 AND Telefon = ''")).toInt(), 1);
+    QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm WHERE MitgliederID = 40000 AND Telefon = ''"))
+                 .toInt(),
+        1);
     // Der Beitrag wird auf drei Stellen gerundet, die Gebühr ohne Kennzeichen ist 0.
     const auto gelesen = mitgliedLesen(1, 40000);
     QVERIFY(gelesen);
@@ -267,10 +270,13 @@ void tst_Mitgliederstamm::regelDesEinzugslaufs()
 void tst_Mitgliederstamm::bankverbindungUeberMandantenHinweg()
 {
     Testumgebung u;
-    QVERIFY(!bankverbindungVergeben(QStringLiteral("37040044 "), QStringLiteral("Muster Max"), QStringLiteral("1234567890")));
+    QVERIFY(!bankverbindungVergeben(
+        QStringLiteral("37040044 "), QStringLiteral("Muster Max"), QStringLiteral("1234567890")));
     QVERIFY(!mitgliedAnlegen(neuesMitglied(40000, 1)).istFehler());
-    QVERIFY(bankverbindungVergeben(QStringLiteral("37040044 "), QStringLiteral("Muster Max"), QStringLiteral("1234567890")));
-    QVERIFY(!bankverbindungVergeben(QStringLiteral("37040044"), QStringLiteral("Muster Moritz"), QStringLiteral("1234567890")));
+    QVERIFY(bankverbindungVergeben(
+        QStringLiteral("37040044 "), QStringLiteral("Muster Max"), QStringLiteral("1234567890")));
+    QVERIFY(!bankverbindungVergeben(
+        QStringLiteral("37040044"), QStringLiteral("Muster Moritz"), QStringLiteral("1234567890")));
     // Ein Wert mit Anführungszeichen ist nur ein Wert.
     QVERIFY(!bankverbindungVergeben(QStringLiteral("37040044"), QStringLiteral("x' OR '1'='1"), QStringLiteral("1")));
 }
@@ -280,7 +286,8 @@ void tst_Mitgliederstamm::ausweis_data()
     QTest::addColumn<QString>("vorher");
     QTest::addColumn<QString>("nachher");
     const QDate heute = QDate::currentDate();
-    QTest::newRow("leer") << QString() << QStringLiteral("%1/%2").arg(heute.month(), 2, 10, QLatin1Char('0')).arg(heute.year() + 1);
+    QTest::newRow("leer") << QString()
+                          << QStringLiteral("%1/%2").arg(heute.month(), 2, 10, QLatin1Char('0')).arg(heute.year() + 1);
     QTest::newRow("Dezember") << QStringLiteral("12/2024") << QStringLiteral("12/2025");
     QTest::newRow("Januar") << QStringLiteral("01/2024") << QStringLiteral("01/2025");
 }
@@ -397,9 +404,10 @@ void tst_Mitgliederstamm::listeMitSternUndStatus()
 
 void tst_Mitgliederstamm::schnellsuche()
 {
-    const QList<Mitgliederzeile> liste { { 1, 5, QStringLiteral("Meier"), QStringLiteral("Anna"), QStringLiteral("Ring 1") },
-                                         { 1, 7, QStringLiteral("Obermeier"), QStringLiteral("Bert"), QStringLiteral("Weg 2") },
-                                         { 2, 9, QStringLiteral("Schulz"), QString(), QStringLiteral("Ring 3") } };
+    const QList<Mitgliederzeile> liste { { 1, 5, QStringLiteral("Meier"), QStringLiteral("Anna"),
+                                             QStringLiteral("Ring 1") },
+        { 1, 7, QStringLiteral("Obermeier"), QStringLiteral("Bert"), QStringLiteral("Weg 2") },
+        { 2, 9, QStringLiteral("Schulz"), QString(), QStringLiteral("Ring 3") } };
     QCOMPARE(mitgliedSuchenName(liste, QStringLiteral("meier"), QString()), 0);
     QCOMPARE(mitgliedSuchenName(liste, QStringLiteral("meier"), QStringLiteral("bert")), 1);
     QCOMPARE(mitgliedSuchenName(liste, QStringLiteral("Müller"), QString()), -1);

@@ -5,17 +5,14 @@
 
 #include <functional>
 
-using Aenderung = std::function<void(Mitglied &)>;
+using Aenderung = std::function<void(Mitglied&)>;
 Q_DECLARE_METATYPE(Aenderung)
 Q_DECLARE_METATYPE(Feldableitung::Quellen)
 Q_DECLARE_METATYPE(Feldableitung::Ziele)
 
 namespace {
 
-Geld betrag(const char *text)
-{
-    return *Geld::ausText(QLatin1String(text));
-}
+Geld betrag(const char* text) { return *Geld::ausText(QLatin1String(text)); }
 
 /// Ein gespeichertes Mitglied mit Werten, die den Regeln nicht folgen (Altbestand).
 Mitglied altbestand()
@@ -45,8 +42,7 @@ const QDate Heute(2024, 12, 20);
 
 } // namespace
 
-class tst_Mitgliedregeln : public QObject
-{
+class tst_Mitgliedregeln : public QObject {
     Q_OBJECT
 
 private slots:
@@ -115,7 +111,7 @@ void tst_Mitgliedregeln::unveraendertBleibtGenau()
 {
     const Mitglied vorher = altbestand();
     const Mitglied ergebnis = speicherform(vorher, &vorher, Heute);
-    for (const Mitgliedspalte &s : mitgliedspalten())
+    for (const Mitgliedspalte& s : mitgliedspalten())
         QVERIFY2(gleicherWert(s, ergebnis, vorher), s.name);
 }
 
@@ -124,28 +120,30 @@ void tst_Mitgliedregeln::regelnFuerGeaendertes_data()
     QTest::addColumn<bool>("anlegen");
     QTest::addColumn<Aenderung>("aenderung");
     QTest::addColumn<Aenderung>("erwartet");
-    const auto nichts = Aenderung([](Mitglied &) { });
-    QTest::newRow("neuer Beitrag auf drei Stellen") << false << Aenderung([](Mitglied &m) { m.Mitgliedsbetrag = betrag("7,0005"); })
-                                                     << Aenderung([](Mitglied &m) { m.Mitgliedsbetrag = betrag("7,001"); });
-    QTest::newRow("Mandat geleert") << false << Aenderung([](Mitglied &m) { m.MandatsID = QStringLiteral(" "); })
-                                    << Aenderung([](Mitglied &m) { m.MandatsID = QStringLiteral("00002"); });
-    QTest::newRow("Sequenztyp geleert") << false << Aenderung([](Mitglied &m) { m.SepaType.clear(); })
-                                        << Aenderung([](Mitglied &m) { m.SepaType = QStringLiteral("FRST"); });
-    QTest::newRow("Zweck getippt") << false << Aenderung([](Mitglied &m) { m.SepaZweck = QStringLiteral("a\r\nb"); })
-                                   << Aenderung([](Mitglied &m) { m.SepaZweck = QStringLiteral("a b"); });
+    const auto nichts = Aenderung([](Mitglied&) {});
+    QTest::newRow("neuer Beitrag auf drei Stellen")
+        << false << Aenderung([](Mitglied& m) { m.Mitgliedsbetrag = betrag("7,0005"); })
+        << Aenderung([](Mitglied& m) { m.Mitgliedsbetrag = betrag("7,001"); });
+    QTest::newRow("Mandat geleert") << false << Aenderung([](Mitglied& m) { m.MandatsID = QStringLiteral(" "); })
+                                    << Aenderung([](Mitglied& m) { m.MandatsID = QStringLiteral("00002"); });
+    QTest::newRow("Sequenztyp geleert") << false << Aenderung([](Mitglied& m) { m.SepaType.clear(); })
+                                        << Aenderung([](Mitglied& m) { m.SepaType = QStringLiteral("FRST"); });
+    QTest::newRow("Zweck getippt") << false << Aenderung([](Mitglied& m) { m.SepaZweck = QStringLiteral("a\r\nb"); })
+                                   << Aenderung([](Mitglied& m) { m.SepaZweck = QStringLiteral("a b"); });
     QTest::newRow("Gebühr ohne Kennzeichen getippt")
-        << false << Aenderung([](Mitglied &m) { m.Bearbeitungsbetrag = betrag("5"); })
-        << Aenderung([](Mitglied &m) { m.Bearbeitungsbetrag = Geld(); });
-    QTest::newRow("Bankeinzug gesetzt") << false << Aenderung([](Mitglied &m) { m.BankeinzugJN = true; })
-                                        << nichts;
-    QTest::newRow("Abbuchung ohne Bankeinzug") << false
-                                               << Aenderung([](Mitglied &m) { m.AbbuchungJN = false; m.BankeinzugJN = false; })
-                                               << nichts;
-    QTest::newRow("Sperre aufgehoben") << false << Aenderung([](Mitglied &m) { m.SperreJN = false; })
-                                       << Aenderung([](Mitglied &m) { m.DatumSperre = QDate(); });
-    QTest::newRow("Bankleitzahl getippt") << false << Aenderung([](Mitglied &m) { m.blz = QStringLiteral("37040044 "); })
-                                          << Aenderung([](Mitglied &m) { m.blz = QStringLiteral("37040044"); });
-    QTest::newRow("Anlegen: alle Regeln") << true << nichts << Aenderung([](Mitglied &m) {
+        << false << Aenderung([](Mitglied& m) { m.Bearbeitungsbetrag = betrag("5"); })
+        << Aenderung([](Mitglied& m) { m.Bearbeitungsbetrag = Geld(); });
+    QTest::newRow("Bankeinzug gesetzt") << false << Aenderung([](Mitglied& m) { m.BankeinzugJN = true; }) << nichts;
+    QTest::newRow("Abbuchung ohne Bankeinzug") << false << Aenderung([](Mitglied& m) {
+        m.AbbuchungJN = false;
+        m.BankeinzugJN = false;
+    }) << nichts;
+    QTest::newRow("Sperre aufgehoben") << false << Aenderung([](Mitglied& m) { m.SperreJN = false; })
+                                       << Aenderung([](Mitglied& m) { m.DatumSperre = QDate(); });
+    QTest::newRow("Bankleitzahl getippt")
+        << false << Aenderung([](Mitglied& m) { m.blz = QStringLiteral("37040044 "); })
+        << Aenderung([](Mitglied& m) { m.blz = QStringLiteral("37040044"); });
+    QTest::newRow("Anlegen: alle Regeln") << true << nichts << Aenderung([](Mitglied& m) {
         m.Mitgliedsbetrag = betrag("12,346");
         m.Bearbeitungsbetrag = Geld();
         m.AbbuchungJN = false;
@@ -170,7 +168,7 @@ void tst_Mitgliedregeln::regelnFuerGeaendertes()
     Mitglied soll = neu;
     erwartet(soll);
     const Mitglied ergebnis = speicherform(neu, anlegen ? nullptr : &vorher, Heute);
-    for (const Mitgliedspalte &s : mitgliedspalten())
+    for (const Mitgliedspalte& s : mitgliedspalten())
         QVERIFY2(gleicherWert(s, ergebnis, soll), s.name);
 }
 
@@ -206,9 +204,9 @@ void tst_Mitgliedregeln::ableitung_data()
     QTest::addColumn<Z>("erwartet");
 
     const Q muster { QStringLiteral("50002"), QStringLiteral("Herr"), QStringLiteral("Muster"), QStringLiteral("Max"),
-                     QDate(2024, 2, 1), QDate(2024, 3, 1) };
+        QDate(2024, 2, 1), QDate(2024, 3, 1) };
     const Z eigene { QStringLiteral("Beitrag Verein"), QStringLiteral("MANDAT-50002"), QStringLiteral("Lieber Max"),
-                     QStringLiteral("Erika Muster"), QStringLiteral("15.01.2024"), QStringLiteral("06/2025") };
+        QStringLiteral("Erika Muster"), QStringLiteral("15.01.2024"), QStringLiteral("06/2025") };
     QTest::newRow("Enter ohne Änderung") << muster << eigene << muster << eigene;
     Q nummer = muster;
     nummer.MitgliederNr = QStringLiteral("12345");
@@ -222,17 +220,16 @@ void tst_Mitgliedregeln::ableitung_data()
     meier.Name = QStringLiteral("Meier");
     QTest::newRow("eigene Werte bleiben beim Tippen") << muster << eigene << meier << eigene;
     const Z abgeleitet { QStringLiteral("Ihr Beitrag bis 01.03.2024"), QStringLiteral("50002"),
-                         QStringLiteral("Sehr geehrter Herr Muster"), QStringLiteral("Muster Max"),
-                         QStringLiteral("01.02.2024"), QStringLiteral("02/2025") };
+        QStringLiteral("Sehr geehrter Herr Muster"), QStringLiteral("Muster Max"), QStringLiteral("01.02.2024"),
+        QStringLiteral("02/2025") };
     Z meierZiele = abgeleitet;
     meierZiele.PAnrede = QStringLiteral("Sehr geehrter Herr Meier");
     meierZiele.Kontoinhaber = QStringLiteral("Meier Max");
     QTest::newRow("abgeleitete Werte folgen dem Tippen") << muster << abgeleitet << meier << meierZiele;
-    QTest::newRow("leere Felder füllt das Tippen") << muster << leer << meier
-                                                   << Z { eigene.SepaZweck, eigene.MandatsID,
-                                                          QStringLiteral("Sehr geehrter Herr Meier"),
-                                                          QStringLiteral("Meier Max"), eigene.AusweisErstelltAm,
-                                                          eigene.GueltigBis };
+    QTest::newRow("leere Felder füllt das Tippen")
+        << muster << leer << meier
+        << Z { eigene.SepaZweck, eigene.MandatsID, QStringLiteral("Sehr geehrter Herr Meier"),
+               QStringLiteral("Meier Max"), eigene.AusweisErstelltAm, eigene.GueltigBis };
     Q firma = meier;
     firma.Anrede = QStringLiteral("Firma");
     Z firmaZiele = meierZiele;
@@ -273,7 +270,7 @@ void tst_Mitgliedregeln::ableitungFolgtNeuemMitglied()
     const Mitglied v = neuesMitglied(Heute);
     Feldableitung::Quellen q { QString(), QString(), QString(), QString(), v.GueltigAb, v.NaechsteFaelligkeit };
     Feldableitung::Ziele z { QStringLiteral("Mitglieder-Nr 40000"), QString(), QString(), QString(),
-                             QStringLiteral("20.12.2024"), v.AusweisGueltigBis };
+        QStringLiteral("20.12.2024"), v.AusweisGueltigBis };
     Feldableitung a;
     a.neuesMitgliedVorbelegt(q, z);
 

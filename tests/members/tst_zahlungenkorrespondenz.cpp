@@ -7,7 +7,7 @@
 
 namespace {
 
-Zahlungszeile zeile(qint64 firma, qint64 mitglied, const QString &zweck)
+Zahlungszeile zeile(qint64 firma, qint64 mitglied, const QString& zweck)
 {
     Zahlungszeile z;
     z.FirmenID = firma;
@@ -24,7 +24,7 @@ Zahlungszeile zeile(qint64 firma, qint64 mitglied, const QString &zweck)
 QStringList zwecke(qint64 firma, qint64 mitglied)
 {
     QStringList ergebnis;
-    for (const Zahlungszeile &z : zahlungszeilenLesen(firma, mitglied))
+    for (const Zahlungszeile& z : zahlungszeilenLesen(firma, mitglied))
         ergebnis.append(QStringLiteral("%1:%2").arg(z.Pos).arg(z.Verwendungszweck));
     return ergebnis;
 }
@@ -32,15 +32,14 @@ QStringList zwecke(qint64 firma, qint64 mitglied)
 QStringList notizen(qint64 firma, qint64 mitglied)
 {
     QStringList ergebnis;
-    for (const Notiz &n : notizenLesen(firma, mitglied))
+    for (const Notiz& n : notizenLesen(firma, mitglied))
         ergebnis.append(QStringLiteral("%1:%2").arg(n.Pos).arg(n.Beschreibung));
     return ergebnis;
 }
 
 } // namespace
 
-class tst_ZahlungenKorrespondenz : public QObject
-{
+class tst_ZahlungenKorrespondenz : public QObject {
     Q_OBJECT
 
 private slots:
@@ -92,7 +91,8 @@ void tst_ZahlungenKorrespondenz::zahlungszeileOhneInhaberUndOhneDatum()
     QCOMPARE(zeilen.first().Kontoinhaber, QStringLiteral("40000"));
     QCOMPARE(zeilen.first().Einzugsbezeichnung, QStringLiteral("monatlich"));
     QCOMPARE(zeilen.first().Beitrag, *Geld::ausText(QStringLiteral("12,50")));
-    QCOMPARE(u.wert(QStringLiteral("SELECT Anwender FROM MitgliederZahlungslauf")).toString(), QStringLiteral("Administrator"));
+    QCOMPARE(u.wert(QStringLiteral("SELECT Anwender FROM MitgliederZahlungslauf")).toString(),
+        QStringLiteral("Administrator"));
 
     Zahlungszeile ohneDatum = zeile(1, 40000, QStringLiteral("b"));
     ohneDatum.NaechsteFaelligkeit = QDate();
@@ -136,13 +136,16 @@ void tst_ZahlungenKorrespondenz::verwendungszweckFuerSepa()
 void tst_ZahlungenKorrespondenz::lastschriften()
 {
     Testumgebung u;
-    u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, FirmenID, MitgliederID, Betrag, AusfuehrungDatum, "
-                         "RueckbuchungJN, RueckbuchungsBetrag, ProvAktuell, TeamProvAktuell) "
-                         "VALUES (5, 0, 1, 40000, '12.5', '2024-03-01', 1, '15.5', 0, 2)"));
-    u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, FirmenID, MitgliederID, Betrag, AusfuehrungDatum) "
-                         "VALUES (6, 0, 1, 40000, '12.5', '2024-04-01')"));
-    u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, FirmenID, MitgliederID, Betrag, AusfuehrungDatum) "
-                         "VALUES (7, 0, 2, 40000, '99', '2024-04-01')"));
+    u.sql(
+        QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, FirmenID, MitgliederID, Betrag, AusfuehrungDatum, "
+                       "RueckbuchungJN, RueckbuchungsBetrag, ProvAktuell, TeamProvAktuell) "
+                       "VALUES (5, 0, 1, 40000, '12.5', '2024-03-01', 1, '15.5', 0, 2)"));
+    u.sql(
+        QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, FirmenID, MitgliederID, Betrag, AusfuehrungDatum) "
+                       "VALUES (6, 0, 1, 40000, '12.5', '2024-04-01')"));
+    u.sql(
+        QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, FirmenID, MitgliederID, Betrag, AusfuehrungDatum) "
+                       "VALUES (7, 0, 2, 40000, '99', '2024-04-01')"));
     DbFehler f;
     const auto liste = lastschriftenLesen(1, 1, 40000, &f);
     QVERIFY2(!f.istFehler(), qPrintable(f.text));
@@ -182,7 +185,7 @@ void tst_ZahlungenKorrespondenz::notizErledigenZweimal()
     QVERIFY(!notizErledigen(5, 1).istFehler());
     QVERIFY(!notizenLesen(1, 5).first().ErledigtJN);
     QVERIFY(u.wert(QStringLiteral("SELECT DatumAenderung FROM MitgliederKorrespondenz")).toDateTime().date()
-            == QDate::currentDate());
+        == QDate::currentDate());
     QCOMPARE(notizErledigen(5, 9).nummer, Jet::KeinAktuellerDatensatz);
 }
 

@@ -1,6 +1,6 @@
 #include "BLZImport.h"
-#include "Fortschrittsbalken.h"
 #include "Einstellungen.h"
+#include "Fortschrittsbalken.h"
 #include "Gebietsschema.h"
 #include "Meldungsbox.h"
 #include "Sitzung.h"
@@ -35,8 +35,8 @@ const QByteArray Kopf = "BLZ;Merkmal;Name;PLZ;Ort;Kurzbezeichnung;PAN;BIC;Pruefz
                         "Aenderungskennzeichen;Loeschung;NachfolgeBLZ\r\n";
 
 /// Ein Satz der Bundesbank-Datei mit festen Feldbreiten, wie die Bundesbank ihn schreibt (ISO-8859-1).
-QByteArray bundesbankSatz(const QString &blz, const QString &merkmal, const QString &name, const QString &plz,
-    const QString &ort, const QString &bic)
+QByteArray bundesbankSatz(const QString& blz, const QString& merkmal, const QString& name, const QString& plz,
+    const QString& ort, const QString& bic)
 {
     const QString satz = blz.leftJustified(8) + merkmal + name.leftJustified(58) + plz.leftJustified(5)
         + ort.leftJustified(35) + name.left(27).leftJustified(27) + QStringLiteral("12345") + bic.leftJustified(11)
@@ -45,7 +45,7 @@ QByteArray bundesbankSatz(const QString &blz, const QString &merkmal, const QStr
     return satz.toLatin1() + "\r\n";
 }
 
-QString dateiAnlegen(const QTemporaryDir &ordner, const QByteArray &inhalt)
+QString dateiAnlegen(const QTemporaryDir& ordner, const QByteArray& inhalt)
 {
     const QString pfad = ordner.filePath(QStringLiteral("BLZ.csv"));
     QFile f(pfad);
@@ -54,7 +54,7 @@ QString dateiAnlegen(const QTemporaryDir &ordner, const QByteArray &inhalt)
     return pfad;
 }
 
-int anzahl(const Testumgebung &umgebung) { return umgebung.wert(QStringLiteral("SELECT count(*) FROM BLZ")).toInt(); }
+int anzahl(const Testumgebung& umgebung) { return umgebung.wert(QStringLiteral("SELECT count(*) FROM BLZ")).toInt(); }
 
 } // namespace
 
@@ -170,14 +170,14 @@ void tst_BLZImport::fensterLaedtUndInstalliert()
         ordner, Kopf + "10000000;1;Bundesbank;10591;Berlin;BBk Berlin;20100;MARKDEF1100;09;011380;U;0;00000000\r\n");
     Einstellungen::schreiben(QStringLiteral("BLZUpdateAdresse"), QUrl::fromLocalFile(datei).toString());
     QList<MeldungsInhalt> meldungen;
-    meldungenAbfangen([&](const MeldungsInhalt &m) {
+    meldungenAbfangen([&](const MeldungsInhalt& m) {
         meldungen.append(m);
         return Antwort::Ja;
     });
 
     QPointer<frmUpdate> fenster = new frmUpdate;
     fenster->show();
-    fenster->findChild<QPushButton *>(QStringLiteral("cmdDownload"))->click();
+    fenster->findChild<QPushButton*>(QStringLiteral("cmdDownload"))->click();
     QTRY_VERIFY(meldungen.size() >= 2);
     meldungenAbfangen({});
     QCOMPARE(meldungen.at(0).text, QStringLiteral("Aktuelle Bankleitzahlen herunterladen?"));
@@ -197,13 +197,13 @@ void tst_BLZImport::fensterMeldetFehlgeschlagenenDownload()
     Einstellungen::schreiben(QStringLiteral("BLZUpdateAdresse"),
         QUrl::fromLocalFile(ordner.filePath(QStringLiteral("fehlt.csv"))).toString());
     QList<MeldungsInhalt> meldungen;
-    meldungenAbfangen([&](const MeldungsInhalt &m) {
+    meldungenAbfangen([&](const MeldungsInhalt& m) {
         meldungen.append(m);
         return Antwort::Ja;
     });
     frmUpdate fenster;
     fenster.show();
-    auto *download = fenster.findChild<QPushButton *>(QStringLiteral("cmdDownload"));
+    auto* download = fenster.findChild<QPushButton*>(QStringLiteral("cmdDownload"));
     download->click();
     QTRY_VERIFY(meldungen.size() >= 2);
     meldungenAbfangen({});

@@ -24,7 +24,7 @@ namespace {
 
 const QString Pruefverbindung = QStringLiteral("tst_pruefung");
 
-int blzAnzahl(const QString &datenbank)
+int blzAnzahl(const QString& datenbank)
 {
     int anzahl = -1;
     if (!sqliteOeffnen(datenbank, Pruefverbindung).istFehler()) {

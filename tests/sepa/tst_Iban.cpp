@@ -33,7 +33,7 @@ private slots:
 namespace {
 
 /// Der Rest über 128-Bit-Ganzzahlen: unabhängige Gegenrechnung für bis zu 38 Stellen.
-qint64 rest128(const QString &ziffern, qint64 teiler)
+qint64 rest128(const QString& ziffern, qint64 teiler)
 {
     unsigned __int128 zahl = 0;
     for (QChar c : ziffern)
@@ -222,7 +222,7 @@ void tst_Iban::blzListeAusDemVerzeichnis()
     // Das mitgelieferte Verzeichnis: alle Filialen der Bundesbank-Datei, also weit mehr als 10 000 Zeilen.
     QVERIFY2(liste.size() > 10000, qPrintable(QString::number(liste.size())));
     const auto commerzbank = std::find_if(liste.begin(), liste.end(),
-        [](const BLZEintrag &e) { return e.ID == QStringLiteral("37040044 ") && e.Ort == QStringLiteral("Köln"); });
+        [](const BLZEintrag& e) { return e.ID == QStringLiteral("37040044 ") && e.Ort == QStringLiteral("Köln"); });
     QVERIFY(commerzbank != liste.end());
     QCOMPARE(commerzbank->Bezeichnung, QStringLiteral("Commerzbank"));
     QCOMPARE(commerzbank->BIC, QStringLiteral("COBADEFFXXX"));

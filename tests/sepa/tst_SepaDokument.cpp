@@ -41,7 +41,7 @@ private:
 
 namespace {
 
-SepaKopfdaten kopf(const QString &version)
+SepaKopfdaten kopf(const QString& version)
 {
     SepaKopfdaten k;
     k.painVersion = version;
@@ -60,7 +60,7 @@ SepaKopfdaten kopf(const QString &version)
     return k;
 }
 
-SepaTransaktion zahlung(int nr, const QString &betrag, const QString &name = QStringLiteral("Erika Mustermann"))
+SepaTransaktion zahlung(int nr, const QString& betrag, const QString& name = QStringLiteral("Erika Mustermann"))
 {
     SepaTransaktion t;
     t.EndToEndId = QStringLiteral("%1").arg(nr, 4, 10, QLatin1Char('0'));
@@ -74,19 +74,19 @@ SepaTransaktion zahlung(int nr, const QString &betrag, const QString &name = QSt
     return t;
 }
 
-SepaArt artVon(const QString &version)
+SepaArt artVon(const QString& version)
 {
     return version.startsWith(QLatin1String("pain.008")) ? SepaArt::Lastschrift : SepaArt::Ueberweisung;
 }
 
-QByteArray lesen(const QString &pfad)
+QByteArray lesen(const QString& pfad)
 {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 /// Die Texte aller Elemente eines Namens, so wie ein XML-Leser sie sieht (Maskierung aufgelöst).
-QStringList elementTexte(const QByteArray &xml, const QString &name)
+QStringList elementTexte(const QByteArray& xml, const QString& name)
 {
     QStringList texte;
     QXmlStreamReader leser(xml);
@@ -166,14 +166,14 @@ void tst_SepaDokument::jedeVersionGueltig_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<SepaVariante>("variante");
     QTest::addColumn<bool>("ohneBic");
-    const QList<std::pair<const char *, SepaVariante>> varianten = {
+    const QList<std::pair<const char*, SepaVariante>> varianten = {
         { "Einzugslauf", SepaVariante::Einzugslauf },
         { "Neuerstellung", SepaVariante::Neuerstellung },
         { "manueller Lauf", SepaVariante::ManuellerLauf },
     };
     for (SepaArt art : { SepaArt::Lastschrift, SepaArt::Ueberweisung }) {
-        for (const QString &version : PainListeFuellen(art)) {
-            for (const auto &[name, variante] : varianten) {
+        for (const QString& version : PainListeFuellen(art)) {
+            for (const auto& [name, variante] : varianten) {
                 QTest::addRow("%s %s", qPrintable(version), name) << version << variante << false;
                 // Die Versionen .002 verlangen noch eine BIC; alle anderen kennen IBAN-only.
                 if (!version.contains(QLatin1String(".002.")))
@@ -196,7 +196,7 @@ void tst_SepaDokument::jedeVersionGueltig()
     zahlungen[0].Verwendungszweck = QStringLiteral("Beitrag <2026> & mehr");
     if (ohneBic) {
         k.BIC.clear();
-        for (SepaTransaktion &t : zahlungen)
+        for (SepaTransaktion& t : zahlungen)
             t.BIC.clear();
     }
     QTemporaryDir ordner;
@@ -238,7 +238,7 @@ void tst_SepaDokument::kontrollsummeExakt()
     for (int i = 1; i <= 10000; ++i)
         zahlungen.append(zahlung(i, QStringLiteral("0,10")));
     QTemporaryDir ordner;
-    for (const QString &version : { QStringLiteral("pain.008.001.08"), QStringLiteral("pain.001.001.09") }) {
+    for (const QString& version : { QStringLiteral("pain.008.001.08"), QStringLiteral("pain.001.001.09") }) {
         const SepaSchreibergebnis ergebnis
             = SepaDateiSchreiben(artVon(version), SepaVariante::Neuerstellung, kopf(version), zahlungen, ordner.path());
         QVERIFY2(ergebnis.geschrieben(), qPrintable(ergebnis.fehler));
@@ -258,7 +258,7 @@ void tst_SepaDokument::kontrollsummeExakt()
 void tst_SepaDokument::ueberweisungOhneLastschriftangaben_data()
 {
     QTest::addColumn<QString>("version");
-    for (const QString &version : PainListeFuellen(SepaArt::Ueberweisung))
+    for (const QString& version : PainListeFuellen(SepaArt::Ueberweisung))
         QTest::newRow(qPrintable(version)) << version;
 }
 

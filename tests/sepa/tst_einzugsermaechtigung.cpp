@@ -34,10 +34,7 @@ class tst_einzugsermaechtigung : public QObject {
     void ausfuehren(Stammdateneditor& w, Funktion f) { QVERIFY(funktionAusfuehren(w, f, &m_meldungen)); }
 
 private slots:
-    void init()
-    {
-        m_meldungen.einschalten(Antwort::Ja);
-    }
+    void init() { m_meldungen.einschalten(Antwort::Ja); }
     void cleanup() { Meldungsfaenger::ausschalten(); }
 
     void intervallNurZiffern_data()

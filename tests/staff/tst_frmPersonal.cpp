@@ -71,10 +71,7 @@ class tst_frmPersonal : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_meldungen.einschalten(Antwort::Ja);
-    }
+    void init() { m_meldungen.einschalten(Antwort::Ja); }
     void cleanup() { Meldungsfaenger::ausschalten(); }
 
     void zweiPersonenNacheinander()
@@ -119,7 +116,8 @@ private slots:
         QVERIFY2(fokus == plz || fokus == plz->lineEdit(), fokus ? qPrintable(fokus->objectName()) : "kein Fokus");
 
         // Das verweigerte Einfügen hat keine Nummer verbraucht: die Person erhält die 42.
-        QCOMPARE(u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'PersonalstammExtern'")).toInt(),
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'PersonalstammExtern'")).toInt(),
             41);
         plz->setCurrentText(QStringLiteral("50667"));
         m_meldungen.gezeigt.clear();
@@ -174,8 +172,8 @@ private slots:
         QTest::addColumn<QString>("eingabe");
         QTest::addColumn<bool>("gewechselt");
         QTest::addColumn<QString>("gespeichert");
-        for (const QString& aktion : { QStringLiteral("blättern"), QStringLiteral("hinzufügen"),
-                 QStringLiteral("schließen") }) {
+        for (const QString& aktion :
+            { QStringLiteral("blättern"), QStringLiteral("hinzufügen"), QStringLiteral("schließen") }) {
             const QByteArray a = aktion.toUtf8();
             QTest::addRow("%s, abbrechen bleibt", a.constData())
                 << aktion << Antwort::Abbrechen << "Neu" << false << "Erste";

@@ -66,7 +66,8 @@ private slots:
         QVERIFY(!personAnlegen(person(0, QStringLiteral("00000")), &f));
         QCOMPARE(f.nummer, Jet::VerwandteDatensaetze);
         // Das verweigerte Einfügen verbraucht keine Nummer.
-        QCOMPARE(u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'PersonalstammExtern'")).toInt(),
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'PersonalstammExtern'")).toInt(),
             0);
         QCOMPARE(personAnlegen(person(0, QStringLiteral("50667")), &f).value_or(0), 1);
         QCOMPARE(personAendern(person(1, QStringLiteral("00000"))).nummer, Jet::VerwandteDatensaetze);

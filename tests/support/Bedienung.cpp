@@ -4,7 +4,7 @@
 
 #include <QPushButton>
 
-bool funktionAusfuehren(Stammdateneditor &editor, Funktion f, Meldungsfaenger *meldungen)
+bool funktionAusfuehren(Stammdateneditor& editor, Funktion f, Meldungsfaenger* meldungen)
 {
     editor.funktionWaehlen(f);
     if (!editor.ausfuehrenKnopf()->isEnabled())

@@ -13,10 +13,9 @@ class Meldungsfaenger;
  */
 
 /// Das Kindelement @p name des Fensters; fehlt es, bricht der Testlauf ab.
-template<class T = QLineEdit>
-T *kind(const QWidget &fenster, const QString &name)
+template <class T = QLineEdit> T* kind(const QWidget& fenster, const QString& name)
 {
-    T *w = fenster.findChild<T *>(name);
+    T* w = fenster.findChild<T*>(name);
     if (!w)
         qFatal("Feld %s fehlt", qPrintable(name));
     return w;
@@ -27,4 +26,4 @@ T *kind(const QWidget &fenster, const QString &name)
  * abgefangenen Meldungen vorher vergessen.
  * @return false, wenn "Ausführen" für die Funktion gesperrt bleibt (dann geschieht nichts)
  */
-[[nodiscard]] bool funktionAusfuehren(Stammdateneditor &editor, Funktion f, Meldungsfaenger *meldungen = nullptr);
+[[nodiscard]] bool funktionAusfuehren(Stammdateneditor& editor, Funktion f, Meldungsfaenger* meldungen = nullptr);

@@ -4,13 +4,10 @@ void Meldungsfaenger::einschalten(Antwort antwortAufFragen)
 {
     gezeigt.clear();
     antwort = antwortAufFragen;
-    meldungenAbfangen([this](const MeldungsInhalt &m) {
+    meldungenAbfangen([this](const MeldungsInhalt& m) {
         gezeigt.append(m);
         return m.jaNein ? antwort : Antwort::Ok;
     });
 }
 
-void Meldungsfaenger::ausschalten()
-{
-    meldungenAbfangen({});
-}
+void Meldungsfaenger::ausschalten() { meldungenAbfangen({}); }

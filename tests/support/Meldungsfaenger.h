@@ -9,8 +9,7 @@
  * gezeigt und beantwortet Ja/Nein-Fragen mit antwort, alle anderen mit Ok.
  * einschalten() gehört in init(), ausschalten() in cleanup().
  */
-class Meldungsfaenger
-{
+class Meldungsfaenger {
 public:
     QList<MeldungsInhalt> gezeigt;
     Antwort antwort = Antwort::Ok;

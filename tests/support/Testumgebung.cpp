@@ -15,7 +15,7 @@
 namespace {
 
 /// Einmal je Testprogramm angelegter Programmordner, aus dem jede Umgebung kopiert.
-const QString &vorlage()
+const QString& vorlage()
 {
     static QTemporaryDir ordner;
     static const bool angelegt = [] {
@@ -29,11 +29,11 @@ const QString &vorlage()
     return pfad;
 }
 
-void kopieren(const QString &von, const QString &nach)
+void kopieren(const QString& von, const QString& nach)
 {
     QDir().mkpath(nach);
     const QDir quelle(von);
-    for (const QFileInfo &info : quelle.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& info : quelle.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString ziel = QDir(nach).filePath(info.fileName());
         if (info.isDir())
             kopieren(info.filePath(), ziel);
@@ -48,7 +48,8 @@ Testumgebung::Testumgebung()
 {
     const QString quelle = vorlage();
     kopieren(quelle, m_ordner.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QDir(m_ordner.path()).filePath(QStringLiteral("einstellungen")));
+    QSettings::setPath(
+        QSettings::IniFormat, QSettings::UserScope, QDir(m_ordner.path()).filePath(QStringLiteral("einstellungen")));
     sitzungZuruecksetzen();
     SitzungInitialisieren(m_ordner.path());
     const DbFehler f = sqliteOeffnen(sitzung().DatenbankPfad, Verbindung::Haupt);
@@ -66,24 +67,18 @@ Testumgebung::~Testumgebung()
     sitzungZuruecksetzen();
 }
 
-QString Testumgebung::datenbankdatei() const
-{
-    return datenbankPfad(m_ordner.path());
-}
+QString Testumgebung::datenbankdatei() const { return datenbankPfad(m_ordner.path()); }
 
-QSqlDatabase Testumgebung::db() const
-{
-    return hauptverbindung();
-}
+QSqlDatabase Testumgebung::db() const { return hauptverbindung(); }
 
-void Testumgebung::sql(const QString &anweisung) const
+void Testumgebung::sql(const QString& anweisung) const
 {
     QSqlQuery q(db());
     if (!q.exec(anweisung))
         qFatal("Testdaten: %s: %s", qPrintable(anweisung), qPrintable(q.lastError().text()));
 }
 
-QVariant Testumgebung::wert(const QString &abfrage) const
+QVariant Testumgebung::wert(const QString& abfrage) const
 {
     QSqlQuery q(db());
     if (!q.exec(abfrage) || !q.next())

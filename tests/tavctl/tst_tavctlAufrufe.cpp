@@ -15,12 +15,10 @@
  *
  * Das Programm tavctl baut CMake vor diesem Test; sein Pfad kommt als TAVCTL_PROGRAMM.
  */
-class tst_tavctlAufrufe : public QObject
-{
+class tst_tavctlAufrufe : public QObject {
     Q_OBJECT
 
-    struct Lauf
-    {
+    struct Lauf {
         int status = -1;
         QString ausgabe;
         QString fehler;
@@ -30,7 +28,7 @@ class tst_tavctlAufrufe : public QObject
     /// Platzhalter in den Testfällen für einen frischen, leeren Ordner.
     static inline const QString Ordner = QStringLiteral("{ordner}");
 
-    Lauf starten(const QStringList &argumente) const
+    Lauf starten(const QStringList& argumente) const
     {
         QProcess prozess;
         QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
@@ -42,12 +40,12 @@ class tst_tavctlAufrufe : public QObject
         if (!prozess.waitForFinished(60000))
             return {};
         return { prozess.exitStatus() == QProcess::NormalExit ? prozess.exitCode() : -1,
-                 QString::fromUtf8(prozess.readAllStandardOutput()), QString::fromUtf8(prozess.readAllStandardError()) };
+            QString::fromUtf8(prozess.readAllStandardOutput()), QString::fromUtf8(prozess.readAllStandardError()) };
     }
 
-    static QStringList eingesetzt(QStringList argumente, const QString &ordner)
+    static QStringList eingesetzt(QStringList argumente, const QString& ordner)
     {
-        for (QString &a : argumente)
+        for (QString& a : argumente)
             a.replace(Ordner, ordner);
         return argumente;
     }
@@ -74,31 +72,40 @@ private slots:
     {
         QTest::addColumn<QStringList>("argumente");
         QTest::addColumn<QString>("befehl");
-        const auto fall = [](const char *name, const QStringList &argumente) {
+        const auto fall = [](const char* name, const QStringList& argumente) {
             QTest::newRow(name) << argumente << argumente.constFirst();
         };
         const QString po = QStringLiteral("--programmordner");
         fall("datenbank-anlegen: unbekannte Option",
-             { QStringLiteral("datenbank-anlegen"), po, Ordner, QStringLiteral("--server"), QStringLiteral("db.verein.de") });
+            { QStringLiteral("datenbank-anlegen"), po, Ordner, QStringLiteral("--server"),
+                QStringLiteral("db.verein.de") });
         fall("datenbank-anlegen: Option ohne Wert", { QStringLiteral("datenbank-anlegen"), po });
         fall("datenbank-anlegen: leerer Wert", { QStringLiteral("datenbank-anlegen"), po, QString() });
-        fall("datenbank-anlegen: überzähliges Argument", { QStringLiteral("datenbank-anlegen"), po, Ordner, QStringLiteral("X") });
-        fall("datenbank-anlegen: kurze Option", { QStringLiteral("datenbank-anlegen"), po, Ordner, QStringLiteral("-f") });
-        fall("iban-berechnen: zu wenige", { QStringLiteral("iban-berechnen"), QStringLiteral("DE"), QStringLiteral("37040044"), po, Ordner });
-        fall("iban-berechnen: zu viele", { QStringLiteral("iban-berechnen"), QStringLiteral("DE"), QStringLiteral("37040044"),
-                                           QStringLiteral("532013000"), QStringLiteral("1"), po, Ordner });
-        fall("iban-berechnen: unbekannte Option", { QStringLiteral("iban-berechnen"), QStringLiteral("DE"), QStringLiteral("37040044"),
-                                                    QStringLiteral("532013000"), QStringLiteral("--bic") });
-        fall("iban-berechnen: Option ohne Wert", { QStringLiteral("iban-berechnen"), QStringLiteral("DE"), QStringLiteral("37040044"),
-                                                   QStringLiteral("532013000"), po });
+        fall("datenbank-anlegen: überzähliges Argument",
+            { QStringLiteral("datenbank-anlegen"), po, Ordner, QStringLiteral("X") });
+        fall("datenbank-anlegen: kurze Option",
+            { QStringLiteral("datenbank-anlegen"), po, Ordner, QStringLiteral("-f") });
+        fall("iban-berechnen: zu wenige",
+            { QStringLiteral("iban-berechnen"), QStringLiteral("DE"), QStringLiteral("37040044"), po, Ordner });
+        fall("iban-berechnen: zu viele",
+            { QStringLiteral("iban-berechnen"), QStringLiteral("DE"), QStringLiteral("37040044"),
+                QStringLiteral("532013000"), QStringLiteral("1"), po, Ordner });
+        fall("iban-berechnen: unbekannte Option",
+            { QStringLiteral("iban-berechnen"), QStringLiteral("DE"), QStringLiteral("37040044"),
+                QStringLiteral("532013000"), QStringLiteral("--bic") });
+        fall("iban-berechnen: Option ohne Wert",
+            { QStringLiteral("iban-berechnen"), QStringLiteral("DE"), QStringLiteral("37040044"),
+                QStringLiteral("532013000"), po });
         fall("iban-pruefen: ohne IBAN", { QStringLiteral("iban-pruefen") });
-        fall("iban-pruefen: unbekannte Option", { QStringLiteral("iban-pruefen"), QStringLiteral("--streng"),
-                                                  QStringLiteral("DE89370400440532013000") });
-        fall("iban-pruefen: braucht keinen Programmordner", { QStringLiteral("iban-pruefen"), po, Ordner,
-                                                               QStringLiteral("DE89370400440532013000") });
+        fall("iban-pruefen: unbekannte Option",
+            { QStringLiteral("iban-pruefen"), QStringLiteral("--streng"), QStringLiteral("DE89370400440532013000") });
+        fall("iban-pruefen: braucht keinen Programmordner",
+            { QStringLiteral("iban-pruefen"), po, Ordner, QStringLiteral("DE89370400440532013000") });
         fall("blz-import: ohne Datei", { QStringLiteral("blz-import"), po, Ordner });
-        fall("blz-import: zwei Dateien", { QStringLiteral("blz-import"), QStringLiteral("a.csv"), QStringLiteral("b.csv"), po, Ordner });
-        fall("blz-import: unbekannte Option", { QStringLiteral("blz-import"), QStringLiteral("a.csv"), QStringLiteral("--probelauf") });
+        fall("blz-import: zwei Dateien",
+            { QStringLiteral("blz-import"), QStringLiteral("a.csv"), QStringLiteral("b.csv"), po, Ordner });
+        fall("blz-import: unbekannte Option",
+            { QStringLiteral("blz-import"), QStringLiteral("a.csv"), QStringLiteral("--probelauf") });
         fall("blz-import: Option ohne Wert", { QStringLiteral("blz-import"), QStringLiteral("a.csv"), po });
     }
 
@@ -119,7 +126,7 @@ private slots:
     {
         const QStringList namen = befehle();
         QVERIFY2(namen.size() >= 4, qPrintable(namen.join(',')));
-        for (const QString &name : namen) {
+        for (const QString& name : namen) {
             const Lauf lauf = starten({ name, QStringLiteral("--gibt-es-nicht") });
             QVERIFY2(lauf.status == 2, qPrintable(name));
             QVERIFY2(lauf.fehler.contains(QStringLiteral("Aufruf: tavctl ") + name), qPrintable(name));
@@ -131,7 +138,8 @@ private slots:
         QTest::addColumn<QStringList>("argumente");
         QTest::newRow("ohne") << QStringList();
         QTest::newRow("unbekannt") << QStringList { QStringLiteral("mitglieder-loeschen") };
-        QTest::newRow("Option statt Befehl") << QStringList { QStringLiteral("--programmordner"), QStringLiteral("/tmp") };
+        QTest::newRow("Option statt Befehl")
+            << QStringList { QStringLiteral("--programmordner"), QStringLiteral("/tmp") };
     }
 
     void ohneOderMitUnbekanntemBefehl()
@@ -148,18 +156,18 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("ausgabe");
         const QString po = QStringLiteral("--programmordner");
-        QTest::newRow("datenbank-anlegen") << QStringList { QStringLiteral("datenbank-anlegen"), po, Ordner } << 0
-                                           << "Datenbank angelegt";
-        QTest::newRow("datenbank-anlegen mit =") << QStringList { QStringLiteral("datenbank-anlegen"), po + '=' + Ordner } << 0
-                                                 << "Datenbank angelegt";
+        QTest::newRow("datenbank-anlegen")
+            << QStringList { QStringLiteral("datenbank-anlegen"), po, Ordner } << 0 << "Datenbank angelegt";
+        QTest::newRow("datenbank-anlegen mit =")
+            << QStringList { QStringLiteral("datenbank-anlegen"), po + '=' + Ordner } << 0 << "Datenbank angelegt";
         QTest::newRow("iban-pruefen in Gruppen")
-            << QStringList { QStringLiteral("iban-pruefen"), QStringLiteral("DE89"), QStringLiteral("3704"), QStringLiteral("0044"),
-                             QStringLiteral("0532"), QStringLiteral("0130"), QStringLiteral("00") }
+            << QStringList { QStringLiteral("iban-pruefen"), QStringLiteral("DE89"), QStringLiteral("3704"),
+                   QStringLiteral("0044"), QStringLiteral("0532"), QStringLiteral("0130"), QStringLiteral("00") }
             << 0 << "IBAN gültig: DE89370400440532013000";
-        QTest::newRow("iban-pruefen ungültig") << QStringList { QStringLiteral("iban-pruefen"), QStringLiteral("DE89370400440532013001") }
-                                               << 1 << "";
-        QTest::newRow("Hilfe eines Befehls") << QStringList { QStringLiteral("blz-import"), QStringLiteral("--help") } << 0
-                                             << "Aufruf: tavctl blz-import [--programmordner DIR] DATEI";
+        QTest::newRow("iban-pruefen ungültig")
+            << QStringList { QStringLiteral("iban-pruefen"), QStringLiteral("DE89370400440532013001") } << 1 << "";
+        QTest::newRow("Hilfe eines Befehls") << QStringList { QStringLiteral("blz-import"), QStringLiteral("--help") }
+                                             << 0 << "Aufruf: tavctl blz-import [--programmordner DIR] DATEI";
         QTest::newRow("Übersicht") << QStringList { QStringLiteral("--help") } << 0 << "iban-berechnen";
     }
 
@@ -179,8 +187,8 @@ private slots:
     void ibanBerechnenMitProgrammordner()
     {
         Testumgebung umgebung;
-        const Lauf lauf = starten({ QStringLiteral("iban-berechnen"), QStringLiteral("--programmordner"), umgebung.programmordner(),
-                                    QStringLiteral("DE"), QStringLiteral("37040044"), QStringLiteral("532013000") });
+        const Lauf lauf = starten({ QStringLiteral("iban-berechnen"), QStringLiteral("--programmordner"),
+            umgebung.programmordner(), QStringLiteral("DE"), QStringLiteral("37040044"), QStringLiteral("532013000") });
         QVERIFY2(lauf.status == 0, qPrintable(lauf.fehler));
         QCOMPARE(lauf.ausgabe.trimmed(), QStringLiteral("DE89370400440532013000"));
     }

@@ -6,4 +6,4 @@ class Auswahlliste;
  * Füllt eine Auswahlliste mit allen Banken (BLZListeFuellen): Bankleitzahl gebunden und
  * angezeigt, dazu Bezeichnung, BIC, PLZ und Ort.
  */
-void BLZAnzeigen(Auswahlliste &liste);
+void BLZAnzeigen(Auswahlliste& liste);

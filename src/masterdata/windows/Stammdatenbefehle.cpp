@@ -7,7 +7,7 @@
 #include "frmKategorien.h"
 #include "frmPLZ.h"
 
-void stammdatenBefehleRegistrieren(Hauptfenster &hauptfenster)
+void stammdatenBefehleRegistrieren(Hauptfenster& hauptfenster)
 {
     hauptfenster.setAktion(QStringLiteral("Anreden"), [] { frmAnreden::Aufruf(); });
     hauptfenster.setAktion(QStringLiteral("Kategorien"), [] { frmKategorien::Aufruf(); });

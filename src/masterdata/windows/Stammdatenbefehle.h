@@ -2,5 +2,6 @@
 
 class Hauptfenster;
 
-/// Trägt die Befehle der Stammdateneditoren beim Hauptfenster ein ("Anreden", "Kategorien", "Branchen", "Berufe", "PLZ").
-void stammdatenBefehleRegistrieren(Hauptfenster &hauptfenster);
+/// Trägt die Befehle der Stammdateneditoren beim Hauptfenster ein ("Anreden", "Kategorien", "Branchen", "Berufe",
+/// "PLZ").
+void stammdatenBefehleRegistrieren(Hauptfenster& hauptfenster);

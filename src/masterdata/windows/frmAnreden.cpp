@@ -9,10 +9,10 @@ Stammdatenbeschreibung tabellenbeschreibung()
     b.titel = QStringLiteral("Anreden");
     b.tabelle = QStringLiteral("Anreden");
     b.schluessel = { QStringLiteral("AnredeID"), QStringLiteral("Anrede-ID:"), QStringLiteral("Anrede-ID"),
-                     Schluesselvergabe::Nummernkreis, QStringLiteral("Anrede") };
+        Schluesselvergabe::Nummernkreis, QStringLiteral("Anrede") };
     b.felder = { { QStringLiteral("Anrede"), QStringLiteral("Bezeichnung:"),
-                   QStringLiteral("Geben Sie die Anredebezeichnung ein"), Feldart::Text,
-                   Pflichtfall::Hinzufuegen | Pflichtfall::Bearbeiten } };
+        QStringLiteral("Geben Sie die Anredebezeichnung ein"), Feldart::Text,
+        Pflichtfall::Hinzufuegen | Pflichtfall::Bearbeiten } };
     b.funktionen = { Funktion::BitteWaehlen, Funktion::Hinzufuegen, Funktion::Bearbeiten, Funktion::Loeschen };
     b.hinzugefuegt = Rueckmeldung::Text(QStringLiteral("Daten erfolgreich gespeichert!"));
     b.geaendert = Rueckmeldung::Text(QStringLiteral("Daten erfolgreich geändert!"));
@@ -26,12 +26,9 @@ Stammdatenbeschreibung tabellenbeschreibung()
 
 } // namespace
 
-frmAnreden::frmAnreden(QWidget *eltern)
+frmAnreden::frmAnreden(QWidget* eltern)
     : Stammdateneditor(tabellenbeschreibung(), eltern)
 {
 }
 
-frmAnreden *frmAnreden::Aufruf()
-{
-    return kindfensterOeffnen<frmAnreden>();
-}
+frmAnreden* frmAnreden::Aufruf() { return kindfensterOeffnen<frmAnreden>(); }

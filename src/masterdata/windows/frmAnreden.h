@@ -3,12 +3,11 @@
 #include "Stammdateneditor.h"
 
 /// Der Editor der Anreden ("Anreden").
-class frmAnreden : public Stammdateneditor
-{
+class frmAnreden : public Stammdateneditor {
     Q_OBJECT
 
 public:
-    explicit frmAnreden(QWidget *eltern = nullptr);
+    explicit frmAnreden(QWidget* eltern = nullptr);
 
-    static frmAnreden *Aufruf();
+    static frmAnreden* Aufruf();
 };

@@ -9,13 +9,13 @@ Stammdatenbeschreibung tabellenbeschreibung()
     b.titel = QStringLiteral("Berufe");
     b.tabelle = QStringLiteral("Berufe");
     b.schluessel = { QStringLiteral("BerufID"), QStringLiteral("Berufs-ID:"),
-                     QStringLiteral("Berufs-ID (wird vom Programm automatisch vergeben)"), Schluesselvergabe::Nummernkreis,
-                     QStringLiteral("Berufe"), Pflichtfall::Bearbeiten | Pflichtfall::Zeigen };
+        QStringLiteral("Berufs-ID (wird vom Programm automatisch vergeben)"), Schluesselvergabe::Nummernkreis,
+        QStringLiteral("Berufe"), Pflichtfall::Bearbeiten | Pflichtfall::Zeigen };
     b.felder = { { QStringLiteral("Berufsbezeichnung"), QStringLiteral("Berufsbezeichnung:"),
-                   QStringLiteral("Geben Sie die Berufsbezeichnung ein"), Feldart::Text,
-                   Pflichtfall::Hinzufuegen | Pflichtfall::Bearbeiten | Pflichtfall::Zeigen } };
+        QStringLiteral("Geben Sie die Berufsbezeichnung ein"), Feldart::Text,
+        Pflichtfall::Hinzufuegen | Pflichtfall::Bearbeiten | Pflichtfall::Zeigen } };
     b.funktionen = { Funktion::BitteWaehlen, Funktion::Bearbeiten, Funktion::Hinzufuegen, Funktion::Loeschen,
-                     Funktion::PflichtfelderZeigen };
+        Funktion::PflichtfelderZeigen };
     b.loeschenBestaetigen = true;
     b.nachLoeschenLeeren = true;
     b.hinzugefuegt = Rueckmeldung::Text(QStringLiteral("Daten erfolgreich angehängt!"));
@@ -24,12 +24,9 @@ Stammdatenbeschreibung tabellenbeschreibung()
 
 } // namespace
 
-frmBerufe::frmBerufe(QWidget *eltern)
+frmBerufe::frmBerufe(QWidget* eltern)
     : Stammdateneditor(tabellenbeschreibung(), eltern)
 {
 }
 
-frmBerufe *frmBerufe::Aufruf()
-{
-    return kindfensterOeffnen<frmBerufe>();
-}
+frmBerufe* frmBerufe::Aufruf() { return kindfensterOeffnen<frmBerufe>(); }

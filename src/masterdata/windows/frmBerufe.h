@@ -3,12 +3,11 @@
 #include "Stammdateneditor.h"
 
 /// Der Editor der Berufe ("Berufe").
-class frmBerufe : public Stammdateneditor
-{
+class frmBerufe : public Stammdateneditor {
     Q_OBJECT
 
 public:
-    explicit frmBerufe(QWidget *eltern = nullptr);
+    explicit frmBerufe(QWidget* eltern = nullptr);
 
-    static frmBerufe *Aufruf();
+    static frmBerufe* Aufruf();
 };

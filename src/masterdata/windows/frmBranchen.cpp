@@ -9,11 +9,11 @@ Stammdatenbeschreibung tabellenbeschreibung()
     b.titel = QStringLiteral("Branchen");
     b.tabelle = QStringLiteral("Branchen");
     b.schluessel = { QStringLiteral("BranchenID"), QStringLiteral("Branchen-ID:"),
-                     QStringLiteral("Die ID, zur eindeutigen Indentifizierung wird vom Programm vergeben"),
-                     Schluesselvergabe::Nummernkreis, QStringLiteral("Branche") };
+        QStringLiteral("Die ID, zur eindeutigen Indentifizierung wird vom Programm vergeben"),
+        Schluesselvergabe::Nummernkreis, QStringLiteral("Branche") };
     b.felder = { { QStringLiteral("Bezeichnung"), QStringLiteral("Bezeichnung:"),
-                   QStringLiteral("Geben Sie die Branchenbezeichnung ein"), Feldart::Text,
-                   Pflichtfall::Hinzufuegen | Pflichtfall::Bearbeiten } };
+        QStringLiteral("Geben Sie die Branchenbezeichnung ein"), Feldart::Text,
+        Pflichtfall::Hinzufuegen | Pflichtfall::Bearbeiten } };
     b.funktionen = { Funktion::Hinzufuegen, Funktion::BitteWaehlen, Funktion::Bearbeiten, Funktion::Loeschen };
     b.duplikatSpalte = QStringLiteral("Bezeichnung");
     b.loeschenBestaetigen = true;
@@ -26,12 +26,9 @@ Stammdatenbeschreibung tabellenbeschreibung()
 
 } // namespace
 
-frmBranchen::frmBranchen(QWidget *eltern)
+frmBranchen::frmBranchen(QWidget* eltern)
     : Stammdateneditor(tabellenbeschreibung(), eltern)
 {
 }
 
-frmBranchen *frmBranchen::Aufruf()
-{
-    return kindfensterOeffnen<frmBranchen>();
-}
+frmBranchen* frmBranchen::Aufruf() { return kindfensterOeffnen<frmBranchen>(); }

@@ -3,12 +3,11 @@
 #include "Stammdateneditor.h"
 
 /// Der Editor der Branchen ("Branchen"); eine Bezeichnung gibt es nur einmal.
-class frmBranchen : public Stammdateneditor
-{
+class frmBranchen : public Stammdateneditor {
     Q_OBJECT
 
 public:
-    explicit frmBranchen(QWidget *eltern = nullptr);
+    explicit frmBranchen(QWidget* eltern = nullptr);
 
-    static frmBranchen *Aufruf();
+    static frmBranchen* Aufruf();
 };

@@ -6,9 +6,9 @@
 #include "Eingabefelder.h"
 #include "Fehlerprotokoll.h"
 #include "Feldhinweise.h"
-#include "Programmstarts.h"
 #include "KindfensterOeffnen.h"
 #include "Meldungsbox.h"
+#include "Programmstarts.h"
 #include "Speicherfehler.h"
 #include "Statustext.h"
 #include "Stempelrahmen.h"
@@ -96,10 +96,7 @@ frmFirmen::frmFirmen(QWidget* eltern)
     QApplication::restoreOverrideCursor();
 }
 
-frmFirmen* frmFirmen::Aufruf()
-{
-    return kindfensterOeffnen<frmFirmen>();
-}
+frmFirmen* frmFirmen::Aufruf() { return kindfensterOeffnen<frmFirmen>(); }
 
 QWidget* frmFirmen::stammdatenSeite()
 {
@@ -467,8 +464,8 @@ void frmFirmen::zuordnen()
     if (!fehler.istFehler())
         fehler = mandantZuordnen(haupt, firma);
     if (fehler.istFehler())
-        speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Zuordnen des Mandanten."),
-            QStringLiteral("frmFirmen.Zuordnen"), this);
+        speicherfehlerZeigen(
+            fehler, QStringLiteral("Fehler beim Zuordnen des Mandanten."), QStringLiteral("frmFirmen.Zuordnen"), this);
     zuordnungenZeigen(haupt);
 }
 

@@ -9,11 +9,11 @@ Stammdatenbeschreibung tabellenbeschreibung()
     b.titel = QStringLiteral("Kategorien");
     b.tabelle = QStringLiteral("Kategorien");
     b.schluessel = { QStringLiteral("KategorienID"), QStringLiteral("Kategorie-ID:"),
-                     QStringLiteral("Die ID, zur eindeutigen Indentifizierung wird vom Programm vergeben"),
-                     Schluesselvergabe::Nummernkreis, QStringLiteral("Kategorie") };
+        QStringLiteral("Die ID, zur eindeutigen Indentifizierung wird vom Programm vergeben"),
+        Schluesselvergabe::Nummernkreis, QStringLiteral("Kategorie") };
     b.felder = { { QStringLiteral("Bezeichnung"), QStringLiteral("Bezeichnung:"),
-                   QStringLiteral("Geben Sie die Branchenbezeichnung ein"), Feldart::Text,
-                   Pflichtfall::Hinzufuegen | Pflichtfall::Bearbeiten } };
+        QStringLiteral("Geben Sie die Branchenbezeichnung ein"), Feldart::Text,
+        Pflichtfall::Hinzufuegen | Pflichtfall::Bearbeiten } };
     b.funktionen = { Funktion::Hinzufuegen, Funktion::BitteWaehlen, Funktion::Bearbeiten, Funktion::Loeschen };
     b.duplikatSpalte = QStringLiteral("Bezeichnung");
     b.loeschenBestaetigen = true;
@@ -25,12 +25,9 @@ Stammdatenbeschreibung tabellenbeschreibung()
 
 } // namespace
 
-frmKategorien::frmKategorien(QWidget *eltern)
+frmKategorien::frmKategorien(QWidget* eltern)
     : Stammdateneditor(tabellenbeschreibung(), eltern)
 {
 }
 
-frmKategorien *frmKategorien::Aufruf()
-{
-    return kindfensterOeffnen<frmKategorien>();
-}
+frmKategorien* frmKategorien::Aufruf() { return kindfensterOeffnen<frmKategorien>(); }

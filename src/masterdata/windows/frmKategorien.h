@@ -3,12 +3,11 @@
 #include "Stammdateneditor.h"
 
 /// Der Editor der Kategorien ("Kategorien"); eine Bezeichnung gibt es nur einmal.
-class frmKategorien : public Stammdateneditor
-{
+class frmKategorien : public Stammdateneditor {
     Q_OBJECT
 
 public:
-    explicit frmKategorien(QWidget *eltern = nullptr);
+    explicit frmKategorien(QWidget* eltern = nullptr);
 
-    static frmKategorien *Aufruf();
+    static frmKategorien* Aufruf();
 };

@@ -30,26 +30,23 @@ Stammdatenbeschreibung tabellenbeschreibung()
 
 } // namespace
 
-frmPLZ::frmPLZ(const QString &aufruf, QWidget *eltern)
+frmPLZ::frmPLZ(const QString& aufruf, QWidget* eltern)
     : Stammdateneditor(tabellenbeschreibung(), eltern)
     , m_aufruf(aufruf)
 {
-    auto *liste = qobject_cast<Auswahlliste *>(feld(QStringLiteral("plz")));
+    auto* liste = qobject_cast<Auswahlliste*>(feld(QStringLiteral("plz")));
     PLZAnzeigen(*liste);
     datensatzZeigen();
     connect(liste, &Auswahlliste::activated, this, &frmPLZ::postleitzahlGewaehlt);
 }
 
-frmPLZ *frmPLZ::Aufruf(const QString &aufruf)
-{
-    return kindfensterOeffnen<frmPLZ>(aufruf);
-}
+frmPLZ* frmPLZ::Aufruf(const QString& aufruf) { return kindfensterOeffnen<frmPLZ>(aufruf); }
 
 void frmPLZ::postleitzahlGewaehlt()
 {
     if (m_aufruf != QLatin1String("Bearbeiten"))
         return;
-    const QString plz = qobject_cast<Auswahlliste *>(feld(QStringLiteral("plz")))->currentText();
+    const QString plz = qobject_cast<Auswahlliste*>(feld(QStringLiteral("plz")))->currentText();
     const QVariant zeile = stammdatenSuchen(beschreibung(), QStringLiteral("plz"), plz);
     if (zeile.isValid())
         positionieren(zeile);

@@ -5,24 +5,21 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-Datumsfeld::Datumsfeld(Jahresanfang jahr, QWidget *eltern)
+Datumsfeld::Datumsfeld(Jahresanfang jahr, QWidget* eltern)
     : QLineEdit(eltern)
     , m_jahr(jahr)
 {
 }
 
-Datumsfeld::Datumsfeld(const QString &name, Jahresanfang jahr, QWidget *eltern)
+Datumsfeld::Datumsfeld(const QString& name, Jahresanfang jahr, QWidget* eltern)
     : Datumsfeld(jahr, eltern)
 {
     setObjectName(name);
 }
 
-void Datumsfeld::setDatum(const QDate &datum)
-{
-    setText(datumAlsText(datum));
-}
+void Datumsfeld::setDatum(const QDate& datum) { setText(datumAlsText(datum)); }
 
-void Datumsfeld::keyPressEvent(QKeyEvent *event)
+void Datumsfeld::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         clear();

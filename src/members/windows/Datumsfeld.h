@@ -9,21 +9,20 @@
  * Esc leert das Feld; ein anderes Zeichen, das das Datum unlesbar macht, wird wieder entfernt.
  * Gelesen wird der Text wie jede Datumseingabe mit datumAusEingabe().
  */
-class Datumsfeld : public QLineEdit
-{
+class Datumsfeld : public QLineEdit {
     Q_OBJECT
 
 public:
     enum class Jahresanfang { Neunzehn, LaufendesJahr };
 
-    explicit Datumsfeld(Jahresanfang jahr, QWidget *eltern = nullptr);
+    explicit Datumsfeld(Jahresanfang jahr, QWidget* eltern = nullptr);
     /// Ein Datumsfeld mit Objektnamen, wie die Felder der Eingabefenster.
-    Datumsfeld(const QString &name, Jahresanfang jahr, QWidget *eltern);
+    Datumsfeld(const QString& name, Jahresanfang jahr, QWidget* eltern);
 
-    void setDatum(const QDate &datum);
+    void setDatum(const QDate& datum);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Jahresanfang m_jahr;

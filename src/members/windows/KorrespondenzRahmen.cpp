@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-KorrespondenzRahmen::KorrespondenzRahmen(QWidget *eltern)
+KorrespondenzRahmen::KorrespondenzRahmen(QWidget* eltern)
     : QGroupBox(QStringLiteral("Korrespondenz"), eltern)
     , m_text(new QPlainTextEdit(this))
     , m_wichtigkeit(new Auswahlliste(this))
@@ -32,12 +32,12 @@ KorrespondenzRahmen::KorrespondenzRahmen(QWidget *eltern)
     m_loeschen->setObjectName(QStringLiteral("cmdKorrespondenzLoeschen"));
     m_erledigen->setObjectName(QStringLiteral("cmdErledigen"));
     m_liste->setHeaderLabels({ QStringLiteral("Pos"), QStringLiteral("Beschreibung"), QStringLiteral("Wichtig"),
-                               QStringLiteral("Erledigt"), QStringLiteral("Datum"), QStringLiteral("Anwender") });
+        QStringLiteral("Erledigt"), QStringLiteral("Datum"), QStringLiteral("Anwender") });
     m_liste->setRootIsDecorated(false);
     PrioritaetAnzeigen(*m_wichtigkeit, QStringLiteral("DE"));
     m_wichtigkeit->setGewaehlteZeile(1);
 
-    auto *raster = new QGridLayout(this);
+    auto* raster = new QGridLayout(this);
     raster->addWidget(m_text, 0, 0, 1, 3);
     raster->addWidget(m_wichtigkeit, 1, 0);
     raster->addWidget(m_erledigt, 1, 1);
@@ -81,12 +81,11 @@ void KorrespondenzRahmen::anzeigen(qint64 FirmenID, qint64 MitgliederID)
         const QList<Notiz> notizen = notizenLesen(FirmenID, MitgliederID, &f);
         if (f.istFehler())
             fehlerProtokollieren(f, QStringLiteral("Fehler beim Anzeigen der MitgliederBuchungAnzeigen."),
-                                 QStringLiteral("MitgliederBuchungAnzeigen"));
-        for (const Notiz &n : notizen) {
-            auto *zeile = new QTreeWidgetItem(m_liste, { QString::number(n.Pos), n.Beschreibung, n.Wichtigkeit,
-                                                         n.ErledigtJN ? QStringLiteral("X") : QString(),
-                                                         n.DatumAnlage.toString(QStringLiteral("dd.MM.yyyy hh:mm")),
-                                                         n.Anwender });
+                QStringLiteral("MitgliederBuchungAnzeigen"));
+        for (const Notiz& n : notizen) {
+            auto* zeile = new QTreeWidgetItem(m_liste,
+                { QString::number(n.Pos), n.Beschreibung, n.Wichtigkeit, n.ErledigtJN ? QStringLiteral("X") : QString(),
+                    n.DatumAnlage.toString(QStringLiteral("dd.MM.yyyy hh:mm")), n.Anwender });
             if (n.Wichtigkeit == QLatin1String("Hoch")) {
                 for (int s = 0; s < m_liste->columnCount(); ++s) {
                     QFont schrift = zeile->font(s);
@@ -102,7 +101,7 @@ void KorrespondenzRahmen::anzeigen(qint64 FirmenID, qint64 MitgliederID)
 
 int KorrespondenzRahmen::gewaehltePosition() const
 {
-    const QTreeWidgetItem *zeile = m_liste->currentItem();
+    const QTreeWidgetItem* zeile = m_liste->currentItem();
     return zeile ? zeile->text(0).toInt() : 0;
 }
 
@@ -116,13 +115,14 @@ void KorrespondenzRahmen::textGeaendert()
 
 void KorrespondenzRahmen::auswahlGeaendert()
 {
-    const QTreeWidgetItem *zeile = m_liste->currentItem();
+    const QTreeWidgetItem* zeile = m_liste->currentItem();
     const bool aktiv = !m_gesperrt && zeile;
     m_loeschen->setEnabled(aktiv);
     m_erledigen->setEnabled(aktiv);
     if (!zeile)
         return;
-    m_erledigen->setText(zeile->text(3) == QLatin1String("X") ? QStringLiteral("Nicht erledigt") : QStringLiteral("Erledigt"));
+    m_erledigen->setText(
+        zeile->text(3) == QLatin1String("X") ? QStringLiteral("Nicht erledigt") : QStringLiteral("Erledigt"));
     m_text->setPlainText(zeile->text(1));
 }
 
@@ -134,11 +134,12 @@ void KorrespondenzRahmen::hinzufuegen()
     }
     if (m_mitglied <= 0)
         return;
-    const DbFehler f = notizHinzufuegen(m_mitglied, m_wichtigkeit->wert(), m_text->toPlainText(), m_erledigt->isChecked());
+    const DbFehler f
+        = notizHinzufuegen(m_mitglied, m_wichtigkeit->wert(), m_text->toPlainText(), m_erledigt->isChecked());
     if (f.istFehler()) {
         // Der getippte Text bleibt stehen, damit er nach dem Beheben nicht neu geschrieben werden muss.
-        speicherfehlerZeigen(f, QStringLiteral("Fehler beim Hinzufügen der Korrespondenz."), QStringLiteral("Hinzufuegen"),
-                             this, QStringLiteral("Die Notiz wurde nicht gespeichert.\n") + f.text);
+        speicherfehlerZeigen(f, QStringLiteral("Fehler beim Hinzufügen der Korrespondenz."),
+            QStringLiteral("Hinzufuegen"), this, QStringLiteral("Die Notiz wurde nicht gespeichert.\n") + f.text);
         return;
     }
     m_text->clear();
@@ -152,7 +153,7 @@ void KorrespondenzRahmen::erledigen()
         return;
     if (const DbFehler f = notizErledigen(m_mitglied, pos); f.istFehler()) {
         speicherfehlerZeigen(f, QStringLiteral("Fehler beim Erledigen der Korrespondenz."), QStringLiteral("Erledigen"),
-                             this, QStringLiteral("Die Notiz wurde nicht geändert.\n") + f.text);
+            this, QStringLiteral("Die Notiz wurde nicht geändert.\n") + f.text);
     }
     anzeigen(m_firma, m_mitglied);
 }
@@ -163,8 +164,8 @@ void KorrespondenzRahmen::loeschen()
     if (pos <= 0 || !katalogfrage(74, false, QString(), this))
         return;
     if (const DbFehler f = notizLoeschen(m_mitglied, pos); f.istFehler()) {
-        speicherfehlerZeigen(f, QStringLiteral("Fehler beim Löschen der Korrespondenz."), QStringLiteral("Loeschen"),
-                             this, f.text);
+        speicherfehlerZeigen(
+            f, QStringLiteral("Fehler beim Löschen der Korrespondenz."), QStringLiteral("Loeschen"), this, f.text);
     }
     anzeigen(m_firma, m_mitglied);
 }

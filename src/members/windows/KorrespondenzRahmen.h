@@ -9,20 +9,19 @@ class QTreeWidget;
 class Auswahlliste;
 
 /// Die Meldung, wenn einem neuen Mitglied vor dem Speichern Notizen oder Zahlungszeilen angehängt werden sollen.
-inline const QString ErstSpeichernMeldung = QStringLiteral(
-    "Das neue Mitglied ist noch nicht gespeichert.\nSpeichern Sie es zuerst mit „Ausführen“; "
-    "danach lassen sich Notizen und Zahlungszeilen hinzufügen.");
+inline const QString ErstSpeichernMeldung
+    = QStringLiteral("Das neue Mitglied ist noch nicht gespeichert.\nSpeichern Sie es zuerst mit „Ausführen“; "
+                     "danach lassen sich Notizen und Zahlungszeilen hinzufügen.");
 
 /**
  * Der Rahmen "Korrespondenz" des Mitgliederfensters: die Notizen des gezeigten Mitglieds.
  * Die Liste kommt vom Mandanten des Fensters, neue Notizen gehören dem aktuellen Mandanten.
  */
-class KorrespondenzRahmen : public QGroupBox
-{
+class KorrespondenzRahmen : public QGroupBox {
     Q_OBJECT
 
 public:
-    explicit KorrespondenzRahmen(QWidget *eltern = nullptr);
+    explicit KorrespondenzRahmen(QWidget* eltern = nullptr);
 
     /// Zeigt die Notizen des Mitglieds; 0 leert den Rahmen.
     void anzeigen(qint64 FirmenID, qint64 MitgliederID);
@@ -46,11 +45,11 @@ private:
     qint64 m_mitglied = 0;
     bool m_gesperrt = true;
     bool m_neuesMitglied = false;
-    QPlainTextEdit *m_text;
-    Auswahlliste *m_wichtigkeit;
-    QCheckBox *m_erledigt;
-    QTreeWidget *m_liste;
-    QPushButton *m_hinzufuegen;
-    QPushButton *m_loeschen;
-    QPushButton *m_erledigen;
+    QPlainTextEdit* m_text;
+    Auswahlliste* m_wichtigkeit;
+    QCheckBox* m_erledigt;
+    QTreeWidget* m_liste;
+    QPushButton* m_hinzufuegen;
+    QPushButton* m_loeschen;
+    QPushButton* m_erledigen;
 };

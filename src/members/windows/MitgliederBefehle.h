@@ -3,4 +3,4 @@
 class Hauptfenster;
 
 /// Trägt die Befehle der Mitglieder ins Hauptfenster ein: "MitgliederNeu".
-void mitgliederBefehleRegistrieren(Hauptfenster &fenster);
+void mitgliederBefehleRegistrieren(Hauptfenster& fenster);

@@ -27,7 +27,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-frmMitglieder::frmMitglieder(QWidget *eltern)
+frmMitglieder::frmMitglieder(QWidget* eltern)
     : Datensatzfenster(eltern)
 {
     setObjectName(QStringLiteral("frmMitglieder"));
@@ -36,24 +36,23 @@ frmMitglieder::frmMitglieder(QWidget *eltern)
     aufbauen();
     // Die Filter, die Funktionsliste und die Korrespondenz (mit eigenen Knöpfen) gehören nicht dazu.
     eingabenBeobachten({ m_txtMitgliederID, m_cmbAnrede, m_cmbTitel, m_txtName, m_txtVorname, m_txtStrasse, m_txtLand,
-                         m_cmbPLZ, m_txtOrt, m_txtRegion, m_txtTelefon, m_txtTelefax, m_txtMobil, m_txtEmail,
-                         m_txtInternet, m_txtGeburtsdatum, m_txtMitgliedSeit, m_txtAustrittsdatum, m_cmbBeruf,
-                         m_txtDienststelle, m_txtPAnrede, m_cmbGueltigBis, m_txtAusweisErstelltAm, m_cmbKategorie,
-                         m_cmbAbteilung, m_cmbGeschlecht, m_cmbFamilienstand, m_txtAnzahlKinder, m_chkDatenschutz,
-                         m_chkSperre, m_txtDatumSperre, m_chkInformation, m_txtInfoDatei, m_chkMitglied,
-                         m_chkEhrenamtlich, m_chkAuMitglieder, m_chkOMitglieder, m_chkBesitzer, m_chkVermittler,
-                         m_chkPflegestelle, m_txtKonto, m_txtKontoinhaber, m_cmbBLZ, m_txtIBAN, m_txtMandatsID, m_txtBIC,
-                         m_txtAusgestelltAm, m_txtBankname, m_chkAbbuchung, m_chkGebuehr, m_txtGebuehr, m_chkBankeinzug,
-                         m_chkErstbuchung, m_txtErstzahlung, m_txtSepaZweck, m_cmbSepaType, m_txtBetrag,
-                         m_txtNaechsteFaelligkeit, m_cmbBeitrag, m_cmbEinzug, m_cmbErloeskonto, m_txtBemerkungen });
+        m_cmbPLZ, m_txtOrt, m_txtRegion, m_txtTelefon, m_txtTelefax, m_txtMobil, m_txtEmail, m_txtInternet,
+        m_txtGeburtsdatum, m_txtMitgliedSeit, m_txtAustrittsdatum, m_cmbBeruf, m_txtDienststelle, m_txtPAnrede,
+        m_cmbGueltigBis, m_txtAusweisErstelltAm, m_cmbKategorie, m_cmbAbteilung, m_cmbGeschlecht, m_cmbFamilienstand,
+        m_txtAnzahlKinder, m_chkDatenschutz, m_chkSperre, m_txtDatumSperre, m_chkInformation, m_txtInfoDatei,
+        m_chkMitglied, m_chkEhrenamtlich, m_chkAuMitglieder, m_chkOMitglieder, m_chkBesitzer, m_chkVermittler,
+        m_chkPflegestelle, m_txtKonto, m_txtKontoinhaber, m_cmbBLZ, m_txtIBAN, m_txtMandatsID, m_txtBIC,
+        m_txtAusgestelltAm, m_txtBankname, m_chkAbbuchung, m_chkGebuehr, m_txtGebuehr, m_chkBankeinzug,
+        m_chkErstbuchung, m_txtErstzahlung, m_txtSepaZweck, m_cmbSepaType, m_txtBetrag, m_txtNaechsteFaelligkeit,
+        m_cmbBeitrag, m_cmbEinzug, m_cmbErloeskonto, m_txtBemerkungen });
 }
 
 void frmMitglieder::aufbauen()
 {
-    auto *haupt = new QVBoxLayout(this);
+    auto* haupt = new QVBoxLayout(this);
 
-    auto *optionen = new QGroupBox(QStringLiteral("Optionen"), this);
-    auto *opt = new QGridLayout(optionen);
+    auto* optionen = new QGroupBox(QStringLiteral("Optionen"), this);
+    auto* opt = new QGridLayout(optionen);
     m_cmbFirma = liste(QStringLiteral("cmbFirma"), false, this);
     m_cmbTeamleiter = liste(QStringLiteral("cmbTeamleiter"), false, this);
     m_cmbPersonal = liste(QStringLiteral("cmbPersonal"), false, this);
@@ -65,9 +64,9 @@ void frmMitglieder::aufbauen()
     opt->addWidget(m_cmbPersonal, 2, 1);
     opt->addWidget(new QLabel(QStringLiteral("( * ) = Geperrt"), this), 3, 1);
     const QStringList filtertitel { QStringLiteral("&Aktive (A, M, E, X) "), QStringLiteral("&Stornierte"),
-                                    QStringLiteral("Gekündigte (K)"), QStringLiteral("Divers (U, V)"), QStringLiteral("A&lle") };
+        QStringLiteral("Gekündigte (K)"), QStringLiteral("Divers (U, V)"), QStringLiteral("A&lle") };
     for (int i = 0; i < filtertitel.size(); ++i) {
-        auto *o = new QRadioButton(filtertitel.at(i), this);
+        auto* o = new QRadioButton(filtertitel.at(i), this);
         o->setObjectName(QStringLiteral("optFilter%1").arg(i));
         m_filter.append(o);
         opt->addWidget(o, i, 2);
@@ -75,8 +74,8 @@ void frmMitglieder::aufbauen()
     }
     m_filter.first()->setChecked(true);
 
-    auto *funktion = new QGroupBox(QStringLiteral("Funktion"), this);
-    auto *fkt = new QHBoxLayout(funktion);
+    auto* funktion = new QGroupBox(QStringLiteral("Funktion"), this);
+    auto* fkt = new QHBoxLayout(funktion);
     m_cmbFunktion = new QComboBox(this);
     m_cmbFunktion->setObjectName(QStringLiteral("cmbFunktion"));
     m_cmbFunktion->setToolTip(QStringLiteral("Bitte wählen Sie eine Funktion aus"));
@@ -92,7 +91,7 @@ void frmMitglieder::aufbauen()
     funktionslisteVerbinden(m_cmbFunktion, QStringLiteral("Hinzufügen"), [this] { funktionGewaehlt(); });
     connect(m_cmdAusfuehren, &QPushButton::clicked, this, &frmMitglieder::ausfuehren);
 
-    auto *oben = new QHBoxLayout;
+    auto* oben = new QHBoxLayout;
     oben->addWidget(optionen, 1);
     oben->addWidget(funktion, 1);
     haupt->addLayout(oben);
@@ -103,24 +102,23 @@ void frmMitglieder::aufbauen()
     m_reiter->addTab(rollbar(korrespondenzSeite()), QStringLiteral("Korrespondenz,-und Bemerkungen"));
     haupt->addWidget(m_reiter, 1);
 
-    auto *uebersicht = new QGroupBox(QStringLiteral("Übersicht"), this);
-    auto *ueb = new QVBoxLayout(uebersicht);
+    auto* uebersicht = new QGroupBox(QStringLiteral("Übersicht"), this);
+    auto* ueb = new QVBoxLayout(uebersicht);
     m_lvBuchungen = listenansicht(QStringLiteral("lvBuchungen"),
-                                  { QStringLiteral("Index"), QStringLiteral("Sepa-Betrag"), QStringLiteral("Datum"),
-                                    QStringLiteral("Belastet"), QStringLiteral("Rück.-Betrag"), QStringLiteral("TeamProv"),
-                                    QStringLiteral("PersProv") },
-                                  this);
+        { QStringLiteral("Index"), QStringLiteral("Sepa-Betrag"), QStringLiteral("Datum"), QStringLiteral("Belastet"),
+            QStringLiteral("Rück.-Betrag"), QStringLiteral("TeamProv"), QStringLiteral("PersProv") },
+        this);
     // Einzelsatz und Provisionsabrechnung kommen mit ihren Fenstern; bis dahin sind die Einträge gesperrt.
     m_lvBuchungen->setContextMenuPolicy(Qt::ActionsContextMenu);
-    for (const QString &eintrag : { QStringLiteral("Buchung bearbeiten"), QStringLiteral("Provisionsabrechnung") }) {
-        auto *aktion = new QAction(eintrag, m_lvBuchungen);
+    for (const QString& eintrag : { QStringLiteral("Buchung bearbeiten"), QStringLiteral("Provisionsabrechnung") }) {
+        auto* aktion = new QAction(eintrag, m_lvBuchungen);
         aktion->setEnabled(false);
         m_lvBuchungen->addAction(aktion);
     }
     ueb->addWidget(m_lvBuchungen);
     haupt->addWidget(uebersicht);
 
-    auto *stempel = new QHBoxLayout;
+    auto* stempel = new QHBoxLayout;
     m_lblAnlage = new QLabel(this);
     m_lblAnlage->setObjectName(QStringLiteral("lblStammdatenanlage"));
     m_lblAenderung = new QLabel(this);
@@ -130,7 +128,8 @@ void frmMitglieder::aufbauen()
     stempel->addWidget(new QLabel(QStringLiteral("Stammdatenänderung:"), this));
     stempel->addWidget(m_lblAenderung, 1);
     m_cmdCommand1 = knopf(QStringLiteral("cmdCommand1"), QStringLiteral("Command1"), this);
-    m_cmdCommand1->setToolTip(QStringLiteral("IBAN, BIC und Bankname aller Mitglieder aus Bankleitzahl und Konto ergänzen"));
+    m_cmdCommand1->setToolTip(
+        QStringLiteral("IBAN, BIC und Bankname aller Mitglieder aus Bankleitzahl und Konto ergänzen"));
     stempel->addWidget(m_cmdCommand1);
     haupt->addLayout(stempel);
     connect(m_cmdCommand1, &QPushButton::clicked, this, &frmMitglieder::ibanNachtragen);
@@ -142,9 +141,9 @@ void frmMitglieder::aufbauen()
     stammdatenVerbinden();
     bankVerbinden();
     // Schnellsuche mit Enter in Nummer, Name und Strasse; Verlassen eines Textfeldes leert die Statuszeile.
-    for (QLineEdit *e : { m_txtMitgliederID, m_txtName, m_txtStrasse })
+    for (QLineEdit* e : { m_txtMitgliederID, m_txtName, m_txtStrasse })
         connect(e, &QLineEdit::returnPressed, this, [this, e] { schnellsuche(e); });
-    for (QLineEdit *e : findChildren<QLineEdit *>())
+    for (QLineEdit* e : findChildren<QLineEdit*>())
         connect(e, &QLineEdit::editingFinished, this, [] { Statustext(QStringLiteral(" ")); });
 }
 
@@ -154,11 +153,11 @@ void frmMitglieder::listenFuellen()
     TitelAnzeigen(*m_cmbTitel);
     m_cmbBLZ->leeren();
     QList<Auswahlspalte> blzSpalten;
-    for (const Listenspalte &s : BLZListenSpalten())
+    for (const Listenspalte& s : BLZListenSpalten())
         blzSpalten.append({ s.titel, s.breite });
     m_cmbBLZ->spaltenSetzen(blzSpalten);
     QList<QStringList> banken;
-    for (const BLZEintrag &e : BLZListeFuellen())
+    for (const BLZEintrag& e : BLZListeFuellen())
         banken.append({ e.ID, e.Bezeichnung, e.BIC, e.PLZ, e.Ort });
     m_cmbBLZ->zeilenHinzufuegen(banken);
     m_cmbBLZ->setGewaehlteZeile(-1);
@@ -168,7 +167,7 @@ void frmMitglieder::listenFuellen()
     KategorienAnzeigen(*m_cmbKategorie);
     m_cmbSepaType->leeren();
     m_cmbSepaType->spaltenSetzen({ { QStringLiteral("ID"), 0 }, { QStringLiteral("Bezeichnung"), 2000 } });
-    for (const char *typ : { "FRST", "RCUR", "OOFF", "FNAL" })
+    for (const char* typ : { "FRST", "RCUR", "OOFF", "FNAL" })
         m_cmbSepaType->zeileHinzufuegen(QLatin1String(typ) + QLatin1Char('\t') + sepaTypText(QLatin1String(typ)));
     m_cmbSepaType->setGewaehlteZeile(0);
     GeschlechtAnzeigen(*m_cmbGeschlecht, QStringLiteral("DE"));
@@ -212,8 +211,8 @@ void frmMitglieder::initialisieren()
     QApplication::restoreOverrideCursor();
 }
 
-void frmMitglieder::Aufruf(const QString &modus, qint64 MitgliederID, qint64 FirmenID, const QString &teamleiter,
-                           const QString &personal)
+void frmMitglieder::Aufruf(
+    const QString& modus, qint64 MitgliederID, qint64 FirmenID, const QString& teamleiter, const QString& personal)
 {
     Q_UNUSED(teamleiter);
     m_firmaAufruf = FirmenID;
@@ -239,10 +238,10 @@ void frmMitglieder::Aufruf(const QString &modus, qint64 MitgliederID, qint64 Fir
         kommandosSperren(false);
     }
     if (m_nurLesen) {
-        for (QWidget *w : std::initializer_list<QWidget *> { m_cmbFirma, m_cmbTeamleiter, m_cmbFunktion, m_cmdAusfuehren,
-                                                              m_cmdCommand1 })
+        for (QWidget* w : std::initializer_list<QWidget*> {
+                 m_cmbFirma, m_cmbTeamleiter, m_cmbFunktion, m_cmdAusfuehren, m_cmdCommand1 })
             w->setEnabled(false);
-        for (QAbstractButton *k : navigation())
+        for (QAbstractButton* k : navigation())
             k->hide();
         m_korrespondenz->setGesperrt(true);
         zahlungsknoepfeSchalten();
@@ -256,7 +255,7 @@ void frmMitglieder::kommandosSperren(bool gesperrt)
         gesperrt = true;
     EingabenSperren(gesperrt, { m_cmbFunktion });
     m_cmbFunktion->setEnabled(!gesperrt);
-    for (QRadioButton *o : std::as_const(m_filter))
+    for (QRadioButton* o : std::as_const(m_filter))
         o->setEnabled(!gesperrt || o == m_filter.last());
     befehleAktualisieren();
 }
@@ -281,7 +280,7 @@ void frmMitglieder::teamleiterGewaehlt()
     {
         const QSignalBlocker sperre(m_cmbPersonal);
         PersonalNamenAnzeigen(*m_cmbPersonal, schluessel(m_cmbFirma).value_or(0), false,
-                              m_cmbTeamleiter->wert().isEmpty() ? QStringLiteral("*") : m_cmbTeamleiter->wert().trimmed());
+            m_cmbTeamleiter->wert().isEmpty() ? QStringLiteral("*") : m_cmbTeamleiter->wert().trimmed());
     }
     filterFesthalten();
 }
@@ -322,7 +321,7 @@ bool frmMitglieder::filterWechselKlaeren()
 void frmMitglieder::filterFesthalten()
 {
     m_filterstand = { m_cmbFirma->currentIndex(), m_cmbTeamleiter->currentIndex(), m_cmbPersonal->currentIndex(),
-                      static_cast<int>(statusfilter()) };
+        static_cast<int>(statusfilter()) };
 }
 
 Statusfilter frmMitglieder::statusfilter() const
@@ -334,10 +333,7 @@ Statusfilter frmMitglieder::statusfilter() const
     return Statusfilter::Aktive;
 }
 
-qint64 frmMitglieder::gezeigtesMitglied() const
-{
-    return m_geladen ? m_geladen->MitgliederID : 0;
-}
+qint64 frmMitglieder::gezeigtesMitglied() const { return m_geladen ? m_geladen->MitgliederID : 0; }
 
 void frmMitglieder::mitgliederLaden(qint64 FirmenID, qint64 MitgliederID)
 {
@@ -350,7 +346,8 @@ void frmMitglieder::mitgliederLaden(qint64 FirmenID, qint64 MitgliederID)
     DbFehler fehler;
     m_liste = mitgliederlisteLaden(f, &fehler);
     if (fehler.istFehler()) {
-        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Laden der Mitglieder."), QStringLiteral("MitgliederLaden"));
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Laden der Mitglieder."), QStringLiteral("MitgliederLaden"));
         meldung(QStringLiteral("Die Mitglieder konnten nicht gelesen werden.\n") + fehler.text, Symbol::Fehler, this);
     }
     setWindowTitle(m_liste.isEmpty() ? QStringLiteral("Mitgliederstamm [keine Daten vorhanden ...]")
@@ -362,10 +359,12 @@ void frmMitglieder::mitgliederLaden(qint64 FirmenID, qint64 MitgliederID)
 void frmMitglieder::datensatzZeigen()
 {
     DbFehler fehler;
-    m_geladen = position() >= 0 ? mitgliedLesen(m_liste.at(position()).FirmenID, m_liste.at(position()).MitgliederID, &fehler)
-                                : std::nullopt;
+    m_geladen = position() >= 0
+        ? mitgliedLesen(m_liste.at(position()).FirmenID, m_liste.at(position()).MitgliederID, &fehler)
+        : std::nullopt;
     if (fehler.istFehler())
-        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Anzeigen des Mitglieds."), QStringLiteral("MitgliedAnzeigen"));
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Anzeigen des Mitglieds."), QStringLiteral("MitgliedAnzeigen"));
     // Das Erfassen endet, sobald ein Mitglied gezeigt wird; "Ausführen" legt dann nichts mehr an.
     if (gewaehlterBefehl() == Befehl::Hinzufuegen)
         m_cmbFunktion->setCurrentIndex(0);
@@ -388,7 +387,7 @@ void frmMitglieder::datensatzZeigen()
     filterFesthalten();
 }
 
-void frmMitglieder::schnellsuche(QLineEdit *feld)
+void frmMitglieder::schnellsuche(QLineEdit* feld)
 {
     const QString text = feld->text().trimmed();
     if (text.isEmpty() || m_liste.isEmpty())
@@ -403,12 +402,13 @@ void frmMitglieder::schnellsuche(QLineEdit *feld)
     // Der Suchtext ist keine Änderung am gezeigten Mitglied: das Feld zeigt wieder, was es zeigte.
     if (m_geladen && m_gezeigt) {
         feld->setText(feld == m_txtMitgliederID ? QString::number(m_gezeigt->MitgliederID)
-                      : feld == m_txtName       ? m_gezeigt->Name
+                : feld == m_txtName             ? m_gezeigt->Name
                                                 : m_gezeigt->Strasse);
     }
     if (gefunden < 0) {
-        meldung(QStringLiteral("Datensatz wurde nicht gefunden!\nGrund: Die ausgesuchte Filtereinstellung verbietet das!"),
-                Symbol::Information, this);
+        meldung(
+            QStringLiteral("Datensatz wurde nicht gefunden!\nGrund: Die ausgesuchte Filtereinstellung verbietet das!"),
+            Symbol::Information, this);
         return;
     }
     zuPositionWechseln(gefunden);

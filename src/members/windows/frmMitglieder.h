@@ -2,8 +2,8 @@
 
 #include "Datensatzfenster.h"
 #include "Feldableitung.h"
-#include "MitgliedPflichtfelder.h"
 #include "Mitglied.h"
+#include "MitgliedPflichtfelder.h"
 #include "Mitgliederliste.h"
 
 #include <array>
@@ -41,8 +41,7 @@ struct DbFehler;
  * frmMitgliederKorrespondenzSeite; Felder lesen und schreiben frmMitgliederFelder, die Befehle
  * frmMitgliederBefehle, Zahlungszeilen und Lastschriften frmMitgliederZahlungen.
  */
-class frmMitglieder : public Datensatzfenster
-{
+class frmMitglieder : public Datensatzfenster {
     Q_OBJECT
 
 public:
@@ -60,11 +59,11 @@ public:
         PflichtfelderZeigen,
     };
 
-    explicit frmMitglieder(QWidget *eltern = nullptr);
+    explicit frmMitglieder(QWidget* eltern = nullptr);
 
     /// Öffnet das Fenster: Modus "Erstellen", "Bearbeiten" oder "Anzeigen" (nur lesend).
-    void Aufruf(const QString &modus, qint64 MitgliederID, qint64 FirmenID, const QString &teamleiter,
-                const QString &personal);
+    void Aufruf(
+        const QString& modus, qint64 MitgliederID, qint64 FirmenID, const QString& teamleiter, const QString& personal);
 
     int anzahl() const override { return static_cast<int>(m_liste.size()); }
     /// Die Nummer des geladenen Mitglieds; 0, wenn keines geladen ist (auch beim Erfassen eines neuen).
@@ -80,9 +79,9 @@ protected:
 private:
     // Aufbau (frmMitglieder.cpp und die Seitendateien)
     void aufbauen();
-    QWidget *stammdatenSeite();
-    QWidget *bankSeite();
-    QWidget *korrespondenzSeite();
+    QWidget* stammdatenSeite();
+    QWidget* bankSeite();
+    QWidget* korrespondenzSeite();
     void stammdatenVerbinden();
     void bankVerbinden();
 
@@ -103,19 +102,19 @@ private:
     void filterFesthalten();
     Statusfilter statusfilter() const;
     void kommandosSperren(bool gesperrt);
-    void schnellsuche(QLineEdit *feld);
+    void schnellsuche(QLineEdit* feld);
     /// Liest die Blätterliste neu und zeigt das Mitglied (FirmenID, MitgliederID), ohne es das erste.
     void mitgliederLaden(qint64 FirmenID = 0, qint64 MitgliederID = 0);
 
     // Felder (frmMitgliederFelder.cpp)
     /// Der Schlüssel der gewählten Zeile als Zahl; nichts ohne Wahl oder bei "(alle)".
-    static std::optional<qint64> schluessel(const Auswahlliste *liste);
-    void felderSchreiben(const Mitglied &m);
+    static std::optional<qint64> schluessel(const Auswahlliste* liste);
+    void felderSchreiben(const Mitglied& m);
     std::optional<Mitglied> felderLesen() const;
     std::optional<Mitglied> eingabe() const;
     void felderLoeschen();
     void vorbelegen();
-    QList<QWidget *> felder(const QList<MitgliedFeld> &liste) const;
+    QList<QWidget*> felder(const QList<MitgliedFeld>& liste) const;
     Feldableitung::Quellen ableitungsquellen() const;
     Feldableitung::Ziele ableitungsziele() const;
     void ableitungenNachfuehren();
@@ -130,8 +129,8 @@ private:
     bool anlegen();
     bool aendern();
     void statusAendern(Befehl befehl);
-    bool nachSpeichern(const DbFehler &fehler, qint64 meldung, qint64 FirmenID, qint64 MitgliederID);
-    void mitgliedSpeicherfehlerZeigen(const DbFehler &fehler);
+    bool nachSpeichern(const DbFehler& fehler, qint64 meldung, qint64 FirmenID, qint64 MitgliederID);
+    void mitgliedSpeicherfehlerZeigen(const DbFehler& fehler);
     void ibanNachtragen();
 
     // Stammdaten und Bank (Seitendateien)
@@ -139,8 +138,8 @@ private:
     void ibanZerlegen();
     void ibanVerlassen();
     void bankfelderSperren();
-    void betragVerlassen(QLineEdit *feld);
-    void bildSetzen(const QString &pfad);
+    void betragVerlassen(QLineEdit* feld);
+    void bildSetzen(const QString& pfad);
 
     // Zahlungszeilen und Lastschriften (frmMitgliederZahlungen.cpp)
     void zahlungenAnzeigen();
@@ -161,105 +160,105 @@ private:
     Feldableitung m_ableitung;
 
     // Auswahl und Funktion
-    Auswahlliste *m_cmbFirma = nullptr;
-    Auswahlliste *m_cmbTeamleiter = nullptr;
-    Auswahlliste *m_cmbPersonal = nullptr;
-    QList<QRadioButton *> m_filter;
-    QComboBox *m_cmbFunktion = nullptr;
-    QPushButton *m_cmdAusfuehren = nullptr;
+    Auswahlliste* m_cmbFirma = nullptr;
+    Auswahlliste* m_cmbTeamleiter = nullptr;
+    Auswahlliste* m_cmbPersonal = nullptr;
+    QList<QRadioButton*> m_filter;
+    QComboBox* m_cmbFunktion = nullptr;
+    QPushButton* m_cmdAusfuehren = nullptr;
     /// Die gewählten Zeilen von Mandant, Teamleiter und Personal und der Statusfilter (filterFesthalten()).
     std::array<int, 4> m_filterstand { -1, -1, -1, 0 };
-    QTabWidget *m_reiter = nullptr;
+    QTabWidget* m_reiter = nullptr;
 
     // Stammdaten: Person
-    QLineEdit *m_txtMitgliederID = nullptr;
-    Auswahlliste *m_cmbAnrede = nullptr;
-    Auswahlliste *m_cmbTitel = nullptr;
-    QLineEdit *m_txtName = nullptr;
-    QLineEdit *m_txtVorname = nullptr;
-    QLineEdit *m_txtStrasse = nullptr;
-    QLineEdit *m_txtLand = nullptr;
-    Auswahlliste *m_cmbPLZ = nullptr;
-    QLineEdit *m_txtOrt = nullptr;
-    QLineEdit *m_txtRegion = nullptr;
-    QLineEdit *m_txtTelefon = nullptr;
-    QLineEdit *m_txtTelefax = nullptr;
-    QLineEdit *m_txtMobil = nullptr;
-    QLineEdit *m_txtEmail = nullptr;
-    QLineEdit *m_txtInternet = nullptr;
-    Datumsfeld *m_txtGeburtsdatum = nullptr;
-    Datumsfeld *m_txtMitgliedSeit = nullptr;
-    Datumsfeld *m_txtAustrittsdatum = nullptr;
-    Auswahlliste *m_cmbBeruf = nullptr;
-    QLineEdit *m_txtDienststelle = nullptr;
-    QPushButton *m_cmdKarte = nullptr;
-    QPushButton *m_cmdEmail = nullptr;
-    QPushButton *m_cmdWeb = nullptr;
-    QPushButton *m_cmdListensuche = nullptr;
+    QLineEdit* m_txtMitgliederID = nullptr;
+    Auswahlliste* m_cmbAnrede = nullptr;
+    Auswahlliste* m_cmbTitel = nullptr;
+    QLineEdit* m_txtName = nullptr;
+    QLineEdit* m_txtVorname = nullptr;
+    QLineEdit* m_txtStrasse = nullptr;
+    QLineEdit* m_txtLand = nullptr;
+    Auswahlliste* m_cmbPLZ = nullptr;
+    QLineEdit* m_txtOrt = nullptr;
+    QLineEdit* m_txtRegion = nullptr;
+    QLineEdit* m_txtTelefon = nullptr;
+    QLineEdit* m_txtTelefax = nullptr;
+    QLineEdit* m_txtMobil = nullptr;
+    QLineEdit* m_txtEmail = nullptr;
+    QLineEdit* m_txtInternet = nullptr;
+    Datumsfeld* m_txtGeburtsdatum = nullptr;
+    Datumsfeld* m_txtMitgliedSeit = nullptr;
+    Datumsfeld* m_txtAustrittsdatum = nullptr;
+    Auswahlliste* m_cmbBeruf = nullptr;
+    QLineEdit* m_txtDienststelle = nullptr;
+    QPushButton* m_cmdKarte = nullptr;
+    QPushButton* m_cmdEmail = nullptr;
+    QPushButton* m_cmdWeb = nullptr;
+    QPushButton* m_cmdListensuche = nullptr;
 
     // Stammdaten: Persönliches, Zusatz, Kennzeichen
-    QLabel *m_bild = nullptr;
-    QPushButton *m_cmdBildLaden = nullptr;
-    QPushButton *m_cmdBildLoeschen = nullptr;
-    QLineEdit *m_txtPAnrede = nullptr;
-    QComboBox *m_cmbGueltigBis = nullptr;
-    QPushButton *m_cmdVerlaengern = nullptr;
-    Datumsfeld *m_txtAusweisErstelltAm = nullptr;
-    Auswahlliste *m_cmbKategorie = nullptr;
-    Auswahlliste *m_cmbAbteilung = nullptr;
-    Auswahlliste *m_cmbGeschlecht = nullptr;
-    Auswahlliste *m_cmbFamilienstand = nullptr;
-    QLineEdit *m_txtAnzahlKinder = nullptr;
-    QCheckBox *m_chkDatenschutz = nullptr;
-    QCheckBox *m_chkSperre = nullptr;
-    QLineEdit *m_txtDatumSperre = nullptr;
-    QCheckBox *m_chkInformation = nullptr;
-    QLineEdit *m_txtInfoDatei = nullptr;
-    QLineEdit *m_txtStatus = nullptr;
-    QCheckBox *m_chkMitglied = nullptr;
-    QCheckBox *m_chkEhrenamtlich = nullptr;
-    QCheckBox *m_chkAuMitglieder = nullptr;
-    QCheckBox *m_chkOMitglieder = nullptr;
-    QCheckBox *m_chkBesitzer = nullptr;
-    QCheckBox *m_chkVermittler = nullptr;
-    QCheckBox *m_chkPflegestelle = nullptr;
+    QLabel* m_bild = nullptr;
+    QPushButton* m_cmdBildLaden = nullptr;
+    QPushButton* m_cmdBildLoeschen = nullptr;
+    QLineEdit* m_txtPAnrede = nullptr;
+    QComboBox* m_cmbGueltigBis = nullptr;
+    QPushButton* m_cmdVerlaengern = nullptr;
+    Datumsfeld* m_txtAusweisErstelltAm = nullptr;
+    Auswahlliste* m_cmbKategorie = nullptr;
+    Auswahlliste* m_cmbAbteilung = nullptr;
+    Auswahlliste* m_cmbGeschlecht = nullptr;
+    Auswahlliste* m_cmbFamilienstand = nullptr;
+    QLineEdit* m_txtAnzahlKinder = nullptr;
+    QCheckBox* m_chkDatenschutz = nullptr;
+    QCheckBox* m_chkSperre = nullptr;
+    QLineEdit* m_txtDatumSperre = nullptr;
+    QCheckBox* m_chkInformation = nullptr;
+    QLineEdit* m_txtInfoDatei = nullptr;
+    QLineEdit* m_txtStatus = nullptr;
+    QCheckBox* m_chkMitglied = nullptr;
+    QCheckBox* m_chkEhrenamtlich = nullptr;
+    QCheckBox* m_chkAuMitglieder = nullptr;
+    QCheckBox* m_chkOMitglieder = nullptr;
+    QCheckBox* m_chkBesitzer = nullptr;
+    QCheckBox* m_chkVermittler = nullptr;
+    QCheckBox* m_chkPflegestelle = nullptr;
 
     // Bank,- und Zahlungsinformationen
-    QGroupBox *m_fraBank = nullptr;
-    QLineEdit *m_txtKonto = nullptr;
-    QLineEdit *m_txtKontoinhaber = nullptr;
-    Auswahlliste *m_cmbBLZ = nullptr;
-    QLineEdit *m_txtIBAN = nullptr;
-    QPushButton *m_cmdIBAN = nullptr;
-    QPushButton *m_cmdIBANZerlegen = nullptr;
-    QLineEdit *m_txtMandatsID = nullptr;
-    QLineEdit *m_txtBIC = nullptr;
-    Datumsfeld *m_txtAusgestelltAm = nullptr;
-    QLineEdit *m_txtBankname = nullptr;
-    QCheckBox *m_chkAbbuchung = nullptr;
-    QCheckBox *m_chkGebuehr = nullptr;
-    QLineEdit *m_txtGebuehr = nullptr;
-    QCheckBox *m_chkBankeinzug = nullptr;
-    QCheckBox *m_chkErstbuchung = nullptr;
-    Datumsfeld *m_txtErstzahlung = nullptr;
-    QGroupBox *m_fraSepa = nullptr;
-    QLineEdit *m_txtSepaZweck = nullptr;
-    Auswahlliste *m_cmbSepaType = nullptr;
-    QLineEdit *m_txtLetzteZahlung = nullptr;
-    QLineEdit *m_txtBetrag = nullptr;
-    Datumsfeld *m_txtNaechsteFaelligkeit = nullptr;
-    Auswahlliste *m_cmbBeitrag = nullptr;
-    Auswahlliste *m_cmbEinzug = nullptr;
-    Auswahlliste *m_cmbErloeskonto = nullptr;
-    QTreeWidget *m_lvZahlungen = nullptr;
-    QPushButton *m_cmdZahlungHinzufuegen = nullptr;
-    QPushButton *m_cmdZahlungLoeschen = nullptr;
+    QGroupBox* m_fraBank = nullptr;
+    QLineEdit* m_txtKonto = nullptr;
+    QLineEdit* m_txtKontoinhaber = nullptr;
+    Auswahlliste* m_cmbBLZ = nullptr;
+    QLineEdit* m_txtIBAN = nullptr;
+    QPushButton* m_cmdIBAN = nullptr;
+    QPushButton* m_cmdIBANZerlegen = nullptr;
+    QLineEdit* m_txtMandatsID = nullptr;
+    QLineEdit* m_txtBIC = nullptr;
+    Datumsfeld* m_txtAusgestelltAm = nullptr;
+    QLineEdit* m_txtBankname = nullptr;
+    QCheckBox* m_chkAbbuchung = nullptr;
+    QCheckBox* m_chkGebuehr = nullptr;
+    QLineEdit* m_txtGebuehr = nullptr;
+    QCheckBox* m_chkBankeinzug = nullptr;
+    QCheckBox* m_chkErstbuchung = nullptr;
+    Datumsfeld* m_txtErstzahlung = nullptr;
+    QGroupBox* m_fraSepa = nullptr;
+    QLineEdit* m_txtSepaZweck = nullptr;
+    Auswahlliste* m_cmbSepaType = nullptr;
+    QLineEdit* m_txtLetzteZahlung = nullptr;
+    QLineEdit* m_txtBetrag = nullptr;
+    Datumsfeld* m_txtNaechsteFaelligkeit = nullptr;
+    Auswahlliste* m_cmbBeitrag = nullptr;
+    Auswahlliste* m_cmbEinzug = nullptr;
+    Auswahlliste* m_cmbErloeskonto = nullptr;
+    QTreeWidget* m_lvZahlungen = nullptr;
+    QPushButton* m_cmdZahlungHinzufuegen = nullptr;
+    QPushButton* m_cmdZahlungLoeschen = nullptr;
 
     // Korrespondenz und Bemerkungen, Übersicht, Stempel
-    KorrespondenzRahmen *m_korrespondenz = nullptr;
-    QPlainTextEdit *m_txtBemerkungen = nullptr;
-    QTreeWidget *m_lvBuchungen = nullptr;
-    QLabel *m_lblAnlage = nullptr;
-    QLabel *m_lblAenderung = nullptr;
-    QPushButton *m_cmdCommand1 = nullptr;
+    KorrespondenzRahmen* m_korrespondenz = nullptr;
+    QPlainTextEdit* m_txtBemerkungen = nullptr;
+    QTreeWidget* m_lvBuchungen = nullptr;
+    QLabel* m_lblAnlage = nullptr;
+    QLabel* m_lblAenderung = nullptr;
+    QPushButton* m_cmdCommand1 = nullptr;
 };

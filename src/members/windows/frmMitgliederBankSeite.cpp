@@ -20,14 +20,14 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-QWidget *frmMitglieder::bankSeite()
+QWidget* frmMitglieder::bankSeite()
 {
-    auto *seite = new QWidget(this);
-    auto *raster = new QGridLayout(seite);
+    auto* seite = new QWidget(this);
+    auto* raster = new QGridLayout(seite);
 
     m_fraBank = new QGroupBox(QStringLiteral("Bankinformationen"), seite);
     m_fraBank->setObjectName(QStringLiteral("fraBank"));
-    auto *b = new QFormLayout(m_fraBank);
+    auto* b = new QFormLayout(m_fraBank);
     m_txtKonto = textfeld(QStringLiteral("txtKonto"), seite);
     m_txtKontoinhaber = textfeld(QStringLiteral("txtKontoinhaber"), seite);
     m_cmbBLZ = liste(QStringLiteral("cmbBLZ"), false, seite);
@@ -36,14 +36,15 @@ QWidget *frmMitglieder::bankSeite()
     m_cmdIBANZerlegen = knopf(QStringLiteral("cmdIBANZerlegen"), QStringLiteral("BIC"), seite);
     m_txtMandatsID = textfeld(QStringLiteral("txtMandatsID"), seite);
     m_txtBIC = textfeld(QStringLiteral("txtBIC"), seite);
-    m_txtAusgestelltAm = new Datumsfeld(QStringLiteral("txtAusgestelltAm"), Datumsfeld::Jahresanfang::LaufendesJahr, seite);
+    m_txtAusgestelltAm
+        = new Datumsfeld(QStringLiteral("txtAusgestelltAm"), Datumsfeld::Jahresanfang::LaufendesJahr, seite);
     m_txtBankname = textfeld(QStringLiteral("txtBankname"), seite);
     b->addRow(QStringLiteral("Konto"), m_txtKonto);
     b->addRow(QStringLiteral("Kontoinhaber"), m_txtKontoinhaber);
     b->addRow(QStringLiteral("Bankleitzahl"), m_cmbBLZ);
-    auto *iban = new QHBoxLayout;
+    auto* iban = new QHBoxLayout;
     iban->addWidget(m_txtIBAN, 1);
-    for (QPushButton *k : { m_cmdIBAN, m_cmdIBANZerlegen }) {
+    for (QPushButton* k : { m_cmdIBAN, m_cmdIBANZerlegen }) {
         k->setToolTip(QStringLiteral("Erzeugt aus Bank und Konto den IBAN-Code"));
         iban->addWidget(k);
     }
@@ -53,8 +54,8 @@ QWidget *frmMitglieder::bankSeite()
     b->addRow(QStringLiteral("Ausgestellt am"), m_txtAusgestelltAm);
     b->addRow(QStringLiteral("Bank"), m_txtBankname);
 
-    auto *basis = new QGroupBox(QStringLiteral("Basiskosten"), seite);
-    auto *ba = new QFormLayout(basis);
+    auto* basis = new QGroupBox(QStringLiteral("Basiskosten"), seite);
+    auto* ba = new QFormLayout(basis);
     m_chkAbbuchung = kaestchen(QStringLiteral("chkAbbuchung"), QStringLiteral("Abbuchungsauftrag"), seite);
     m_chkGebuehr = kaestchen(QStringLiteral("chkGebuehr"), QStringLiteral("Bearbeitung,- oder Sonstige Gebühr"), seite);
     m_txtGebuehr = textfeld(QStringLiteral("txtGebuehr"), seite);
@@ -70,16 +71,17 @@ QWidget *frmMitglieder::bankSeite()
 
     m_fraSepa = new QGroupBox(QStringLiteral("Sepa Information"), seite);
     m_fraSepa->setObjectName(QStringLiteral("fraSepa"));
-    auto *s = new QGridLayout(m_fraSepa);
-    auto *sf = new QFormLayout;
+    auto* s = new QGridLayout(m_fraSepa);
+    auto* sf = new QFormLayout;
     m_txtSepaZweck = textfeld(QStringLiteral("txtSepaZweck"), seite,
-                              QStringLiteral("Verwendungszweck der Lastschrift, höchstens %1 Zeichen").arg(SepaZweckLaenge));
+        QStringLiteral("Verwendungszweck der Lastschrift, höchstens %1 Zeichen").arg(SepaZweckLaenge));
     m_txtSepaZweck->setMaxLength(SepaZweckLaenge);
     m_cmbSepaType = liste(QStringLiteral("cmbSepaType"), false, seite);
     m_txtLetzteZahlung = textfeld(QStringLiteral("txtLetzteZahlung"), seite);
     m_txtLetzteZahlung->setReadOnly(true);
     m_txtBetrag = textfeld(QStringLiteral("txtBetrag"), seite);
-    m_txtNaechsteFaelligkeit = new Datumsfeld(QStringLiteral("txtNaechsteFaelligkeit"), Datumsfeld::Jahresanfang::LaufendesJahr, seite);
+    m_txtNaechsteFaelligkeit
+        = new Datumsfeld(QStringLiteral("txtNaechsteFaelligkeit"), Datumsfeld::Jahresanfang::LaufendesJahr, seite);
     m_cmbBeitrag = liste(QStringLiteral("cmbBeitrag"), false, seite);
     m_cmbEinzug = liste(QStringLiteral("cmbEinzug"), false, seite);
     m_cmbErloeskonto = liste(QStringLiteral("cmbErloeskonto"), false, seite);
@@ -93,11 +95,11 @@ QWidget *frmMitglieder::bankSeite()
     sf->addRow(QStringLiteral("Erlöskonto"), m_cmbErloeskonto);
     s->addLayout(sf, 0, 0, 1, 2);
     m_lvZahlungen = listenansicht(QStringLiteral("lvZahlungen"),
-                                  { QStringLiteral("Pos"), QStringLiteral("Fällig"), QStringLiteral("Sepa"),
-                                    QStringLiteral("Einzug"), QStringLiteral("Intervall"), QStringLiteral("Betrag"),
-                                    QStringLiteral("Verwendungszweck"), QStringLiteral("IBAN"), QStringLiteral("BIC"),
-                                    QStringLiteral("Kontoinhaber"), QStringLiteral("Erlöskonto") },
-                                  seite);
+        { QStringLiteral("Pos"), QStringLiteral("Fällig"), QStringLiteral("Sepa"), QStringLiteral("Einzug"),
+            QStringLiteral("Intervall"), QStringLiteral("Betrag"), QStringLiteral("Verwendungszweck"),
+            QStringLiteral("IBAN"), QStringLiteral("BIC"), QStringLiteral("Kontoinhaber"),
+            QStringLiteral("Erlöskonto") },
+        seite);
     s->addWidget(m_lvZahlungen, 1, 0, 1, 2);
     m_cmdZahlungHinzufuegen = knopf(QStringLiteral("cmdZahlungHinzufuegen"), QStringLiteral("&Hinzufügen"), seite);
     m_cmdZahlungLoeschen = knopf(QStringLiteral("cmdZahlungLoeschen"), QStringLiteral("&Löschen"), seite);
@@ -123,18 +125,19 @@ void frmMitglieder::bankVerbinden()
         m_txtGebuehr->setEnabled(an);
         m_txtGebuehr->setText(an ? QStringLiteral("9") : QStringLiteral("0"));
     });
-    for (QLineEdit *betrag : { m_txtBetrag, m_txtGebuehr })
+    for (QLineEdit* betrag : { m_txtBetrag, m_txtGebuehr })
         connect(betrag, &QLineEdit::editingFinished, this, [this, betrag] { betragVerlassen(betrag); });
     connect(m_cmbBeitrag, &QComboBox::activated, this, [this] { m_txtBetrag->setText(m_cmbBeitrag->spaltenwert(4)); });
     connect(m_cmbBLZ, &QComboBox::activated, this, [this] {
         m_txtBIC->setText(m_cmbBLZ->spaltenwert(3));
         m_txtBankname->setText(m_cmbBLZ->spaltenwert(2));
     });
-    for (QLineEdit *quelle : { static_cast<QLineEdit *>(m_txtErstzahlung), static_cast<QLineEdit *>(m_txtNaechsteFaelligkeit) })
+    for (QLineEdit* quelle :
+        { static_cast<QLineEdit*>(m_txtErstzahlung), static_cast<QLineEdit*>(m_txtNaechsteFaelligkeit) })
         connect(quelle, &QLineEdit::editingFinished, this, &frmMitglieder::ableitungenNachfuehren);
 }
 
-void frmMitglieder::betragVerlassen(QLineEdit *feld)
+void frmMitglieder::betragVerlassen(QLineEdit* feld)
 {
     if (!feld->isEnabled() || istBetrag(feld->text()))
         return;
@@ -160,7 +163,8 @@ void frmMitglieder::ibanBerechnen()
     const QString land = m_txtLand->text().trimmed().toUpper();
     const QString ergebnis = IBANBerechnen(land, m_cmbBLZ->wert().left(8).trimmed(), m_txtKonto->text().trimmed());
     if (ergebnis.left(2) != land) {
-        meldung(QStringLiteral("IBAN konnte nicht berechnet werden!\nBitte manuelle Eingabe durchführen!"), Symbol::Warnung, this);
+        meldung(QStringLiteral("IBAN konnte nicht berechnet werden!\nBitte manuelle Eingabe durchführen!"),
+            Symbol::Warnung, this);
         m_txtIBAN->clear();
         return;
     }
@@ -189,7 +193,7 @@ void frmMitglieder::ibanZerlegen()
 
 void frmMitglieder::ibanVerlassen()
 {
-    for (const QLineEdit *feld : { m_txtKonto, m_txtBankname, m_txtBIC }) {
+    for (const QLineEdit* feld : { m_txtKonto, m_txtBankname, m_txtBIC }) {
         if (!feld->text().isEmpty())
             return;
     }

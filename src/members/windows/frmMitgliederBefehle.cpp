@@ -26,8 +26,7 @@ namespace {
 
 using Befehl = frmMitglieder::Befehl;
 
-struct Eintrag
-{
+struct Eintrag {
     QString text;
     Befehl befehl;
     /// Befehle, deren Fenster es noch nicht gibt, stehen in der Liste, sind aber gesperrt.
@@ -36,7 +35,7 @@ struct Eintrag
 
 const QString Trenner = QString(150, QLatin1Char('-'));
 
-const QList<Eintrag> &funktionsliste()
+const QList<Eintrag>& funktionsliste()
 {
     static const QList<Eintrag> liste {
         { QStringLiteral("Bitte wählen ..."), Befehl::Keiner, true },
@@ -72,11 +71,11 @@ bool brauchtMitglied(Befehl befehl)
 
 void frmMitglieder::befehlslisteFuellen()
 {
-    auto *modell = qobject_cast<QStandardItemModel *>(m_cmbFunktion->model());
-    for (const Eintrag &e : funktionsliste()) {
+    auto* modell = qobject_cast<QStandardItemModel*>(m_cmbFunktion->model());
+    for (const Eintrag& e : funktionsliste()) {
         m_cmbFunktion->addItem(e.text, static_cast<int>(e.befehl));
         if (!e.verfuegbar) {
-            QStandardItem *zeile = modell->item(m_cmbFunktion->count() - 1);
+            QStandardItem* zeile = modell->item(m_cmbFunktion->count() - 1);
             zeile->setEnabled(false);
             if (e.befehl != Befehl::Keiner)
                 zeile->setToolTip(QStringLiteral("Steht noch nicht zur Verfügung."));
@@ -89,10 +88,7 @@ frmMitglieder::Befehl frmMitglieder::gewaehlterBefehl() const
     return static_cast<Befehl>(m_cmbFunktion->currentData().toInt());
 }
 
-void frmMitglieder::funktionGewaehlt()
-{
-    befehleAktualisieren();
-}
+void frmMitglieder::funktionGewaehlt() { befehleAktualisieren(); }
 
 void frmMitglieder::felderLeeren()
 {
@@ -160,8 +156,8 @@ bool frmMitglieder::anlegen()
         || !betraegePruefen())
         return false;
     DbFehler lesefehler;
-    if (bankverbindungVergeben(m_cmbBLZ->wert(), m_txtKontoinhaber->text().trimmed(), m_txtKonto->text().trimmed(),
-                               &lesefehler)) {
+    if (bankverbindungVergeben(
+            m_cmbBLZ->wert(), m_txtKontoinhaber->text().trimmed(), m_txtKonto->text().trimmed(), &lesefehler)) {
         if (lesefehler.istFehler())
             mitgliedSpeicherfehlerZeigen(lesefehler);
         else
@@ -189,7 +185,7 @@ bool frmMitglieder::aendern()
     const std::optional<Mitglied> m = eingabe();
     const Mitglied vorher = *m_geladen;
     return nachSpeichern(m ? mitgliedAendern(*m, vorher) : typfehler(QStringLiteral("Unzulässige Eingabe.")), 68,
-                         vorher.FirmenID, vorher.MitgliederID);
+        vorher.FirmenID, vorher.MitgliederID);
 }
 
 void frmMitglieder::statusAendern(Befehl befehl)
@@ -218,7 +214,7 @@ void frmMitglieder::statusAendern(Befehl befehl)
     }
 }
 
-bool frmMitglieder::nachSpeichern(const DbFehler &fehler, qint64 meldung, qint64 FirmenID, qint64 MitgliederID)
+bool frmMitglieder::nachSpeichern(const DbFehler& fehler, qint64 meldung, qint64 FirmenID, qint64 MitgliederID)
 {
     // Nach einem Fehler bleibt die Eingabe stehen, damit der Anwender sie berichtigen kann.
     if (fehler.istFehler()) {
@@ -230,10 +226,10 @@ bool frmMitglieder::nachSpeichern(const DbFehler &fehler, qint64 meldung, qint64
     return true;
 }
 
-void frmMitglieder::mitgliedSpeicherfehlerZeigen(const DbFehler &fehler)
+void frmMitglieder::mitgliedSpeicherfehlerZeigen(const DbFehler& fehler)
 {
-    speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Speicher der Mitglieder."), QStringLiteral("Speichern"), this,
-                         speichermeldung(fehler).text);
+    speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Speicher der Mitglieder."), QStringLiteral("Speichern"),
+        this, speichermeldung(fehler).text);
 }
 
 void frmMitglieder::ibanNachtragen()
@@ -248,27 +244,31 @@ void frmMitglieder::ibanNachtragen()
         nachtraege = ibanNachtraegeErmitteln(&fehler);
     }
     if (fehler.istFehler()) {
-        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Nachtragen der IBAN"), QStringLiteral("IBANNachtragen"));
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Nachtragen der IBAN"), QStringLiteral("IBANNachtragen"));
         meldung(QStringLiteral("Die Mitglieder konnten nicht gelesen werden.\n") + fehler.text, Symbol::Fehler, this);
         return;
     }
     if (nachtraege.isEmpty()) {
-        meldung(QStringLiteral("Kein Mitglied braucht eine IBAN aus Bankleitzahl und Konto."), Symbol::Information, this);
+        meldung(
+            QStringLiteral("Kein Mitglied braucht eine IBAN aus Bankleitzahl und Konto."), Symbol::Information, this);
         return;
     }
     if (!frage(QStringLiteral("IBAN, BIC und Bankname werden bei %1 aller Mandanten aus Bankleitzahl und Konto "
                               "ergänzt. Gültige IBAN bleiben unverändert.\n\nSollen die Mitglieder geändert werden?")
                    .arg(mitgliederText(nachtraege.size())),
-               true, Symbol::Frage, this))
+            true, Symbol::Frage, this))
         return;
     int geaendert = 0;
     fehler = ibanNachtraegeSchreiben(nachtraege, &geaendert);
     if (fehler.istFehler()) {
-        speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Nachtragen der IBAN"), QStringLiteral("IBANNachtragen"),
-                             this, QStringLiteral("Die IBAN wurden nicht nachgetragen; kein Mitglied wurde geändert.\n") + fehler.text);
+        speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Nachtragen der IBAN"),
+            QStringLiteral("IBANNachtragen"), this,
+            QStringLiteral("Die IBAN wurden nicht nachgetragen; kein Mitglied wurde geändert.\n") + fehler.text);
         return;
     }
-    meldung(QStringLiteral("Die IBAN wurde bei %1 nachgetragen.").arg(mitgliederText(geaendert)), Symbol::Information, this);
+    meldung(QStringLiteral("Die IBAN wurde bei %1 nachgetragen.").arg(mitgliederText(geaendert)), Symbol::Information,
+        this);
     if (m_geladen)
         mitgliederLaden(m_geladen->FirmenID, m_geladen->MitgliederID);
 }

@@ -21,12 +21,13 @@
 
 namespace {
 
-QString zeitstempel(const QDateTime &zeit, const QString &anwender)
+QString zeitstempel(const QDateTime& zeit, const QString& anwender)
 {
-    return zeit.isValid() ? zeit.toString(QStringLiteral("dd.MM.yyyy hh:mm")) + QStringLiteral("  ") + anwender : QString();
+    return zeit.isValid() ? zeit.toString(QStringLiteral("dd.MM.yyyy hh:mm")) + QStringLiteral("  ") + anwender
+                          : QString();
 }
 
-void listeSetzen(Auswahlliste *liste, const std::optional<qint64> &wert)
+void listeSetzen(Auswahlliste* liste, const std::optional<qint64>& wert)
 {
     if (!wert || !liste->setWert(*wert))
         liste->setGewaehlteZeile(-1);
@@ -34,14 +35,14 @@ void listeSetzen(Auswahlliste *liste, const std::optional<qint64> &wert)
 
 } // namespace
 
-std::optional<qint64> frmMitglieder::schluessel(const Auswahlliste *liste)
+std::optional<qint64> frmMitglieder::schluessel(const Auswahlliste* liste)
 {
     bool ok = false;
     const qint64 wert = liste->wert().trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(wert) : std::nullopt;
 }
 
-void frmMitglieder::felderSchreiben(const Mitglied &m)
+void frmMitglieder::felderSchreiben(const Mitglied& m)
 {
     {
         const QSignalBlocker sperre(m_cmbPersonal);
@@ -126,19 +127,19 @@ void frmMitglieder::felderSchreiben(const Mitglied &m)
 std::optional<Mitglied> frmMitglieder::felderLesen() const
 {
     bool ok = true;
-    const auto datum = [&](const QLineEdit *feld) {
+    const auto datum = [&](const QLineEdit* feld) {
         const auto wert = datumAusEingabe(feld->text());
         ok = ok && wert.has_value();
         return wert.value_or(QDate());
     };
-    const auto geld = [&](const QLineEdit *feld) {
+    const auto geld = [&](const QLineEdit* feld) {
         if (feld->text().trimmed().isEmpty())
             return Geld();
         const auto wert = Geld::ausText(feld->text());
         ok = ok && wert.has_value();
         return wert.value_or(Geld());
     };
-    const auto text = [](const QLineEdit *feld) { return feld->text().trimmed(); };
+    const auto text = [](const QLineEdit* feld) { return feld->text().trimmed(); };
 
     Mitglied m;
     m.FirmenID = schluessel(m_cmbFirma).value_or(0);
@@ -216,10 +217,7 @@ std::optional<Mitglied> frmMitglieder::felderLesen() const
     return m;
 }
 
-QVariantList frmMitglieder::weitereEingaben() const
-{
-    return { m_bild->property("LogoDatei") };
-}
+QVariantList frmMitglieder::weitereEingaben() const { return { m_bild->property("LogoDatei") }; }
 
 std::optional<Mitglied> frmMitglieder::eingabe() const
 {
@@ -231,22 +229,21 @@ std::optional<Mitglied> frmMitglieder::eingabe() const
 
 void frmMitglieder::felderLoeschen()
 {
-    for (QLineEdit *feld : std::initializer_list<QLineEdit *> {
-             m_txtMitgliederID, m_txtName, m_txtVorname, m_txtStrasse, m_txtLand, m_txtOrt, m_txtRegion, m_txtTelefon,
-             m_txtTelefax, m_txtMobil, m_txtEmail, m_txtInternet, m_txtGeburtsdatum, m_txtMitgliedSeit,
-             m_txtAustrittsdatum, m_txtDienststelle, m_txtPAnrede, m_txtAusweisErstelltAm, m_txtAnzahlKinder,
-             m_txtDatumSperre, m_txtInfoDatei, m_txtStatus, m_txtKonto, m_txtKontoinhaber, m_txtIBAN, m_txtMandatsID,
-             m_txtBIC, m_txtAusgestelltAm, m_txtBankname, m_txtGebuehr, m_txtErstzahlung, m_txtLetzteZahlung, m_txtBetrag,
-             m_txtNaechsteFaelligkeit })
+    for (QLineEdit* feld : std::initializer_list<QLineEdit*> { m_txtMitgliederID, m_txtName, m_txtVorname, m_txtStrasse,
+             m_txtLand, m_txtOrt, m_txtRegion, m_txtTelefon, m_txtTelefax, m_txtMobil, m_txtEmail, m_txtInternet,
+             m_txtGeburtsdatum, m_txtMitgliedSeit, m_txtAustrittsdatum, m_txtDienststelle, m_txtPAnrede,
+             m_txtAusweisErstelltAm, m_txtAnzahlKinder, m_txtDatumSperre, m_txtInfoDatei, m_txtStatus, m_txtKonto,
+             m_txtKontoinhaber, m_txtIBAN, m_txtMandatsID, m_txtBIC, m_txtAusgestelltAm, m_txtBankname, m_txtGebuehr,
+             m_txtErstzahlung, m_txtLetzteZahlung, m_txtBetrag, m_txtNaechsteFaelligkeit })
         feld->clear();
     m_cmbGueltigBis->setEditText(QString());
     m_cmbPLZ->setEditText(QString());
     m_txtBemerkungen->clear();
-    for (Auswahlliste *l : { m_cmbAnrede, m_cmbEinzug, m_cmbBLZ, m_cmbSepaType })
+    for (Auswahlliste* l : { m_cmbAnrede, m_cmbEinzug, m_cmbBLZ, m_cmbSepaType })
         l->setGewaehlteZeile(-1);
     // Einwilligung und Bild gehören der Person: ein neues Mitglied erbt sie nie vom zuletzt gezeigten.
-    for (QCheckBox *c : { m_chkMitglied, m_chkGebuehr, m_chkInformation, m_chkBesitzer, m_chkAuMitglieder,
-                          m_chkOMitglieder, m_chkEhrenamtlich, m_chkSperre, m_chkDatenschutz })
+    for (QCheckBox* c : { m_chkMitglied, m_chkGebuehr, m_chkInformation, m_chkBesitzer, m_chkAuMitglieder,
+             m_chkOMitglieder, m_chkEhrenamtlich, m_chkSperre, m_chkDatenschutz })
         c->setChecked(false);
     bildSetzen(QString());
     m_txtGebuehr->setEnabled(false);
@@ -274,40 +271,66 @@ void frmMitglieder::vorbelegen()
     m_txtGeburtsdatum->setDatum(vorgabe.Geburtsdatum);
 }
 
-QList<QWidget *> frmMitglieder::felder(const QList<MitgliedFeld> &liste) const
+QList<QWidget*> frmMitglieder::felder(const QList<MitgliedFeld>& liste) const
 {
-    const auto feld = [this](MitgliedFeld f) -> QWidget * {
+    const auto feld = [this](MitgliedFeld f) -> QWidget* {
         switch (f) {
-        case MitgliedFeld::Firma: return m_cmbFirma;
-        case MitgliedFeld::Teamleiter: return m_cmbTeamleiter;
-        case MitgliedFeld::Personal: return m_cmbPersonal;
-        case MitgliedFeld::Anrede: return m_cmbAnrede;
-        case MitgliedFeld::Name: return m_txtName;
-        case MitgliedFeld::Strasse: return m_txtStrasse;
-        case MitgliedFeld::Land: return m_txtLand;
-        case MitgliedFeld::Geburtsdatum: return m_txtGeburtsdatum;
-        case MitgliedFeld::MitgliedSeit: return m_txtMitgliedSeit;
-        case MitgliedFeld::Erstzahlung: return m_txtErstzahlung;
-        case MitgliedFeld::Mitgliedsbetrag: return m_txtBetrag;
-        case MitgliedFeld::Kontoinhaber: return m_txtKontoinhaber;
-        case MitgliedFeld::Konto: return m_txtKonto;
-        case MitgliedFeld::Bank: return m_txtBankname;
-        case MitgliedFeld::IBAN: return m_txtIBAN;
-        case MitgliedFeld::NaechsteFaelligkeit: return m_txtNaechsteFaelligkeit;
-        case MitgliedFeld::PLZ: return m_cmbPLZ;
-        case MitgliedFeld::Ort: return m_txtOrt;
-        case MitgliedFeld::Bankleitzahl: return m_cmbBLZ;
-        case MitgliedFeld::Einzugsermaechtigung: return m_cmbEinzug;
-        case MitgliedFeld::Beruf: return m_cmbBeruf;
-        case MitgliedFeld::MitgliederNr: return m_txtMitgliederID;
-        case MitgliedFeld::AusweisErstelltAm: return m_txtAusweisErstelltAm;
-        case MitgliedFeld::SepaZweck: return m_txtSepaZweck;
-        case MitgliedFeld::Erloeskonto: return m_cmbErloeskonto;
-        case MitgliedFeld::SepaType: return m_cmbSepaType;
+        case MitgliedFeld::Firma:
+            return m_cmbFirma;
+        case MitgliedFeld::Teamleiter:
+            return m_cmbTeamleiter;
+        case MitgliedFeld::Personal:
+            return m_cmbPersonal;
+        case MitgliedFeld::Anrede:
+            return m_cmbAnrede;
+        case MitgliedFeld::Name:
+            return m_txtName;
+        case MitgliedFeld::Strasse:
+            return m_txtStrasse;
+        case MitgliedFeld::Land:
+            return m_txtLand;
+        case MitgliedFeld::Geburtsdatum:
+            return m_txtGeburtsdatum;
+        case MitgliedFeld::MitgliedSeit:
+            return m_txtMitgliedSeit;
+        case MitgliedFeld::Erstzahlung:
+            return m_txtErstzahlung;
+        case MitgliedFeld::Mitgliedsbetrag:
+            return m_txtBetrag;
+        case MitgliedFeld::Kontoinhaber:
+            return m_txtKontoinhaber;
+        case MitgliedFeld::Konto:
+            return m_txtKonto;
+        case MitgliedFeld::Bank:
+            return m_txtBankname;
+        case MitgliedFeld::IBAN:
+            return m_txtIBAN;
+        case MitgliedFeld::NaechsteFaelligkeit:
+            return m_txtNaechsteFaelligkeit;
+        case MitgliedFeld::PLZ:
+            return m_cmbPLZ;
+        case MitgliedFeld::Ort:
+            return m_txtOrt;
+        case MitgliedFeld::Bankleitzahl:
+            return m_cmbBLZ;
+        case MitgliedFeld::Einzugsermaechtigung:
+            return m_cmbEinzug;
+        case MitgliedFeld::Beruf:
+            return m_cmbBeruf;
+        case MitgliedFeld::MitgliederNr:
+            return m_txtMitgliederID;
+        case MitgliedFeld::AusweisErstelltAm:
+            return m_txtAusweisErstelltAm;
+        case MitgliedFeld::SepaZweck:
+            return m_txtSepaZweck;
+        case MitgliedFeld::Erloeskonto:
+            return m_cmbErloeskonto;
+        case MitgliedFeld::SepaType:
+            return m_cmbSepaType;
         }
         return nullptr;
     };
-    QList<QWidget *> ergebnis;
+    QList<QWidget*> ergebnis;
     for (MitgliedFeld f : liste)
         ergebnis.append(feld(f));
     return ergebnis;
@@ -315,25 +338,22 @@ QList<QWidget *> frmMitglieder::felder(const QList<MitgliedFeld> &liste) const
 
 Feldableitung::Quellen frmMitglieder::ableitungsquellen() const
 {
-    return { m_txtMitgliederID->text(),
-             m_cmbAnrede->currentText(),
-             m_txtName->text(),
-             m_txtVorname->text(),
-             datumAusEingabe(m_txtErstzahlung->text()).value_or(QDate()),
-             datumAusEingabe(m_txtNaechsteFaelligkeit->text()).value_or(QDate()) };
+    return { m_txtMitgliederID->text(), m_cmbAnrede->currentText(), m_txtName->text(), m_txtVorname->text(),
+        datumAusEingabe(m_txtErstzahlung->text()).value_or(QDate()),
+        datumAusEingabe(m_txtNaechsteFaelligkeit->text()).value_or(QDate()) };
 }
 
 Feldableitung::Ziele frmMitglieder::ableitungsziele() const
 {
-    return { m_txtSepaZweck->text(),    m_txtMandatsID->text(),         m_txtPAnrede->text(),
-             m_txtKontoinhaber->text(), m_txtAusweisErstelltAm->text(), m_cmbGueltigBis->currentText() };
+    return { m_txtSepaZweck->text(), m_txtMandatsID->text(), m_txtPAnrede->text(), m_txtKontoinhaber->text(),
+        m_txtAusweisErstelltAm->text(), m_cmbGueltigBis->currentText() };
 }
 
 void frmMitglieder::ableitungenNachfuehren()
 {
     const Feldableitung::Ziele vorher = ableitungsziele();
     const Feldableitung::Ziele jetzt = m_ableitung.nachfuehren(ableitungsquellen(), vorher);
-    const auto setzen = [](QLineEdit *feld, const QString &alt, const QString &neu) {
+    const auto setzen = [](QLineEdit* feld, const QString& alt, const QString& neu) {
         if (neu != alt)
             feld->setText(neu);
     };
@@ -348,7 +368,7 @@ void frmMitglieder::ableitungenNachfuehren()
 
 bool frmMitglieder::betraegePruefen()
 {
-    for (QLineEdit *feld : { m_txtBetrag, m_txtGebuehr }) {
+    for (QLineEdit* feld : { m_txtBetrag, m_txtGebuehr }) {
         const bool zaehlt = feld != m_txtGebuehr || m_chkGebuehr->isChecked();
         if (!zaehlt || feld->text().trimmed().isEmpty() || istBetrag(feld->text()))
             continue;

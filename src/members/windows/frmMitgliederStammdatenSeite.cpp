@@ -6,10 +6,10 @@
 #include "Datumseingabe.h"
 #include "Datumsfeld.h"
 #include "Eingabefelder.h"
-#include "Programmstarts.h"
 #include "Meldungsbox.h"
 #include "Mitgliedregeln.h"
 #include "Ortssuche.h"
+#include "Programmstarts.h"
 #include "Shell.h"
 
 #include <QCheckBox>
@@ -24,13 +24,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-QWidget *frmMitglieder::stammdatenSeite()
+QWidget* frmMitglieder::stammdatenSeite()
 {
-    auto *seite = new QWidget(this);
-    auto *raster = new QGridLayout(seite);
+    auto* seite = new QWidget(this);
+    auto* raster = new QGridLayout(seite);
 
-    auto *person = new QGroupBox(QStringLiteral("Person"), seite);
-    auto *p = new QFormLayout(person);
+    auto* person = new QGroupBox(QStringLiteral("Person"), seite);
+    auto* p = new QFormLayout(person);
     m_txtMitgliederID = textfeld(QStringLiteral("txtMitgliederID"), seite);
     m_cmbAnrede = liste(QStringLiteral("cmbAnrede"), false, seite);
     m_cmbTitel = liste(QStringLiteral("cmbTitel"), false, seite);
@@ -47,8 +47,10 @@ QWidget *frmMitglieder::stammdatenSeite()
     m_txtEmail = textfeld(QStringLiteral("txtEmail"), seite);
     m_txtInternet = textfeld(QStringLiteral("txtInternet"), seite);
     m_txtGeburtsdatum = new Datumsfeld(QStringLiteral("txtGeburtsdatum"), Datumsfeld::Jahresanfang::Neunzehn, seite);
-    m_txtMitgliedSeit = new Datumsfeld(QStringLiteral("txtMitgliedSeit"), Datumsfeld::Jahresanfang::LaufendesJahr, seite);
-    m_txtAustrittsdatum = new Datumsfeld(QStringLiteral("txtAustrittsdatum"), Datumsfeld::Jahresanfang::LaufendesJahr, seite);
+    m_txtMitgliedSeit
+        = new Datumsfeld(QStringLiteral("txtMitgliedSeit"), Datumsfeld::Jahresanfang::LaufendesJahr, seite);
+    m_txtAustrittsdatum
+        = new Datumsfeld(QStringLiteral("txtAustrittsdatum"), Datumsfeld::Jahresanfang::LaufendesJahr, seite);
     m_cmbBeruf = liste(QStringLiteral("cmbBeruf"), false, seite);
     m_txtDienststelle = textfeld(QStringLiteral("txtDienststelle"), seite);
     p->addRow(QStringLiteral("Mitglieder-Nr"), m_txtMitgliederID);
@@ -57,7 +59,7 @@ QWidget *frmMitglieder::stammdatenSeite()
     p->addRow(QStringLiteral("Name"), m_txtName);
     p->addRow(QStringLiteral("Vorname"), m_txtVorname);
     p->addRow(QStringLiteral("Strasse"), m_txtStrasse);
-    auto *landPlz = new QHBoxLayout;
+    auto* landPlz = new QHBoxLayout;
     landPlz->addWidget(m_txtLand);
     landPlz->addWidget(m_cmbPLZ, 1);
     p->addRow(QStringLiteral("Land/PLZ"), landPlz);
@@ -80,19 +82,19 @@ QWidget *frmMitglieder::stammdatenSeite()
     // Die Mitgliedersuche kommt mit ihrem Fenster; bis dahin bleibt der Knopf gesperrt.
     m_cmdListensuche->setEnabled(false);
     m_cmdListensuche->setToolTip(QStringLiteral("Die Mitgliedersuche steht noch nicht zur Verfügung."));
-    auto *knoepfe = new QHBoxLayout;
-    for (QPushButton *k : { m_cmdKarte, m_cmdEmail, m_cmdWeb, m_cmdListensuche })
+    auto* knoepfe = new QHBoxLayout;
+    for (QPushButton* k : { m_cmdKarte, m_cmdEmail, m_cmdWeb, m_cmdListensuche })
         knoepfe->addWidget(k);
     p->addRow(knoepfe);
 
-    auto *persoenlich = new QGroupBox(QStringLiteral("Persönliches"), seite);
-    auto *pe = new QFormLayout(persoenlich);
+    auto* persoenlich = new QGroupBox(QStringLiteral("Persönliches"), seite);
+    auto* pe = new QFormLayout(persoenlich);
     m_bild = new QLabel(seite);
     m_bild->setObjectName(QStringLiteral("imgBild"));
     m_bild->setFixedSize(96, 96);
     m_cmdBildLaden = knopf(QStringLiteral("cmdBildLaden"), QStringLiteral("Bild laden"), seite);
     m_cmdBildLoeschen = knopf(QStringLiteral("cmdBildLoeschen"), QStringLiteral("Bild löschen"), seite);
-    auto *bild = new QHBoxLayout;
+    auto* bild = new QHBoxLayout;
     bild->addWidget(m_bild);
     bild->addWidget(m_cmdBildLaden);
     bild->addWidget(m_cmdBildLoeschen);
@@ -103,11 +105,12 @@ QWidget *frmMitglieder::stammdatenSeite()
     m_cmbGueltigBis->setObjectName(QStringLiteral("cmbGueltigBis"));
     m_cmbGueltigBis->setEditable(true);
     m_cmdVerlaengern = knopf(QStringLiteral("cmdVerlaengern"), QStringLiteral("Verlängerung + 1 Jahr"), seite);
-    auto *gueltig = new QHBoxLayout;
+    auto* gueltig = new QHBoxLayout;
     gueltig->addWidget(m_cmbGueltigBis, 1);
     gueltig->addWidget(m_cmdVerlaengern);
     pe->addRow(QStringLiteral("gültig bis"), gueltig);
-    m_txtAusweisErstelltAm = new Datumsfeld(QStringLiteral("txtAusweisErstelltAm"), Datumsfeld::Jahresanfang::LaufendesJahr, seite);
+    m_txtAusweisErstelltAm
+        = new Datumsfeld(QStringLiteral("txtAusweisErstelltAm"), Datumsfeld::Jahresanfang::LaufendesJahr, seite);
     m_cmbKategorie = liste(QStringLiteral("cmbKategorie"), false, seite);
     m_cmbAbteilung = liste(QStringLiteral("cmbAbteilung"), false, seite);
     m_cmbGeschlecht = liste(QStringLiteral("cmbGeschlecht"), false, seite);
@@ -120,8 +123,8 @@ QWidget *frmMitglieder::stammdatenSeite()
     pe->addRow(QStringLiteral("Familienstand"), m_cmbFamilienstand);
     pe->addRow(QStringLiteral("Anzahl Kinder"), m_txtAnzahlKinder);
 
-    auto *zusatz = new QGroupBox(QStringLiteral("Zusatz"), seite);
-    auto *z = new QFormLayout(zusatz);
+    auto* zusatz = new QGroupBox(QStringLiteral("Zusatz"), seite);
+    auto* z = new QFormLayout(zusatz);
     m_chkDatenschutz = kaestchen(QStringLiteral("chkDatenschutz"), QStringLiteral("Datenschutz zugestimmt"), seite);
     m_chkSperre = kaestchen(QStringLiteral("chkSperre"), QStringLiteral("Sperre"), seite);
     m_txtDatumSperre = textfeld(QStringLiteral("txtDatumSperre"), seite);
@@ -129,7 +132,7 @@ QWidget *frmMitglieder::stammdatenSeite()
     m_txtInfoDatei = textfeld(QStringLiteral("txtInfoDatei"), seite);
     m_txtStatus = textfeld(QStringLiteral("txtStatus"), seite);
     z->addRow(m_chkDatenschutz);
-    auto *sperre = new QHBoxLayout;
+    auto* sperre = new QHBoxLayout;
     sperre->addWidget(m_chkSperre);
     sperre->addWidget(m_txtDatumSperre);
     z->addRow(sperre);
@@ -140,17 +143,18 @@ QWidget *frmMitglieder::stammdatenSeite()
     m_txtStatus->setReadOnly(true);
     m_txtInfoDatei->setEnabled(false);
 
-    auto *kennzeichen = new QGroupBox(QStringLiteral("Kennzeichen"), seite);
-    auto *k = new QVBoxLayout(kennzeichen);
+    auto* kennzeichen = new QGroupBox(QStringLiteral("Kennzeichen"), seite);
+    auto* k = new QVBoxLayout(kennzeichen);
     m_chkMitglied = kaestchen(QStringLiteral("chkMitglied"), QStringLiteral("Standardmitglied"), seite);
     m_chkEhrenamtlich = kaestchen(QStringLiteral("chkEhrenamtlich"), QStringLiteral("Ehrenamtlich"), seite);
-    m_chkAuMitglieder = kaestchen(QStringLiteral("chkAuMitglieder"), QStringLiteral("Außerordentliche Mitglieder"), seite);
+    m_chkAuMitglieder
+        = kaestchen(QStringLiteral("chkAuMitglieder"), QStringLiteral("Außerordentliche Mitglieder"), seite);
     m_chkOMitglieder = kaestchen(QStringLiteral("chkOMitglieder"), QStringLiteral("Ordentliches Mitglieder"), seite);
     m_chkBesitzer = kaestchen(QStringLiteral("chkBesitzer"), QStringLiteral("Ausschussmitglieder"), seite);
     m_chkVermittler = kaestchen(QStringLiteral("chkVermittler"), QStringLiteral("Verstorben"), seite);
     m_chkPflegestelle = kaestchen(QStringLiteral("chkPflegestelle"), QStringLiteral("Vorstand"), seite);
-    for (QCheckBox *c : { m_chkMitglied, m_chkEhrenamtlich, m_chkAuMitglieder, m_chkOMitglieder, m_chkBesitzer,
-                          m_chkVermittler, m_chkPflegestelle })
+    for (QCheckBox* c : { m_chkMitglied, m_chkEhrenamtlich, m_chkAuMitglieder, m_chkOMitglieder, m_chkBesitzer,
+             m_chkVermittler, m_chkPflegestelle })
         k->addWidget(c);
 
     raster->addWidget(person, 0, 0, 2, 1);
@@ -163,7 +167,7 @@ QWidget *frmMitglieder::stammdatenSeite()
 void frmMitglieder::stammdatenVerbinden()
 {
     connect(m_cmdKarte, &QPushButton::clicked, this,
-            [this] { karteZeigen(m_cmbPLZ->currentText(), m_txtOrt->text(), m_txtStrasse->text()); });
+        [this] { karteZeigen(m_cmbPLZ->currentText(), m_txtOrt->text(), m_txtStrasse->text()); });
     connect(m_cmdEmail, &QPushButton::clicked, this, [this] {
         const QString adresse = m_txtEmail->text().trimmed();
         if (!adresse.isEmpty())
@@ -182,16 +186,16 @@ void frmMitglieder::stammdatenVerbinden()
     connect(m_cmdBildLoeschen, &QPushButton::clicked, this, [this] { bildSetzen(QString()); });
     connect(m_cmdVerlaengern, &QPushButton::clicked, this, [this] {
         if (katalogfrage(99, false, QString(), this))
-            m_cmbGueltigBis->setEditText(ausweisGueltigBisVerlaengern(m_cmbGueltigBis->currentText(), QDate::currentDate()));
+            m_cmbGueltigBis->setEditText(
+                ausweisGueltigBisVerlaengern(m_cmbGueltigBis->currentText(), QDate::currentDate()));
     });
     connect(m_cmbGueltigBis, &QComboBox::editTextChanged, this,
-            [this](const QString &t) { m_cmdVerlaengern->setEnabled(!t.trimmed().isEmpty()); });
-    connect(m_chkSperre, &QCheckBox::clicked, this, [this](bool an) {
-        m_txtDatumSperre->setText(datumAlsText(an ? QDate::currentDate() : QDate()));
-    });
+        [this](const QString& t) { m_cmdVerlaengern->setEnabled(!t.trimmed().isEmpty()); });
+    connect(m_chkSperre, &QCheckBox::clicked, this,
+        [this](bool an) { m_txtDatumSperre->setText(datumAlsText(an ? QDate::currentDate() : QDate())); });
     connect(m_chkInformation, &QCheckBox::toggled, m_txtInfoDatei, &QWidget::setEnabled);
 
-    for (QLineEdit *quelle : { m_txtMitgliederID, m_txtName, m_txtVorname })
+    for (QLineEdit* quelle : { m_txtMitgliederID, m_txtName, m_txtVorname })
         connect(quelle, &QLineEdit::editingFinished, this, &frmMitglieder::ableitungenNachfuehren);
     connect(m_cmbPLZ, &QComboBox::activated, this, [this] { PLZVerlassen(m_cmbPLZ, m_txtOrt, m_txtRegion); });
     connect(m_txtOrt, &QLineEdit::editingFinished, this, [this] {
@@ -200,7 +204,7 @@ void frmMitglieder::stammdatenVerbinden()
     });
 }
 
-void frmMitglieder::bildSetzen(const QString &pfad)
+void frmMitglieder::bildSetzen(const QString& pfad)
 {
     m_bild->setProperty("LogoDatei", pfad);
     bildZeigen(m_bild, pfad);

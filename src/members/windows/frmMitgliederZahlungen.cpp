@@ -8,8 +8,8 @@
 #include "Fehlerprotokoll.h"
 #include "KorrespondenzRahmen.h"
 #include "Meldungsbox.h"
-#include "Mitgliedregeln.h"
 #include "Mitgliederstamm.h"
+#include "Mitgliedregeln.h"
 #include "Sitzung.h"
 #include "Speicherfehler.h"
 #include "Zahlungszeilen.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-void fettRot(QTreeWidgetItem *zeile)
+void fettRot(QTreeWidgetItem* zeile)
 {
     for (int s = 0; s < zeile->columnCount(); ++s) {
         QFont schrift = zeile->font(s);
@@ -55,13 +55,13 @@ void frmMitglieder::zahlungenAnzeigen()
         const auto zeilen = zahlungszeilenLesen(m_geladen->FirmenID, m_geladen->MitgliederID, &fehler);
         if (fehler.istFehler())
             fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Anzeigen der MitgliederSepaAnzeigen."),
-                                 QStringLiteral("MitgliederBuchungAnzeigen"));
-        for (const Zahlungszeile &z : zeilen) {
+                QStringLiteral("MitgliederBuchungAnzeigen"));
+        for (const Zahlungszeile& z : zeilen) {
             new QTreeWidgetItem(m_lvZahlungen,
-                                { QString::number(z.Pos), datumAlsText(z.NaechsteFaelligkeit), sepaTypText(z.SepaType),
-                                  z.Einzugsbezeichnung, z.Intervall, betragText(z.Beitrag, 2) + sitzung().Waehrungszeichen,
-                                  z.Verwendungszweck, z.IBAN, z.BIC, z.Kontoinhaber,
-                                  z.ErloeskontoID ? QString::number(*z.ErloeskontoID) : QString() });
+                { QString::number(z.Pos), datumAlsText(z.NaechsteFaelligkeit), sepaTypText(z.SepaType),
+                    z.Einzugsbezeichnung, z.Intervall, betragText(z.Beitrag, 2) + sitzung().Waehrungszeichen,
+                    z.Verwendungszweck, z.IBAN, z.BIC, z.Kontoinhaber,
+                    z.ErloeskontoID ? QString::number(*z.ErloeskontoID) : QString() });
         }
     }
     zahlungsknoepfeSchalten();
@@ -76,14 +76,13 @@ void frmMitglieder::buchungenAnzeigen()
     const auto liste = lastschriftenLesen(sitzung().FirmenID, m_geladen->FirmenID, m_geladen->MitgliederID, &fehler);
     if (fehler.istFehler())
         fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Anzeigen der MitgliederBuchungAnzeigen."),
-                             QStringLiteral("MitgliederBuchungAnzeigen"));
-    for (const Lastschrift &b : liste) {
-        auto *zeile = new QTreeWidgetItem(m_lvBuchungen, { QString::number(b.SepaIndex),
-                                                           betragText(b.Betrag, 2) + sitzung().Waehrungszeichen,
-                                                           datumAlsText(b.AusfuehrungDatum),
-                                                           b.RueckbuchungJN ? QStringLiteral("Y") : QStringLiteral("N"),
-                                                           betragText(b.RueckbuchungsBetrag, 2) + sitzung().Waehrungszeichen,
-                                                           prozent(b.TeamProvAktuell), prozent(b.ProvAktuell) });
+            QStringLiteral("MitgliederBuchungAnzeigen"));
+    for (const Lastschrift& b : liste) {
+        auto* zeile = new QTreeWidgetItem(m_lvBuchungen,
+            { QString::number(b.SepaIndex), betragText(b.Betrag, 2) + sitzung().Waehrungszeichen,
+                datumAlsText(b.AusfuehrungDatum), b.RueckbuchungJN ? QStringLiteral("Y") : QStringLiteral("N"),
+                betragText(b.RueckbuchungsBetrag, 2) + sitzung().Waehrungszeichen, prozent(b.TeamProvAktuell),
+                prozent(b.ProvAktuell) });
         if (b.RueckbuchungJN)
             fettRot(zeile);
     }
@@ -95,8 +94,9 @@ void frmMitglieder::zahlungHinzufuegen()
         meldung(ErstSpeichernMeldung, Symbol::Information, this);
         return;
     }
-    if (!m_geladen || PflichtfelderPruefen(felder({ MitgliedFeld::Mitgliedsbetrag, MitgliedFeld::NaechsteFaelligkeit,
-                                                                   MitgliedFeld::Einzugsermaechtigung })))
+    if (!m_geladen
+        || PflichtfelderPruefen(felder(
+            { MitgliedFeld::Mitgliedsbetrag, MitgliedFeld::NaechsteFaelligkeit, MitgliedFeld::Einzugsermaechtigung })))
         return;
     if (!istBetrag(m_txtBetrag->text()) || !intervallMonate(m_cmbEinzug->spaltenwert(3))) {
         meldung(QStringLiteral("Nur numerische Werte zugelassen!"), Symbol::Information, this);
@@ -125,22 +125,22 @@ void frmMitglieder::zahlungHinzufuegen()
     z.blz = m->blz.trimmed();
     if (const DbFehler f = zahlungszeileHinzufuegen(z); f.istFehler()) {
         speicherfehlerZeigen(f, QStringLiteral("Fehler beim Hinzufügen der Zahlungszeile."),
-                             QStringLiteral("MitgliederZahlungslaufHinzufuegen"), this,
-                             QStringLiteral("Die Zahlungszeile wurde nicht gespeichert.\n") + f.text);
+            QStringLiteral("MitgliederZahlungslaufHinzufuegen"), this,
+            QStringLiteral("Die Zahlungszeile wurde nicht gespeichert.\n") + f.text);
     }
     zahlungenAnzeigen();
 }
 
 void frmMitglieder::zahlungLoeschen()
 {
-    const QTreeWidgetItem *zeile = m_lvZahlungen->currentItem();
+    const QTreeWidgetItem* zeile = m_lvZahlungen->currentItem();
     if (!zeile || !m_geladen || !katalogfrage(74, false, QString(), this))
         return;
     if (const DbFehler f = zahlungszeileLoeschen(m_geladen->FirmenID, m_geladen->MitgliederID, zeile->text(0).toInt());
         f.istFehler()) {
         speicherfehlerZeigen(f, QStringLiteral("Fehler beim Löschen der Zahlungszeile."),
-                             QStringLiteral("MitgliederZahlungLoeschen"), this,
-                             QStringLiteral("Die Zahlungszeile wurde nicht gelöscht.\n") + f.text);
+            QStringLiteral("MitgliederZahlungLoeschen"), this,
+            QStringLiteral("Die Zahlungszeile wurde nicht gelöscht.\n") + f.text);
     }
     zahlungenAnzeigen();
 }

@@ -5,7 +5,7 @@
 #include "frmEinzugsermaechtigung.h"
 #include "frmUpdate.h"
 
-void sepaBefehleRegistrieren(Hauptfenster &fenster)
+void sepaBefehleRegistrieren(Hauptfenster& fenster)
 {
     fenster.setAktion(QStringLiteral("Einzugsermächtigungen"), [] { frmEinzugsermaechtigung::Aufruf(); });
     fenster.setAktion(QStringLiteral("Beitragsstufen"), [] { frmBeitraege::Aufruf(); });

@@ -3,4 +3,4 @@
 class Hauptfenster;
 
 /// Trägt die Befehle der Bank- und SEPA-Fenster im Hauptfenster ein.
-void sepaBefehleRegistrieren(Hauptfenster &fenster);
+void sepaBefehleRegistrieren(Hauptfenster& fenster);

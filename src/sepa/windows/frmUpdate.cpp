@@ -27,7 +27,7 @@ const QString StandardAdresse = QStringLiteral("https://www.ebrix.de/download/BL
 
 } // namespace
 
-frmUpdate::frmUpdate(QWidget *eltern)
+frmUpdate::frmUpdate(QWidget* eltern)
     : QWidget(eltern)
     , m_letzteAktualisierung(new QLabel(this))
     , m_download(new QPushButton(QStringLiteral("&Download"), this))
@@ -48,7 +48,7 @@ frmUpdate::frmUpdate(QWidget *eltern)
     m_letzteAktualisierung->setText(
         QStringLiteral("Letzte Aktualisierung: ") + einstellungVerschluesseln(sitzung().LastBLZUpdate));
 
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Aktuelle Bankdaten laden und installieren?"), this));
     layout->addWidget(m_letzteAktualisierung);
     layout->addWidget(m_uebertragung);
@@ -60,11 +60,11 @@ frmUpdate::frmUpdate(QWidget *eltern)
     Statustext(QStringLiteral("Update geladen..."));
 }
 
-frmUpdate *frmUpdate::Aufruf()
+frmUpdate* frmUpdate::Aufruf()
 {
-    if (auto *offen = offenesKindfenster<frmUpdate>())
+    if (auto* offen = offenesKindfenster<frmUpdate>())
         return offen;
-    auto *fenster = new frmUpdate;
+    auto* fenster = new frmUpdate;
     kindfensterZeigen(fenster);
     return fenster;
 }
@@ -84,7 +84,7 @@ void frmUpdate::herunterladen()
 
 void frmUpdate::empfangen()
 {
-    QNetworkReply *antwort = m_antwort;
+    QNetworkReply* antwort = m_antwort;
     if (!antwort)
         return;
     antwort->deleteLater();
@@ -112,7 +112,7 @@ void frmUpdate::empfangen()
     installieren(datei.fileName());
 }
 
-void frmUpdate::installieren(const QString &pfad)
+void frmUpdate::installieren(const QString& pfad)
 {
     m_datensaetze->show();
     QString fehler;
@@ -130,7 +130,7 @@ void frmUpdate::installieren(const QString &pfad)
     close();
 }
 
-void frmUpdate::closeEvent(QCloseEvent *ereignis)
+void frmUpdate::closeEvent(QCloseEvent* ereignis)
 {
     if (m_liestEin)
         ereignis->ignore();

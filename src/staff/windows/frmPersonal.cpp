@@ -8,10 +8,10 @@
 #include "Fehlerprotokoll.h"
 #include "Feldhinweise.h"
 #include "Iban.h"
-#include "Programmstarts.h"
 #include "KindfensterOeffnen.h"
 #include "Meldungsbox.h"
 #include "Personalkorrespondenz.h"
+#include "Programmstarts.h"
 #include "Speicherfehler.h"
 #include "Statustext.h"
 #include "Stempelrahmen.h"
@@ -102,10 +102,7 @@ frmPersonal::frmPersonal(QWidget* eltern)
     QApplication::restoreOverrideCursor();
 }
 
-frmPersonal* frmPersonal::Aufruf()
-{
-    return kindfensterOeffnen<frmPersonal>();
-}
+frmPersonal* frmPersonal::Aufruf() { return kindfensterOeffnen<frmPersonal>(); }
 
 QWidget* frmPersonal::stammdatenSeite()
 {
@@ -484,8 +481,8 @@ void frmPersonal::loeschen()
     if (!frage(frageText, true, Symbol::Frage, this))
         return;
     if (const DbFehler fehler = personLoeschen(m_personal.at(position()).FirmenID, personal); fehler.istFehler()) {
-        speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Löschen des Personals."),
-            QStringLiteral("frmPersonal.Loeschen"), this);
+        speicherfehlerZeigen(
+            fehler, QStringLiteral("Fehler beim Löschen des Personals."), QStringLiteral("frmPersonal.Loeschen"), this);
         return;
     }
     personalLesen(0);
