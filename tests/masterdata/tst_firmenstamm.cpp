@@ -81,7 +81,7 @@ private slots:
         DbFehler fehler;
         auto firmen = firmenLesen(&fehler);
         QCOMPARE(firmen.size(), 2);
-        Firma& zweite = firmen[1];
+        Firma zweite = firmen[1];
         QCOMPARE(zweite.AnredeID.toLongLong(), 6);
         QVERIFY(!zweite.BranchenID.isValid());
         zweite.Logo = QStringLiteral("/bilder/logo.png");
