@@ -1,0 +1,57 @@
+#pragma once
+
+#include "FaelligeBeitraege.h"
+#include "Fortschritt.h"
+#include "Geld.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+
+/// Was das SEPA-Fenster (oder tavctl einzug) für einen Einzugslauf festlegt.
+struct Einzugsauftrag {
+    Beitragsauswahl auswahl; ///< dieselbe Auswahl, mit der die Liste gelesen wurde
+    QSet<Beitragsschluessel> angekreuzt; ///< die Beiträge, die eingezogen werden sollen
+
+    QString painVersion; ///< "Pain-Einstellung"
+    QString Lastschriftart; ///< CORE, COR1 oder B2B
+    QString SeqTp; ///< Sequenztyp der Datei: FRST, RCUR, OOFF oder FNAL
+    QString Zahlungsanweisender;
+    QString Kontoinhaber; ///< eigener Kontoinhaber (Gläubiger)
+    QString IBAN, BIC, Bankname; ///< eigenes Konto
+    QString GlaeubigerId; ///< SEPA-Gläubiger-Identifikationsnummer
+    QString Sammlerreferenz = QStringLiteral("ID-0001");
+    QDate Ausfuehrungstermin;
+    QString ordner; ///< Zielordner der Datei SEPA-LST.XML
+    bool testlauf = false; ///< Datei schreiben, Daten unverändert lassen
+
+    QString anwender;
+    QDateTime zeitpunkt; ///< "jetzt" des Laufs (Erstellungsdatum, Nachrichten-ID)
+};
+
+/// Was ein Einzugslauf erreicht hat.
+struct Einzugsergebnis {
+    qint64 SepaIndex = 0; ///< die gezogene Laufnummer (auch beim Testlauf verbraucht)
+    int anzahl = 0; ///< eingezogene Beiträge
+    Geld summe;
+    QString pfad; ///< die geschriebene Datei
+    /// Angekreuzte Beiträge, die beim Start nicht mehr fällig waren (anderswo geändert oder eingezogen).
+    int ausgelassen = 0;
+    /// Leer bei Erfolg; sonst der Grund auf Deutsch (nennt z. B. die Mitglieder ohne IBAN).
+    QString fehler;
+    /// Meldungsnummer des Katalogs für das Fenster: 114 (nichts fällig) oder 123 (Lauf gescheitert); 0 bei Erfolg.
+    int meldung = 0;
+
+    bool erfolgreich() const { return fehler.isEmpty(); }
+};
+
+/**
+ * Der Einzugslauf: zieht die Laufnummer, liest die fälligen Beiträge der Auswahl neu, nimmt
+ * die angekreuzten, die noch fällig sind, schreibt Kopf und Positionen, rückt ihre
+ * Fälligkeiten vor (nur wo die Fälligkeit noch die gelesene ist) und schreibt die geprüfte
+ * Datei. Alles oder nichts: die Datei erhält ihren Namen erst nach dem Commit; ein Testlauf
+ * schreibt die Datei und rollt die Daten zurück. Fehler werden protokolliert und im Ergebnis
+ * gemeldet.
+ */
+Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortschritt& fortschritt = {});

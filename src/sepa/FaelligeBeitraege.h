@@ -1,0 +1,65 @@
+#pragma once
+
+#include "DbFehler.h"
+#include "Geld.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+/**
+ * Die Auswahl der Mitgliederbuchhaltung: welche Beiträge eines Mandanten im Zeitraum fällig
+ * sind. Die Liste und der Einzugslauf lesen mit derselben Auswahl dieselben Zeilen.
+ */
+struct Beitragsauswahl {
+    qint64 FirmenID = 0;
+    bool AbbuchungJN = true; ///< nur Mitglieder mit dem Kennzeichen "Abbuchung"
+    QDate DatumVon;
+    QDate DatumBis;
+    qint64 EinzugsID = 0; ///< der Einzugsrhythmus ("Zeitraum")
+    QString SepaType = QStringLiteral("*"); ///< FRST, RCUR, OOFF, FNAL oder "*" für alle
+};
+
+/**
+ * Ein fälliger Beitrag: eine Zahlungszeile eines Mitglieds mit ihrem Fälligkeitstag. Mitglied,
+ * Zeile und Fälligkeit bestimmen ihn eindeutig; daran erkennt der Einzugslauf die
+ * angekreuzten Beiträge wieder, gleich wie die Liste sortiert ist.
+ */
+struct Beitragsschluessel {
+    qint64 MitgliederID = 0;
+    int Pos = 0; ///< Zahlungszeile des Mitglieds
+    QDate Faelligkeit;
+
+    friend bool operator==(const Beitragsschluessel&, const Beitragsschluessel&) = default;
+};
+
+size_t qHash(const Beitragsschluessel& schluessel, size_t seed = 0);
+
+/// Eine Zeile der Mitgliederbuchhaltung mit allem, was Liste und Einzugslauf davon lesen.
+struct FaelligerBeitrag {
+    Beitragsschluessel schluessel;
+    QDate AuftragsDatum;
+    QString Anrede, Name, Vorname, plz, Ort;
+    int Verarbeitungsstatus = 0;
+    qint64 PersonalID = 0, TeamPersonalID = 0;
+    QString Kontoinhaber, Konto, blz, Bankname, IBAN, BIC;
+    qint64 ErloeskontoID = 0;
+    bool ErstAbbuchungJN = false; ///< die erste Abbuchung ist schon gelaufen
+    Geld Beitrag, Bearbeitungsbetrag;
+    QString SepaZweck, Verwendungszweck, SepaType;
+    int Intervall = 0; ///< Monate bis zur nächsten Fälligkeit
+    QString MandatsID;
+    QDate AusgestelltAm;
+    Geld ProvisionAktuell, ProvisionVorjahr, TeamProvAktuell, TeamProvVorjahr;
+
+    /// Was eingezogen wird: vor der ersten Abbuchung mit Bearbeitungsgebühr, danach der Beitrag.
+    Geld betrag() const { return ErstAbbuchungJN ? Beitrag : Beitrag + Bearbeitungsbetrag; }
+};
+
+/**
+ * Die fälligen Beiträge in fester Reihenfolge (gleiche Auswahl, gleiche Reihenfolge):
+ * Mitglieder des Mandanten mit Status 10 bis 30, Fälligkeit im Zeitraum, dem gewählten
+ * Rhythmus, Beitrag über 0 und einer IBAN. Bei einem Fehler ist die Liste leer und @p fehler
+ * gesetzt.
+ */
+QList<FaelligerBeitrag> FaelligeBeitraegeLesen(const Beitragsauswahl& auswahl, DbFehler* fehler = nullptr);
