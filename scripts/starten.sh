@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash .ci/install-deps.sh
-cmake -S . -B build-programm -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake -S . -B build-programm -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTAV_EINHEITSBAU=ON
 cmake --build build-programm
 ordner="${TAV_PROGRAMMORDNER:-$HOME/TAV}"
 if [ ! -f "$ordner/DB/Daten.mdb" ]; then

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 [ "${TAV_PAKETE_GEPRUEFT:-}" = 1 ] || bash .ci/install-deps.sh
 bauordner="${TAV_BAUORDNER:-build}"
 # shellcheck disable=SC2086
-cmake -S . -B "$bauordner" -G Ninja -DCMAKE_BUILD_TYPE=Debug ${TAV_CMAKE_OPTIONEN:-}
+cmake -S . -B "$bauordner" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAV_EINHEITSBAU=ON ${TAV_CMAKE_OPTIONEN:-}
 cmake --build "$bauordner"
 cd "$bauordner"
 # Qt und seine Plattform-Plugins geben beim Beenden nicht jeden Block frei; Lecks prüft der

@@ -38,3 +38,8 @@ QString datumAlsText(const QDate& datum)
 {
     return datum.isValid() ? datum.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
+
+QString zeitpunktAlsText(const QDateTime& zeitpunkt)
+{
+    return zeitpunkt.isValid() ? zeitpunkt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : QString();
+}

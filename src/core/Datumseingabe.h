@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -24,3 +25,6 @@ std::optional<QDate> datumAusEingabe(const QString& text, const QDate& heute = Q
 
 /// Ein Datum, wie die Felder es zeigen ("01.01.2026"); leer für ein ungültiges Datum.
 QString datumAlsText(const QDate& datum);
+
+/// Ein Zeitpunkt, wie die Stempel (Anlage, Änderung) ihn zeigen ("01.01.2026 09:30:00"); leer, wenn ungültig.
+QString zeitpunktAlsText(const QDateTime& zeitpunkt);

@@ -7,21 +7,10 @@
 
 #include <limits>
 
-namespace {
-
-std::optional<qint64> fehlschlag(DbFehler* ziel, DbFehler fehler)
-{
-    if (ziel)
-        *ziel = std::move(fehler);
-    return std::nullopt;
-}
-
-} // namespace
-
 std::optional<qint64> NummerZiehen(const QString& Schluessel, qint64 schritt, DbFehler* fehler)
 {
     if (schritt < 1)
-        return fehlschlag(fehler,
+        return fehlerWeitergeben(fehler,
             { Jet::AllgemeinerFehler,
                 QStringLiteral("Der Nummernkreis „%1“ kann nur vorwärts gezählt werden (Schritt %2).")
                     .arg(Schluessel)
@@ -39,7 +28,7 @@ std::optional<qint64> NummerZiehen(const QString& Schluessel, qint64 schritt, Db
         q.addBindValue(Schluessel);
         q.addBindValue(hoechsterAlterWert);
         if (!q.exec())
-            return fehlschlag(fehler, dbFehlerKlassifizieren(q.lastError()));
+            return fehlerWeitergeben(fehler, dbFehlerKlassifizieren(q.lastError()));
         if (q.next()) {
             const qint64 nummer = q.value(0).toLongLong();
             // Erst das Beenden der Anweisung schreibt die Änderung außerhalb einer Transaktion fest.
@@ -47,17 +36,17 @@ std::optional<qint64> NummerZiehen(const QString& Schluessel, qint64 schritt, Db
             return nummer;
         }
         if (q.lastError().isValid())
-            return fehlschlag(fehler, dbFehlerKlassifizieren(q.lastError()));
+            return fehlerWeitergeben(fehler, dbFehlerKlassifizieren(q.lastError()));
     }
     QSqlQuery vorhanden(db);
     vorhanden.prepare(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = ?"));
     vorhanden.addBindValue(Schluessel);
     if (!vorhanden.exec())
-        return fehlschlag(fehler, dbFehlerKlassifizieren(vorhanden.lastError()));
+        return fehlerWeitergeben(fehler, dbFehlerKlassifizieren(vorhanden.lastError()));
     if (!vorhanden.next())
-        return fehlschlag(fehler,
+        return fehlerWeitergeben(fehler,
             { Jet::KeinAktuellerDatensatz, QStringLiteral("Den Nummernkreis „%1“ gibt es nicht.").arg(Schluessel) });
-    return fehlschlag(fehler,
+    return fehlerWeitergeben(fehler,
         { Jet::AllgemeinerFehler,
             QStringLiteral("Der Nummernkreis „%1“ ist erschöpft: nach %2 kann keine weitere "
                            "Nummer vergeben werden.")

@@ -68,3 +68,5 @@ void verbindungSchliessen(const QString& name)
     }
     QSqlDatabase::removeDatabase(name);
 }
+
+QVariant leerStattNull(const QString& text) { return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text); }

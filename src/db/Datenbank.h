@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 /// Namen der Qt-SQL-Verbindungen des Programms.
 namespace Verbindung {
@@ -39,3 +40,6 @@ DbFehler ausfuehren(QSqlDatabase db, const QString& sql);
  * gelöscht), ist das ein Fehler (KeinAktuellerDatensatz mit @p satz im Text), kein Erfolg.
  */
 DbFehler satzAendern(QSqlQuery& q, const QString& satz);
+
+/// Ein Text zum Binden: NULL wird leerer Text, weil die Textspalten leer statt NULL halten.
+QVariant leerStattNull(const QString& text);

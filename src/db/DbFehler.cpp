@@ -1,6 +1,7 @@
 #include "DbFehler.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -92,4 +93,16 @@ DbFehler dbFehlerKlassifizieren(const QSqlError& fehler)
     if (nummer == 0)
         nummer = Jet::AllgemeinerFehler;
     return { nummer, text };
+}
+
+DbFehler abfrageAusfuehren(QSqlQuery& abfrage)
+{
+    return abfrage.exec() ? DbFehler {} : dbFehlerKlassifizieren(abfrage.lastError());
+}
+
+std::nullopt_t fehlerWeitergeben(DbFehler* ziel, DbFehler fehler)
+{
+    if (ziel)
+        *ziel = std::move(fehler);
+    return std::nullopt;
 }

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <optional>
+
 class QSqlError;
+class QSqlQuery;
 
 /**
  * Fehlernummern, unter denen das Programm Datenbankfehler führt.
@@ -31,3 +34,9 @@ struct DbFehler {
 
 /// Ordnet einen Fehler von SQLite oder PostgreSQL (ODBC) der Nummer oben zu.
 DbFehler dbFehlerKlassifizieren(const QSqlError& fehler);
+
+/// Führt eine vorbereitete Abfrage aus; ihr Fehler, klassifiziert, oder kein Fehler.
+DbFehler abfrageAusfuehren(QSqlQuery& abfrage);
+
+/// Gibt @p fehler an den Aufrufer weiter, wenn er danach fragt (@p ziel), und ergibt "nichts".
+std::nullopt_t fehlerWeitergeben(DbFehler* ziel, DbFehler fehler);

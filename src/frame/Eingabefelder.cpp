@@ -15,6 +15,23 @@
 #include <QScrollArea>
 #include <QTreeWidget>
 
+QString feldtext(const QWidget* feld)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(feld))
+        return e->text();
+    if (const auto* c = qobject_cast<const QComboBox*>(feld))
+        return c->currentText();
+    return {};
+}
+
+void feldtextSetzen(QWidget* feld, const QString& text)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(feld))
+        e->setText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(feld))
+        c->setCurrentText(text);
+}
+
 QLineEdit* textfeld(const QString& name, QWidget* eltern, const QString& tooltip)
 {
     auto* feld = new QLineEdit(eltern);

@@ -28,6 +28,12 @@ class QWidget;
  * Adressfelder PLZ/Ort.
  */
 
+/// Der Text eines Text- oder Auswahlfeldes; leer für andere Felder.
+QString feldtext(const QWidget* feld);
+
+/// Setzt den Text eines Text- oder Auswahlfeldes; andere Felder bleiben unberührt.
+void feldtextSetzen(QWidget* feld, const QString& text);
+
 /// Ein Textfeld mit Objektnamen und Tooltip.
 QLineEdit* textfeld(const QString& name, QWidget* eltern, const QString& tooltip = QString());
 

@@ -62,7 +62,7 @@ void hintergrundSetzen(QWidget* feld, Hintergrund art)
 }
 
 /// Der Text eines Textfeldes, oder nichts, wenn das Feld keinen Text hat.
-std::optional<QString> feldtext(QWidget* feld)
+std::optional<QString> textinhalt(QWidget* feld)
 {
     if (auto* e = qobject_cast<QLineEdit*>(feld))
         return e->text();
@@ -111,7 +111,7 @@ bool PflichtfelderPruefen(const QList<QWidget*>& felder)
         if (!feld)
             continue;
         bool leer = false;
-        if (const auto text = feldtext(feld)) {
+        if (const auto text = textinhalt(feld)) {
             leer = text->trimmed().isEmpty();
             if (leer && !erstesLeeres)
                 erstesLeeres = feld;

@@ -1,6 +1,7 @@
 #include "Ortssuche.h"
 
 #include "Datenbank.h"
+#include "Eingabefelder.h"
 #include "Fehlerprotokoll.h"
 
 #include <QComboBox>
@@ -11,14 +12,6 @@
 namespace {
 
 const QString Beschreibung = QStringLiteral("Fehler beim Ermitteln der PLZ.");
-
-void feldSetzen(QWidget* feld, const QString& text)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(feld))
-        e->setText(text);
-    else if (auto* c = qobject_cast<QComboBox*>(feld))
-        c->setCurrentText(text);
-}
 
 } // namespace
 
@@ -40,8 +33,8 @@ Ortsangabe ortZurPLZ(const QString& plz)
 void FindeOrt(const QString& plz, QWidget* ortFeld, QWidget* regionFeld)
 {
     const Ortsangabe ort = ortZurPLZ(plz);
-    feldSetzen(ortFeld, ort.Ort);
-    feldSetzen(regionFeld, ort.Bundesland);
+    feldtextSetzen(ortFeld, ort.Ort);
+    feldtextSetzen(regionFeld, ort.Bundesland);
 }
 
 QString FindePLZ(const QString& ort)

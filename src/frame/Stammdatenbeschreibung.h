@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Funktionsliste.h"
 #include "Meldungsbox.h"
 
 #include <QFlags>
@@ -61,9 +62,6 @@ struct Stammdatenschluessel {
     QString nummernkreis;
     Pflichtfaelle pflicht;
 };
-
-/// Die Einträge der Funktionsliste.
-enum class Funktion { BitteWaehlen, Hinzufuegen, Bearbeiten, Loeschen, PflichtfelderZeigen };
 
 /// Was nach einer Aktion erscheint: nichts, eine Katalogmeldung oder ein fester Text.
 struct Rueckmeldung {

@@ -32,23 +32,6 @@ const QString Datumsformat = QStringLiteral("dd.MM.yyyy");
 /// Ein leerer, aber nicht NULL gebundener Text.
 QVariant leererText() { return QVariant(QStringLiteral("")); }
 
-QString feldtext(const QWidget* feld)
-{
-    if (const auto* e = qobject_cast<const QLineEdit*>(feld))
-        return e->text();
-    if (const auto* c = qobject_cast<const QComboBox*>(feld))
-        return c->currentText();
-    return {};
-}
-
-void feldSetzen(QWidget* feld, const QString& text)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(feld))
-        e->setText(text);
-    else if (auto* c = qobject_cast<QComboBox*>(feld))
-        c->setCurrentText(text);
-}
-
 bool istGanzzahl(const QString& text)
 {
     bool ok = false;
@@ -108,19 +91,7 @@ QVariant speicherwert(const QString& text, const Stammdatenfeld& f)
 
 QString funktionstext(Funktion f, const Stammdatenbeschreibung& b)
 {
-    switch (f) {
-    case Funktion::BitteWaehlen:
-        return b.bitteWaehlenText;
-    case Funktion::Hinzufuegen:
-        return QStringLiteral("Hinzufügen");
-    case Funktion::Bearbeiten:
-        return QStringLiteral("Bearbeiten");
-    case Funktion::Loeschen:
-        return QStringLiteral("Löschen");
-    case Funktion::PflichtfelderZeigen:
-        return QStringLiteral("Zeige Pflichtfelder");
-    }
-    return {};
+    return f == Funktion::BitteWaehlen ? b.bitteWaehlenText : ::funktionstext(f);
 }
 
 QLineEdit* stempelfeld(const QString& name, QWidget* eltern)
@@ -413,10 +384,10 @@ void Stammdateneditor::anzeigen(const QSqlRecord& satz)
 {
     const Stammdatenbeschreibung& b = m_beschreibung;
     if (QWidget* schluessel = feld(b.schluessel.spalte))
-        feldSetzen(schluessel, satz.value(b.schluessel.spalte).toString());
+        feldtextSetzen(schluessel, satz.value(b.schluessel.spalte).toString());
     m_gezeigt.clear();
     for (const Stammdatenfeld& f : b.felder) {
-        feldSetzen(feld(f.spalte), anzeigetext(satz.value(f.spalte), f.art));
+        feldtextSetzen(feld(f.spalte), anzeigetext(satz.value(f.spalte), f.art));
         m_gezeigt.insert(f.spalte, feldtext(feld(f.spalte)));
     }
     if (b.mitStempel) {
@@ -434,10 +405,10 @@ void Stammdateneditor::felderLeeren(Felderleeren welche)
     m_gezeigt.clear();
     if (welche == Felderleeren::Alle) {
         if (QWidget* schluessel = feld(m_beschreibung.schluessel.spalte))
-            feldSetzen(schluessel, QString());
+            feldtextSetzen(schluessel, QString());
     }
     for (const Stammdatenfeld& f : m_beschreibung.felder)
-        feldSetzen(feld(f.spalte), f.vorgabe);
+        feldtextSetzen(feld(f.spalte), f.vorgabe);
 }
 
 QList<QWidget*> Stammdateneditor::felderFuer(Pflichtfall fall) const

@@ -10,15 +10,13 @@
 
 namespace {
 
-DbFehler ausgefuehrt(QSqlQuery& q) { return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError()); }
-
 QVariant leerAlsNull(const QString& text)
 {
     return text.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 
 /// Bindet die Spalten, die Anlegen und Ändern gleichermaßen schreiben, in der Reihenfolge von spaltenText().
-void spaltenBinden(QSqlQuery& q, const Firma& f)
+void firmaBinden(QSqlQuery& q, const Firma& f)
 {
     q.addBindValue(f.AnredeID.isValid() ? f.AnredeID : QVariant(QMetaType::fromType<qint64>()));
     q.addBindValue(f.BranchenID.isValid() ? f.BranchenID : QVariant(QMetaType::fromType<qint64>()));
@@ -58,7 +56,7 @@ QList<Firma> firmenLesen(DbFehler* fehler)
         + QStringLiteral(", DatumAnlage, Anwender, DatumAenderung, AenderungsAnwender FROM FirmenstammExtern "
                          "ORDER BY FirmenID"));
     QList<Firma> liste;
-    *fehler = ausgefuehrt(q);
+    *fehler = abfrageAusfuehren(q);
     while (!fehler->istFehler() && q.next()) {
         Firma f;
         int i = 0;
@@ -96,11 +94,11 @@ std::optional<qint64> firmaAnlegen(const Firma& f, DbFehler* fehler)
             q.prepare(QStringLiteral("INSERT INTO FirmenstammExtern (") + spalten.join(QStringLiteral(", "))
                 + QStringLiteral(", FirmenID, DatumAnlage, Anwender) VALUES (")
                 + QStringList(spalten.size() + 3, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'));
-            spaltenBinden(q, f);
+            firmaBinden(q, f);
             q.addBindValue(FirmenID);
             q.addBindValue(QDateTime::currentDateTime());
             q.addBindValue(sitzung().Anwender);
-            return ausgefuehrt(q);
+            return abfrageAusfuehren(q);
         },
         fehler);
 }
@@ -110,7 +108,7 @@ DbFehler firmaAendern(const Firma& f)
     QSqlQuery q(hauptverbindung());
     q.prepare(QStringLiteral("UPDATE FirmenstammExtern SET ") + geschriebeneSpalten().join(QStringLiteral(" = ?, "))
         + QStringLiteral(" = ?, DatumAenderung = ?, AenderungsAnwender = ? WHERE FirmenID = ?"));
-    spaltenBinden(q, f);
+    firmaBinden(q, f);
     q.addBindValue(QDateTime::currentDateTime());
     q.addBindValue(sitzung().Anwender);
     q.addBindValue(f.FirmenID);
@@ -157,7 +155,7 @@ DbFehler mandantZuordnen(qint64 HauptFirmenID, qint64 FirmenID)
     q.addBindValue(FirmenID);
     q.addBindValue(QDateTime::currentDateTime());
     q.addBindValue(sitzung().Anwender);
-    return ausgefuehrt(q);
+    return abfrageAusfuehren(q);
 }
 
 DbFehler mandantZuordnungLoeschen(qint64 HauptFirmenID, qint64 FirmenID)

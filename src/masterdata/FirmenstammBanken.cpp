@@ -11,9 +11,7 @@
 
 namespace {
 
-DbFehler ausgefuehrt(QSqlQuery& q) { return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError()); }
-
-void spaltenBinden(QSqlQuery& q, const Firmenkonto& k)
+void kontoBinden(QSqlQuery& q, const Firmenkonto& k)
 {
     q.addBindValue(k.blz.trimmed());
     q.addBindValue(k.Bankname);
@@ -37,7 +35,7 @@ QList<Firmenkonto> firmenkontenLesen(qint64 FirmenID, DbFehler* fehler)
                        "WHERE FirmenID = ? ORDER BY ID"));
     q.addBindValue(FirmenID);
     QList<Firmenkonto> liste;
-    *fehler = ausgefuehrt(q);
+    *fehler = abfrageAusfuehren(q);
     while (!fehler->istFehler() && q.next()) {
         liste.append({ q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
             q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
@@ -53,11 +51,11 @@ qint64 firmenkontoAnlegen(const Firmenkonto& k, DbFehler* fehler)
     q.prepare(
         QStringLiteral("INSERT INTO FirmenstammBanken (blz, Bankname, BIC, Konto, Kontoinhaber, IBAN, StandardkontoJN, "
                        "SperreJN, FirmenID, DatumAnlage, Anwender) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    spaltenBinden(q, k);
+    kontoBinden(q, k);
     q.addBindValue(k.FirmenID);
     q.addBindValue(QDateTime::currentDateTime());
     q.addBindValue(sitzung().Anwender);
-    *fehler = ausgefuehrt(q);
+    *fehler = abfrageAusfuehren(q);
     return fehler->istFehler() ? 0 : q.lastInsertId().toLongLong();
 }
 
@@ -68,7 +66,7 @@ DbFehler firmenkontoAendern(const Firmenkonto& k)
         QStringLiteral("UPDATE FirmenstammBanken SET blz = ?, Bankname = ?, BIC = ?, Konto = ?, Kontoinhaber = ?, "
                        "IBAN = ?, StandardkontoJN = ?, SperreJN = ?, DatumAenderung = ?, AenderungsAnwender = ? "
                        "WHERE ID = ?"));
-    spaltenBinden(q, k);
+    kontoBinden(q, k);
     q.addBindValue(QDateTime::currentDateTime());
     q.addBindValue(sitzung().Anwender);
     q.addBindValue(k.ID);
@@ -80,7 +78,7 @@ DbFehler firmenkontoLoeschen(qint64 ID)
     QSqlQuery q(hauptverbindung());
     q.prepare(QStringLiteral("DELETE FROM FirmenstammBanken WHERE ID = ?"));
     q.addBindValue(ID);
-    return ausgefuehrt(q);
+    return abfrageAusfuehren(q);
 }
 
 QString deutscheIbanErzeugen(const QString& blz, const QString& konto)

@@ -9,13 +9,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace {
-
-/// Leerer Text bleibt leerer Text; ein Null-QString würde als NULL gebunden.
-QVariant text(const QString& wert) { return wert.isNull() ? QVariant(QStringLiteral("")) : QVariant(wert); }
-
-} // namespace
-
 QList<IbanNachtrag> ibanNachtraegeErmitteln(DbFehler* fehler)
 {
     QList<IbanNachtrag> nachtraege;
@@ -64,8 +57,8 @@ DbFehler ibanNachtraegeSchreiben(const QList<IbanNachtrag>& nachtraege, int* gea
         return dbFehlerKlassifizieren(q.lastError());
     int anzahl = 0;
     for (const IbanNachtrag& n : nachtraege) {
-        for (const QVariant& w :
-            QVariantList { n.IBAN, text(n.BIC), text(n.Bankname), n.FirmenID, n.MitgliederID, text(n.bisherigeIBAN) })
+        for (const QVariant& w : QVariantList { n.IBAN, leerStattNull(n.BIC), leerStattNull(n.Bankname), n.FirmenID,
+                 n.MitgliederID, leerStattNull(n.bisherigeIBAN) })
             q.addBindValue(w);
         if (!q.exec())
             return dbFehlerKlassifizieren(q.lastError());

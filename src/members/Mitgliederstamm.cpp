@@ -88,7 +88,7 @@ constexpr const char* GemeinsameSpalten[] {
 QVariant bindewert(qint64 w) { return w; }
 QVariant bindewert(int w) { return w; }
 QVariant bindewert(bool w) { return w; }
-QVariant bindewert(const QString& w) { return w.isNull() ? QVariant(QStringLiteral("")) : QVariant(w); }
+QVariant bindewert(const QString& w) { return leerStattNull(w); }
 QVariant bindewert(const QDate& w) { return w.isValid() ? QVariant(w) : QVariant(QMetaType::fromType<QDate>()); }
 QVariant bindewert(const QDateTime& w)
 {
@@ -121,8 +121,6 @@ Spaltenwerte werteVon(std::span<const char* const> namen, const Mitglied& m, con
     return werte;
 }
 
-QVariant text(const QString& wert) { return bindewert(wert); }
-
 DbFehler fehlerVon(const QSqlQuery& q) { return dbFehlerKlassifizieren(q.lastError()); }
 
 DbFehler ausfuehren(QSqlQuery& q, const QString& sql, const QVariantList& werte)
@@ -145,7 +143,7 @@ DbFehler keinMitglied(qint64 MitgliederID)
 DbFehler zeileAendern(qint64 FirmenID, qint64 MitgliederID, Spaltenwerte werte)
 {
     werte.append({ QStringLiteral("DatumAenderung"), QDateTime::currentDateTime() });
-    werte.append({ QStringLiteral("AenderungsAnwender"), text(sitzung().Anwender) });
+    werte.append({ QStringLiteral("AenderungsAnwender"), leerStattNull(sitzung().Anwender) });
     QStringList zuweisungen;
     QVariantList bindungen;
     for (const auto& [spalte, wert] : std::as_const(werte)) {
@@ -219,7 +217,7 @@ DbFehler mitgliedAnlegen(const Mitglied& m)
         { QStringLiteral("Verarbeitungsstatus"), Mitgliedsstatus::Angelegt },
         { QStringLiteral("NaechsteFaelligkeit"), m.GueltigAb },
         { QStringLiteral("DatumAnlage"), QDateTime::currentDateTime() },
-        { QStringLiteral("Anwender"), text(sitzung().Anwender) },
+        { QStringLiteral("Anwender"), leerStattNull(sitzung().Anwender) },
     };
     werte.append(werteVon(GemeinsameSpalten, neu));
     QStringList spalten;
@@ -269,7 +267,7 @@ DbFehler mitgliedStornieren(qint64 FirmenID, qint64 MitgliederID, const QString&
     return zeileAendern(FirmenID, MitgliederID,
         { { QStringLiteral("Verarbeitungsstatus"), Mitgliedsstatus::Storniert },
             { QStringLiteral("Austrittsdatum"), QDate::currentDate() },
-            { QStringLiteral("Bemerkungen"), text(Bemerkungen) } });
+            { QStringLiteral("Bemerkungen"), leerStattNull(Bemerkungen) } });
 }
 
 DbFehler mitgliedKuendigen(
@@ -286,7 +284,8 @@ DbFehler mitgliedKuendigen(
     const int status = kuendigungBeendetSofort(Austrittsdatum, m->NaechsteFaelligkeit) ? Mitgliedsstatus::Gekuendigt
                                                                                        : m->Verarbeitungsstatus;
     return zeileAendern(FirmenID, MitgliederID,
-        { { QStringLiteral("Austrittsdatum"), Austrittsdatum }, { QStringLiteral("Bemerkungen"), text(Bemerkungen) },
+        { { QStringLiteral("Austrittsdatum"), Austrittsdatum },
+            { QStringLiteral("Bemerkungen"), leerStattNull(Bemerkungen) },
             { QStringLiteral("Verarbeitungsstatus"), status } });
 }
 
@@ -318,7 +317,7 @@ bool bankverbindungVergeben(const QString& blz, const QString& Kontoinhaber, con
     const DbFehler f = ausfuehren(q,
         QStringLiteral("SELECT 1 FROM Mitgliederstamm WHERE blz = ? AND Kontoinhaber = ? "
                        "AND Konto = ? LIMIT 1"),
-        { blz.left(8).trimmed(), text(Kontoinhaber), text(Konto) });
+        { blz.left(8).trimmed(), leerStattNull(Kontoinhaber), leerStattNull(Konto) });
     if (fehler)
         *fehler = f;
     return f.istFehler() || q.next();
@@ -343,7 +342,7 @@ bool MitgliedAusweisGueltigBis(qint64 MitgliederID, const QString& GueltigBis)
     QSqlQuery q(hauptverbindung());
     const DbFehler f
         = ausfuehren(q, QStringLiteral("UPDATE Mitgliederstamm SET AusweisGueltigBis = ? WHERE MitgliederID = ?"),
-            { text(GueltigBis.left(7)), MitgliederID });
+            { leerStattNull(GueltigBis.left(7)), MitgliederID });
     if (f.istFehler()) {
         fehlerProtokollieren(f, QStringLiteral("Fehler beim ändern des Ausweises"),
             QStringLiteral("modFunktion.MitgliedAusweisGueltigBis"));

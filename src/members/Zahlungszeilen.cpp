@@ -17,8 +17,6 @@ QVariant schluessel(const std::optional<qint64>& wert)
     return wert ? QVariant(*wert) : QVariant(QMetaType::fromType<qint64>());
 }
 
-QVariant text(const QString& wert) { return wert.isNull() ? QVariant(QStringLiteral("")) : QVariant(wert); }
-
 /// Schreibt die Zeile mit ihrer Position, in der Transaktion von positionAnhaengen.
 DbFehler einfuegen(QSqlDatabase db, const Zahlungszeile& zeile, int pos)
 {
@@ -32,10 +30,12 @@ DbFehler einfuegen(QSqlDatabase db, const Zahlungszeile& zeile, int pos)
         = zeile.Kontoinhaber.trimmed().isEmpty() ? QString::number(zeile.MitgliederID) : zeile.Kontoinhaber;
     const std::optional<int> intervall = intervallMonate(zeile.Intervall);
     for (const QVariant& w : QVariantList { zeile.FirmenID, zeile.MitgliederID, pos, zeile.Beitrag.datenbankwert(),
-             zeile.NaechsteFaelligkeit, text(zeile.SepaType.left(4)), text(sepaZweckBereinigt(zeile.Verwendungszweck)),
-             schluessel(zeile.EinzugsID), intervall ? QVariant(*intervall) : QVariant(QMetaType::fromType<int>()),
-             text(zeile.BIC), text(zeile.IBAN), inhaber, text(zeile.MandatsID), text(zeile.Bankname),
-             text(sitzung().Anwender), schluessel(zeile.ErloeskontoID), text(zeile.blz), QDateTime::currentDateTime() })
+             zeile.NaechsteFaelligkeit, leerStattNull(zeile.SepaType.left(4)),
+             leerStattNull(sepaZweckBereinigt(zeile.Verwendungszweck)), schluessel(zeile.EinzugsID),
+             intervall ? QVariant(*intervall) : QVariant(QMetaType::fromType<int>()), leerStattNull(zeile.BIC),
+             leerStattNull(zeile.IBAN), inhaber, leerStattNull(zeile.MandatsID), leerStattNull(zeile.Bankname),
+             leerStattNull(sitzung().Anwender), schluessel(zeile.ErloeskontoID), leerStattNull(zeile.blz),
+             QDateTime::currentDateTime() })
         q.addBindValue(w);
     return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
 }

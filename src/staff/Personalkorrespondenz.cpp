@@ -8,12 +8,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace {
-
-DbFehler ausgefuehrt(QSqlQuery& q) { return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError()); }
-
-} // namespace
-
 QList<Personalnotiz> personalnotizenLesen(qint64 FirmenID, qint64 PersonalID, DbFehler* fehler)
 {
     GespeicherteAbfrage a(hauptverbindung(), QStringLiteral("qryprmPersonalKorrespondenz"));
@@ -50,7 +44,7 @@ DbFehler personalnotizAnlegen(qint64 FirmenID, qint64 PersonalID, const Personal
         q.addBindValue(n.ErledigtJN);
         q.addBindValue(sitzung().Anwender);
         q.addBindValue(QDateTime::currentDateTime());
-        return ausgefuehrt(q);
+        return abfrageAusfuehren(q);
     });
 }
 
@@ -63,7 +57,7 @@ DbFehler personalnotizErledigen(qint64 FirmenID, qint64 PersonalID, int Pos)
     q.addBindValue(FirmenID);
     q.addBindValue(PersonalID);
     q.addBindValue(Pos);
-    return ausgefuehrt(q);
+    return abfrageAusfuehren(q);
 }
 
 DbFehler personalnotizLoeschen(qint64 FirmenID, qint64 PersonalID, int Pos)

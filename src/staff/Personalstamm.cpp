@@ -9,8 +9,6 @@
 
 namespace {
 
-DbFehler ausgefuehrt(QSqlQuery& q) { return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError()); }
-
 QVariant oderNull(const QVariant& wert)
 {
     return wert.isValid() && !wert.isNull() ? wert : QVariant(QMetaType::fromType<qint64>());
@@ -68,7 +66,7 @@ QList<Person> personalLesen(qint64 FirmenID, DbFehler* fehler)
                          "WHERE FirmenID = ? ORDER BY PersonalID"));
     q.addBindValue(FirmenID);
     QList<Person> liste;
-    *fehler = ausgefuehrt(q);
+    *fehler = abfrageAusfuehren(q);
     while (!fehler->istFehler() && q.next()) {
         Person p;
         int i = 0;
@@ -114,7 +112,7 @@ std::optional<qint64> personAnlegen(const Person& p, DbFehler* fehler)
             q.addBindValue(PersonalID);
             q.addBindValue(QDateTime::currentDateTime());
             q.addBindValue(sitzung().Anwender);
-            return ausgefuehrt(q);
+            return abfrageAusfuehren(q);
         },
         fehler);
 }
@@ -138,5 +136,5 @@ DbFehler personLoeschen(qint64 FirmenID, qint64 PersonalID)
     q.prepare(QStringLiteral("DELETE FROM PersonalstammExtern WHERE FirmenID = ? AND PersonalID = ?"));
     q.addBindValue(FirmenID);
     q.addBindValue(PersonalID);
-    return ausgefuehrt(q);
+    return abfrageAusfuehren(q);
 }

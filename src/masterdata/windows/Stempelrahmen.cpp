@@ -1,5 +1,7 @@
 #include "Stempelrahmen.h"
 
+#include "Datumseingabe.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,11 +15,6 @@ QLineEdit* stempelfeld(const QString& name, QWidget* eltern)
     feld->setObjectName(name);
     feld->setReadOnly(true);
     return feld;
-}
-
-QString zeitpunkt(const QDateTime& wert)
-{
-    return wert.isValid() ? wert.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : QString();
 }
 
 } // namespace
@@ -46,8 +43,8 @@ Stempelrahmen::Stempelrahmen(QWidget* eltern)
 void Stempelrahmen::setzen(const QDateTime& DatumAnlage, const QString& Anwender, const QDateTime& DatumAenderung,
     const QString& AenderungsAnwender)
 {
-    m_datumAnlage->setText(zeitpunkt(DatumAnlage));
+    m_datumAnlage->setText(zeitpunktAlsText(DatumAnlage));
     m_anwender->setText(Anwender);
-    m_datumAenderung->setText(zeitpunkt(DatumAenderung));
+    m_datumAenderung->setText(zeitpunktAlsText(DatumAenderung));
     m_aenderungsAnwender->setText(AenderungsAnwender);
 }

@@ -2,7 +2,7 @@
 
 namespace {
 
-Stammdatenbeschreibung tabellenbeschreibung()
+Stammdatenbeschreibung anredenBeschreibung()
 {
     Stammdatenbeschreibung b;
     b.fenstername = QStringLiteral("frmAnreden");
@@ -27,7 +27,7 @@ Stammdatenbeschreibung tabellenbeschreibung()
 } // namespace
 
 frmAnreden::frmAnreden(QWidget* eltern)
-    : Stammdateneditor(tabellenbeschreibung(), eltern)
+    : Stammdateneditor(anredenBeschreibung(), eltern)
 {
 }
 

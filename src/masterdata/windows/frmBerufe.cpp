@@ -2,7 +2,7 @@
 
 namespace {
 
-Stammdatenbeschreibung tabellenbeschreibung()
+Stammdatenbeschreibung berufeBeschreibung()
 {
     Stammdatenbeschreibung b;
     b.fenstername = QStringLiteral("frmBerufe");
@@ -25,7 +25,7 @@ Stammdatenbeschreibung tabellenbeschreibung()
 } // namespace
 
 frmBerufe::frmBerufe(QWidget* eltern)
-    : Stammdateneditor(tabellenbeschreibung(), eltern)
+    : Stammdateneditor(berufeBeschreibung(), eltern)
 {
 }
 

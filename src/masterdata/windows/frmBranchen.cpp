@@ -2,7 +2,7 @@
 
 namespace {
 
-Stammdatenbeschreibung tabellenbeschreibung()
+Stammdatenbeschreibung branchenBeschreibung()
 {
     Stammdatenbeschreibung b;
     b.fenstername = QStringLiteral("frmBranchen");
@@ -27,7 +27,7 @@ Stammdatenbeschreibung tabellenbeschreibung()
 } // namespace
 
 frmBranchen::frmBranchen(QWidget* eltern)
-    : Stammdateneditor(tabellenbeschreibung(), eltern)
+    : Stammdateneditor(branchenBeschreibung(), eltern)
 {
 }
 

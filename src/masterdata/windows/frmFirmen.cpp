@@ -6,6 +6,7 @@
 #include "Eingabefelder.h"
 #include "Fehlerprotokoll.h"
 #include "Feldhinweise.h"
+#include "Funktionsliste.h"
 #include "KindfensterOeffnen.h"
 #include "Meldungsbox.h"
 #include "Programmstarts.h"
@@ -30,17 +31,8 @@
 
 namespace {
 
-const QString BitteWaehlen = QStringLiteral("Bitte wählen ...");
-const QString Hinzufuegen = QStringLiteral("Hinzufügen");
-const QString Bearbeiten = QStringLiteral("Bearbeiten");
-const QString PflichtfelderZeigenText = QStringLiteral("Zeige Pflichtfelder");
 const QString LogoPlatzhalter = QStringLiteral("Datei und Pfadangabe");
 const QString NurZahlen = QStringLiteral("Es sind nur nummerische Werte erlaubt!");
-
-QString zeitpunkt(const QDateTime& wert)
-{
-    return wert.isValid() ? wert.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : QString();
-}
 
 } // namespace
 
@@ -56,7 +48,8 @@ frmFirmen::frmFirmen(QWidget* eltern)
     setWindowTitle(QStringLiteral("Mandant"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_cmbFunktion->setObjectName(QStringLiteral("cmbFunktion"));
-    m_cmbFunktion->addItems({ BitteWaehlen, Hinzufuegen, Bearbeiten, PflichtfelderZeigenText });
+    funktionslisteFuellen(m_cmbFunktion,
+        { Funktion::BitteWaehlen, Funktion::Hinzufuegen, Funktion::Bearbeiten, Funktion::PflichtfelderZeigen });
     m_cmdAusfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
     m_cmdAusfuehren->setEnabled(false);
 
@@ -80,7 +73,7 @@ frmFirmen::frmFirmen(QWidget* eltern)
     layout->addWidget(m_stempel);
 
     Feldhinweise::einrichten(this);
-    funktionslisteVerbinden(m_cmbFunktion, Hinzufuegen, [this] { funktionGewaehlt(); });
+    funktionslisteVerbinden(m_cmbFunktion, funktionstext(Funktion::Hinzufuegen), [this] { funktionGewaehlt(); });
     connect(m_cmdAusfuehren, &QPushButton::clicked, this, &frmFirmen::ausfuehren);
 
     AnredenAnzeigen(*m_cmbAnrede);
@@ -309,7 +302,7 @@ void frmFirmen::zuordnungenZeigen(qint64 FirmenID)
     DbFehler fehler;
     for (const Mandantenzuordnung& z : zugeordneteMandanten(FirmenID, &fehler)) {
         m_lvZuordnung->addTopLevelItem(new QTreeWidgetItem(
-            { QString::number(z.FirmenID), z.Name, z.plz, z.Ort, zeitpunkt(z.DatumAnlage), z.Anwender }));
+            { QString::number(z.FirmenID), z.Name, z.plz, z.Ort, zeitpunktAlsText(z.DatumAnlage), z.Anwender }));
     }
     if (fehler.istFehler())
         fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Lesen der Firmenzuordnung."),
@@ -319,7 +312,10 @@ void frmFirmen::zuordnungenZeigen(qint64 FirmenID)
     knoepfeSchalten();
 }
 
-void frmFirmen::funktionGewaehlt() { m_cmdAusfuehren->setEnabled(m_cmbFunktion->currentText() != BitteWaehlen); }
+void frmFirmen::funktionGewaehlt()
+{
+    m_cmdAusfuehren->setEnabled(gewaehlteFunktion(m_cmbFunktion) != Funktion::BitteWaehlen);
+}
 
 void frmFirmen::felderLeeren()
 {
@@ -350,11 +346,11 @@ QList<QWidget*> frmFirmen::pflichtfelder() const
 
 void frmFirmen::ausfuehren()
 {
-    const QString f = m_cmbFunktion->currentText();
-    if (f == PflichtfelderZeigenText)
+    const Funktion f = gewaehlteFunktion(m_cmbFunktion);
+    if (f == Funktion::PflichtfelderZeigen)
         PflichtfelderZeigen(pflichtfelder());
-    else if (f == Hinzufuegen || f == Bearbeiten)
-        speichern(f == Hinzufuegen);
+    else if (f == Funktion::Hinzufuegen || f == Funktion::Bearbeiten)
+        speichern(f == Funktion::Hinzufuegen);
 }
 
 bool frmFirmen::eingabenSpeichern() { return speichern(neuerDatensatz() || position() < 0); }

@@ -5,6 +5,7 @@
 #include "Bankverzeichnis.h"
 #include "Eingabefelder.h"
 #include "Fehlerprotokoll.h"
+#include "Funktionsliste.h"
 #include "Kindfenster.h"
 #include "Meldungsbox.h"
 #include "Speicherfehler.h"
@@ -20,15 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString BitteWaehlen = QStringLiteral("Bitte wählen ...");
-const QString Hinzufuegen = QStringLiteral("Hinzufügen");
-const QString Bearbeiten = QStringLiteral("Bearbeiten");
-const QString Loeschen = QStringLiteral("Löschen");
-
-} // namespace
 
 frmFirmenstammBanken::frmFirmenstammBanken(qint64 FirmenID, QWidget* eltern)
     : QWidget(eltern)
@@ -57,8 +49,9 @@ frmFirmenstammBanken::frmFirmenstammBanken(qint64 FirmenID, QWidget* eltern)
     m_cmdErzeugen->setObjectName(QStringLiteral("cmdErzeugen"));
     m_cmdErzeugen->setToolTip(QStringLiteral("Erzeugt aus Bank und Konto den IBAN-Code"));
     m_cmbFunktion->setObjectName(QStringLiteral("cmbFunktion"));
-    m_cmbFunktion->addItems({ Hinzufuegen, BitteWaehlen, Bearbeiten, Loeschen });
-    m_cmbFunktion->setCurrentText(BitteWaehlen);
+    funktionslisteFuellen(
+        m_cmbFunktion, { Funktion::Hinzufuegen, Funktion::BitteWaehlen, Funktion::Bearbeiten, Funktion::Loeschen });
+    m_cmbFunktion->setCurrentIndex(1);
     m_cmdAusfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
     m_cmdAusfuehren->setEnabled(false);
 
@@ -139,9 +132,9 @@ void frmFirmenstammBanken::kontoZeigen()
 
 void frmFirmenstammBanken::funktionGewaehlt()
 {
-    const QString f = m_cmbFunktion->currentText();
-    m_cmdAusfuehren->setEnabled(f != BitteWaehlen);
-    if (f != Hinzufuegen)
+    const Funktion f = gewaehlteFunktion(m_cmbFunktion);
+    m_cmdAusfuehren->setEnabled(f != Funktion::BitteWaehlen);
+    if (f != Funktion::Hinzufuegen)
         return;
     m_cmbBLZ->setGewaehlteZeile(-1);
     for (QLineEdit* feld : { m_txtBIC, m_txtKonto, m_txtKontoinhaber, m_txtIBAN })
@@ -192,10 +185,10 @@ Firmenkonto frmFirmenstammBanken::eingaben() const
 
 void frmFirmenstammBanken::ausfuehren()
 {
-    const QString f = m_cmbFunktion->currentText();
-    if (f == Hinzufuegen || f == Bearbeiten)
-        speichern(f == Hinzufuegen);
-    else if (f == Loeschen)
+    const Funktion f = gewaehlteFunktion(m_cmbFunktion);
+    if (f == Funktion::Hinzufuegen || f == Funktion::Bearbeiten)
+        speichern(f == Funktion::Hinzufuegen);
+    else if (f == Funktion::Loeschen)
         loeschen();
 }
 

@@ -2,7 +2,7 @@
 
 namespace {
 
-Stammdatenbeschreibung tabellenbeschreibung()
+Stammdatenbeschreibung kategorienBeschreibung()
 {
     Stammdatenbeschreibung b;
     b.fenstername = QStringLiteral("frmKategorien");
@@ -26,7 +26,7 @@ Stammdatenbeschreibung tabellenbeschreibung()
 } // namespace
 
 frmKategorien::frmKategorien(QWidget* eltern)
-    : Stammdateneditor(tabellenbeschreibung(), eltern)
+    : Stammdateneditor(kategorienBeschreibung(), eltern)
 {
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-Stammdatenbeschreibung tabellenbeschreibung()
+Stammdatenbeschreibung postleitzahlenBeschreibung()
 {
     Stammdatenbeschreibung b;
     b.fenstername = QStringLiteral("frmPLZ");
@@ -31,7 +31,7 @@ Stammdatenbeschreibung tabellenbeschreibung()
 } // namespace
 
 frmPLZ::frmPLZ(const QString& aufruf, QWidget* eltern)
-    : Stammdateneditor(tabellenbeschreibung(), eltern)
+    : Stammdateneditor(postleitzahlenBeschreibung(), eltern)
     , m_aufruf(aufruf)
 {
     auto* liste = qobject_cast<Auswahlliste*>(feld(QStringLiteral("plz")));

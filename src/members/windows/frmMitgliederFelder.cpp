@@ -27,7 +27,7 @@ QString zeitstempel(const QDateTime& zeit, const QString& anwender)
                           : QString();
 }
 
-void listeSetzen(Auswahlliste* liste, const std::optional<qint64>& wert)
+void schluesselWaehlen(Auswahlliste* liste, const std::optional<qint64>& wert)
 {
     if (!wert || !liste->setWert(*wert))
         liste->setGewaehlteZeile(-1);
@@ -50,8 +50,8 @@ void frmMitglieder::felderSchreiben(const Mitglied& m)
             m_cmbPersonal->setWert(QStringLiteral("*"));
     }
     m_txtMitgliederID->setText(QString::number(m.MitgliederID));
-    listeSetzen(m_cmbAnrede, m.AnredeID);
-    listeSetzen(m_cmbTitel, m.TitelID);
+    schluesselWaehlen(m_cmbAnrede, m.AnredeID);
+    schluesselWaehlen(m_cmbTitel, m.TitelID);
     m_txtName->setText(m.Name);
     m_txtVorname->setText(m.Vorname);
     m_txtStrasse->setText(m.Strasse);
@@ -67,17 +67,17 @@ void frmMitglieder::felderSchreiben(const Mitglied& m)
     m_txtGeburtsdatum->setDatum(m.Geburtsdatum);
     m_txtMitgliedSeit->setDatum(m.MitgliedSeit);
     m_txtAustrittsdatum->setDatum(m.Austrittsdatum);
-    listeSetzen(m_cmbBeruf, m.BerufID);
+    schluesselWaehlen(m_cmbBeruf, m.BerufID);
     m_txtDienststelle->setText(m.Matchcode);
     bildSetzen(m.LogoDatei);
     m_txtPAnrede->setText(m.PAnrede);
     m_cmbGueltigBis->setEditText(m.AusweisGueltigBis);
     m_txtAusweisErstelltAm->setDatum(m.AusweisErstelltAm);
-    listeSetzen(m_cmbKategorie, m.KategorieID);
-    listeSetzen(m_cmbAbteilung, m.AbteilungID);
+    schluesselWaehlen(m_cmbKategorie, m.KategorieID);
+    schluesselWaehlen(m_cmbAbteilung, m.AbteilungID);
     if (!m_cmbGeschlecht->setWert(m.Geschlecht))
         m_cmbGeschlecht->setGewaehlteZeile(-1);
-    listeSetzen(m_cmbFamilienstand, m.FamilienstandID);
+    schluesselWaehlen(m_cmbFamilienstand, m.FamilienstandID);
     m_txtAnzahlKinder->setText(m.AnzahlKinder ? QString::number(*m.AnzahlKinder) : QString());
     m_chkDatenschutz->setChecked(m.DatenschutzJN);
     m_chkSperre->setChecked(m.SperreJN);
@@ -115,9 +115,9 @@ void frmMitglieder::felderSchreiben(const Mitglied& m)
     m_txtLetzteZahlung->setText(datumAlsText(m.LetzteZahlung));
     m_txtBetrag->setText(betragText(m.Mitgliedsbetrag, 3));
     m_txtNaechsteFaelligkeit->setDatum(m.NaechsteFaelligkeit);
-    listeSetzen(m_cmbBeitrag, m.BeitragsID);
-    listeSetzen(m_cmbEinzug, m.EinzugsID);
-    listeSetzen(m_cmbErloeskonto, m.ErloeskontoID.value_or(1));
+    schluesselWaehlen(m_cmbBeitrag, m.BeitragsID);
+    schluesselWaehlen(m_cmbEinzug, m.EinzugsID);
+    schluesselWaehlen(m_cmbErloeskonto, m.ErloeskontoID.value_or(1));
     m_txtBemerkungen->setPlainText(m.Bemerkungen);
     m_lblAnlage->setText(zeitstempel(m.DatumAnlage, m.Anwender));
     m_lblAenderung->setText(zeitstempel(m.DatumAenderung, m.AenderungsAnwender));

@@ -7,6 +7,7 @@
 #include "Eingabefelder.h"
 #include "Fehlerprotokoll.h"
 #include "Feldhinweise.h"
+#include "Funktionsliste.h"
 #include "Iban.h"
 #include "KindfensterOeffnen.h"
 #include "Meldungsbox.h"
@@ -32,11 +33,6 @@
 
 namespace {
 
-const QString BitteWaehlen = QStringLiteral("Bitte wählen ...");
-const QString Hinzufuegen = QStringLiteral("Hinzufügen");
-const QString Bearbeiten = QStringLiteral("Bearbeiten");
-const QString PflichtfelderZeigenText = QStringLiteral("Zeige Pflichtfelder");
-const QString Loeschen = QStringLiteral("Löschen");
 const QString NurZahlen = QStringLiteral("Es sind nur nummerische Werte erlaubt!");
 
 } // namespace
@@ -55,7 +51,9 @@ frmPersonal::frmPersonal(QWidget* eltern)
     setAttribute(Qt::WA_DeleteOnClose);
     m_cmbFunktion->setObjectName(QStringLiteral("cmbFunktion"));
     m_cmbFunktion->setToolTip(QStringLiteral("Bitte wählen Sie eine Funktion aus"));
-    m_cmbFunktion->addItems({ BitteWaehlen, Hinzufuegen, Bearbeiten, PflichtfelderZeigenText, Loeschen });
+    funktionslisteFuellen(m_cmbFunktion,
+        { Funktion::BitteWaehlen, Funktion::Hinzufuegen, Funktion::Bearbeiten, Funktion::PflichtfelderZeigen,
+            Funktion::Loeschen });
     m_cmdAusfuehren->setEnabled(false);
 
     m_register->addTab(stammdatenSeite(), QStringLiteral("Stammdaten"));
@@ -87,7 +85,7 @@ frmPersonal::frmPersonal(QWidget* eltern)
     BLZAnzeigen(*m_cmbBLZ);
     PLZAnzeigen(*m_cmbPLZ);
 
-    funktionslisteVerbinden(m_cmbFunktion, Hinzufuegen, [this] { funktionGewaehlt(); });
+    funktionslisteVerbinden(m_cmbFunktion, funktionstext(Funktion::Hinzufuegen), [this] { funktionGewaehlt(); });
     connect(m_cmdAusfuehren, &QPushButton::clicked, this, &frmPersonal::ausfuehren);
     connect(m_cmbFirma, &QComboBox::currentIndexChanged, this, &frmPersonal::mandantGewaehlt);
 
@@ -370,7 +368,10 @@ void frmPersonal::felderLeeren()
     notizenZeigen();
 }
 
-void frmPersonal::funktionGewaehlt() { m_cmdAusfuehren->setEnabled(m_cmbFunktion->currentText() != BitteWaehlen); }
+void frmPersonal::funktionGewaehlt()
+{
+    m_cmdAusfuehren->setEnabled(gewaehlteFunktion(m_cmbFunktion) != Funktion::BitteWaehlen);
+}
 
 QList<QWidget*> frmPersonal::pflichtfelder() const
 {
@@ -379,12 +380,12 @@ QList<QWidget*> frmPersonal::pflichtfelder() const
 
 void frmPersonal::ausfuehren()
 {
-    const QString f = m_cmbFunktion->currentText();
-    if (f == PflichtfelderZeigenText)
+    const Funktion f = gewaehlteFunktion(m_cmbFunktion);
+    if (f == Funktion::PflichtfelderZeigen)
         PflichtfelderZeigen(pflichtfelder());
-    else if (f == Hinzufuegen || f == Bearbeiten)
-        speichern(f == Hinzufuegen);
-    else if (f == Loeschen)
+    else if (f == Funktion::Hinzufuegen || f == Funktion::Bearbeiten)
+        speichern(f == Funktion::Hinzufuegen);
+    else if (f == Funktion::Loeschen)
         loeschen();
 }
 
