@@ -86,11 +86,26 @@ Listensortierung* listeEinrichten(QAbstractItemView* ansicht, QAbstractItemModel
     return sortierung;
 }
 
+QTreeView* modellansicht(const QString& name, QAbstractItemModel* modell, QWidget* eltern)
+{
+    auto* ansicht = new QTreeView(eltern);
+    ansicht->setObjectName(name);
+    ansicht->setRootIsDecorated(false);
+    ansicht->setUniformRowHeights(true);
+    ansicht->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listeEinrichten(ansicht, modell);
+    return ansicht;
+}
+
 QMenu* exportmenue(QAbstractItemView* ansicht, QWidget* eltern)
 {
     if (!ansicht->model() || ansicht->model()->rowCount() == 0)
         return nullptr;
     auto* menue = new QMenu(eltern);
+    if (!ansicht->actions().isEmpty()) {
+        menue->addActions(ansicht->actions());
+        menue->addSeparator();
+    }
     menue->addAction(QStringLiteral("Export (Excel)"), ansicht, [ansicht] { ExcelExport(ansicht); });
     menue->addAction(QStringLiteral("Export (Text)"), ansicht, [ansicht] { TextExport(ansicht); });
     return menue;

@@ -8,6 +8,7 @@ class Listensortierung;
 class QAbstractItemModel;
 class QAbstractItemView;
 class QMenu;
+class QTreeView;
 class QWidget;
 
 /**
@@ -23,7 +24,13 @@ class QWidget;
  */
 Listensortierung* listeEinrichten(QAbstractItemView* ansicht, QAbstractItemModel* modell);
 
-/// Das Kontextmenü der Liste, oder nullptr, wenn sie keine Zeilen hat.
+/// Eine Listenansicht mit Objektnamen (flach, ganze Zeilen wählbar), eingerichtet mit listeEinrichten.
+QTreeView* modellansicht(const QString& name, QAbstractItemModel* modell, QWidget* eltern);
+
+/**
+ * Das Kontextmenü der Liste: die eigenen Aktionen der Ansicht (die ihr Fenster anhängt), dann
+ * die Exporte; nullptr, wenn sie keine Zeilen hat.
+ */
 QMenu* exportmenue(QAbstractItemView* ansicht, QWidget* eltern);
 
 /**

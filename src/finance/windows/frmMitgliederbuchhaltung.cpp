@@ -83,7 +83,7 @@ frmMitgliederbuchhaltung::frmMitgliederbuchhaltung(QWidget* eltern)
     , m_chkAlle(kaestchen(QStringLiteral("chkAlle"), QStringLiteral("Alle Auswählen"), this))
     , m_chkAnzahl(kaestchen(QStringLiteral("chkAnzahl"), QString(), this))
     , m_txtAnzahl(textfeld(QStringLiteral("txtAnzahl"), this))
-    , m_lvBeitraege(new QTreeView(this))
+    , m_lvBeitraege(modellansicht(QStringLiteral("lvBeitraege"), m_modell, this))
     , m_txtGesamtanzahl(anzeigefeld(QStringLiteral("txtGesamtanzahl"), this))
     , m_txtBetrag(anzeigefeld(QStringLiteral("txtBetrag"), this))
     , m_cmbFunktion(new QComboBox(this))
@@ -94,11 +94,7 @@ frmMitgliederbuchhaltung::frmMitgliederbuchhaltung(QWidget* eltern)
     m_cmbEinzugsTyp->setObjectName(QStringLiteral("cmbEinzugsTyp"));
     m_cmbFunktion->setObjectName(QStringLiteral("cmbFunktion"));
     m_cmbFunktion->setToolTip(QStringLiteral("Bitte wählen Sie eine Funktion aus"));
-    m_lvBeitraege->setObjectName(QStringLiteral("lvBeitraege"));
-    m_lvBeitraege->setRootIsDecorated(false);
-    m_lvBeitraege->setUniformRowHeights(true);
-    m_lvBeitraege->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_sortierung = listeEinrichten(m_lvBeitraege, m_modell);
+    m_sortierung = qobject_cast<Listensortierung*>(m_lvBeitraege->model());
     m_txtAnzahl->setValidator(new QIntValidator(0, 9999999, m_txtAnzahl));
 
     auto* kriterien = new QGroupBox(QStringLiteral("Auswahlkriterium ..."), this);
