@@ -3,6 +3,7 @@
 #include "SepaSchemaPruefung.h"
 #include "SepaText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -34,6 +35,10 @@ private slots:
     void ungueltigeDateiWirdNichtGeschrieben_data();
     void ungueltigeDateiWirdNichtGeschrieben();
     void manuellerLaufSichertVorhandeneDatei();
+
+    void entwurfErhaeltNamenErstBeimUebernehmen();
+    void verworfenerEntwurfHinterlaesstNichts_data();
+    void verworfenerEntwurfHinterlaesstNichts();
 
 private:
     QLocale m_locale;
@@ -97,6 +102,19 @@ QStringList elementTexte(const QByteArray& xml, const QString& name)
             leser.readNext();
     }
     return texte;
+}
+
+/// Alle Dateien des Ordners, auch versteckte (dort liegt ein Entwurf).
+QStringList dateienIn(const QString& ordner)
+{
+    return QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void dateiAnlegen(const QString& pfad, const QByteArray& inhalt)
+{
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(inhalt), inhalt.size());
 }
 
 } // namespace
@@ -397,6 +415,88 @@ void tst_SepaDokument::manuellerLaufSichertVorhandeneDatei()
         { zahlung(1, QStringLiteral("10")) }, ordner.filePath(QStringLiteral("fehlt")));
     QVERIFY(!ohneOrdner.geschrieben());
     QVERIFY(ohneOrdner.fehler.contains(QLatin1String("existiert nicht")));
+}
+
+void tst_SepaDokument::entwurfErhaeltNamenErstBeimUebernehmen()
+{
+    QTemporaryDir ordner;
+    const QString pfad = SepaDateiName(ordner.path(), SepaArt::Lastschrift);
+    dateiAnlegen(pfad, "Datei des vorigen Laufs");
+    const SepaKopfdaten k = kopf(QStringLiteral("pain.008.001.08"));
+    const QList<SepaTransaktion> zahlungen { zahlung(1, QStringLiteral("10")), zahlung(2, QStringLiteral("20")) };
+
+    SepaDateiEntwurf entwurf
+        = SepaDateiVorbereiten(SepaArt::Lastschrift, SepaVariante::ManuellerLauf, k, zahlungen, ordner.path());
+    QVERIFY2(entwurf.bereit(), qPrintable(entwurf.fehler()));
+    QCOMPARE(entwurf.pfad(), pfad);
+    // Bis zum Übernehmen: die vorige Datei unberührt, noch keine Sicherung, der Entwurf versteckt daneben.
+    QCOMPARE(lesen(pfad), QByteArray("Datei des vorigen Laufs"));
+    const QStringList waehrendDesLaufs = dateienIn(ordner.path());
+    QCOMPARE(waehrendDesLaufs.size(), 2);
+    QVERIFY2(
+        waehrendDesLaufs.first().startsWith(QLatin1String(".SEPA-LST.XML.")), qPrintable(waehrendDesLaufs.join(u',')));
+
+    // Ein verschobener Entwurf bleibt einer; der leere Rest räumt beim Zerstören nichts weg.
+    SepaDateiEntwurf uebernommen = std::move(entwurf);
+    {
+        SepaDateiEntwurf rest = std::move(entwurf);
+    }
+    QCOMPARE(dateienIn(ordner.path()), waehrendDesLaufs);
+
+    QCOMPARE(uebernommen.uebernehmen(), QString());
+    QCOMPARE(dateienIn(ordner.path()),
+        (QStringList { QStringLiteral("SEPA-LST.XML"), QStringLiteral("SEPA-LST_14032673.XML") }));
+    QCOMPARE(lesen(ordner.filePath(QStringLiteral("SEPA-LST_14032673.XML"))), QByteArray("Datei des vorigen Laufs"));
+    const QByteArray neu = lesen(pfad);
+    QCOMPARE(sepaSchemaFehler(neu, k.painVersion), QString());
+    QCOMPARE(elementTexte(neu, QStringLiteral("EndToEndId")),
+        (QStringList { QStringLiteral("0001"), QStringLiteral("0002") }));
+    // Ein zweites Übernehmen hat nichts mehr, das es umbenennen könnte.
+    QVERIFY(!uebernommen.uebernehmen().isEmpty());
+    QCOMPARE(lesen(pfad), neu);
+}
+
+void tst_SepaDokument::verworfenerEntwurfHinterlaesstNichts_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("nicht übernommen") << QStringLiteral("verworfen") << QString();
+    QTest::newRow("Schema verletzt") << QStringLiteral("schema") << QStringLiteral("IBAN des Kunden fehlt");
+    QTest::newRow("keine Zahlung") << QStringLiteral("leer") << QStringLiteral("keine Zahlung");
+    QTest::newRow("Version passt nicht zur Art") << QStringLiteral("version") << QStringLiteral("pain.001.001.09");
+}
+
+void tst_SepaDokument::verworfenerEntwurfHinterlaesstNichts()
+{
+    QFETCH(QString, fall);
+    QFETCH(QString, erwartet);
+    QTemporaryDir ordner;
+    const QString pfad = SepaDateiName(ordner.path(), SepaArt::Lastschrift);
+    dateiAnlegen(pfad, "Datei des vorigen Laufs");
+    SepaKopfdaten k = kopf(QStringLiteral("pain.008.001.08"));
+    QList<SepaTransaktion> zahlungen;
+    for (int i = 1; i <= 500; ++i)
+        zahlungen.append(zahlung(i, QStringLiteral("3,50")));
+    if (fall == QLatin1String("schema"))
+        zahlungen[321].IBAN.clear();
+    else if (fall == QLatin1String("leer"))
+        zahlungen.clear();
+    else if (fall == QLatin1String("version"))
+        k.painVersion = QStringLiteral("pain.001.001.09");
+    {
+        SepaDateiEntwurf entwurf
+            = SepaDateiVorbereiten(SepaArt::Lastschrift, SepaVariante::ManuellerLauf, k, zahlungen, ordner.path());
+        if (erwartet.isEmpty()) {
+            QVERIFY2(entwurf.bereit(), qPrintable(entwurf.fehler()));
+        } else {
+            QVERIFY(!entwurf.bereit());
+            QVERIFY2(entwurf.fehler().contains(erwartet), qPrintable(entwurf.fehler()));
+            // Ein gescheiterter Entwurf lässt sich nicht übernehmen und nennt weiter seinen Grund.
+            QCOMPARE(entwurf.uebernehmen(), entwurf.fehler());
+        }
+    }
+    QCOMPARE(dateienIn(ordner.path()), QStringList { QStringLiteral("SEPA-LST.XML") });
+    QCOMPARE(lesen(pfad), QByteArray("Datei des vorigen Laufs"));
 }
 
 QTEST_GUILESS_MAIN(tst_SepaDokument)
