@@ -13,7 +13,8 @@
  */
 struct Beitragsauswahl {
     qint64 FirmenID = 0;
-    bool AbbuchungJN = true; ///< nur Mitglieder mit dem Kennzeichen "Abbuchung"
+    /// Wahr: nur Mitglieder mit dem Kennzeichen "Abbuchung"; falsch: alle Mitglieder, mit und ohne.
+    bool AbbuchungJN = true;
     QDate DatumVon;
     QDate DatumBis;
     qint64 EinzugsID = 0; ///< der Einzugsrhythmus ("Zeitraum")
@@ -38,7 +39,7 @@ size_t qHash(const Beitragsschluessel& schluessel, size_t seed = 0);
 /// Eine Zeile der Mitgliederbuchhaltung mit allem, was Liste und Einzugslauf davon lesen.
 struct FaelligerBeitrag {
     Beitragsschluessel schluessel;
-    QDate AuftragsDatum;
+    QDate AuftragsDatum; ///< "Mitglied seit", sonst der Tag, an dem das Mitglied angelegt wurde
     QString Anrede, Name, Vorname, plz, Ort;
     int Verarbeitungsstatus = 0;
     qint64 PersonalID = 0, TeamPersonalID = 0;
@@ -59,7 +60,9 @@ struct FaelligerBeitrag {
 /**
  * Die fälligen Beiträge in fester Reihenfolge (gleiche Auswahl, gleiche Reihenfolge):
  * Mitglieder des Mandanten mit Status 10 bis 30, Fälligkeit im Zeitraum, dem gewählten
- * Rhythmus, Beitrag über 0 und einer IBAN. Bei einem Fehler ist die Liste leer und @p fehler
- * gesetzt.
+ * Rhythmus, Beitrag über 0 und einer IBAN, nach Mitglied und Zeile. Betrag und Bankverbindung
+ * kommen aus der Zahlungszeile (ohne eigene Bankverbindung die des Mitglieds), Gebühr und
+ * Erstabbuchung aus dem Mitglied, die Provisionssätze aus dem Personal (0 ohne). Bei einem
+ * Fehler ist die Liste leer und @p fehler gesetzt.
  */
 QList<FaelligerBeitrag> FaelligeBeitraegeLesen(const Beitragsauswahl& auswahl, DbFehler* fehler = nullptr);

@@ -1,11 +1,19 @@
 #include "SepaDatei.h"
 
 #include "SepaSchemaPruefung.h"
-#include "clsSEPA.h"
+#include "SepaXmlAusgabe.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -23,6 +31,29 @@ QString sicherungAnlegen(const QString& pfad, const QDate& datum)
     return {};
 }
 
+std::filesystem::path dateisystemPfad(const QString& pfad) { return std::filesystem::path(pfad.toStdU16String()); }
+
+QString schreibfehler(const QString& pfad, const QString& grund)
+{
+    return QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
+        .arg(QDir::toNativeSeparators(pfad), grund);
+}
+
+/// Bringt den Inhalt auf die Platte, bevor der Name ihn sichtbar macht: sonst könnte ein Stromausfall
+/// eine leere Datei unter dem endgültigen Namen hinterlassen.
+bool aufPlatte(const QString& pfad)
+{
+#ifdef Q_OS_UNIX
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return false;
+    return ::fsync(datei.handle()) == 0;
+#else
+    Q_UNUSED(pfad);
+    return true;
+#endif
+}
+
 } // namespace
 
 QString SepaDateiName(const QString& ordner, SepaArt art)
@@ -36,32 +67,121 @@ QString SepaDateiName(const QString& ordner, SepaArt art)
     return QDir::toNativeSeparators(o + QLatin1Char('/') + name);
 }
 
+SepaDateiEntwurf::~SepaDateiEntwurf() { verwerfen(); }
+
+SepaDateiEntwurf::SepaDateiEntwurf(SepaDateiEntwurf&& anderer) noexcept
+    : m_pfad(std::move(anderer.m_pfad))
+    , m_vorlaeufig(std::exchange(anderer.m_vorlaeufig, QString()))
+    , m_fehler(std::move(anderer.m_fehler))
+    , m_sicherungstag(anderer.m_sicherungstag)
+{
+}
+
+SepaDateiEntwurf& SepaDateiEntwurf::operator=(SepaDateiEntwurf&& anderer) noexcept
+{
+    if (this != &anderer) {
+        verwerfen();
+        m_pfad = std::move(anderer.m_pfad);
+        m_vorlaeufig = std::exchange(anderer.m_vorlaeufig, QString());
+        m_fehler = std::move(anderer.m_fehler);
+        m_sicherungstag = anderer.m_sicherungstag;
+    }
+    return *this;
+}
+
+void SepaDateiEntwurf::verwerfen()
+{
+    if (!m_vorlaeufig.isEmpty())
+        QFile::remove(m_vorlaeufig);
+    m_vorlaeufig.clear();
+}
+
+QString SepaDateiEntwurf::uebernehmen()
+{
+    if (!bereit())
+        return m_fehler.isEmpty() ? QStringLiteral("Es liegt keine SEPA-Datei zum Übernehmen vor.") : m_fehler;
+    QString fehler;
+    if (!aufPlatte(m_vorlaeufig))
+        fehler = schreibfehler(m_pfad, QStringLiteral("Der Inhalt ließ sich nicht auf die Platte bringen."));
+    if (fehler.isEmpty() && m_sicherungstag.isValid())
+        fehler = sicherungAnlegen(m_pfad, m_sicherungstag);
+    if (fehler.isEmpty()) {
+        // Umbenennen ersetzt eine vorhandene Datei in einem Schritt: sie ist entweder die alte oder die neue.
+        std::error_code ec;
+        std::filesystem::rename(dateisystemPfad(m_vorlaeufig), dateisystemPfad(m_pfad), ec);
+        if (!ec) {
+            m_vorlaeufig.clear();
+            return {};
+        }
+        fehler = schreibfehler(m_pfad, QString::fromLocal8Bit(ec.message()));
+    }
+    verwerfen();
+    m_fehler = fehler;
+    return fehler;
+}
+
+SepaDateiEntwurf SepaDateiVorbereiten(SepaArt art, SepaVariante variante, const SepaKopfdaten& kopf,
+    const QList<SepaTransaktion>& transaktionen, const QString& ordner)
+{
+    SepaDateiEntwurf entwurf;
+    entwurf.m_pfad = SepaDateiName(ordner, art);
+    const auto version = painVersion(kopf.painVersion);
+    if (!version || version->art != art) {
+        entwurf.m_fehler
+            = QStringLiteral("Die pain-Version \"%1\" passt nicht zu dieser SEPA-Datei.").arg(kopf.painVersion);
+        return entwurf;
+    }
+    if (transaktionen.isEmpty()) {
+        entwurf.m_fehler = QStringLiteral("Die SEPA-Datei enthält keine Zahlung.");
+        return entwurf;
+    }
+    if (!QDir(ordner).exists()) {
+        entwurf.m_fehler = QStringLiteral("Der Ordner %1 existiert nicht.").arg(QDir::toNativeSeparators(ordner));
+        return entwurf;
+    }
+    if (variante == SepaVariante::ManuellerLauf)
+        entwurf.m_sicherungstag = kopf.CreDtTm.date();
+
+    // Im Zielordner, damit das Umbenennen in uebernehmen() die Datei nicht kopieren muss.
+    QTemporaryFile datei(
+        QDir(ordner).filePath(QStringLiteral(".") + QFileInfo(entwurf.m_pfad).fileName() + QStringLiteral(".XXXXXX")));
+    datei.setAutoRemove(false);
+    if (!datei.open()) {
+        entwurf.m_fehler = schreibfehler(entwurf.m_pfad, datei.errorString());
+        return entwurf;
+    }
+    entwurf.m_vorlaeufig = datei.fileName();
+    // Eine vorläufige Datei ist nur für ihren Besitzer lesbar; die fertige liest auch, wer sie zur Bank trägt.
+    datei.setPermissions(
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+
+    // Jedes Stück geht auf die Platte und durch die Prüfung, bevor das nächste entsteht.
+    SepaSchemaPruefer pruefer(kopf.painVersion);
+    bool geschrieben = true;
+    SepaXmlAusgabe ausgabe([&](QByteArrayView stueck) {
+        geschrieben = datei.write(stueck.data(), stueck.size()) == stueck.size();
+        return geschrieben && pruefer.zufuehren(stueck);
+    });
+    SepaDokumentSchreiben(ausgabe, art, variante, kopf, transaktionen);
+    if (geschrieben)
+        geschrieben = datei.flush();
+    if (!geschrieben)
+        entwurf.m_fehler = schreibfehler(entwurf.m_pfad, datei.errorString());
+    else
+        entwurf.m_fehler = pruefer.abschliessen();
+    datei.close();
+    if (!entwurf.m_fehler.isEmpty())
+        entwurf.verwerfen();
+    return entwurf;
+}
+
 SepaSchreibergebnis SepaDateiSchreiben(SepaArt art, SepaVariante variante, const SepaKopfdaten& kopf,
     const QList<SepaTransaktion>& transaktionen, const QString& ordner)
 {
-    const auto version = painVersion(kopf.painVersion);
-    if (!version || version->art != art)
-        return { {},
-            QStringLiteral("Die pain-Version \"%1\" passt nicht zu dieser SEPA-Datei.").arg(kopf.painVersion) };
-    if (transaktionen.isEmpty())
-        return { {}, QStringLiteral("Die SEPA-Datei enthält keine Zahlung.") };
-
-    const QByteArray inhalt
-        = (SepaDokumentErstellen(art, variante, kopf, transaktionen) + clsSEPA::Zeilenende).toUtf8();
-    if (const QString fehler = sepaSchemaFehler(inhalt, kopf.painVersion); !fehler.isEmpty())
+    SepaDateiEntwurf entwurf = SepaDateiVorbereiten(art, variante, kopf, transaktionen, ordner);
+    if (!entwurf.bereit())
+        return { {}, entwurf.fehler() };
+    if (const QString fehler = entwurf.uebernehmen(); !fehler.isEmpty())
         return { {}, fehler };
-
-    if (!QDir(ordner).exists())
-        return { {}, QStringLiteral("Der Ordner %1 existiert nicht.").arg(QDir::toNativeSeparators(ordner)) };
-    const QString pfad = SepaDateiName(ordner, art);
-    if (variante == SepaVariante::ManuellerLauf) {
-        if (const QString fehler = sicherungAnlegen(pfad, kopf.CreDtTm.date()); !fehler.isEmpty())
-            return { {}, fehler };
-    }
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly) || datei.write(inhalt) != inhalt.size() || !datei.commit())
-        return { {},
-            QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
-                .arg(QDir::toNativeSeparators(pfad), datei.errorString()) };
-    return { pfad, {} };
+    return { entwurf.pfad(), {} };
 }

@@ -38,15 +38,23 @@ public:
     /// Der endgültige Pfad (SepaDateiName des Ordners).
     const QString& pfad() const { return m_pfad; }
 
-    /// Gibt der Datei ihren endgültigen Namen. @return leer bei Erfolg, sonst der Grund
+    /**
+     * Gibt der Datei ihren endgültigen Namen; der manuelle Lauf sichert eine vorhandene Datei
+     * unmittelbar davor. Danach ist der Entwurf verbraucht.
+     * @return leer bei Erfolg, sonst der Grund (die vorläufige Datei ist dann entfernt)
+     */
     QString uebernehmen();
 
 private:
-    friend SepaDateiEntwurf SepaDateiVorbereiten(SepaArt, SepaVariante, const SepaKopfdaten&,
-        const QList<SepaTransaktion>&, const QString&);
+    friend SepaDateiEntwurf SepaDateiVorbereiten(
+        SepaArt, SepaVariante, const SepaKopfdaten&, const QList<SepaTransaktion>&, const QString&);
+    void verwerfen();
+
     QString m_pfad;
     QString m_vorlaeufig;
     QString m_fehler;
+    /// Tag, nach dem die Sicherung einer vorhandenen Datei heißt; ungültig, wenn nichts gesichert wird.
+    QDate m_sicherungstag;
 };
 
 /**

@@ -16,7 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 /// Die Fenster der Mandanten und ihrer Bankkonten, bedient wie vom Anwender.
 class tst_frmFirmen : public QObject {
@@ -148,7 +148,7 @@ private slots:
         QVERIFY(andere->setWert(2));
         w.zuordnen();
         QVERIFY(m_meldungen.gezeigt.isEmpty());
-        QCOMPARE(kind<QTreeWidget>(w, QStringLiteral("lvZuordnung"))->topLevelItemCount(), 1);
+        QCOMPARE(kind<QTreeView>(w, QStringLiteral("lvZuordnung"))->model()->rowCount(), 1);
         QVERIFY(kind<QPushButton>(w, QStringLiteral("cmdZuordnungLoeschen"))->isEnabled());
 
         QVERIFY(andere->setWert(2));
@@ -156,21 +156,21 @@ private slots:
         QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(118));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammMandanten")).toInt(), 1);
 
-        auto* liste = kind<QTreeWidget>(w, QStringLiteral("lvZuordnung"));
-        liste->setCurrentItem(liste->topLevelItem(0));
+        auto* liste = kind<QTreeView>(w, QStringLiteral("lvZuordnung"));
+        liste->setCurrentIndex(liste->model()->index(0, 0));
         m_meldungen.gezeigt.clear();
         w.zuordnungLoeschen();
         QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(74));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammMandanten")).toInt(), 0);
-        QCOMPARE(liste->topLevelItemCount(), 0);
+        QCOMPARE(liste->model()->rowCount(), 0);
     }
 
     void kontenlisteNachDemKontenfenster()
     {
         Testumgebung u;
         frmFirmen w;
-        auto* liste = kind<QTreeWidget>(w, QStringLiteral("lvKonten"));
-        QCOMPARE(liste->topLevelItemCount(), 0);
+        auto* liste = kind<QTreeView>(w, QStringLiteral("lvKonten"));
+        QCOMPARE(liste->model()->rowCount(), 0);
         kind<QPushButton>(w, QStringLiteral("cmdKonten"))->click();
         QPointer<frmFirmenstammBanken> konten;
         for (QWidget* fenster : QApplication::topLevelWidgets()) {
@@ -187,8 +187,8 @@ private slots:
         konten->ausfuehren();
         QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
         konten->close();
-        QCOMPARE(liste->topLevelItemCount(), 1);
-        QCOMPARE(liste->topLevelItem(0)->text(3), QStringLiteral("DE89370400440532013000"));
+        QCOMPARE(liste->model()->rowCount(), 1);
+        QCOMPARE(liste->model()->index(0, 3).data().toString(), QStringLiteral("DE89370400440532013000"));
         delete konten.data();
     }
 
@@ -198,10 +198,10 @@ private slots:
         zweiMandanten(u);
         u.sql(QStringLiteral("INSERT INTO FirmenstammMandanten (HauptFirmenID, FirmenID) VALUES (1, 2)"));
         frmFirmen w;
-        QCOMPARE(kind<QTreeWidget>(w, QStringLiteral("lvZuordnung"))->topLevelItemCount(), 1);
+        QCOMPARE(kind<QTreeView>(w, QStringLiteral("lvZuordnung"))->model()->rowCount(), 1);
         funktion(w.funktionsliste(), QStringLiteral("Hinzufügen"));
         // Ein neuer Mandant hat noch keine Konten und Zuordnungen, und ohne Nummer bekommt er keine.
-        QCOMPARE(kind<QTreeWidget>(w, QStringLiteral("lvZuordnung"))->topLevelItemCount(), 0);
+        QCOMPARE(kind<QTreeView>(w, QStringLiteral("lvZuordnung"))->model()->rowCount(), 0);
         for (const char* knopf : { "cmdZuordnen", "cmdZuordnungLoeschen", "cmdKonten" })
             QVERIFY2(!kind<QPushButton>(w, QLatin1String(knopf))->isEnabled(), knopf);
         QVERIFY(kind<Auswahlliste>(w, QStringLiteral("cmbFirmen"))->setWert(2));

@@ -1,6 +1,7 @@
 #include "Auswahlliste.h"
 #include "Bedienung.h"
 #include "Korrespondenz.h"
+#include "Listenbefehle.h"
 #include "Meldungsbox.h"
 #include "Mitgliederstamm.h"
 #include "Testumgebung.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -368,11 +370,14 @@ void tst_frmMitglieder::blaetternUndStatus()
     const auto zeilen = zahlungszeilenLesen(1, 40011);
     QCOMPARE(zeilen.size(), 3);
     QCOMPARE(zeilen.first().Pos, 1);
-    auto* lv = kind<QTreeWidget>(f, "lvZahlungen");
-    lv->setCurrentItem(lv->topLevelItem(1));
+    auto* lv = kind<QTreeView>(f, "lvZahlungen");
+    lv->setCurrentIndex(lv->model()->index(1, 0));
     kind<QPushButton>(f, "cmdZahlungLoeschen")->click();
-    QCOMPARE(lv->topLevelItemCount(), 2);
-    QCOMPARE(lv->topLevelItem(1)->text(0), QStringLiteral("2"));
+    QCOMPARE(lv->model()->rowCount(), 2);
+    QCOMPARE(lv->model()->index(1, 0).data().toString(), QStringLiteral("2"));
+    QMenu* menue = exportmenue(lv, lv);
+    QVERIFY(menue);
+    QCOMPARE(menue->actions().constLast()->text(), QStringLiteral("Export (Text)"));
 
     // Stornieren setzt heute als Austritt, Aktive danach 20 und lässt den Austritt.
     kind<Auswahlliste>(f, "cmbPersonal")->setWert(QStringLiteral("3"));
@@ -627,7 +632,7 @@ void tst_frmMitglieder::unfertigeBefehleGesperrt()
         QVERIFY2(eintragGesperrt(funktion, text), qPrintable(text));
     QVERIFY(!eintragGesperrt(funktion, QStringLiteral("Bearbeiten")));
     QVERIFY(!kind<QPushButton>(f, "cmdListensuche")->isEnabled());
-    const auto aktionen = kind<QTreeWidget>(f, "lvBuchungen")->actions();
+    const auto aktionen = kind<QTreeView>(f, "lvBuchungen")->actions();
     QCOMPARE(aktionen.size(), 2);
     for (const QAction* a : aktionen)
         QVERIFY2(!a->isEnabled(), qPrintable(a->text()));

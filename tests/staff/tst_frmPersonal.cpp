@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFont>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -15,7 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 /// Der Personalstamm, bedient wie vom Anwender.
 class tst_frmPersonal : public QObject {
@@ -244,7 +245,7 @@ private slots:
         personSpeichern(u, 1, QStringLiteral("Erste"));
         frmPersonal w;
         personEintragen(w, QStringLiteral("Neu"), QStringLiteral("50667"));
-        QCOMPARE(kind<QTreeWidget>(w, QStringLiteral("lvNotizen"))->topLevelItemCount(), 0);
+        QCOMPARE(kind<QTreeView>(w, QStringLiteral("lvNotizen"))->model()->rowCount(), 0);
         kind<QPlainTextEdit>(w, QStringLiteral("txtNotiz"))->setPlainText(QStringLiteral("Anruf"));
         w.notizHinzufuegen();
         QCOMPARE(m_meldungen.gezeigt.size(), 1);
@@ -289,18 +290,19 @@ private slots:
         kind<Auswahlliste>(w, QStringLiteral("cmbWichtigkeit"))->setWert(QStringLiteral("Hoch"));
         w.notizHinzufuegen();
         w.notizHinzufuegen();
-        auto* liste = kind<QTreeWidget>(w, QStringLiteral("lvNotizen"));
-        QCOMPARE(liste->topLevelItemCount(), 2);
-        QCOMPARE(liste->topLevelItem(1)->text(0), QStringLiteral("2"));
-        QVERIFY(liste->topLevelItem(0)->font(1).bold());
-        liste->setCurrentItem(liste->topLevelItem(0));
+        auto* liste = kind<QTreeView>(w, QStringLiteral("lvNotizen"));
+        const auto zelle = [liste](int zeile, int spalte) { return liste->model()->index(zeile, spalte); };
+        QCOMPARE(liste->model()->rowCount(), 2);
+        QCOMPARE(zelle(1, 0).data().toString(), QStringLiteral("2"));
+        QVERIFY(zelle(0, 1).data(Qt::FontRole).value<QFont>().bold());
+        liste->setCurrentIndex(zelle(0, 0));
         w.notizErledigen();
-        QCOMPARE(liste->topLevelItem(0)->text(3), QStringLiteral("X"));
-        liste->setCurrentItem(liste->topLevelItem(0));
+        QCOMPARE(zelle(0, 3).data().toString(), QStringLiteral("X"));
+        liste->setCurrentIndex(zelle(0, 0));
         w.notizLoeschen();
-        QCOMPARE(liste->topLevelItemCount(), 1);
+        QCOMPARE(liste->model()->rowCount(), 1);
         // Nach dem Löschen behalten die übrigen Notizen ihre Position.
-        QCOMPARE(liste->topLevelItem(0)->text(0), QStringLiteral("2"));
+        QCOMPARE(zelle(0, 0).data().toString(), QStringLiteral("2"));
     }
 };
 

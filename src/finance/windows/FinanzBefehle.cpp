@@ -4,10 +4,12 @@
 #include "frmBewegungsarten.h"
 #include "frmBewegungscodes.h"
 #include "frmErloeskonten.h"
+#include "frmMitgliederbuchhaltung.h"
 
 void finanzBefehleRegistrieren(Hauptfenster& fenster)
 {
     fenster.setAktion(QStringLiteral("Erlöskonten"), [] { frmErloeskonten::Aufruf(); });
     fenster.setAktion(QStringLiteral("Bewegungsarten"), [] { frmBewegungsarten::Aufruf(); });
     fenster.setAktion(QStringLiteral("Codes"), [] { frmBewegungscodes::Aufruf(); });
+    fenster.setAktion(QStringLiteral("AutoSepa"), [] { frmMitgliederbuchhaltung::Aufruf(); });
 }

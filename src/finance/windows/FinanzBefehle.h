@@ -2,5 +2,6 @@
 
 class Hauptfenster;
 
-/// Trägt die Befehle der Finanzstammdaten ("Erlöskonten", "Bewegungsarten", "Codes") im Hauptfenster ein.
+/// Trägt die Befehle der Finanzstammdaten ("Erlöskonten", "Bewegungsarten", "Codes") und die Mitgliederbuchhaltung
+/// ("Auto.-Buchung") im Hauptfenster ein.
 void finanzBefehleRegistrieren(Hauptfenster& fenster);

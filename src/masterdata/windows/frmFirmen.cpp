@@ -8,6 +8,8 @@
 #include "Feldhinweise.h"
 #include "Funktionsliste.h"
 #include "KindfensterOeffnen.h"
+#include "Listenbefehle.h"
+#include "Listenmodell.h"
 #include "Meldungsbox.h"
 #include "Programmstarts.h"
 #include "Speicherfehler.h"
@@ -25,8 +27,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -163,10 +166,10 @@ QWidget* frmFirmen::bankSeite()
     m_txtProvVorjahr = textfeld(QStringLiteral("txtProvVorjahr"), seite);
     m_txtSEPAID = textfeld(
         QStringLiteral("txtSEPAID"), seite, QStringLiteral("Die SEPA-Gläubiger-ID erhalten Sie von Ihrer Bank"));
-    m_lvKonten = listenansicht(QStringLiteral("lvKonten"),
-        { QStringLiteral("BLZ"), QStringLiteral("Bankname"), QStringLiteral("BIC"), QStringLiteral("IBAN"),
-            QStringLiteral("Konto"), QStringLiteral("Kontoinhaber") },
-        seite);
+    m_konten = new Listenmodell({ QStringLiteral("BLZ"), QStringLiteral("Bankname"), QStringLiteral("BIC"),
+                                    QStringLiteral("IBAN"), QStringLiteral("Konto"), QStringLiteral("Kontoinhaber") },
+        this);
+    m_lvKonten = modellansicht(QStringLiteral("lvKonten"), m_konten, seite);
     m_cmdKonten = knopf(QStringLiteral("cmdKonten"), QStringLiteral("Konten"), seite);
     m_cmdKonten->setToolTip(QStringLiteral("Erzeugt aus Bank und Konto den IBAN-Code"));
     auto* provision = new QHBoxLayout;
@@ -205,10 +208,10 @@ QWidget* frmFirmen::logoSeite()
 QWidget* frmFirmen::zuordnungSeite()
 {
     auto* seite = new QWidget(this);
-    m_lvZuordnung = listenansicht(QStringLiteral("lvZuordnung"),
-        { QStringLiteral("Mandant"), QStringLiteral("Name"), QStringLiteral("PLZ"), QStringLiteral("Ort"),
-            QStringLiteral("Datum"), QStringLiteral("Anwender") },
-        seite);
+    m_zuordnungen = new Listenmodell({ QStringLiteral("Mandant"), QStringLiteral("Name"), QStringLiteral("PLZ"),
+                                         QStringLiteral("Ort"), QStringLiteral("Datum"), QStringLiteral("Anwender") },
+        this);
+    m_lvZuordnung = modellansicht(QStringLiteral("lvZuordnung"), m_zuordnungen, seite);
     m_cmbFirmen = liste(QStringLiteral("cmbFirmen"), false, seite);
     m_cmdZuordnen = knopf(QStringLiteral("cmdZuordnen"), QStringLiteral("Hinzufügen"), seite);
     m_cmdZuordnungLoeschen = knopf(QStringLiteral("cmdZuordnungLoeschen"), QStringLiteral("Löschen"), seite);
@@ -287,10 +290,10 @@ void frmFirmen::kontenOeffnen()
 
 void frmFirmen::kontenZeigen(qint64 FirmenID)
 {
-    m_lvKonten->clear();
+    m_konten->leeren();
     DbFehler fehler;
     for (const Firmenkonto& k : firmenkontenLesen(FirmenID, &fehler))
-        m_lvKonten->addTopLevelItem(new QTreeWidgetItem({ k.blz, k.Bankname, k.BIC, k.IBAN, k.Konto, k.Kontoinhaber }));
+        m_konten->zeileAnhaengen({ { k.blz }, { k.Bankname }, { k.BIC }, { k.IBAN }, { k.Konto }, { k.Kontoinhaber } });
     if (fehler.istFehler())
         fehlerProtokollieren(
             fehler, QStringLiteral("Fehler beim Lesen der Bankkonten."), QStringLiteral("frmFirmen.KontenZeigen"));
@@ -298,11 +301,11 @@ void frmFirmen::kontenZeigen(qint64 FirmenID)
 
 void frmFirmen::zuordnungenZeigen(qint64 FirmenID)
 {
-    m_lvZuordnung->clear();
+    m_zuordnungen->leeren();
     DbFehler fehler;
     for (const Mandantenzuordnung& z : zugeordneteMandanten(FirmenID, &fehler)) {
-        m_lvZuordnung->addTopLevelItem(new QTreeWidgetItem(
-            { QString::number(z.FirmenID), z.Name, z.plz, z.Ort, zeitpunktAlsText(z.DatumAnlage), z.Anwender }));
+        m_zuordnungen->zeileAnhaengen({ { QString::number(z.FirmenID), z.FirmenID }, { z.Name }, { z.plz }, { z.Ort },
+            { zeitpunktAlsText(z.DatumAnlage), z.DatumAnlage }, { z.Anwender } });
     }
     if (fehler.istFehler())
         fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Lesen der Firmenzuordnung."),
@@ -333,8 +336,8 @@ void frmFirmen::felderLeeren()
     logoSetzen(QString());
     m_stempel->leeren();
     // Konten und Zuordnungen hängen an einem gespeicherten Mandanten; ein neuer hat noch keine.
-    m_lvKonten->clear();
-    m_lvZuordnung->clear();
+    m_konten->leeren();
+    m_zuordnungen->leeren();
     m_cmbFirmen->setGewaehlteZeile(-1);
     knoepfeSchalten();
 }
@@ -468,10 +471,12 @@ void frmFirmen::zuordnen()
 void frmFirmen::zuordnungLoeschen()
 {
     const qint64 haupt = firmenId();
-    const QTreeWidgetItem* gewaehlt = m_lvZuordnung->currentItem();
-    if (haupt == 0 || !gewaehlt || !katalogfrage(74, true, QString(), this))
+    const auto* sortierung = qobject_cast<const QSortFilterProxyModel*>(m_lvZuordnung->model());
+    const QModelIndex gewaehlt = sortierung->mapToSource(m_lvZuordnung->currentIndex());
+    if (haupt == 0 || !gewaehlt.isValid() || !katalogfrage(74, true, QString(), this))
         return;
-    if (const DbFehler fehler = mandantZuordnungLoeschen(haupt, gewaehlt->text(0).toLongLong()); fehler.istFehler())
+    if (const DbFehler fehler = mandantZuordnungLoeschen(haupt, m_zuordnungen->text(gewaehlt.row(), 0).toLongLong());
+        fehler.istFehler())
         speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Löschen der Zuordnung."),
             QStringLiteral("frmFirmen.ZuordnungLoeschen"), this);
     zuordnungenZeigen(haupt);
@@ -484,5 +489,5 @@ void frmFirmen::knoepfeSchalten()
     const bool gespeichert = firmenId() != 0;
     m_cmdKonten->setEnabled(gespeichert);
     m_cmdZuordnen->setEnabled(gespeichert);
-    m_cmdZuordnungLoeschen->setEnabled(gespeichert && m_lvZuordnung->topLevelItemCount() > 0);
+    m_cmdZuordnungLoeschen->setEnabled(gespeichert && m_zuordnungen->rowCount() > 0);
 }

@@ -13,7 +13,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
+class Listenmodell;
+class QTreeView;
 class Stempelrahmen;
 
 /**
@@ -96,11 +97,13 @@ private:
     QLineEdit* m_txtProvJahr;
     QLineEdit* m_txtProvVorjahr;
     QLineEdit* m_txtSEPAID;
-    QTreeWidget* m_lvKonten;
+    Listenmodell* m_konten;
+    QTreeView* m_lvKonten;
     QPushButton* m_cmdKonten;
     QLabel* m_lblLogo;
     QLineEdit* m_txtLogo;
-    QTreeWidget* m_lvZuordnung;
+    Listenmodell* m_zuordnungen;
+    QTreeView* m_lvZuordnung;
     Auswahlliste* m_cmbFirmen;
     QPushButton* m_cmdZuordnen;
     QPushButton* m_cmdZuordnungLoeschen;

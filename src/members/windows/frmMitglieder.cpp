@@ -7,6 +7,8 @@
 #include "Eingabefelder.h"
 #include "Fehlerprotokoll.h"
 #include "KorrespondenzRahmen.h"
+#include "Listenbefehle.h"
+#include "Listenmodell.h"
 #include "Meldungsbox.h"
 #include "Mitgliederstamm.h"
 #include "Statustext.h"
@@ -24,7 +26,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 frmMitglieder::frmMitglieder(QWidget* eltern)
@@ -104,12 +106,12 @@ void frmMitglieder::aufbauen()
 
     auto* uebersicht = new QGroupBox(QStringLiteral("Übersicht"), this);
     auto* ueb = new QVBoxLayout(uebersicht);
-    m_lvBuchungen = listenansicht(QStringLiteral("lvBuchungen"),
+    m_buchungen = new Listenmodell(
         { QStringLiteral("Index"), QStringLiteral("Sepa-Betrag"), QStringLiteral("Datum"), QStringLiteral("Belastet"),
             QStringLiteral("Rück.-Betrag"), QStringLiteral("TeamProv"), QStringLiteral("PersProv") },
         this);
+    m_lvBuchungen = modellansicht(QStringLiteral("lvBuchungen"), m_buchungen, this);
     // Einzelsatz und Provisionsabrechnung kommen mit ihren Fenstern; bis dahin sind die Einträge gesperrt.
-    m_lvBuchungen->setContextMenuPolicy(Qt::ActionsContextMenu);
     for (const QString& eintrag : { QStringLiteral("Buchung bearbeiten"), QStringLiteral("Provisionsabrechnung") }) {
         auto* aktion = new QAction(eintrag, m_lvBuchungen);
         aktion->setEnabled(false);

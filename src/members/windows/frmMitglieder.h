@@ -21,7 +21,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QTreeWidget;
+class Listenmodell;
+class QTreeView;
 struct DbFehler;
 
 /**
@@ -250,14 +251,16 @@ private:
     Auswahlliste* m_cmbBeitrag = nullptr;
     Auswahlliste* m_cmbEinzug = nullptr;
     Auswahlliste* m_cmbErloeskonto = nullptr;
-    QTreeWidget* m_lvZahlungen = nullptr;
+    Listenmodell* m_zahlungen = nullptr;
+    QTreeView* m_lvZahlungen = nullptr;
     QPushButton* m_cmdZahlungHinzufuegen = nullptr;
     QPushButton* m_cmdZahlungLoeschen = nullptr;
 
     // Korrespondenz und Bemerkungen, Übersicht, Stempel
     KorrespondenzRahmen* m_korrespondenz = nullptr;
     QPlainTextEdit* m_txtBemerkungen = nullptr;
-    QTreeWidget* m_lvBuchungen = nullptr;
+    Listenmodell* m_buchungen = nullptr;
+    QTreeView* m_lvBuchungen = nullptr;
     QLabel* m_lblAnlage = nullptr;
     QLabel* m_lblAenderung = nullptr;
     QPushButton* m_cmdCommand1 = nullptr;

@@ -8,6 +8,8 @@
 #include "Datumsfeld.h"
 #include "Eingabefelder.h"
 #include "Iban.h"
+#include "Listenbefehle.h"
+#include "Listenmodell.h"
 #include "Meldungsbox.h"
 #include "Mitgliedregeln.h"
 
@@ -16,9 +18,10 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 QWidget* frmMitglieder::bankSeite()
 {
@@ -94,12 +97,13 @@ QWidget* frmMitglieder::bankSeite()
     sf->addRow(QStringLiteral("Einzugsermächtigung"), m_cmbEinzug);
     sf->addRow(QStringLiteral("Erlöskonto"), m_cmbErloeskonto);
     s->addLayout(sf, 0, 0, 1, 2);
-    m_lvZahlungen = listenansicht(QStringLiteral("lvZahlungen"),
-        { QStringLiteral("Pos"), QStringLiteral("Fällig"), QStringLiteral("Sepa"), QStringLiteral("Einzug"),
-            QStringLiteral("Intervall"), QStringLiteral("Betrag"), QStringLiteral("Verwendungszweck"),
-            QStringLiteral("IBAN"), QStringLiteral("BIC"), QStringLiteral("Kontoinhaber"),
-            QStringLiteral("Erlöskonto") },
-        seite);
+    m_zahlungen
+        = new Listenmodell({ QStringLiteral("Pos"), QStringLiteral("Fällig"), QStringLiteral("Sepa"),
+                               QStringLiteral("Einzug"), QStringLiteral("Intervall"), QStringLiteral("Betrag"),
+                               QStringLiteral("Verwendungszweck"), QStringLiteral("IBAN"), QStringLiteral("BIC"),
+                               QStringLiteral("Kontoinhaber"), QStringLiteral("Erlöskonto") },
+            this);
+    m_lvZahlungen = modellansicht(QStringLiteral("lvZahlungen"), m_zahlungen, seite);
     s->addWidget(m_lvZahlungen, 1, 0, 1, 2);
     m_cmdZahlungHinzufuegen = knopf(QStringLiteral("cmdZahlungHinzufuegen"), QStringLiteral("&Hinzufügen"), seite);
     m_cmdZahlungLoeschen = knopf(QStringLiteral("cmdZahlungLoeschen"), QStringLiteral("&Löschen"), seite);
@@ -119,7 +123,8 @@ void frmMitglieder::bankVerbinden()
     connect(m_txtIBAN, &QLineEdit::editingFinished, this, &frmMitglieder::ibanVerlassen);
     connect(m_cmdZahlungHinzufuegen, &QPushButton::clicked, this, &frmMitglieder::zahlungHinzufuegen);
     connect(m_cmdZahlungLoeschen, &QPushButton::clicked, this, &frmMitglieder::zahlungLoeschen);
-    connect(m_lvZahlungen, &QTreeWidget::currentItemChanged, this, &frmMitglieder::zahlungsknoepfeSchalten);
+    connect(m_lvZahlungen->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        &frmMitglieder::zahlungsknoepfeSchalten);
     connect(m_chkBankeinzug, &QCheckBox::toggled, this, &frmMitglieder::bankfelderSperren);
     connect(m_chkGebuehr, &QCheckBox::clicked, this, [this](bool an) {
         m_txtGebuehr->setEnabled(an);

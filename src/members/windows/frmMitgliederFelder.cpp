@@ -8,6 +8,7 @@
 #include "Datumsfeld.h"
 #include "Iban.h"
 #include "KorrespondenzRahmen.h"
+#include "Listenmodell.h"
 #include "Meldungsbox.h"
 #include "Mitgliedregeln.h"
 #include "Zahlungszeilen.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTreeWidget>
 
 namespace {
 
@@ -247,8 +247,8 @@ void frmMitglieder::felderLoeschen()
         c->setChecked(false);
     bildSetzen(QString());
     m_txtGebuehr->setEnabled(false);
-    m_lvZahlungen->clear();
-    m_lvBuchungen->clear();
+    m_zahlungen->leeren();
+    m_buchungen->leeren();
     m_lblAnlage->clear();
     m_lblAenderung->clear();
 }

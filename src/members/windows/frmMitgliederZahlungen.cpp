@@ -7,6 +7,8 @@
 #include "Datumseingabe.h"
 #include "Fehlerprotokoll.h"
 #include "KorrespondenzRahmen.h"
+#include "Listenmodell.h"
+#include "Listenwerte.h"
 #include "Meldungsbox.h"
 #include "Mitgliederstamm.h"
 #include "Mitgliedregeln.h"
@@ -16,19 +18,10 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
 
 namespace {
-
-void fettRot(QTreeWidgetItem* zeile)
-{
-    for (int s = 0; s < zeile->columnCount(); ++s) {
-        QFont schrift = zeile->font(s);
-        schrift.setBold(true);
-        zeile->setFont(s, schrift);
-        zeile->setForeground(s, Qt::red);
-    }
-}
 
 QString prozent(Geld satz)
 {
@@ -44,12 +37,12 @@ void frmMitglieder::zahlungsknoepfeSchalten()
 {
     // Beim Erfassen bleibt "Hinzufügen" bedienbar und sagt, dass zuerst gespeichert werden muss.
     m_cmdZahlungHinzufuegen->setEnabled(!m_nurLesen && (m_geladen || neuerDatensatz()));
-    m_cmdZahlungLoeschen->setEnabled(!m_nurLesen && m_geladen && m_lvZahlungen->currentItem());
+    m_cmdZahlungLoeschen->setEnabled(!m_nurLesen && m_geladen && m_lvZahlungen->currentIndex().isValid());
 }
 
 void frmMitglieder::zahlungenAnzeigen()
 {
-    m_lvZahlungen->clear();
+    m_zahlungen->leeren();
     if (m_geladen) {
         DbFehler fehler;
         const auto zeilen = zahlungszeilenLesen(m_geladen->FirmenID, m_geladen->MitgliederID, &fehler);
@@ -57,11 +50,12 @@ void frmMitglieder::zahlungenAnzeigen()
             fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Anzeigen der MitgliederSepaAnzeigen."),
                 QStringLiteral("MitgliederBuchungAnzeigen"));
         for (const Zahlungszeile& z : zeilen) {
-            new QTreeWidgetItem(m_lvZahlungen,
-                { QString::number(z.Pos), datumAlsText(z.NaechsteFaelligkeit), sepaTypText(z.SepaType),
-                    z.Einzugsbezeichnung, z.Intervall, betragText(z.Beitrag, 2) + sitzung().Waehrungszeichen,
-                    z.Verwendungszweck, z.IBAN, z.BIC, z.Kontoinhaber,
-                    z.ErloeskontoID ? QString::number(*z.ErloeskontoID) : QString() });
+            m_zahlungen->zeileAnhaengen({ { QString::number(z.Pos), z.Pos },
+                { datumAlsText(z.NaechsteFaelligkeit), z.NaechsteFaelligkeit }, { sepaTypText(z.SepaType) },
+                { z.Einzugsbezeichnung }, { z.Intervall },
+                { betragText(z.Beitrag, 2) + sitzung().Waehrungszeichen, QVariant::fromValue(z.Beitrag) },
+                { z.Verwendungszweck }, { z.IBAN }, { z.BIC }, { z.Kontoinhaber },
+                z.ErloeskontoID ? Listenzelle(QString::number(*z.ErloeskontoID), *z.ErloeskontoID) : Listenzelle() });
         }
     }
     zahlungsknoepfeSchalten();
@@ -69,7 +63,7 @@ void frmMitglieder::zahlungenAnzeigen()
 
 void frmMitglieder::buchungenAnzeigen()
 {
-    m_lvBuchungen->clear();
+    m_buchungen->leeren();
     if (!m_geladen)
         return;
     DbFehler fehler;
@@ -78,13 +72,17 @@ void frmMitglieder::buchungenAnzeigen()
         fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Anzeigen der MitgliederBuchungAnzeigen."),
             QStringLiteral("MitgliederBuchungAnzeigen"));
     for (const Lastschrift& b : liste) {
-        auto* zeile = new QTreeWidgetItem(m_lvBuchungen,
-            { QString::number(b.SepaIndex), betragText(b.Betrag, 2) + sitzung().Waehrungszeichen,
-                datumAlsText(b.AusfuehrungDatum), b.RueckbuchungJN ? QStringLiteral("Y") : QStringLiteral("N"),
-                betragText(b.RueckbuchungsBetrag, 2) + sitzung().Waehrungszeichen, prozent(b.TeamProvAktuell),
-                prozent(b.ProvAktuell) });
-        if (b.RueckbuchungJN)
-            fettRot(zeile);
+        // Eine zurückgebuchte Lastschrift steht fett und rot.
+        m_buchungen->zeileAnhaengen(
+            { { QString::number(b.SepaIndex), b.SepaIndex },
+                { betragText(b.Betrag, 2) + sitzung().Waehrungszeichen, QVariant::fromValue(b.Betrag) },
+                { datumAlsText(b.AusfuehrungDatum), b.AusfuehrungDatum },
+                { b.RueckbuchungJN ? QStringLiteral("Y") : QStringLiteral("N") },
+                { betragText(b.RueckbuchungsBetrag, 2) + sitzung().Waehrungszeichen,
+                    QVariant::fromValue(b.RueckbuchungsBetrag) },
+                { prozent(b.TeamProvAktuell), QVariant::fromValue(b.TeamProvAktuell) },
+                { prozent(b.ProvAktuell), QVariant::fromValue(b.ProvAktuell) } },
+            b.RueckbuchungJN);
     }
 }
 
@@ -133,11 +131,12 @@ void frmMitglieder::zahlungHinzufuegen()
 
 void frmMitglieder::zahlungLoeschen()
 {
-    const QTreeWidgetItem* zeile = m_lvZahlungen->currentItem();
-    if (!zeile || !m_geladen || !katalogfrage(74, false, QString(), this))
+    const auto* sortierung = qobject_cast<const QSortFilterProxyModel*>(m_lvZahlungen->model());
+    const QModelIndex zeile = sortierung->mapToSource(m_lvZahlungen->currentIndex());
+    if (!zeile.isValid() || !m_geladen || !katalogfrage(74, false, QString(), this))
         return;
-    if (const DbFehler f = zahlungszeileLoeschen(m_geladen->FirmenID, m_geladen->MitgliederID, zeile->text(0).toInt());
-        f.istFehler()) {
+    const int pos = m_zahlungen->text(zeile.row(), 0).toInt();
+    if (const DbFehler f = zahlungszeileLoeschen(m_geladen->FirmenID, m_geladen->MitgliederID, pos); f.istFehler()) {
         speicherfehlerZeigen(f, QStringLiteral("Fehler beim Löschen der Zahlungszeile."),
             QStringLiteral("MitgliederZahlungLoeschen"), this,
             QStringLiteral("Die Zahlungszeile wurde nicht gelöscht.\n") + f.text);

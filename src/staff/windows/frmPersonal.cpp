@@ -10,6 +10,8 @@
 #include "Funktionsliste.h"
 #include "Iban.h"
 #include "KindfensterOeffnen.h"
+#include "Listenbefehle.h"
+#include "Listenmodell.h"
 #include "Meldungsbox.h"
 #include "Personalkorrespondenz.h"
 #include "Programmstarts.h"
@@ -27,8 +29,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -256,10 +259,10 @@ QWidget* frmPersonal::korrespondenzSeite()
     m_txtNotiz->setObjectName(QStringLiteral("txtNotiz"));
     m_cmbWichtigkeit = liste(QStringLiteral("cmbWichtigkeit"), false, seite);
     m_chkErledigt = kaestchen(QStringLiteral("chkErledigt"), QStringLiteral("Erledigt"), seite);
-    m_lvNotizen = listenansicht(QStringLiteral("lvNotizen"),
-        { QStringLiteral("Pos"), QStringLiteral("Beschreibung"), QStringLiteral("Wichtig"), QStringLiteral("Erledigt"),
-            QStringLiteral("Datum"), QStringLiteral("Anwender") },
-        seite);
+    m_notizen = new Listenmodell({ QStringLiteral("Pos"), QStringLiteral("Beschreibung"), QStringLiteral("Wichtig"),
+                                     QStringLiteral("Erledigt"), QStringLiteral("Datum"), QStringLiteral("Anwender") },
+        this);
+    m_lvNotizen = modellansicht(QStringLiteral("lvNotizen"), m_notizen, seite);
     m_cmdNotizHinzufuegen = knopf(QStringLiteral("cmdNotizHinzufuegen"), QStringLiteral("&Hinzufügen"), seite);
     m_cmdNotizLoeschen = knopf(QStringLiteral("cmdNotizLoeschen"), QStringLiteral("&Löschen"), seite);
     m_cmdErledigen = knopf(QStringLiteral("cmdErledigen"), QStringLiteral("Erledigt"), seite);
@@ -277,16 +280,23 @@ QWidget* frmPersonal::korrespondenzSeite()
     connect(m_cmdNotizHinzufuegen, &QPushButton::clicked, this, &frmPersonal::notizHinzufuegen);
     connect(m_cmdNotizLoeschen, &QPushButton::clicked, this, &frmPersonal::notizLoeschen);
     connect(m_cmdErledigen, &QPushButton::clicked, this, &frmPersonal::notizErledigen);
-    connect(m_lvNotizen, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* notiz) {
-        if (notiz)
+    connect(m_lvNotizen->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (const int notiz = gewaehlteNotiz(); notiz >= 0)
             m_cmdErledigen->setText(
-                notiz->text(3).isEmpty() ? QStringLiteral("Erledigt") : QStringLiteral("Nicht erledigt"));
+                m_notizen->text(notiz, 3).isEmpty() ? QStringLiteral("Erledigt") : QStringLiteral("Nicht erledigt"));
     });
     notiztextGeaendert();
     return seite;
 }
 
 qint64 frmPersonal::firmenId() const { return m_cmbFirma->wert().toLongLong(); }
+
+int frmPersonal::gewaehlteNotiz() const
+{
+    const auto* sortierung = qobject_cast<const QSortFilterProxyModel*>(m_lvNotizen->model());
+    const QModelIndex zeile = sortierung->mapToSource(m_lvNotizen->currentIndex());
+    return zeile.isValid() ? zeile.row() : -1;
+}
 
 qint64 frmPersonal::personalId() const
 {
@@ -523,7 +533,7 @@ void frmPersonal::teamleiterGeschaltet(bool an)
 
 void frmPersonal::notizenZeigen()
 {
-    m_lvNotizen->clear();
+    m_notizen->leeren();
     if (personalId() == 0)
         return;
     DbFehler fehler;
@@ -531,18 +541,12 @@ void frmPersonal::notizenZeigen()
     if (fehler.istFehler())
         fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Anzeigen der PersonalKorrespondenzAnzeigen."),
             QStringLiteral("PersonalKorrespondenzAnzeigen"));
+    // Wichtige Notizen stehen fett und rot.
     for (const Personalnotiz& n : notizen) {
-        auto* zeile = new QTreeWidgetItem({ QString::number(n.Pos), n.Beschreibung, n.Wichtigkeit,
-            n.ErledigtJN ? QStringLiteral("X") : QString(), datumAlsText(n.DatumAnlage.date()), n.Anwender });
-        if (n.Wichtigkeit == QLatin1String("Hoch")) {
-            for (int i = 0; i < zeile->columnCount(); ++i) {
-                QFont schrift = zeile->font(i);
-                schrift.setBold(true);
-                zeile->setFont(i, schrift);
-                zeile->setForeground(i, Qt::red);
-            }
-        }
-        m_lvNotizen->addTopLevelItem(zeile);
+        m_notizen->zeileAnhaengen({ { QString::number(n.Pos), n.Pos }, { n.Beschreibung }, { n.Wichtigkeit },
+                                      { n.ErledigtJN ? QStringLiteral("X") : QString() },
+                                      { datumAlsText(n.DatumAnlage.date()), n.DatumAnlage.date() }, { n.Anwender } },
+            n.Wichtigkeit == QLatin1String("Hoch"));
     }
 }
 
@@ -573,10 +577,10 @@ void frmPersonal::notizHinzufuegen()
 
 void frmPersonal::notizErledigen()
 {
-    const QTreeWidgetItem* notiz = m_lvNotizen->currentItem();
-    if (!notiz)
+    const int notiz = gewaehlteNotiz();
+    if (notiz < 0)
         return;
-    if (const DbFehler fehler = personalnotizErledigen(firmenId(), personalId(), notiz->text(0).toInt());
+    if (const DbFehler fehler = personalnotizErledigen(firmenId(), personalId(), m_notizen->text(notiz, 0).toInt());
         fehler.istFehler())
         speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Erledigen der Notiz."),
             QStringLiteral("frmPersonal.NotizErledigen"), this);
@@ -585,10 +589,10 @@ void frmPersonal::notizErledigen()
 
 void frmPersonal::notizLoeschen()
 {
-    const QTreeWidgetItem* notiz = m_lvNotizen->currentItem();
-    if (!notiz || !katalogfrage(74, false, QString(), this))
+    const int notiz = gewaehlteNotiz();
+    if (notiz < 0 || !katalogfrage(74, false, QString(), this))
         return;
-    if (const DbFehler fehler = personalnotizLoeschen(firmenId(), personalId(), notiz->text(0).toInt());
+    if (const DbFehler fehler = personalnotizLoeschen(firmenId(), personalId(), m_notizen->text(notiz, 0).toInt());
         fehler.istFehler())
         speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Löschen der Notiz."),
             QStringLiteral("frmPersonal.NotizLoeschen"), this);

@@ -13,7 +13,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
+class Listenmodell;
+class QTreeView;
 class Stempelrahmen;
 
 /**
@@ -58,6 +59,8 @@ private:
     QWidget* provisionSeite();
     QWidget* korrespondenzSeite();
     qint64 firmenId() const;
+    /// Die gewählte Notiz als Zeile des Modells, -1 ohne Wahl.
+    int gewaehlteNotiz() const;
     void mandantGewaehlt();
     void personalLesen(qint64 zeigen);
     void funktionGewaehlt();
@@ -112,7 +115,8 @@ private:
     QPlainTextEdit* m_txtNotiz;
     Auswahlliste* m_cmbWichtigkeit;
     QCheckBox* m_chkErledigt;
-    QTreeWidget* m_lvNotizen;
+    Listenmodell* m_notizen;
+    QTreeView* m_lvNotizen;
     QPushButton* m_cmdNotizHinzufuegen;
     QPushButton* m_cmdNotizLoeschen;
     QPushButton* m_cmdErledigen;

@@ -1,0 +1,40 @@
+-- Die fälligen Beiträge eines Mandanten: eine Zeile je Zahlungszeile eines Mitglieds, deren
+-- Fälligkeit im Zeitraum liegt. Mitgliederbuchhaltung und Einzugslauf lesen damit dieselben
+-- Zeilen in derselben Reihenfolge.
+-- Betrag und Bankverbindung stehen in der Zahlungszeile (ein Mitglied kann mehrere Zeilen mit
+-- eigenem Betrag haben); ist dort keine Bankverbindung eingetragen, gilt die des Mitglieds.
+-- Gebühr, Erstabbuchung und Zweck gehören zum Mitglied, die Provisionssätze zu seinem Personal.
+-- prmAbbuchungJN wahr: nur Mitglieder mit dem Kennzeichen "Abbuchung"; falsch: alle.
+-- prmSepaType "*": jeder Sequenztyp.
+-- AuftragsDatum: "Mitglied seit", sonst der Tag der Anlage (MitgliedSeit bzw. DatumAnlage).
+SELECT m.MitgliederID AS AuftragsNr, m.MitgliederID, z.Pos, z.NaechsteFaelligkeit AS Einzugsdatum,
+       z.NaechsteFaelligkeit, m.MitgliedSeit, m.DatumAnlage,
+       a.Anrede, m.Name, m.Vorname, m.plz, m.Ort, m.Verarbeitungsstatus,
+       m.PersonalID, m.TeamPersonalID,
+       COALESCE(NULLIF(z.Kontoinhaber, ''), m.Kontoinhaber) AS Kontoinhaber,
+       m.Konto,
+       COALESCE(NULLIF(z.blz, ''), m.blz) AS blz,
+       COALESCE(NULLIF(z.Bankname, ''), m.Bankname) AS Bankname,
+       COALESCE(NULLIF(z.IBAN, ''), m.IBAN) AS IBAN,
+       COALESCE(NULLIF(z.BIC, ''), m.BIC) AS BIC,
+       COALESCE(z.ErloeskontoID, m.ErloeskontoID) AS ErloeskontoID,
+       m.ErstAbbuchungJN, z.Beitrag, m.Bearbeitungsbetrag, m.SepaZweck, z.Verwendungszweck, z.SepaType,
+       COALESCE(z.Intervall, e.Intervall) AS Intervall,
+       COALESCE(NULLIF(z.MandatsID, ''), m.MandatsID) AS MandatsID, m.AusgestelltAm,
+       COALESCE(p.ProvSatz, 0) AS ProvisionAktuell, COALESCE(p.ProvSatzVorjahr, 0) AS ProvisionVorjahr,
+       COALESCE(t.ProvSatz, 0) AS TeamProvAktuell, COALESCE(t.ProvSatzVorjahr, 0) AS TeamProvVorjahr
+FROM MitgliederZahlungslauf z
+INNER JOIN Mitgliederstamm m ON m.FirmenID = z.FirmenID AND m.MitgliederID = z.MitgliederID
+LEFT JOIN Anreden a ON a.AnredeID = m.AnredeID
+LEFT JOIN Einzugsermaechtigung e ON e.EinzugsID = z.EinzugsID
+LEFT JOIN PersonalstammExtern p ON p.FirmenID = m.FirmenID AND p.PersonalID = m.PersonalID
+LEFT JOIN PersonalstammExtern t ON t.FirmenID = m.FirmenID AND t.PersonalID = m.TeamPersonalID
+WHERE z.FirmenID = :prmFirmenID
+AND m.Verarbeitungsstatus BETWEEN :prmStatusVon AND :prmStatusBis
+AND z.NaechsteFaelligkeit BETWEEN :prmDatumVon AND :prmDatumBis
+AND z.EinzugsID = :prmIntervall
+AND z.Beitrag > 0
+AND COALESCE(NULLIF(z.IBAN, ''), m.IBAN, '') <> ''
+AND (:prmSepaType = '*' OR z.SepaType = :prmSepaType)
+AND (NOT :prmAbbuchungJN OR m.AbbuchungJN)
+ORDER BY m.MitgliederID, z.Pos;

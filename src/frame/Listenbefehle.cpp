@@ -1,0 +1,126 @@
+#include "Listenbefehle.h"
+
+#include "Fensterhilfen.h"
+#include "Listenexport.h"
+#include "Listensortierung.h"
+#include "Meldungsbox.h"
+#include "Shell.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTreeView>
+
+namespace {
+
+std::function<QString(const QString&)> g_abfang;
+
+QHeaderView* spaltenkopf(QAbstractItemView* ansicht)
+{
+    if (auto* baum = qobject_cast<QTreeView*>(ansicht))
+        return baum->header();
+    if (auto* tabelle = qobject_cast<QTableView*>(ansicht))
+        return tabelle->horizontalHeader();
+    return nullptr;
+}
+
+QString dateiWaehlen(QWidget* eltern, const QString& titel, const QString& filter, const QString& endung)
+{
+    if (g_abfang)
+        return g_abfang(titel);
+    QFileDialog dialog(eltern, titel, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(endung);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().constFirst()
+                                                                                   : QString();
+}
+
+using Schreiber = QString (*)(const QAbstractItemModel&, const QString&);
+
+void exportieren(
+    QAbstractItemView* ansicht, const QString& titel, const QString& filter, const QString& endung, Schreiber schreiben)
+{
+    if (!ansicht || !ansicht->model() || ansicht->model()->rowCount() == 0)
+        return;
+    const QString datei = dateiWaehlen(ansicht->window(), titel, filter, endung);
+    if (datei.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString fehler = schreiben(*ansicht->model(), datei);
+    QApplication::restoreOverrideCursor();
+    if (!fehler.isEmpty()) {
+        meldung(QStringLiteral("Datei %1 konnte nicht erstellt werden!\n%2").arg(datei, fehler), Symbol::Fehler,
+            ansicht->window());
+        return;
+    }
+    if (frage(QStringLiteral("Datei %1 erfolgreich erstellt!\nÖffnen der Datei?").arg(datei), false, Symbol::Frage,
+            ansicht->window())
+        && !Shell::oeffnen(datei))
+        meldung(QStringLiteral("Für die Datei %1 ist kein Programm zum Öffnen eingerichtet.").arg(datei),
+            Symbol::Warnung, ansicht->window());
+}
+
+} // namespace
+
+Listensortierung* listeEinrichten(QAbstractItemView* ansicht, QAbstractItemModel* modell)
+{
+    auto* sortierung = new Listensortierung(ansicht);
+    sortierung->setSourceModel(modell);
+    ansicht->setModel(sortierung);
+    if (QHeaderView* kopf = spaltenkopf(ansicht)) {
+        kopf->setSectionsClickable(true);
+        QObject::connect(
+            kopf, &QHeaderView::sectionClicked, ansicht, [ansicht](int spalte) { SpalteSortieren(ansicht, spalte); });
+    }
+    ansicht->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(ansicht, &QWidget::customContextMenuRequested, ansicht, [ansicht](const QPoint& stelle) {
+        if (QMenu* menue = exportmenue(ansicht, ansicht)) {
+            menue->exec(ansicht->viewport()->mapToGlobal(stelle));
+            menue->deleteLater();
+        }
+    });
+    return sortierung;
+}
+
+QTreeView* modellansicht(const QString& name, QAbstractItemModel* modell, QWidget* eltern)
+{
+    auto* ansicht = new QTreeView(eltern);
+    ansicht->setObjectName(name);
+    ansicht->setRootIsDecorated(false);
+    ansicht->setUniformRowHeights(true);
+    ansicht->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listeEinrichten(ansicht, modell);
+    return ansicht;
+}
+
+QMenu* exportmenue(QAbstractItemView* ansicht, QWidget* eltern)
+{
+    if (!ansicht->model() || ansicht->model()->rowCount() == 0)
+        return nullptr;
+    auto* menue = new QMenu(eltern);
+    if (!ansicht->actions().isEmpty()) {
+        menue->addActions(ansicht->actions());
+        menue->addSeparator();
+    }
+    menue->addAction(QStringLiteral("Export (Excel)"), ansicht, [ansicht] { ExcelExport(ansicht); });
+    menue->addAction(QStringLiteral("Export (Text)"), ansicht, [ansicht] { TextExport(ansicht); });
+    return menue;
+}
+
+void TextExport(QAbstractItemView* ansicht)
+{
+    exportieren(ansicht, QStringLiteral("Text Export"), QStringLiteral("Text (*.txt)"), QStringLiteral("txt"),
+        ListeAlsTextSpeichern);
+}
+
+void ExcelExport(QAbstractItemView* ansicht)
+{
+    exportieren(ansicht, QStringLiteral("Excel Export"), QStringLiteral("Excel (*.xlsx)"), QStringLiteral("xlsx"),
+        ListeAlsExcelSpeichern);
+}
+
+void exportdateiAbfangen(std::function<QString(const QString&)> abfang) { g_abfang = std::move(abfang); }

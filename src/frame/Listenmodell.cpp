@@ -1,0 +1,72 @@
+#include "Listenmodell.h"
+
+#include "Listenwerte.h"
+
+#include <QBrush>
+#include <QFont>
+
+Listenmodell::Listenmodell(const QStringList& spalten, QObject* eltern)
+    : QAbstractTableModel(eltern)
+    , m_spalten(spalten)
+{
+}
+
+void Listenmodell::leeren()
+{
+    if (m_zeilen.isEmpty())
+        return;
+    beginResetModel();
+    m_zeilen.clear();
+    endResetModel();
+}
+
+void Listenmodell::zeileAnhaengen(const QList<Listenzelle>& zellen, bool hervorgehoben)
+{
+    const int zeile = int(m_zeilen.size());
+    beginInsertRows(QModelIndex(), zeile, zeile);
+    m_zeilen.append({ zellen, hervorgehoben });
+    endInsertRows();
+}
+
+QString Listenmodell::text(int zeile, int spalte) const
+{
+    if (zeile < 0 || zeile >= m_zeilen.size())
+        return {};
+    return m_zeilen.at(zeile).zellen.value(spalte).text;
+}
+
+int Listenmodell::rowCount(const QModelIndex& eltern) const { return eltern.isValid() ? 0 : int(m_zeilen.size()); }
+
+int Listenmodell::columnCount(const QModelIndex& eltern) const { return eltern.isValid() ? 0 : int(m_spalten.size()); }
+
+QVariant Listenmodell::data(const QModelIndex& index, int rolle) const
+{
+    if (!index.isValid() || index.row() >= m_zeilen.size())
+        return {};
+    const Zeile& z = m_zeilen.at(index.row());
+    const Listenzelle zelle = z.zellen.value(index.column());
+    switch (rolle) {
+    case Qt::DisplayRole:
+        return zelle.text;
+    case Rohwertrolle:
+        return zelle.wert.isValid() ? zelle.wert : QVariant(zelle.text);
+    case Qt::FontRole:
+        if (z.hervorgehoben) {
+            QFont fett;
+            fett.setBold(true);
+            return fett;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        return z.hervorgehoben ? QVariant(QBrush(Qt::red)) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant Listenmodell::headerData(int abschnitt, Qt::Orientation richtung, int rolle) const
+{
+    if (richtung == Qt::Horizontal && rolle == Qt::DisplayRole)
+        return m_spalten.value(abschnitt);
+    return QAbstractTableModel::headerData(abschnitt, richtung, rolle);
+}

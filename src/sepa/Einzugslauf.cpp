@@ -1,0 +1,444 @@
+#include "Einzugslauf.h"
+
+#include "Datenbank.h"
+#include "Fehlerprotokoll.h"
+#include "GlaeubigerId.h"
+#include "Iban.h"
+#include "Nummernkreise.h"
+#include "SepaDatei.h"
+#include "SepaText.h"
+#include "Sitzung.h"
+#include "Transaktion.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString Beschreibung = QStringLiteral("Fehler bei Übergabe der Fibu (SEPA)");
+const QString Operation = QStringLiteral("FibuUebergabeSEPA");
+constexpr int MeldungNichtsFaellig = 114;
+constexpr int MeldungGescheitert = 123;
+/// So viele Mitglieder nennt eine Meldung, danach nur noch die Anzahl.
+constexpr qsizetype GenannteMitglieder = 5;
+
+const QString Kuendigungsvermerk = QStringLiteral(
+    "Mitglied wurde das durch System gekündigt, weil das nächste Fälligkeitsdatum das Austrittsdatum überschreitet.");
+constexpr int StatusGekuendigt = 200;
+
+/// Ein angekreuzter Beitrag, der eingezogen werden soll, mit seiner Zeilennummer in der Abfrage (ab 1).
+struct Einzug {
+    const FaelligerBeitrag* beitrag;
+    int zeile;
+    Geld betrag;
+};
+
+/// Ein Lauf, der scheitert: zurückgerollt (durch den Aufrufer), protokolliert, mit Meldung 123.
+Einzugsergebnis gescheitert(Einzugsergebnis ergebnis, const DbFehler& fehler)
+{
+    fehlerProtokollieren(fehler, Beschreibung, Operation);
+    ergebnis.fehler = fehler.text;
+    ergebnis.meldung = MeldungGescheitert;
+    ergebnis.anzahl = 0;
+    ergebnis.summe = {};
+    ergebnis.pfad.clear();
+    return ergebnis;
+}
+
+DbFehler allgemein(const QString& text) { return { Jet::AllgemeinerFehler, text }; }
+
+QString ohneLeerzeichen(const QString& wert) { return ibanOhneLeerzeichen(wert).toUpper(); }
+
+/// Die eigene Bankverbindung und die übrigen Angaben des Auftrags, bevor irgend etwas geschieht.
+QString auftragPruefen(const Einzugsauftrag& a)
+{
+    if (!IBANPruefen(a.IBAN))
+        return QStringLiteral("Die eigene IBAN \"%1\" ist ungültig.").arg(a.IBAN);
+    if (!BICFormPruefen(ohneLeerzeichen(a.BIC)))
+        return QStringLiteral("Die eigene BIC \"%1\" ist ungültig.").arg(a.BIC);
+    if (!GlaeubigerIdPruefen(a.GlaeubigerId))
+        return QStringLiteral("Die SEPA-Gläubiger-Identifikationsnummer \"%1\" ist ungültig.").arg(a.GlaeubigerId);
+    if (SepaTextBereinigen(a.Kontoinhaber).trimmed().isEmpty())
+        return QStringLiteral("Der eigene Kontoinhaber fehlt.");
+    if (!a.Ausfuehrungstermin.isValid())
+        return QStringLiteral("Der Ausführungstermin fehlt.");
+    if (a.ordner.isEmpty() || !QDir(a.ordner).exists())
+        return QStringLiteral("Der Zielordner \"%1\" existiert nicht.").arg(a.ordner);
+    return {};
+}
+
+/// "12, 15, 17" oder "12, 15, 17, 20, 21 … (insgesamt 9)".
+QString mitgliederNennen(const QList<qint64>& nummern)
+{
+    QStringList teile;
+    for (qsizetype i = 0; i < nummern.size() && i < GenannteMitglieder; ++i)
+        teile.append(QString::number(nummern.at(i)));
+    QString text = teile.join(QStringLiteral(", "));
+    if (nummern.size() > GenannteMitglieder)
+        text += QStringLiteral(" … (insgesamt %1)").arg(nummern.size());
+    return text;
+}
+
+/// Die Zeilen, die eine Datei ungültig machten; leer, wenn alle eingezogen werden können.
+QString einzuegePruefen(const QList<Einzug>& einzuege)
+{
+    QList<qint64> ohneIban, falscheIban, ohneBetrag, ohneIntervall;
+    for (const Einzug& e : einzuege) {
+        const FaelligerBeitrag& b = *e.beitrag;
+        if (ibanOhneLeerzeichen(b.IBAN).isEmpty())
+            ohneIban.append(b.schluessel.MitgliederID);
+        else if (!IBANPruefen(b.IBAN))
+            falscheIban.append(b.schluessel.MitgliederID);
+        if (e.betrag <= Geld())
+            ohneBetrag.append(b.schluessel.MitgliederID);
+        // Ohne Intervall bliebe die Fälligkeit stehen, und der nächste Lauf zöge denselben Beitrag.
+        if (b.Intervall < 1)
+            ohneIntervall.append(b.schluessel.MitgliederID);
+    }
+    QStringList gruende;
+    if (!ohneIban.isEmpty())
+        gruende.append(QStringLiteral("Mitglieder ohne IBAN: ") + mitgliederNennen(ohneIban));
+    if (!falscheIban.isEmpty())
+        gruende.append(QStringLiteral("Mitglieder mit ungültiger IBAN: ") + mitgliederNennen(falscheIban));
+    if (!ohneBetrag.isEmpty())
+        gruende.append(QStringLiteral("Mitglieder ohne Betrag: ") + mitgliederNennen(ohneBetrag));
+    if (!ohneIntervall.isEmpty())
+        gruende.append(QStringLiteral("Mitglieder ohne Einzugsintervall: ") + mitgliederNennen(ohneIntervall));
+    if (gruende.isEmpty())
+        return {};
+    return QStringLiteral("Der Einzug wurde nicht ausgeführt. ") + gruende.join(QStringLiteral("; ")) + u'.';
+}
+
+/// Eine BIC in der Form des Bankleitzahlenverzeichnisses (11 Stellen).
+QString bicElfstellig(const QString& bic)
+{
+    const QString b = ohneLeerzeichen(bic);
+    return b.size() == 8 ? b + QStringLiteral("XXX") : b;
+}
+
+/// Alle BICs des Bankleitzahlenverzeichnisses; leer, wenn es kein Verzeichnis gibt.
+std::optional<QSet<QString>> bekannteBICsLesen(QSqlDatabase db, DbFehler* fehler)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT DISTINCT BIC FROM BLZ WHERE BIC IS NOT NULL"))) {
+        *fehler = dbFehlerKlassifizieren(q.lastError());
+        return std::nullopt;
+    }
+    QSet<QString> bics;
+    while (q.next())
+        bics.insert(bicElfstellig(q.value(0).toString()));
+    return bics;
+}
+
+/// Die Mandatsreferenz: numerische Referenzen fünfstellig mit Nullen, andere unverändert, ohne die Zeilennummer.
+QString mandatsreferenz(const QString& MandatsID, int zeile)
+{
+    const QString m = MandatsID.trimmed();
+    if (m.isEmpty())
+        return QString::number(zeile).rightJustified(5, u'0');
+    bool zahl = false;
+    m.toULongLong(&zahl);
+    return zahl ? m.rightJustified(5, u'0') : m;
+}
+
+/// Ein bereinigter Text ohne die Füllzeichen, die SepaTextBereinigen anhängt.
+QString sepaText(const QString& wert) { return SepaTextBereinigen(wert).trimmed(); }
+
+QString kontoinhaber(const FaelligerBeitrag& b)
+{
+    const QString inhaber = sepaText(b.Kontoinhaber);
+    return inhaber.isEmpty() ? sepaText(b.Vorname + u' ' + b.Name) : inhaber;
+}
+
+QString verwendungszweck(const FaelligerBeitrag& b)
+{
+    const QString zweck = sepaText(b.SepaZweck);
+    return zweck.isEmpty() ? QStringLiteral("Ihr Beitrag bis ") + QString::number(b.schluessel.MitgliederID) : zweck;
+}
+
+/// Die vorbereiteten Anweisungen des Laufs, einmal übersetzt und für jede Zeile wiederverwendet.
+struct Anweisungen {
+    QSqlQuery zeileVorruecken, mitgliedVorruecken, position;
+
+    explicit Anweisungen(QSqlDatabase db)
+        : zeileVorruecken(db)
+        , mitgliedVorruecken(db)
+        , position(db)
+    {
+    }
+
+    DbFehler vorbereiten()
+    {
+        // Nur die Fälligkeit, die gelesen wurde, rückt vor: hat ein anderer Lauf sie schon
+        // vorgerückt, trifft die Anweisung keine Zeile und der Beitrag fällt heraus.
+        const bool ok = zeileVorruecken.prepare(QStringLiteral(
+                            "UPDATE MitgliederZahlungslauf SET NaechsteFaelligkeit = ?, Verwendungszweck = ?, "
+                            "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' "
+                            "ELSE SepaType END "
+                            "WHERE FirmenID = ? AND MitgliederID = ? AND Pos = ? AND NaechsteFaelligkeit = ?"))
+            && mitgliedVorruecken.prepare(QStringLiteral(
+                "UPDATE Mitgliederstamm SET NaechsteFaelligkeit = ?, ErstAbbuchungJN = ?, "
+                "BearbeitungsgebuehrJN = ?, Bearbeitungsbetrag = 0, LetzteZahlung = ?, DatumAenderung = ?, "
+                "AenderungsAnwender = ?, "
+                "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' "
+                "ELSE SepaType END, "
+                "Bemerkungen = CASE WHEN Austrittsdatum IS NOT NULL AND Austrittsdatum <= ? AND Verarbeitungsstatus <> ? "
+                "THEN "
+                "CASE WHEN Bemerkungen IS NULL OR Bemerkungen = '' THEN ? ELSE Bemerkungen || ? END "
+                "ELSE Bemerkungen END, "
+                "Verarbeitungsstatus = CASE WHEN Austrittsdatum IS NOT NULL AND Austrittsdatum <= ? THEN ? "
+                "ELSE Verarbeitungsstatus END "
+                "WHERE FirmenID = ? AND MitgliederID = ?"))
+            && position.prepare(QStringLiteral(
+                "INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, PersonalID, "
+                "TeamPersonalID, Empfaenger, Konto, blz, bank, IBAN, BIC, ErloeskontoID, Betrag, Verwendungszweck, "
+                "NaechsteFaelligkeit, AusfuehrungDatum, Aktiv, Anwender, DatumAnlage, ErstellungsDatum, "
+                "TransaktionsID, ProvAktuell, ProvVorjahr, TeamProvAktuell, TeamProvVorjahr) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        if (ok)
+            return {};
+        for (const QSqlQuery* q : { &zeileVorruecken, &mitgliedVorruecken, &position })
+            if (q->lastError().isValid())
+                return dbFehlerKlassifizieren(q->lastError());
+        return allgemein(QStringLiteral("Die Anweisungen des Einzugslaufs konnten nicht vorbereitet werden."));
+    }
+};
+
+DbFehler ausfuehren(QSqlQuery& q, const QVariantList& werte)
+{
+    for (int i = 0; i < werte.size(); ++i)
+        q.bindValue(i, werte.at(i));
+    return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
+}
+
+/// Was ein Lauf für alle Zeilen gleich schreibt.
+struct Laufdaten {
+    qint64 SepaIndex = 0;
+    QString Art;
+    qint64 FirmenID = 0;
+    QString anwender;
+    QDateTime zeitpunkt;
+    QDate Ausfuehrungstermin;
+};
+
+/**
+ * Rückt die Fälligkeit der Zeile und ihres Mitglieds vor. @return false, wenn die Zeile nicht
+ * mehr die gelesene Fälligkeit hat (anderswo geändert oder eingezogen)
+ */
+std::optional<bool> vorruecken(Anweisungen& a, const Laufdaten& lauf, const FaelligerBeitrag& b, DbFehler* fehler)
+{
+    const QDate neu = b.schluessel.Faelligkeit.addMonths(b.Intervall);
+    *fehler = ausfuehren(a.zeileVorruecken,
+        { neu, QStringLiteral("Danke fuer Ihren Beitrag bis ") + neu.toString(QStringLiteral("dd.MM.yyyy")),
+            lauf.FirmenID, b.schluessel.MitgliederID, b.schluessel.Pos, b.schluessel.Faelligkeit });
+    if (fehler->istFehler())
+        return std::nullopt;
+    if (a.zeileVorruecken.numRowsAffected() != 1)
+        return false;
+    *fehler = ausfuehren(a.mitgliedVorruecken,
+        { neu, true, false, lauf.zeitpunkt.date(), lauf.zeitpunkt, lauf.anwender, neu, StatusGekuendigt, Kuendigungsvermerk,
+            QStringLiteral("\n") + Kuendigungsvermerk, neu, StatusGekuendigt, lauf.FirmenID,
+            b.schluessel.MitgliederID });
+    if (fehler->istFehler())
+        return std::nullopt;
+    return true;
+}
+
+DbFehler positionSchreiben(Anweisungen& a, const Laufdaten& lauf, const Einzug& e, int pos, const SepaTransaktion& t)
+{
+    const FaelligerBeitrag& b = *e.beitrag;
+    return ausfuehren(a.position,
+        { lauf.SepaIndex, pos, lauf.Art, lauf.FirmenID, b.schluessel.MitgliederID, b.PersonalID, b.TeamPersonalID,
+            t.Name, b.Konto, b.blz, sepaText(b.Bankname), t.IBAN, t.BIC, b.ErloeskontoID, e.betrag.datenbankwert(),
+            t.Verwendungszweck, b.schluessel.Faelligkeit.addMonths(b.Intervall), lauf.Ausfuehrungstermin, true,
+            lauf.anwender, lauf.zeitpunkt, lauf.zeitpunkt.date().toString(QStringLiteral("dd.MM.yyyy")),
+            t.EndToEndId, b.ProvisionAktuell.datenbankwert(), b.ProvisionVorjahr.datenbankwert(),
+            b.TeamProvAktuell.datenbankwert(), b.TeamProvVorjahr.datenbankwert() });
+}
+
+DbFehler kopfSchreiben(QSqlDatabase db, const Laufdaten& lauf, const Einzugsauftrag& a, const QString& pfad,
+    const QString& msgId, int anzahl, Geld summe)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "INSERT INTO SepaKopf (SepaIndex, Art, DiskDatum, DateiName, AnzahlDatensaetze, SummeBetraege, "
+        "SummeKontonummern, IBAN, BIC, Kontrollsumme, Waehrung, MandantID, SEPAID, NachrichtenID, DatumAnlage, "
+        "Anwender, Kontoinhaber, Bankname) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    // Kontrollsumme als exakter Betrag (die Spalte ist numerisch); "#,##0.00" ist ihre Anzeige.
+    return ausfuehren(q,
+        { lauf.SepaIndex, lauf.Art, lauf.zeitpunkt.toString(QStringLiteral("ddMMyy")), pfad, anzahl,
+            QString::number(summe.cent()).rightJustified(13, u'0'), QString(17, u'0'), ohneLeerzeichen(a.IBAN),
+            ohneLeerzeichen(a.BIC), Geld::ausCent(summe.cent()).datenbankwert(), QStringLiteral("EUR"),
+            sitzung().FirmenID, ohneLeerzeichen(a.GlaeubigerId), msgId, lauf.zeitpunkt, lauf.anwender,
+            sepaText(a.Kontoinhaber), a.Bankname });
+}
+
+SepaKopfdaten kopfdaten(const Einzugsauftrag& a, const QString& msgId, const QDateTime& zeitpunkt)
+{
+    SepaKopfdaten k;
+    k.painVersion = a.painVersion;
+    k.MsgId = msgId;
+    k.CreDtTm = zeitpunkt;
+    k.InitgPty = sepaText(a.Zahlungsanweisender.isEmpty() ? a.Kontoinhaber : a.Zahlungsanweisender);
+    k.PmtInfId = a.Sammlerreferenz;
+    k.LclInstrm = a.Lastschriftart;
+    k.SeqTp = a.SeqTp;
+    k.Termin = a.Ausfuehrungstermin;
+    k.Name = sepaText(a.Kontoinhaber);
+    k.IBAN = ohneLeerzeichen(a.IBAN);
+    k.BIC = ohneLeerzeichen(a.BIC);
+    k.GlaeubigerId = ohneLeerzeichen(a.GlaeubigerId);
+    return k;
+}
+
+} // namespace
+
+Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortschritt& fortschritt)
+{
+    Einzugsergebnis ergebnis;
+    if (const QString grund = auftragPruefen(auftrag); !grund.isEmpty())
+        return gescheitert(ergebnis, allgemein(grund));
+    if (auftrag.angekreuzt.isEmpty()) {
+        ergebnis.fehler = MeldungLesen(MeldungNichtsFaellig);
+        ergebnis.meldung = MeldungNichtsFaellig;
+        return ergebnis;
+    }
+
+    Laufdaten lauf;
+    lauf.Art = auftrag.auswahl.AbbuchungJN ? QStringLiteral("A") : QStringLiteral("L");
+    lauf.FirmenID = auftrag.auswahl.FirmenID;
+    lauf.anwender = auftrag.anwender.isEmpty() ? sitzung().Anwender : auftrag.anwender;
+    lauf.zeitpunkt = auftrag.zeitpunkt.isValid() ? auftrag.zeitpunkt : QDateTime::currentDateTime();
+    lauf.Ausfuehrungstermin = auftrag.Ausfuehrungstermin;
+
+    // Die Laufnummer vor der Transaktion: auch ein Testlauf verbraucht sie.
+    DbFehler fehler;
+    const std::optional<qint64> nummer = NummerZiehen(QStringLiteral("SEPA"), 1, &fehler);
+    if (!nummer)
+        return gescheitert(ergebnis, fehler);
+    lauf.SepaIndex = *nummer;
+    ergebnis.SepaIndex = *nummer;
+
+    QSqlDatabase db = hauptverbindung();
+    Transaktion transaktion(db);
+    if (!transaktion.begonnen())
+        return gescheitert(ergebnis, transaktion.fehler());
+
+    // In der Transaktion gelesen: ein zweiter Lauf, der auf die Sperre gewartet hat, sieht die
+    // schon vorgerückten Fälligkeiten und zieht dieselben Beiträge nicht noch einmal ein.
+    const QList<FaelligerBeitrag> zeilen = FaelligeBeitraegeLesen(auftrag.auswahl, &fehler);
+    if (fehler.istFehler()) {
+        transaktion.rollback();
+        return gescheitert(ergebnis, fehler);
+    }
+    QList<Einzug> einzuege;
+    QSet<qint64> mitGebuehr;
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        const FaelligerBeitrag& b = zeilen.at(i);
+        if (!auftrag.angekreuzt.contains(b.schluessel))
+            continue;
+        // Die Bearbeitungsgebühr einmal je Mitglied, auch wenn mehrere seiner Zeilen fällig sind.
+        const bool gebuehr = !b.ErstAbbuchungJN && !mitGebuehr.contains(b.schluessel.MitgliederID);
+        if (gebuehr)
+            mitGebuehr.insert(b.schluessel.MitgliederID);
+        einzuege.append({ &b, int(i + 1), gebuehr ? b.Beitrag + b.Bearbeitungsbetrag : b.Beitrag });
+    }
+    ergebnis.ausgelassen = int(auftrag.angekreuzt.size() - einzuege.size());
+    if (einzuege.isEmpty()) {
+        transaktion.rollback();
+        ergebnis.fehler = MeldungLesen(MeldungNichtsFaellig);
+        ergebnis.meldung = MeldungNichtsFaellig;
+        return ergebnis;
+    }
+    if (const QString grund = einzuegePruefen(einzuege); !grund.isEmpty()) {
+        transaktion.rollback();
+        return gescheitert(ergebnis, allgemein(grund));
+    }
+    const std::optional<QSet<QString>> bekannteBICs = bekannteBICsLesen(db, &fehler);
+    if (!bekannteBICs) {
+        transaktion.rollback();
+        return gescheitert(ergebnis, fehler);
+    }
+
+    Anweisungen anweisungen(db);
+    if (fehler = anweisungen.vorbereiten(); fehler.istFehler()) {
+        transaktion.rollback();
+        return gescheitert(ergebnis, fehler);
+    }
+    const QString msgId = SepaMsgId(lauf.zeitpunkt) + u'-' + QString::number(lauf.SepaIndex);
+    QList<SepaTransaktion> transaktionen;
+    transaktionen.reserve(einzuege.size());
+    for (qsizetype i = 0; i < einzuege.size(); ++i) {
+        const Einzug& e = einzuege.at(i);
+        const FaelligerBeitrag& b = *e.beitrag;
+        const std::optional<bool> vorgerueckt = vorruecken(anweisungen, lauf, b, &fehler);
+        if (!vorgerueckt) {
+            transaktion.rollback();
+            return gescheitert(ergebnis, fehler);
+        }
+        if (!*vorgerueckt) {
+            ++ergebnis.ausgelassen;
+            continue;
+        }
+        SepaTransaktion t;
+        t.EndToEndId = QString::number(e.zeile).rightJustified(4, u'0');
+        t.Betrag = e.betrag;
+        t.MndtId = mandatsreferenz(b.MandatsID, e.zeile);
+        t.DtOfSgntr = b.AusgestelltAm.isValid() ? b.AusgestelltAm : lauf.zeitpunkt.date();
+        t.Name = kontoinhaber(b);
+        t.IBAN = ohneLeerzeichen(b.IBAN);
+        // Eine BIC, die das Verzeichnis nicht mehr kennt (Bankfusion), ließe die Bank die ganze
+        // Datei ablehnen; ohne BIC findet sie die Bank über die IBAN.
+        const QString bic = bicElfstellig(b.BIC);
+        t.BIC = bekannteBICs->isEmpty() || bekannteBICs->contains(bic) ? ohneLeerzeichen(b.BIC) : QString();
+        t.Verwendungszweck = verwendungszweck(b);
+        if (fehler = positionSchreiben(anweisungen, lauf, e, int(transaktionen.size()), t); fehler.istFehler()) {
+            transaktion.rollback();
+            return gescheitert(ergebnis, fehler);
+        }
+        ergebnis.summe += e.betrag;
+        transaktionen.append(std::move(t));
+        if (fortschritt)
+            fortschritt(i + 1, einzuege.size());
+    }
+    ergebnis.anzahl = int(transaktionen.size());
+    if (transaktionen.isEmpty()) {
+        transaktion.rollback();
+        ergebnis.fehler = MeldungLesen(MeldungNichtsFaellig);
+        ergebnis.meldung = MeldungNichtsFaellig;
+        return ergebnis;
+    }
+
+    const QString pfad = SepaDateiName(auftrag.ordner, SepaArt::Lastschrift);
+    if (fehler = kopfSchreiben(db, lauf, auftrag, pfad, msgId, ergebnis.anzahl, ergebnis.summe); fehler.istFehler()) {
+        transaktion.rollback();
+        return gescheitert(ergebnis, fehler);
+    }
+    SepaDateiEntwurf entwurf = SepaDateiVorbereiten(SepaArt::Lastschrift, SepaVariante::Einzugslauf,
+        kopfdaten(auftrag, msgId, lauf.zeitpunkt), transaktionen, auftrag.ordner);
+    if (!entwurf.bereit()) {
+        transaktion.rollback();
+        return gescheitert(ergebnis,
+            allgemein(QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(entwurf.fehler())));
+    }
+    if (auftrag.testlauf)
+        transaktion.rollback();
+    else if (!transaktion.commit()) {
+        const DbFehler f = transaktion.fehler();
+        transaktion.rollback();
+        return gescheitert(ergebnis, f);
+    }
+    if (const QString grund = entwurf.uebernehmen(); !grund.isEmpty()) {
+        const QString text = auftrag.testlauf
+            ? QStringLiteral("Die SEPA-Datei des Testlaufs konnte nicht gespeichert werden: %1").arg(grund)
+            : QStringLiteral("Der Lauf %1 ist gespeichert, seine SEPA-Datei konnte aber nicht gespeichert werden "
+                             "(sie lässt sich aus dem Lauf neu erstellen): %2")
+                  .arg(lauf.SepaIndex)
+                  .arg(grund);
+        return gescheitert(ergebnis, allgemein(text));
+    }
+    ergebnis.pfad = entwurf.pfad();
+    return ergebnis;
+}

@@ -1,0 +1,239 @@
+#include "frmSepa.h"
+
+#include "Datumseingabe.h"
+#include "Eingabefelder.h"
+#include "Einzugslauf.h"
+#include "Fensterhilfen.h"
+#include "Fortschrittsbalken.h"
+#include "Meldungsbox.h"
+#include "PainVersion.h"
+#include "SepaCodeliste.h"
+#include "SepaListen.h"
+#include "SepaTermin.h"
+#include "Sitzung.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QComboBox* auswahl(const QString& name, QWidget* eltern)
+{
+    auto* liste = new QComboBox(eltern);
+    liste->setObjectName(name);
+    return liste;
+}
+
+QRadioButton* option(const QString& name, const QString& text, QWidget* eltern)
+{
+    auto* o = new QRadioButton(text, eltern);
+    o->setObjectName(name);
+    return o;
+}
+
+} // namespace
+
+frmSepa::frmSepa(QWidget* eltern)
+    : QDialog(eltern)
+    , m_optLastschrift(option(QStringLiteral("optLastschrift"), QStringLiteral("SEPA Lastschrift"), this))
+    , m_optUeberweisung(option(QStringLiteral("optUeberweisung"), QStringLiteral("SEPA Überweisung"), this))
+    , m_chkTestlauf(kaestchen(QStringLiteral("chkTestlauf"), QStringLiteral("Testlauf durchführen"), this))
+    , m_txtOrdner(textfeld(QStringLiteral("txtOrdner"), this))
+    , m_cmdOrdner(knopf(QStringLiteral("cmdOrdner"), QStringLiteral("..."), this))
+    , m_txtZahlungsanweisender(textfeld(QStringLiteral("txtZahlungsanweisender"), this))
+    , m_txtKontoinhaber(textfeld(QStringLiteral("txtKontoinhaber"), this))
+    , m_txtIBAN(textfeld(QStringLiteral("txtIBAN"), this))
+    , m_txtBIC(textfeld(QStringLiteral("txtBIC"), this))
+    , m_txtSammlerreferenz(textfeld(QStringLiteral("txtSammlerreferenz"), this))
+    , m_txtAusfuehrungstermin(textfeld(QStringLiteral("txtAusfuehrungstermin"), this))
+    , m_txtGlaeubigerId(textfeld(QStringLiteral("txtGlaeubigerId"), this))
+    , m_txtBankname(textfeld(QStringLiteral("txtBankname"), this))
+    , m_cmbLastschriftart(auswahl(QStringLiteral("cmbLastschriftart"), this))
+    , m_cmbSeqTyp(auswahl(QStringLiteral("cmbSeqTyp"), this))
+    , m_cmbPain(auswahl(QStringLiteral("cmbPain"), this))
+    , m_cmdErstellen(knopf(QStringLiteral("cmdErstellen"), QStringLiteral("SEPA Datei erstellen"), this))
+    , m_fortschritt(new QProgressBar(this))
+{
+    setWindowTitle(QStringLiteral("SEPA-Datei erstellen"));
+    setModal(true);
+    m_chkTestlauf->setToolTip(QStringLiteral("Schreiben der Datei, ohne Änderungen an den Daten"));
+    m_txtAusfuehrungstermin->setMaxLength(10);
+    m_fortschritt->setObjectName(QStringLiteral("pbFortschritt"));
+    m_fortschritt->setTextVisible(false);
+
+    auto* art = new QGroupBox(QStringLiteral("Art der Datei"), this);
+    auto* artZeile = new QHBoxLayout(art);
+    artZeile->addWidget(m_optLastschrift);
+    artZeile->addWidget(m_optUeberweisung);
+    artZeile->addWidget(m_chkTestlauf);
+    // Der Einzugslauf zieht Beiträge ein: eine Überweisungsdatei gibt es aus ihm nicht.
+    m_optLastschrift->setChecked(true);
+    m_optUeberweisung->setEnabled(false);
+
+    auto* ordnerZeile = new QHBoxLayout;
+    ordnerZeile->addWidget(m_txtOrdner, 1);
+    ordnerZeile->addWidget(m_cmdOrdner);
+
+    auto* angaben = new QGroupBox(QStringLiteral("SEPA-Angaben"), this);
+    auto* form = new QFormLayout(angaben);
+    form->addRow(QStringLiteral("Erstellungslaufwerk"), ordnerZeile);
+    form->addRow(QStringLiteral("Zahlungsanweisender"), m_txtZahlungsanweisender);
+    form->addRow(QStringLiteral("Kontohinhaber"), m_txtKontoinhaber);
+    form->addRow(QStringLiteral("IBAN"), m_txtIBAN);
+    form->addRow(QStringLiteral("BIC"), m_txtBIC);
+    form->addRow(QStringLiteral("Sammler-Referenz"), m_txtSammlerreferenz);
+    form->addRow(QStringLiteral("Ausführungstermin"), m_txtAusfuehrungstermin);
+    form->addRow(QStringLiteral("SEPA-Gläubiger Ident.-Nr"), m_txtGlaeubigerId);
+    form->addRow(QStringLiteral("Bankname"), m_txtBankname);
+    form->addRow(QStringLiteral("Pain-Einstellung"), m_cmbPain);
+    form->addRow(QStringLiteral("Lastschriftenart"), m_cmbLastschriftart);
+    form->addRow(QStringLiteral("Type"), m_cmbSeqTyp);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(art);
+    layout->addWidget(angaben);
+    layout->addWidget(m_fortschritt);
+    layout->addWidget(m_cmdErstellen, 0, Qt::AlignRight);
+
+    connect(m_cmbPain, &QComboBox::currentIndexChanged, this, &frmSepa::painGewaehlt);
+    connect(m_cmbLastschriftart, &QComboBox::currentIndexChanged, this, &frmSepa::lastschriftartGewaehlt);
+    connect(m_cmdOrdner, &QPushButton::clicked, this, &frmSepa::ordnerWaehlen);
+    connect(m_txtOrdner, &QLineEdit::textChanged, this,
+        [this](const QString& text) { m_cmdErstellen->setEnabled(!text.trimmed().isEmpty()); });
+    connect(m_cmdErstellen, &QPushButton::clicked, this, &frmSepa::erstellen);
+
+    m_cmdErstellen->setEnabled(false);
+    codelisteFuellen(*m_cmbSeqTyp, SeqTypListeFuellen());
+    for (const QString& version : PainListeFuellen(SepaArt::Lastschrift))
+        m_cmbPain->addItem(version, version);
+    m_cmbPain->setCurrentIndex(0);
+}
+
+bool frmSepa::Aufruf(const Einzugsuebergabe& uebergabe, QWidget* eltern)
+{
+    frmSepa fenster(eltern);
+    fenster.einzugVorbereiten(uebergabe);
+    fenster.exec();
+    return fenster.SepaDateiErstellt();
+}
+
+void frmSepa::einzugVorbereiten(const Einzugsuebergabe& uebergabe)
+{
+    m_lauf = Lauf::Einzug;
+    m_uebergabe = uebergabe;
+    m_erstellt = false;
+    m_txtZahlungsanweisender->setText(uebergabe.Name.trimmed());
+    m_txtKontoinhaber->setText(uebergabe.Kontoinhaber.trimmed());
+    m_txtIBAN->setText(uebergabe.IBAN.trimmed());
+    m_txtBIC->setText(uebergabe.BIC.trimmed());
+    m_txtGlaeubigerId->setText(uebergabe.SEPAID.trimmed());
+    m_txtBankname->setText(uebergabe.Bankname);
+    m_txtSammlerreferenz->setText(QStringLiteral("ID-0001"));
+    lastschriftartGewaehlt();
+
+    const QString typ = uebergabe.auswahl.SepaType;
+    const bool fest = !typ.isEmpty() && typ != QStringLiteral("*");
+    codeWaehlen(*m_cmbSeqTyp, fest ? typ : QStringLiteral("FRST"));
+    EingabenSperren(fest, { m_cmbSeqTyp });
+    EingabenSperren(
+        true, { m_txtZahlungsanweisender, m_txtKontoinhaber, m_txtIBAN, m_txtBIC, m_txtGlaeubigerId, m_txtBankname });
+}
+
+void frmSepa::painGewaehlt()
+{
+    codelisteFuellen(*m_cmbLastschriftart, LastschriftartListeFuellen(m_cmbPain->currentData().toString()));
+}
+
+void frmSepa::lastschriftartGewaehlt()
+{
+    const QString code = gewaehlterCode(*m_cmbLastschriftart);
+    if (!code.isEmpty())
+        m_txtAusfuehrungstermin->setText(datumAlsText(Ausfuehrungstermin(code, QDate::currentDate())));
+}
+
+void frmSepa::ordnerWaehlen()
+{
+    const QString ordner = Ordnerauswahl(this, QStringLiteral("Erstellungslaufwerk"));
+    if (!ordner.isEmpty())
+        m_txtOrdner->setText(ordner);
+}
+
+void frmSepa::erstellen()
+{
+    if (PflichtfelderPruefen({ m_txtOrdner, m_txtZahlungsanweisender, m_txtKontoinhaber, m_txtIBAN, m_txtBIC,
+            m_txtSammlerreferenz, m_txtAusfuehrungstermin, m_txtGlaeubigerId }))
+        return;
+    bool erfolgreich = false;
+    switch (m_lauf) {
+    case Lauf::Einzug:
+        erfolgreich = einzugslaufErstellen();
+        break;
+    case Lauf::Manuell:
+    case Lauf::Neuerstellung:
+        // Diese Läufe öffnen das Fenster über ihre eigenen Einstiege, die hier noch fehlen.
+        break;
+    }
+    m_erstellt = erfolgreich;
+    if (erfolgreich)
+        accept();
+}
+
+bool frmSepa::einzugslaufErstellen()
+{
+    const std::optional<QDate> termin = datumAusEingabe(m_txtAusfuehrungstermin->text());
+    if (!termin || !termin->isValid()) {
+        meldung(QStringLiteral("Der Ausführungstermin \"%1\" ist kein gültiges Datum.")
+                    .arg(m_txtAusfuehrungstermin->text()),
+            Symbol::Fehler, this);
+        m_txtAusfuehrungstermin->setFocus();
+        return false;
+    }
+    Einzugsauftrag auftrag;
+    auftrag.auswahl = m_uebergabe.auswahl;
+    auftrag.angekreuzt = m_uebergabe.angekreuzt;
+    auftrag.painVersion = m_cmbPain->currentData().toString();
+    auftrag.Lastschriftart = gewaehlterCode(*m_cmbLastschriftart);
+    auftrag.SeqTp = gewaehlterCode(*m_cmbSeqTyp);
+    auftrag.Zahlungsanweisender = m_txtZahlungsanweisender->text();
+    auftrag.Kontoinhaber = m_txtKontoinhaber->text();
+    auftrag.IBAN = m_txtIBAN->text();
+    auftrag.BIC = m_txtBIC->text();
+    auftrag.Bankname = m_txtBankname->text();
+    auftrag.GlaeubigerId = m_txtGlaeubigerId->text();
+    auftrag.Sammlerreferenz = m_txtSammlerreferenz->text();
+    auftrag.Ausfuehrungstermin = *termin;
+    auftrag.ordner = m_txtOrdner->text();
+    auftrag.testlauf = m_chkTestlauf->isChecked();
+    auftrag.anwender = sitzung().Anwender;
+    auftrag.zeitpunkt = QDateTime::currentDateTime();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Einzugsergebnis ergebnis = EinzugslaufErstellen(auftrag, fortschrittsbalken(m_fortschritt));
+    QApplication::restoreOverrideCursor();
+
+    if (!ergebnis.erfolgreich()) {
+        if (ergebnis.meldung == 114) {
+            katalogmeldung(114, Symbol::Fehler, QString(), this);
+            katalogmeldung(123, Symbol::Information, QString(), this);
+        } else {
+            katalogmeldung(123, Symbol::Information, QStringLiteral("\n\n") + ergebnis.fehler, this);
+        }
+        return false;
+    }
+    QString anhang = auftrag.ordner;
+    if (ergebnis.ausgelassen > 0)
+        anhang += QStringLiteral("\n\n%1 angekreuzte(r) Beitrag/Beiträge war(en) beim Start nicht mehr fällig "
+                                 "und wurde(n) nicht eingezogen.")
+                      .arg(ergebnis.ausgelassen);
+    katalogmeldung(122, Symbol::Information, anhang, this);
+    return true;
+}

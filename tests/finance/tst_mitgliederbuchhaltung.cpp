@@ -1,0 +1,280 @@
+#include "Bedienung.h"
+#include "Beispieldaten.h"
+#include "Geld.h"
+#include "Listenwerte.h"
+#include "Meldungsfaenger.h"
+#include "Testumgebung.h"
+#include "frmMitgliederbuchhaltung.h"
+#include "frmSepa.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+using Buchhaltungsfunktion = frmMitgliederbuchhaltung::Funktion;
+
+/// Die Mitgliederbuchhaltung: Liste, Haken, Summen und die Übergabe an das SEPA-Fenster.
+class tst_mitgliederbuchhaltung : public QObject {
+    Q_OBJECT
+
+    Meldungsfaenger m_meldungen;
+
+    static constexpr int SpalteName = 4;
+    static constexpr int SpalteBetrag = 8;
+
+    static QTreeView* liste(const QWidget& w) { return kind<QTreeView>(w, QStringLiteral("lvBeitraege")); }
+    static QString feld(const QWidget& w, const char* name) { return kind(w, QString::fromLatin1(name))->text(); }
+
+    static void haken(const QWidget& w, int zeile, bool an)
+    {
+        QAbstractItemModel* m = liste(w)->model();
+        QVERIFY(m->setData(m->index(zeile, 0), an ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
+    }
+
+    static QList<int> angehakt(const QWidget& w)
+    {
+        QList<int> zeilen;
+        const QAbstractItemModel* m = liste(w)->model();
+        for (int z = 0; z < m->rowCount(); ++z) {
+            if (m->index(z, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked)
+                zeilen << z;
+        }
+        return zeilen;
+    }
+
+    /// Was die Zeile "Betrag Positionen / Anzahl" für diese Zeilen der Ansicht zeigen muss.
+    static QString summenzeile(const QWidget& w, const QList<int>& zeilen)
+    {
+        Geld summe;
+        for (int z : zeilen)
+            summe += liste(w)->model()->index(z, SpalteBetrag).data(Rohwertrolle).value<Geld>();
+        return summe.deutsch() + QStringLiteral(" € /") + QString::number(zeilen.size());
+    }
+
+    static qint64 nummer(const QWidget& w, int zeile) { return liste(w)->model()->index(zeile, 0).data().toLongLong(); }
+
+    static void funktion(QWidget& w, Buchhaltungsfunktion f)
+    {
+        auto* auswahl = kind<QComboBox>(w, QStringLiteral("cmbFunktion"));
+        auswahl->setCurrentIndex(auswahl->findData(QVariant::fromValue(f)));
+        auto* ausfuehren = kind<QPushButton>(w, QStringLiteral("cmdAusfuehren"));
+        QVERIFY(ausfuehren->isEnabled());
+        ausfuehren->click();
+    }
+
+    /// Fünf Mitglieder, die in diesem Monat als Erstlastschrift fällig sind (die Vorgabe der Liste).
+    static void fuenfFaellige(const Testumgebung& u)
+    {
+        const Beispielergebnis b = BeispieldatenAnlegen(5, QDate::currentDate());
+        QVERIFY2(b.erfolgreich(), qPrintable(b.fehler));
+        u.sql(QStringLiteral("UPDATE MitgliederZahlungslauf SET SepaType = 'FRST'"));
+    }
+
+    /// "&Aktualisieren" im gezeigten Fenster: die fünf Fälligen stehen in der Liste.
+    static void laden(frmMitgliederbuchhaltung& w)
+    {
+        w.show();
+        kind<QPushButton>(w, QStringLiteral("cmdAktualisieren"))->click();
+        QCOMPARE(liste(w)->model()->rowCount(), 5);
+    }
+
+private slots:
+    void init() { m_meldungen.einschalten(Antwort::Ja); }
+    void cleanup() { Meldungsfaenger::ausschalten(); }
+
+    void nachDemOeffnen()
+    {
+        Testumgebung u;
+        frmMitgliederbuchhaltung w;
+        const QDate heute = QDate::currentDate();
+        QCOMPARE(liste(w)->model()->rowCount(), 0);
+        QCOMPARE(feld(w, "txtGesamtanzahl"), QStringLiteral("0"));
+        QCOMPARE(feld(w, "txtBetrag"), QStringLiteral("0.00"));
+        QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("0"));
+        QVERIFY(!kind(w, QStringLiteral("txtAnzahl"))->isEnabled());
+        QCOMPARE(feld(w, "txtDatumVon"), QDate(heute.year(), heute.month(), 1).toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(feld(w, "txtDatumBis"),
+            QDate(heute.year(), heute.month(), heute.daysInMonth()).toString(QStringLiteral("d.M.yyyy")));
+        QVERIFY(kind<QCheckBox>(w, QStringLiteral("chkNurAbbuchung"))->isChecked());
+        QCOMPARE(kind<QComboBox>(w, QStringLiteral("cmbEinzugsTyp"))->currentData().toString(), QStringLiteral("FRST"));
+        QVERIFY(!kind<QPushButton>(w, QStringLiteral("cmdAusfuehren"))->isEnabled());
+
+        kind<QCheckBox>(w, QStringLiteral("chkAnzahl"))->setChecked(true);
+        QVERIFY(kind(w, QStringLiteral("txtAnzahl"))->isEnabled());
+    }
+
+    void datumBisFolgtDatumVon_data()
+    {
+        QTest::addColumn<QString>("von");
+        QTest::addColumn<QString>("bis");
+        QTest::newRow("Schaltjahr") << "15.02.2024"
+                                    << "29.2.2024";
+        QTest::newRow("Jahresende kurz getippt") << "3.12.23"
+                                                 << "31.12.2023";
+        QTest::newRow("kein Datum") << "31.02.2024"
+                                    << "";
+    }
+    void datumBisFolgtDatumVon()
+    {
+        QFETCH(QString, von);
+        QFETCH(QString, bis);
+        Testumgebung u;
+        frmMitgliederbuchhaltung w;
+        const QString vorher = feld(w, "txtDatumBis");
+        QLineEdit* datumVon = kind(w, QStringLiteral("txtDatumVon"));
+        datumVon->setText(von);
+        emit datumVon->editingFinished();
+        QCOMPARE(feld(w, "txtDatumBis"), bis.isEmpty() ? vorher : bis);
+    }
+
+    void uebergabeOhneZeilenOderHaken()
+    {
+        Testumgebung u;
+        fuenfFaellige(u);
+        frmMitgliederbuchhaltung w;
+        w.show();
+        funktion(w, Buchhaltungsfunktion::UebergabeSepa);
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(
+            m_meldungen.gezeigt[0].text, QStringLiteral("Keine oder zuwenige Datensätze zur Übergabe vorhanden..."));
+
+        laden(w);
+        m_meldungen.gezeigt.clear();
+        funktion(w, Buchhaltungsfunktion::UebergabeSepa);
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+
+        funktion(w, Buchhaltungsfunktion::Hilfe);
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].text.count(QLatin1Char('\n')), 5);
+    }
+
+    void hakenZaehlenUndSummieren()
+    {
+        Testumgebung u;
+        fuenfFaellige(u);
+        frmMitgliederbuchhaltung w;
+        laden(w);
+        QCOMPARE(feld(w, "txtGesamtanzahl"), QStringLiteral("5"));
+        QCOMPARE(feld(w, "txtBetrag"), summenzeile(w, { 0, 1, 2, 3, 4 }));
+
+        haken(w, 1, true);
+        haken(w, 3, true);
+        QCOMPARE(feld(w, "txtBetrag"), summenzeile(w, { 1, 3 }));
+        QCOMPARE(liste(w)->currentIndex().row(), 3);
+        haken(w, 0, true);
+        haken(w, 3, false);
+        QCOMPARE(feld(w, "txtBetrag"), summenzeile(w, { 0, 1 }));
+
+        auto* alle = kind<QCheckBox>(w, QStringLiteral("chkAlle"));
+        alle->click();
+        QCOMPARE(angehakt(w), (QList<int> { 0, 1, 2, 3, 4 }));
+        QCOMPARE(alle->text(), QStringLiteral("Alle abwählen"));
+        QCOMPARE(feld(w, "txtBetrag"), summenzeile(w, { 0, 1, 2, 3, 4 }));
+        alle->click();
+        QVERIFY(angehakt(w).isEmpty());
+        QCOMPARE(alle->text(), QStringLiteral("Alle auswählen"));
+        QCOMPARE(feld(w, "txtBetrag"), summenzeile(w, {}));
+
+        m_meldungen.gezeigt.clear();
+        funktion(w, Buchhaltungsfunktion::UebergabeSepa);
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+    }
+
+    void anzahlEingeben_data()
+    {
+        QTest::addColumn<QString>("anzahl");
+        QTest::addColumn<QList<int>>("zeilen");
+        QTest::newRow("3 von 5") << "3" << QList<int> { 0, 1, 2 };
+        QTest::newRow("mehr als die Liste") << "9" << QList<int> { 0, 1, 2, 3, 4 };
+        QTest::newRow("0 nimmt alle Haken weg") << "0" << QList<int> {};
+    }
+    void anzahlEingeben()
+    {
+        QFETCH(QString, anzahl);
+        QFETCH(QList<int>, zeilen);
+        Testumgebung u;
+        fuenfFaellige(u);
+        frmMitgliederbuchhaltung w;
+        laden(w);
+        haken(w, 4, true);
+        kind<QCheckBox>(w, QStringLiteral("chkAnzahl"))->setChecked(true);
+        QLineEdit* feldAnzahl = kind(w, QStringLiteral("txtAnzahl"));
+        feldAnzahl->setText(anzahl);
+        emit feldAnzahl->returnPressed();
+        QCOMPARE(angehakt(w), zeilen);
+        QCOMPARE(feld(w, "txtBetrag"), summenzeile(w, zeilen));
+    }
+
+    void neinLaedtNeuOhneHaken()
+    {
+        Testumgebung u;
+        fuenfFaellige(u);
+        frmMitgliederbuchhaltung w;
+        laden(w);
+        haken(w, 2, true);
+        m_meldungen.antwort = Antwort::Nein;
+        funktion(w, Buchhaltungsfunktion::UebergabeSepa);
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].text,
+            QStringLiteral("Die Mitglieder werden nun an die Schnittstelle übergeben\n"
+                           "und das nächste Fälligkeitsdatum berechnet!\n"
+                           "Übergabe durchführen?"));
+        QCOMPARE(liste(w)->model()->rowCount(), 5);
+        QVERIFY(angehakt(w).isEmpty());
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
+    }
+
+    void sortiertAngehakteWerdenEingezogen()
+    {
+        Testumgebung u;
+        fuenfFaellige(u);
+        frmMitgliederbuchhaltung w;
+        laden(w);
+        liste(w)->header()->sectionClicked(SpalteName);
+        liste(w)->header()->sectionClicked(SpalteName); // absteigend: eine andere Folge als die der Abfrage
+        QVERIFY(nummer(w, 0) != 1 || nummer(w, 1) != 2);
+        haken(w, 0, true);
+        haken(w, 1, true);
+        QList<qint64> erwartet { nummer(w, 0), nummer(w, 1) };
+        std::sort(erwartet.begin(), erwartet.end());
+
+        QTemporaryDir ziel;
+        bool sepaGesehen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* sepa = qobject_cast<frmSepa*>(QApplication::activeModalWidget());
+            if (!sepa)
+                return;
+            sepaGesehen = true;
+            kind(*sepa, QStringLiteral("txtOrdner"))->setText(ziel.path());
+            kind<QPushButton>(*sepa, QStringLiteral("cmdErstellen"))->click();
+            if (sepa->isVisible())
+                sepa->reject();
+        });
+        funktion(w, Buchhaltungsfunktion::UebergabeSepa);
+        QVERIFY(sepaGesehen);
+
+        QList<qint64> eingezogen;
+        QSqlQuery q(u.db());
+        QVERIFY(q.exec(QStringLiteral("SELECT MitgliederID FROM SepaPositionen ORDER BY MitgliederID")));
+        while (q.next())
+            eingezogen << q.value(0).toLongLong();
+        QCOMPARE(eingezogen, erwartet);
+        QVERIFY2(m_meldungen.gezeigt.last().text.contains(ziel.path()), qPrintable(m_meldungen.gezeigt.last().text));
+
+        // Die beiden sind für diesen Monat erledigt und fallen aus der neu gelesenen Liste.
+        QCOMPARE(liste(w)->model()->rowCount(), 3);
+        for (int z = 0; z < 3; ++z)
+            QVERIFY(!erwartet.contains(nummer(w, z)));
+    }
+};
+
+QTEST_MAIN(tst_mitgliederbuchhaltung)
+#include "tst_mitgliederbuchhaltung.moc"

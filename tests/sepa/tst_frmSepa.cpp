@@ -1,0 +1,191 @@
+#include "Bedienung.h"
+#include "Datumseingabe.h"
+#include "Meldungsfaenger.h"
+#include "SepaTermin.h"
+#include "Testumgebung.h"
+#include "frmSepa.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+/// Das Fenster "SEPA-Datei erstellen" für den Einzugslauf, bedient wie vom Anwender.
+class tst_frmSepa : public QObject {
+    Q_OBJECT
+
+    Meldungsfaenger m_meldungen;
+
+    static QStringList codes(const QComboBox* liste)
+    {
+        QStringList c;
+        for (int i = 0; i < liste->count(); ++i)
+            c << liste->itemData(i).toString();
+        return c;
+    }
+
+    static Einzugsuebergabe uebergabe(const QString& typ)
+    {
+        Einzugsuebergabe u;
+        u.auswahl.FirmenID = 1;
+        u.auswahl.DatumVon = QDate(2020, 1, 1);
+        u.auswahl.DatumBis = QDate(2020, 1, 31);
+        u.auswahl.EinzugsID = 1;
+        u.auswahl.SepaType = typ;
+        u.Name = QStringLiteral("  Mein Verein e.V. ");
+        u.Kontoinhaber = QStringLiteral(" Mein Verein ");
+        u.IBAN = QStringLiteral("DE89370400440532013000");
+        u.BIC = QStringLiteral("COBADEFFXXX");
+        u.SEPAID = QStringLiteral("DE98ZZZ09999999999");
+        u.Bankname = QStringLiteral("Commerzbank");
+        return u;
+    }
+
+private slots:
+    void init() { m_meldungen.einschalten(Antwort::Ja); }
+    void cleanup() { Meldungsfaenger::ausschalten(); }
+
+    void painHeuteZuerst()
+    {
+        Testumgebung u;
+        frmSepa w;
+        auto* pain = kind<QComboBox>(w, QStringLiteral("cmbPain"));
+        QCOMPARE(pain->currentText(), QStringLiteral("pain.008.001.08"));
+        QCOMPARE(pain->itemText(0), QStringLiteral("pain.008.001.08"));
+        QVERIFY(pain->count() > 1);
+        QCOMPARE(w.windowTitle(), QStringLiteral("SEPA-Datei erstellen"));
+    }
+
+    void lastschriftartenJeVersion_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("mitCOR1");
+        QTest::newRow("heutige Version") << "pain.008.001.08" << false;
+        QTest::newRow("alte Version") << "pain.008.003.02" << true;
+    }
+    void lastschriftartenJeVersion()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, mitCOR1);
+        Testumgebung u;
+        frmSepa w;
+        auto* pain = kind<QComboBox>(w, QStringLiteral("cmbPain"));
+        auto* art = kind<QComboBox>(w, QStringLiteral("cmbLastschriftart"));
+        // Erst auf eine andere Version und zurück: die Liste folgt jedem Wechsel.
+        pain->setCurrentIndex(pain->findText(version) == 0 ? 1 : 0);
+        pain->setCurrentIndex(pain->findText(version));
+        QCOMPARE(pain->currentText(), version);
+        QCOMPARE(codes(art).contains(QStringLiteral("COR1")), mitCOR1);
+        QVERIFY(codes(art).contains(QStringLiteral("CORE")));
+        QVERIFY(codes(art).contains(QStringLiteral("B2B")));
+        QCOMPARE(art->currentIndex(), 0);
+    }
+
+    void ausfuehrungsterminJeLastschriftart()
+    {
+        Testumgebung u;
+        frmSepa w;
+        w.einzugVorbereiten(uebergabe(QStringLiteral("*")));
+        auto* art = kind<QComboBox>(w, QStringLiteral("cmbLastschriftart"));
+        auto* termin = kind(w, QStringLiteral("txtAusfuehrungstermin"));
+        const QDate heute = QDate::currentDate();
+        QCOMPARE(termin->text(), datumAlsText(Ausfuehrungstermin(art->currentData().toString(), heute)));
+        QStringList gesehen;
+        for (int i = art->count() - 1; i >= 0; --i) {
+            art->setCurrentIndex(i);
+            const QString code = art->currentData().toString();
+            QCOMPARE(termin->text(), datumAlsText(Ausfuehrungstermin(code, heute)));
+            gesehen << termin->text();
+        }
+        // CORE braucht mehr Vorlauf als B2B: die Wahl ändert den Termin wirklich.
+        QVERIFY(gesehen.first() != gesehen.last());
+    }
+
+    void einzugVorbereiten_data()
+    {
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<QString>("vorschlag");
+        QTest::addColumn<bool>("typAenderbar");
+        QTest::newRow("alle Typen") << "*"
+                                    << "FRST" << true;
+        QTest::newRow("Folgelastschriften") << "RCUR"
+                                            << "RCUR" << false;
+    }
+    void einzugVorbereiten()
+    {
+        QFETCH(QString, typ);
+        QFETCH(QString, vorschlag);
+        QFETCH(bool, typAenderbar);
+        Testumgebung u;
+        frmSepa w;
+        w.einzugVorbereiten(uebergabe(typ));
+        QCOMPARE(kind<QComboBox>(w, QStringLiteral("cmbSeqTyp"))->currentData().toString(), vorschlag);
+        QCOMPARE(kind<QComboBox>(w, QStringLiteral("cmbSeqTyp"))->isEnabled(), typAenderbar);
+        QCOMPARE(kind(w, QStringLiteral("txtZahlungsanweisender"))->text(), QStringLiteral("Mein Verein e.V."));
+        QCOMPARE(kind(w, QStringLiteral("txtKontoinhaber"))->text(), QStringLiteral("Mein Verein"));
+        QCOMPARE(kind(w, QStringLiteral("txtSammlerreferenz"))->text(), QStringLiteral("ID-0001"));
+        for (const char* gesperrt :
+            { "txtZahlungsanweisender", "txtKontoinhaber", "txtIBAN", "txtBIC", "txtGlaeubigerId", "txtBankname" })
+            QVERIFY2(!kind(w, QString::fromLatin1(gesperrt))->isEnabled(), gesperrt);
+        QVERIFY(kind(w, QStringLiteral("txtAusfuehrungstermin"))->isEnabled());
+        QVERIFY(kind<QRadioButton>(w, QStringLiteral("optLastschrift"))->isChecked());
+        QVERIFY(!kind<QRadioButton>(w, QStringLiteral("optUeberweisung"))->isEnabled());
+    }
+
+    void erstellenErstMitOrdner()
+    {
+        Testumgebung u;
+        frmSepa w;
+        w.einzugVorbereiten(uebergabe(QStringLiteral("*")));
+        auto* erstellen = kind<QPushButton>(w, QStringLiteral("cmdErstellen"));
+        auto* ordner = kind(w, QStringLiteral("txtOrdner"));
+        QVERIFY(!erstellen->isEnabled());
+        ordner->setText(QStringLiteral("/tmp/"));
+        QVERIFY(erstellen->isEnabled());
+        ordner->clear();
+        QVERIFY(!erstellen->isEnabled());
+    }
+
+    void pflichtfelderVorDemLauf()
+    {
+        Testumgebung u;
+        QTemporaryDir ziel;
+        frmSepa w;
+        Einzugsuebergabe ohneGlaeubiger = uebergabe(QStringLiteral("*"));
+        ohneGlaeubiger.SEPAID.clear();
+        w.einzugVorbereiten(ohneGlaeubiger);
+        kind(w, QStringLiteral("txtOrdner"))->setText(ziel.path());
+        kind<QPushButton>(w, QStringLiteral("cmdErstellen"))->click();
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QVERIFY(
+            m_meldungen.gezeigt[0].text.startsWith(QStringLiteral("Sie haben 1 Feld(er) nicht mit Daten gefüllt.")));
+        QVERIFY(!w.SepaDateiErstellt());
+        QVERIFY(QDir(ziel.path()).isEmpty());
+    }
+
+    void nichtsFaelligBleibtOffen()
+    {
+        Testumgebung u;
+        QTemporaryDir ziel;
+        frmSepa w;
+        Einzugsuebergabe nichts = uebergabe(QStringLiteral("*"));
+        nichts.angekreuzt.insert({ 4711, 1, QDate(2020, 1, 15) });
+        w.einzugVorbereiten(nichts);
+        w.show();
+        kind(w, QStringLiteral("txtOrdner"))->setText(ziel.path());
+        kind<QPushButton>(w, QStringLiteral("cmdErstellen"))->click();
+        QVERIFY(!w.SepaDateiErstellt());
+        QVERIFY(w.isVisible());
+        QCOMPARE(m_meldungen.gezeigt.size(), 2);
+        QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Fehler);
+        QVERIFY(m_meldungen.gezeigt[0].text.startsWith(QStringLiteral("Für die gewählten Auswahlkriterien")));
+        QVERIFY(m_meldungen.gezeigt[1].text.startsWith(QStringLiteral("Es wurde keine SEPA-Datei erstellt.")));
+        QVERIFY(QDir(ziel.path()).isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_frmSepa)
+#include "tst_frmSepa.moc"
