@@ -5,7 +5,7 @@ PAKETE=(
   # Bauen
   build-essential pkg-config cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libxml2-dev unixodbc-dev qtkeychain-qt6-dev
+  libxml2-dev libicu-dev unixodbc-dev qtkeychain-qt6-dev
   # Laufzeit: Datenbanktreiber, deutsche Dialogtexte, virtueller Bildschirm für scripts/starten.sh
   libqt6sql6-sqlite libqt6sql6-odbc qt6-translations-l10n
   xvfb xauth

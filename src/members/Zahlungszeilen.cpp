@@ -4,6 +4,7 @@
 #include "GespeicherteAbfrage.h"
 #include "Mitgliedregeln.h"
 #include "Positionen.h"
+#include "SepaListen.h"
 #include "Sitzung.h"
 
 #include <QDateTime>
@@ -124,13 +125,9 @@ QList<Lastschrift> lastschriftenLesen(qint64 MandantID, qint64 FirmenID, qint64 
 
 QString sepaTypText(const QString& SepaType)
 {
-    if (SepaType == QLatin1String("FRST"))
-        return QStringLiteral("Erst-Lastschrift");
-    if (SepaType == QLatin1String("RCUR"))
-        return QStringLiteral("Folge-Lastschrift");
-    if (SepaType == QLatin1String("OOFF"))
-        return QStringLiteral("Einmal-Lastschrift");
-    if (SepaType == QLatin1String("FNAL"))
-        return QStringLiteral("letztmalige Lastschrift");
+    for (const SepaCode& eintrag : SeqTypListeFuellen()) {
+        if (eintrag.code == SepaType)
+            return eintrag.text;
+    }
     return {};
 }

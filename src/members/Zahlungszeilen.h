@@ -60,5 +60,5 @@ struct Lastschrift {
 QList<Lastschrift> lastschriftenLesen(
     qint64 MandantID, qint64 FirmenID, qint64 MitgliederID, DbFehler* fehler = nullptr);
 
-/// "Erst-Lastschrift" usw. zu "FRST", "RCUR", "OOFF", "FNAL"; leer für alles andere.
+/// Der Text zu "FRST", "RCUR", "OOFF" oder "FNAL" ("Erst-Lastschrift" …, SeqTypListeFuellen); leer für alles andere.
 QString sepaTypText(const QString& SepaType);

@@ -1,7 +1,7 @@
 #include "SepaDatei.h"
 
 #include "SepaSchemaPruefung.h"
-#include "clsSEPA.h"
+#include "SepaXmlAusgabe.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,13 +142,6 @@ SepaDateiEntwurf SepaDateiVorbereiten(SepaArt art, SepaVariante variante, const 
     if (variante == SepaVariante::ManuellerLauf)
         entwurf.m_sicherungstag = kopf.CreDtTm.date();
 
-    const QByteArray inhalt
-        = (SepaDokumentErstellen(art, variante, kopf, transaktionen) + clsSEPA::Zeilenende).toUtf8();
-    if (const QString fehler = sepaSchemaFehler(inhalt, kopf.painVersion); !fehler.isEmpty()) {
-        entwurf.m_fehler = fehler;
-        return entwurf;
-    }
-
     // Im Zielordner, damit das Umbenennen in uebernehmen() die Datei nicht kopieren muss.
     QTemporaryFile datei(
         QDir(ordner).filePath(QStringLiteral(".") + QFileInfo(entwurf.m_pfad).fileName() + QStringLiteral(".XXXXXX")));
@@ -161,13 +154,24 @@ SepaDateiEntwurf SepaDateiVorbereiten(SepaArt art, SepaVariante variante, const 
     // Eine vorläufige Datei ist nur für ihren Besitzer lesbar; die fertige liest auch, wer sie zur Bank trägt.
     datei.setPermissions(
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (datei.write(inhalt) != inhalt.size() || !datei.flush()) {
+
+    // Jedes Stück geht auf die Platte und durch die Prüfung, bevor das nächste entsteht.
+    SepaSchemaPruefer pruefer(kopf.painVersion);
+    bool geschrieben = true;
+    SepaXmlAusgabe ausgabe([&](QByteArrayView stueck) {
+        geschrieben = datei.write(stueck.data(), stueck.size()) == stueck.size();
+        return geschrieben && pruefer.zufuehren(stueck);
+    });
+    SepaDokumentSchreiben(ausgabe, art, variante, kopf, transaktionen);
+    if (geschrieben)
+        geschrieben = datei.flush();
+    if (!geschrieben)
         entwurf.m_fehler = schreibfehler(entwurf.m_pfad, datei.errorString());
-        datei.close();
-        entwurf.verwerfen();
-        return entwurf;
-    }
+    else
+        entwurf.m_fehler = pruefer.abschliessen();
     datei.close();
+    if (!entwurf.m_fehler.isEmpty())
+        entwurf.verwerfen();
     return entwurf;
 }
 

@@ -1,5 +1,6 @@
 #include "SepaDokument.h"
 
+#include "SepaXmlAusgabe.h"
 #include "clsSEPA.h"
 
 namespace {
@@ -10,9 +11,9 @@ const QString Internetadresse = QStringLiteral("www.ebrix.de");
 constexpr qsizetype NameLaenge = 70;
 constexpr qsizetype ZweckLaenge = 140;
 
-const QString IbanFehlt = QStringLiteral("IBAN des Kunden fehlt");
+QString datum(const QDate& d) { return d.toString(Qt::ISODate); }
 
-QString datum(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString betrag(const Geld& g) { return Geld::ausCent(g.cent()).technisch(); }
 
 QString kommentar(SepaVariante variante, const QString& programmversion)
 {
@@ -22,124 +23,114 @@ QString kommentar(SepaVariante variante, const QString& programmversion)
     return QStringLiteral("<!-- Mit Ebrix Tavora Manager erstellt. Info unter: %1 -->").arg(Internetadresse);
 }
 
-/// Ein Element auf seiner Tiefe unter dem Nachrichtenelement.
-QString auf(int tiefe, const QString& element) { return clsSEPA::einruecken(element, tiefe); }
-
-QString oeffnen(int tiefe, const QString& tag)
+QStringView iban(const QString& wert)
 {
-    return QString(tiefe, QLatin1Char('\t')) + QLatin1Char('<') + tag + QLatin1Char('>') + clsSEPA::Zeilenende;
+    const QStringView iban = QStringView(wert).trimmed();
+    return iban.isEmpty() ? QStringView(u"IBAN des Kunden fehlt") : iban;
 }
 
-QString schliessen(int tiefe, const QString& tag)
+QStringView gekuerzt(const QString& wert, qsizetype laenge) { return QStringView(wert).left(laenge); }
+
+void gruppenkopf(SepaXmlAusgabe& a, const clsSEPA& s, bool mitSumme, const SepaKopfdaten& kopf, const QString& anzahl,
+    const QString& summe)
 {
-    return QString(tiefe, QLatin1Char('\t')) + QStringLiteral("</") + tag + QLatin1Char('>') + clsSEPA::Zeilenende;
+    s.schreiben(a, clsSEPA::GrpHdr, {});
+    s.schreiben(a, clsSEPA::MsgID, kopf.MsgId);
+    s.schreiben(a, clsSEPA::CreDtTm, kopf.CreDtTm.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.000Z")));
+    s.schreiben(a, clsSEPA::NbOfTxs, anzahl);
+    if (mitSumme)
+        s.schreiben(a, clsSEPA::CtrlSum, summe);
+    s.schreiben(a, clsSEPA::InitgPty, gekuerzt(kopf.InitgPty, NameLaenge));
+    a.schliessen("GrpHdr");
 }
 
-QString iban(const QString& wert) { return wert.trimmed().isEmpty() ? IbanFehlt : wert.trimmed(); }
-
-QString gruppenkopf(clsSEPA& s, bool mitSumme, const SepaKopfdaten& kopf, const QString& anzahl, const QString& summe)
+void zahlungsart(SepaXmlAusgabe& a, const clsSEPA& s, SepaArt art, const SepaKopfdaten& kopf)
 {
-    s.setzen(clsSEPA::GrpHdr, QString());
-    s.setzen(clsSEPA::MsgID, kopf.MsgId);
-    s.setzen(clsSEPA::CreDtTm, kopf.CreDtTm.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.000Z")));
-    s.setzen(clsSEPA::NbOfTxs, anzahl);
-    s.setzen(clsSEPA::CtrlSum, summe);
-    s.setzen(clsSEPA::InitgPty, kopf.InitgPty.left(NameLaenge));
-    return auf(1, s.lesen(clsSEPA::GrpHdr)) + auf(2, s.lesen(clsSEPA::MsgID)) + auf(2, s.lesen(clsSEPA::CreDtTm))
-        + auf(2, s.lesen(clsSEPA::NbOfTxs)) + (mitSumme ? auf(2, s.lesen(clsSEPA::CtrlSum)) : QString())
-        + auf(2, s.lesen(clsSEPA::InitgPty)) + schliessen(1, QStringLiteral("GrpHdr"));
-}
-
-QString zahlungsart(clsSEPA& s, SepaArt art, const SepaKopfdaten& kopf)
-{
-    s.setzen(clsSEPA::SvcLvl, QStringLiteral("SEPA"));
-    QString inhalt = s.lesen(clsSEPA::SvcLvl);
+    a.oeffnen("PmtTpInf");
+    s.schreiben(a, clsSEPA::SvcLvl, u"SEPA");
     if (art == SepaArt::Lastschrift) {
-        s.setzen(clsSEPA::LclInstrm, kopf.LclInstrm);
-        s.setzen(clsSEPA::SeqTp, kopf.SeqTp);
-        inhalt += s.lesen(clsSEPA::LclInstrm) + s.lesen(clsSEPA::SeqTp);
+        s.schreiben(a, clsSEPA::LclInstrm, kopf.LclInstrm);
+        s.schreiben(a, clsSEPA::SeqTp, kopf.SeqTp);
     }
-    return oeffnen(2, QStringLiteral("PmtTpInf")) + auf(3, inhalt) + schliessen(2, QStringLiteral("PmtTpInf"));
+    a.schliessen("PmtTpInf");
 }
 
-QString lastschriftBlock(clsSEPA& s, const SepaTransaktion& t)
+void lastschriftBlock(SepaXmlAusgabe& a, const clsSEPA& s, const SepaTransaktion& t)
 {
-    s.setzen(clsSEPA::PmtId, t.EndToEndId);
-    s.setzen(clsSEPA::InstdAmt, Geld::ausCent(t.Betrag.cent()).technisch());
-    s.setzen(clsSEPA::MndtId, t.MndtId);
-    s.setzen(clsSEPA::DtOfSgntr, datum(t.DtOfSgntr));
-    s.setzen(clsSEPA::AmdmntInd, QStringLiteral("false"));
-    s.setzen(clsSEPA::FinInstnId, t.BIC);
-    s.setzen(clsSEPA::Dbtr, t.Name.left(NameLaenge));
-    s.setzen(clsSEPA::DbtrAcct, iban(t.IBAN));
-    s.setzen(clsSEPA::Ustrd, t.Verwendungszweck.left(ZweckLaenge));
-    return oeffnen(2, QStringLiteral("DrctDbtTxInf")) + auf(3, s.lesen(clsSEPA::PmtId))
-        + auf(3, s.lesen(clsSEPA::InstdAmt)) + oeffnen(3, QStringLiteral("DrctDbtTx"))
-        + oeffnen(4, QStringLiteral("MndtRltdInf")) + auf(5, s.lesen(clsSEPA::MndtId))
-        + auf(5, s.lesen(clsSEPA::DtOfSgntr)) + auf(5, s.lesen(clsSEPA::AmdmntInd))
-        + schliessen(4, QStringLiteral("MndtRltdInf")) + schliessen(3, QStringLiteral("DrctDbtTx"))
-        + oeffnen(3, QStringLiteral("DbtrAgt")) + auf(4, s.lesen(clsSEPA::FinInstnId))
-        + schliessen(3, QStringLiteral("DbtrAgt")) + auf(3, s.lesen(clsSEPA::Dbtr)) + auf(3, s.lesen(clsSEPA::DbtrAcct))
-        + oeffnen(3, QStringLiteral("RmtInf")) + auf(4, s.lesen(clsSEPA::Ustrd))
-        + schliessen(3, QStringLiteral("RmtInf")) + schliessen(2, QStringLiteral("DrctDbtTxInf"));
+    a.oeffnen("DrctDbtTxInf");
+    s.schreiben(a, clsSEPA::PmtId, t.EndToEndId);
+    s.schreiben(a, clsSEPA::InstdAmt, betrag(t.Betrag));
+    a.oeffnen("DrctDbtTx");
+    a.oeffnen("MndtRltdInf");
+    s.schreiben(a, clsSEPA::MndtId, t.MndtId);
+    s.schreiben(a, clsSEPA::DtOfSgntr, datum(t.DtOfSgntr));
+    s.schreiben(a, clsSEPA::AmdmntInd, u"false");
+    a.schliessen("MndtRltdInf");
+    a.schliessen("DrctDbtTx");
+    // Die Zahlerbank ist in jeder Lastschrift Pflicht; ohne BIC steht dort NOTPROVIDED.
+    s.schreiben(a, clsSEPA::DbtrAgt, t.BIC);
+    s.schreiben(a, clsSEPA::Dbtr, gekuerzt(t.Name, NameLaenge));
+    s.schreiben(a, clsSEPA::DbtrAcct, iban(t.IBAN));
+    a.oeffnen("RmtInf");
+    s.schreiben(a, clsSEPA::Ustrd, gekuerzt(t.Verwendungszweck, ZweckLaenge));
+    a.schliessen("RmtInf");
+    a.schliessen("DrctDbtTxInf");
 }
 
-QString ueberweisungBlock(clsSEPA& s, const PainVersion& version, const SepaTransaktion& t)
+void ueberweisungBlock(SepaXmlAusgabe& a, const clsSEPA& s, const PainVersion& version, const SepaTransaktion& t)
 {
-    s.setzen(clsSEPA::PmtId, t.EndToEndId);
-    s.setzen(clsSEPA::InstdAmt, Geld::ausCent(t.Betrag.cent()).technisch());
-    s.setzen(clsSEPA::FinInstnId, t.BIC);
-    s.setzen(clsSEPA::Cdtr, t.Name.left(NameLaenge));
-    s.setzen(clsSEPA::CdtrAcct, iban(t.IBAN));
-    s.setzen(clsSEPA::Ustrd, t.Verwendungszweck.left(ZweckLaenge));
+    a.oeffnen("CdtTrfTxInf");
+    s.schreiben(a, clsSEPA::PmtId, t.EndToEndId);
+    a.oeffnen("Amt");
+    s.schreiben(a, clsSEPA::InstdAmt, betrag(t.Betrag));
+    a.schliessen("Amt");
     // Ohne BIC entfällt der Block der Empfängerbank, wo das Format es erlaubt (IBAN-only).
-    const bool ohneBank = t.BIC.trimmed().isEmpty() && version.empfaengerbankOptional;
-    return oeffnen(2, QStringLiteral("CdtTrfTxInf")) + auf(3, s.lesen(clsSEPA::PmtId))
-        + oeffnen(3, QStringLiteral("Amt")) + auf(4, s.lesen(clsSEPA::InstdAmt)) + schliessen(3, QStringLiteral("Amt"))
-        + (ohneBank ? QString()
-                    : oeffnen(3, QStringLiteral("CdtrAgt")) + auf(4, s.lesen(clsSEPA::FinInstnId))
-                    + schliessen(3, QStringLiteral("CdtrAgt")))
-        + auf(3, s.lesen(clsSEPA::Cdtr)) + auf(3, s.lesen(clsSEPA::CdtrAcct)) + oeffnen(3, QStringLiteral("RmtInf"))
-        + auf(4, s.lesen(clsSEPA::Ustrd)) + schliessen(3, QStringLiteral("RmtInf"))
-        + schliessen(2, QStringLiteral("CdtTrfTxInf"));
+    if (!QStringView(t.BIC).trimmed().isEmpty() || !version.empfaengerbankOptional)
+        s.schreiben(a, clsSEPA::CdtrAgt, t.BIC);
+    s.schreiben(a, clsSEPA::Cdtr, gekuerzt(t.Name, NameLaenge));
+    s.schreiben(a, clsSEPA::CdtrAcct, iban(t.IBAN));
+    a.oeffnen("RmtInf");
+    s.schreiben(a, clsSEPA::Ustrd, gekuerzt(t.Verwendungszweck, ZweckLaenge));
+    a.schliessen("RmtInf");
+    a.schliessen("CdtTrfTxInf");
 }
 
-QString zahlungsblock(clsSEPA& s, SepaArt art, const PainVersion& version, const SepaKopfdaten& kopf,
-    const QList<SepaTransaktion>& transaktionen, const QString& anzahl, const QString& summe)
+void zahlungsblock(SepaXmlAusgabe& a, const clsSEPA& s, SepaArt art, const PainVersion& version,
+    const SepaKopfdaten& kopf, const QList<SepaTransaktion>& transaktionen, const QString& anzahl, const QString& summe)
 {
     const bool lastschrift = art == SepaArt::Lastschrift;
-    s.setzen(clsSEPA::PmtInf, QStringLiteral("<PmtInf>"));
-    s.setzen(clsSEPA::PmtInfID, kopf.PmtInfId);
-    s.setzen(clsSEPA::PmtMtd, lastschrift ? QStringLiteral("DD") : QStringLiteral("TRF"));
-    s.setzen(clsSEPA::BtchBookg, QStringLiteral("true"));
-    s.setzen(clsSEPA::NbOfTxs, anzahl);
-    s.setzen(clsSEPA::CtrlSum, summe);
-    s.setzen(clsSEPA::ChrgBr, QStringLiteral("SLEV"));
-    QString text = auf(1, s.lesen(clsSEPA::PmtInf) + clsSEPA::Zeilenende) + auf(2, s.lesen(clsSEPA::PmtInfID))
-        + auf(2, s.lesen(clsSEPA::PmtMtd)) + auf(2, s.lesen(clsSEPA::BtchBookg)) + auf(2, s.lesen(clsSEPA::NbOfTxs))
-        + auf(2, s.lesen(clsSEPA::CtrlSum)) + zahlungsart(s, art, kopf);
+    s.schreiben(a, clsSEPA::PmtInf, {});
+    s.schreiben(a, clsSEPA::PmtInfID, kopf.PmtInfId);
+    s.schreiben(a, clsSEPA::PmtMtd, lastschrift ? u"DD" : u"TRF");
+    s.schreiben(a, clsSEPA::BtchBookg, u"true");
+    s.schreiben(a, clsSEPA::NbOfTxs, anzahl);
+    s.schreiben(a, clsSEPA::CtrlSum, summe);
+    zahlungsart(a, s, art, kopf);
     if (lastschrift) {
-        s.setzen(clsSEPA::ReqdColltnDt, datum(kopf.Termin));
-        s.setzen(clsSEPA::Cdtr, kopf.Name.left(NameLaenge));
-        s.setzen(clsSEPA::CdtrAcct, kopf.IBAN.trimmed());
-        s.setzen(clsSEPA::CdtrAgt, kopf.BIC);
-        s.setzen(clsSEPA::CdtSchmeId, kopf.GlaeubigerId.trimmed());
-        text += auf(2, s.lesen(clsSEPA::ReqdColltnDt)) + auf(2, s.lesen(clsSEPA::Cdtr))
-            + auf(2, s.lesen(clsSEPA::CdtrAcct)) + auf(2, s.lesen(clsSEPA::CdtrAgt)) + auf(2, s.lesen(clsSEPA::ChrgBr))
-            + auf(2, s.lesen(clsSEPA::CdtSchmeId));
-        for (const SepaTransaktion& t : transaktionen)
-            text += lastschriftBlock(s, t);
+        s.schreiben(a, clsSEPA::ReqdColltnDt, datum(kopf.Termin));
+        s.schreiben(a, clsSEPA::Cdtr, gekuerzt(kopf.Name, NameLaenge));
+        s.schreiben(a, clsSEPA::CdtrAcct, QStringView(kopf.IBAN).trimmed());
+        s.schreiben(a, clsSEPA::CdtrAgt, kopf.BIC);
+        s.schreiben(a, clsSEPA::ChrgBr, u"SLEV");
+        s.schreiben(a, clsSEPA::CdtSchmeId, QStringView(kopf.GlaeubigerId).trimmed());
+        for (const SepaTransaktion& t : transaktionen) {
+            if (a.abgebrochen())
+                return;
+            lastschriftBlock(a, s, t);
+        }
     } else {
-        s.setzen(clsSEPA::ReqdExctnDt, datum(kopf.Termin));
-        s.setzen(clsSEPA::Dbtr, kopf.Name.left(NameLaenge));
-        s.setzen(clsSEPA::DbtrAcct, kopf.IBAN.trimmed());
-        s.setzen(clsSEPA::DbtrAgt, kopf.BIC);
-        text += auf(2, s.lesen(clsSEPA::ReqdExctnDt)) + auf(2, s.lesen(clsSEPA::Dbtr))
-            + auf(2, s.lesen(clsSEPA::DbtrAcct)) + auf(2, s.lesen(clsSEPA::DbtrAgt)) + auf(2, s.lesen(clsSEPA::ChrgBr));
-        for (const SepaTransaktion& t : transaktionen)
-            text += ueberweisungBlock(s, version, t);
+        s.schreiben(a, clsSEPA::ReqdExctnDt, datum(kopf.Termin));
+        s.schreiben(a, clsSEPA::Dbtr, gekuerzt(kopf.Name, NameLaenge));
+        s.schreiben(a, clsSEPA::DbtrAcct, QStringView(kopf.IBAN).trimmed());
+        s.schreiben(a, clsSEPA::DbtrAgt, kopf.BIC);
+        s.schreiben(a, clsSEPA::ChrgBr, u"SLEV");
+        for (const SepaTransaktion& t : transaktionen) {
+            if (a.abgebrochen())
+                return;
+            ueberweisungBlock(a, s, version, t);
+        }
     }
-    return text + schliessen(1, QStringLiteral("PmtInf"));
+    a.schliessen("PmtInf");
 }
 
 } // namespace
@@ -157,20 +148,32 @@ Geld SepaKontrollsumme(const QList<SepaTransaktion>& transaktionen)
     return summe;
 }
 
-QString SepaDokumentErstellen(
-    SepaArt art, SepaVariante variante, const SepaKopfdaten& kopf, const QList<SepaTransaktion>& transaktionen)
+void SepaDokumentSchreiben(SepaXmlAusgabe& ausgabe, SepaArt art, SepaVariante variante, const SepaKopfdaten& kopf,
+    const QList<SepaTransaktion>& transaktionen)
 {
     const PainVersion version = painVersion(kopf.painVersion).value_or(PainVersion { kopf.painVersion, art });
-    const QString nachricht
-        = art == SepaArt::Lastschrift ? QStringLiteral("CstmrDrctDbtInitn") : QStringLiteral("CstmrCdtTrfInitn");
+    const QByteArrayView nachricht = art == SepaArt::Lastschrift ? "CstmrDrctDbtInitn" : "CstmrCdtTrfInitn";
     const QString anzahl = QString::number(transaktionen.size());
     const QString summe = SepaKontrollsumme(transaktionen).technisch();
 
     // Das Prüfschema der Deutschen Kreditwirtschaft verlangt die Kontrollsumme auch im Gruppenkopf.
     const bool summeImKopf = variante == SepaVariante::Neuerstellung || version.iso2019;
-    clsSEPA s(kopf.painVersion);
-    s.setzen(clsSEPA::DokumentSchema, kommentar(variante, kopf.Programmversion));
-    return s.lesen(clsSEPA::DokumentSchema) + oeffnen(0, nachricht) + gruppenkopf(s, summeImKopf, kopf, anzahl, summe)
-        + zahlungsblock(s, art, version, kopf, transaktionen, anzahl, summe) + schliessen(0, nachricht)
-        + QStringLiteral("</Document>");
+    const clsSEPA s(kopf.painVersion);
+    s.schreiben(ausgabe, clsSEPA::DokumentSchema, kommentar(variante, kopf.Programmversion));
+    ausgabe.oeffnen(nachricht);
+    gruppenkopf(ausgabe, s, summeImKopf, kopf, anzahl, summe);
+    zahlungsblock(ausgabe, s, art, version, kopf, transaktionen, anzahl, summe);
+    if (ausgabe.abgebrochen())
+        return;
+    ausgabe.schliessen(nachricht);
+    ausgabe.kopfzeile(u"</Document>");
+    ausgabe.abgeben();
+}
+
+QString SepaDokumentErstellen(
+    SepaArt art, SepaVariante variante, const SepaKopfdaten& kopf, const QList<SepaTransaktion>& transaktionen)
+{
+    SepaXmlAusgabe ausgabe;
+    SepaDokumentSchreiben(ausgabe, art, variante, kopf, transaktionen);
+    return QString::fromUtf8(ausgabe.text().chopped(2));
 }

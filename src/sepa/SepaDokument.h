@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+class SepaXmlAusgabe;
+
 /// Die drei Schreibweisen der Läufe: Einzugslauf, Neuerstellung eines alten Laufs, manueller Lauf.
 enum class SepaVariante { Einzugslauf, Neuerstellung, ManuellerLauf };
 
@@ -47,8 +49,13 @@ QString SepaMsgId(const QDateTime& zeitpunkt);
 Geld SepaKontrollsumme(const QList<SepaTransaktion>& transaktionen);
 
 /**
- * Baut den Text einer SEPA-Datei (ohne abschließendes Zeilenende). Anzahl und Kontrollsumme
- * werden aus den Zahlungen selbst gezählt, damit sie immer zu ihnen passen.
+ * Schreibt den Text einer SEPA-Datei in die Ausgabe, bis zum abschließenden Zeilenende.
+ * Anzahl und Kontrollsumme werden aus den Zahlungen selbst gezählt, damit sie immer zu ihnen
+ * passen. Lehnt der Abnehmer der Ausgabe ein Stück ab, endet das Schreiben bald danach.
  */
+void SepaDokumentSchreiben(SepaXmlAusgabe& ausgabe, SepaArt art, SepaVariante variante, const SepaKopfdaten& kopf,
+    const QList<SepaTransaktion>& transaktionen);
+
+/// Der Text einer SEPA-Datei am Stück (ohne abschließendes Zeilenende), für kleine Dateien und Vorschauen.
 QString SepaDokumentErstellen(
     SepaArt art, SepaVariante variante, const SepaKopfdaten& kopf, const QList<SepaTransaktion>& transaktionen);

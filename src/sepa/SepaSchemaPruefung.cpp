@@ -8,8 +8,17 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -17,15 +26,33 @@ namespace {
 struct ErsterFehler {
     int zeile = 0;
     QString text;
+    bool lesefehler = false; ///< kein wohlgeformtes XML, also gar nicht erst gegen das Schema geprüft
+
+    bool vorhanden() const { return !text.isEmpty(); }
 };
 
 void fehlerMerken(void* ziel, xmlErrorPtr fehler)
 {
     auto* erster = static_cast<ErsterFehler*>(ziel);
-    if (!erster->text.isEmpty() || !fehler)
+    if (erster->vorhanden() || !fehler)
         return;
     erster->zeile = fehler->line;
     erster->text = QString::fromUtf8(fehler->message ? fehler->message : "unbekannter Fehler").trimmed();
+    if (erster->text.isEmpty())
+        erster->text = QStringLiteral("unbekannter Fehler");
+}
+
+/// Fehler des Lesers holt abschliessen() aus dem Lesekontext; nichts soll auf stderr landen.
+void fehlerUebergehen(void*, xmlErrorPtr) { }
+
+/// Die Zeile, an der der Leser steht, für die Meldungen der Schemaprüfung.
+int zeileDesLesers(void* leser, const char** datei, unsigned long* zeile)
+{
+    if (datei)
+        *datei = nullptr;
+    if (zeile)
+        *zeile = static_cast<unsigned long>(xmlSAX2GetLineNumber(leser));
+    return 0;
 }
 
 /// Übersetzte Schemata, einmal je Programmlauf; sie werden nur gelesen und dürfen geteilt werden.
@@ -73,49 +100,214 @@ Schemaspeicher& schemaspeicher()
     return speicher;
 }
 
-QString schemaName(const QString& ressource) { return QFileInfo(ressource).completeBaseName(); }
+/**
+ * Die Prüfung gegen ein Schema in einem eigenen Thread: ein Leser ohne Baum (nur SAX), in den
+ * das Schema seine Prüfung einhängt. Die Schemata einer Version prüfen so gleichzeitig,
+ * während der Schreiber schon das nächste Stück erzeugt. Alles, was libxml2 dabei anlegt,
+ * lebt und stirbt im Thread der Prüfung.
+ */
+class Schemastrang {
+public:
+    Schemastrang(QString name, xmlSchemaPtr schema)
+        : m_name(std::move(name))
+        , m_schema(schema)
+        , m_faden([this] { pruefen(); })
+    {
+    }
+
+    ~Schemastrang()
+    {
+        beenden();
+        m_faden.join();
+    }
+
+    const QString& name() const { return m_name; }
+    bool fehlerBekannt() const { return m_fehlerBekannt.load(std::memory_order_acquire); }
+
+    void zufuehren(const QByteArray& stueck)
+    {
+        std::unique_lock sperre(m_sperre);
+        // Höchstens ein paar Stücke im Rückstand: der Speicher bleibt klein, auch wenn die Prüfung langsamer ist.
+        m_platz.wait(sperre, [this] { return m_schlange.size() < MaxRueckstand || fehlerBekannt(); });
+        m_schlange.push_back(stueck);
+        m_arbeit.notify_one();
+    }
+
+    void beenden()
+    {
+        std::lock_guard sperre(m_sperre);
+        m_ende = true;
+        m_arbeit.notify_one();
+    }
+
+    /// Wartet auf das Ende der Prüfung. @return der erste Fehler; leer, wenn die Datei dem Schema entspricht
+    const ErsterFehler& ergebnis()
+    {
+        beenden();
+        std::unique_lock sperre(m_sperre);
+        m_fertig.wait(sperre, [this] { return m_abgeschlossen; });
+        return m_fehler;
+    }
+
+private:
+    static constexpr size_t MaxRueckstand = 8;
+
+    void pruefen()
+    {
+        xmlSAXHandler ereignisse {};
+        ereignisse.initialized = XML_SAX2_MAGIC;
+        ereignisse.serror = fehlerUebergehen;
+        xmlSAXHandlerPtr kette = &ereignisse;
+        void* kettenDaten = nullptr;
+        xmlSchemaValidCtxtPtr kontext = xmlSchemaNewValidCtxt(m_schema);
+        xmlSchemaSAXPlugPtr stecker = nullptr;
+        xmlParserCtxtPtr leser = nullptr;
+        if (kontext) {
+            xmlSchemaSetValidStructuredErrors(kontext, fehlerMerken, &m_fehler);
+            stecker = xmlSchemaSAXPlug(kontext, &kette, &kettenDaten);
+        }
+        if (stecker)
+            leser = xmlCreatePushParserCtxt(kette, kettenDaten, nullptr, 0, "SEPA.XML");
+        if (leser) {
+            // Kein Netz, keine externen Entitäten: die Datei wird nur so geprüft, wie sie dasteht.
+            xmlCtxtUseOptions(leser, XML_PARSE_NONET);
+            xmlSchemaValidateSetLocator(kontext, zeileDesLesers, leser);
+        } else {
+            m_fehler.text = QStringLiteral("Die SEPA-Datei kann nicht geprüft werden (kein Speicher).");
+        }
+
+        bool gelesen = false;
+        while (!gelesen) {
+            QByteArray stueck;
+            {
+                std::unique_lock sperre(m_sperre);
+                m_arbeit.wait(sperre, [this] { return !m_schlange.empty() || m_ende; });
+                if (m_schlange.empty()) {
+                    gelesen = true;
+                } else {
+                    stueck = std::move(m_schlange.front());
+                    m_schlange.pop_front();
+                }
+                m_platz.notify_one();
+            }
+            if (m_fehler.vorhanden())
+                continue; // nur noch leeren, bis der Schreiber aufhört
+            if (leser)
+                xmlParseChunk(leser, stueck.constData(), int(stueck.size()), gelesen ? 1 : 0);
+            if (leser && leser->wellFormed == 0 && !m_fehler.vorhanden()) {
+                const xmlError* fehler = xmlCtxtGetLastError(leser);
+                m_fehler.zeile = fehler ? fehler->line : 0;
+                m_fehler.lesefehler = true;
+                m_fehler.text = fehler && fehler->message ? QString::fromUtf8(fehler->message).trimmed()
+                                                          : QStringLiteral("unbekannter Fehler");
+            }
+            if (gelesen && !m_fehler.vorhanden() && kontext && xmlSchemaIsValid(kontext) != 1)
+                m_fehler.text = QStringLiteral("unbekannter Fehler");
+            if (m_fehler.vorhanden())
+                m_fehlerBekannt.store(true, std::memory_order_release);
+        }
+
+        if (leser)
+            xmlFreeParserCtxt(leser);
+        if (stecker)
+            xmlSchemaSAXUnplug(stecker);
+        if (kontext)
+            xmlSchemaFreeValidCtxt(kontext);
+        std::lock_guard sperre(m_sperre);
+        m_abgeschlossen = true;
+        m_platz.notify_all();
+        m_fertig.notify_all();
+    }
+
+    const QString m_name;
+    const xmlSchemaPtr m_schema;
+    ErsterFehler m_fehler; ///< gehört dem Thread der Prüfung, bis m_abgeschlossen gilt
+    std::atomic<bool> m_fehlerBekannt { false };
+    std::mutex m_sperre;
+    std::condition_variable m_arbeit;
+    std::condition_variable m_platz;
+    std::condition_variable m_fertig;
+    std::deque<QByteArray> m_schlange;
+    bool m_ende = false;
+    bool m_abgeschlossen = false;
+    std::thread m_faden; ///< zuletzt: startet erst, wenn alles andere steht
+};
 
 } // namespace
 
-QString sepaSchemaFehler(const QByteArray& xml, const QString& painVersion)
+struct SepaSchemaPruefer::Pruefung {
+    QString meldung; ///< ein Fehler, der keine Prüfung zulässt (Version, Schema)
+    std::vector<std::unique_ptr<Schemastrang>> straenge;
+    bool abgeschlossen = false;
+
+    bool fehlerBekannt() const
+    {
+        return !meldung.isEmpty()
+            || std::any_of(straenge.cbegin(), straenge.cend(), [](const auto& s) { return s->fehlerBekannt(); });
+    }
+};
+
+SepaSchemaPruefer::SepaSchemaPruefer(const QString& painVersion)
+    : d(std::make_unique<Pruefung>())
 {
     const auto version = ::painVersion(painVersion);
-    if (!version)
-        return QStringLiteral("Die pain-Version \"%1\" wird nicht unterstützt.").arg(painVersion);
-
-    ErsterFehler lesefehler;
-    xmlParserCtxtPtr leser = xmlNewParserCtxt();
-    if (!leser)
-        return QStringLiteral("Die SEPA-Datei kann nicht geprüft werden (kein Speicher).");
-    xmlSetStructuredErrorFunc(&lesefehler, fehlerMerken);
-    // Kein Netz, keine externen Entitäten: die Datei wird nur so geprüft, wie sie dasteht.
-    xmlDocPtr dokument
-        = xmlCtxtReadMemory(leser, xml.constData(), int(xml.size()), "SEPA.XML", "UTF-8", XML_PARSE_NONET);
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    xmlFreeParserCtxt(leser);
-    if (!dokument)
-        return QStringLiteral("Die SEPA-Datei ist kein gültiges XML (Zeile %1): %2")
-            .arg(lesefehler.zeile)
-            .arg(lesefehler.text);
-
-    QString meldung;
+    if (!version) {
+        d->meldung = QStringLiteral("Die pain-Version \"%1\" wird nicht unterstützt.").arg(painVersion);
+        return;
+    }
+    xmlInitParser();
+    std::vector<std::pair<QString, xmlSchemaPtr>> schemata;
     for (const QString& ressource : version->schemata) {
-        xmlSchemaPtr schema = schemaspeicher().schema(ressource, meldung);
+        xmlSchemaPtr schema = schemaspeicher().schema(ressource, d->meldung);
         if (!schema)
-            break;
-        ErsterFehler fehler;
-        xmlSchemaValidCtxtPtr pruefer = xmlSchemaNewValidCtxt(schema);
-        xmlSchemaSetValidStructuredErrors(pruefer, fehlerMerken, &fehler);
-        const int ergebnis = xmlSchemaValidateDoc(pruefer, dokument);
-        xmlSchemaFreeValidCtxt(pruefer);
-        if (ergebnis != 0) {
-            meldung = QStringLiteral("Die SEPA-Datei entspricht nicht dem Schema %1 (Zeile %2): %3")
-                          .arg(schemaName(ressource))
-                          .arg(fehler.zeile)
-                          .arg(fehler.text.isEmpty() ? QStringLiteral("unbekannter Fehler") : fehler.text);
-            break;
+            return;
+        schemata.emplace_back(QFileInfo(ressource).completeBaseName(), schema);
+    }
+    for (auto& [name, schema] : schemata)
+        d->straenge.push_back(std::make_unique<Schemastrang>(name, schema));
+}
+
+SepaSchemaPruefer::~SepaSchemaPruefer() = default;
+
+bool SepaSchemaPruefer::zufuehren(QByteArrayView stueck)
+{
+    if (d->abgeschlossen || d->fehlerBekannt())
+        return false;
+    // Eine Kopie für alle Prüfungen: der Schreiber füllt seinen Puffer schon wieder.
+    const QByteArray kopie = stueck.toByteArray();
+    for (const auto& strang : d->straenge)
+        strang->zufuehren(kopie);
+    return !d->fehlerBekannt();
+}
+
+QString SepaSchemaPruefer::abschliessen()
+{
+    if (!d->meldung.isEmpty())
+        return d->meldung;
+    d->abgeschlossen = true;
+    // Der früheste Fehler zählt; bei gleicher Zeile das Schema, das zuerst genannt ist.
+    const Schemastrang* ersterStrang = nullptr;
+    ErsterFehler erster;
+    for (const auto& strang : d->straenge) {
+        const ErsterFehler& fehler = strang->ergebnis();
+        if (fehler.vorhanden() && (!ersterStrang || fehler.zeile < erster.zeile)) {
+            ersterStrang = strang.get();
+            erster = fehler;
         }
     }
-    xmlFreeDoc(dokument);
-    return meldung;
+    if (!ersterStrang)
+        return {};
+    if (erster.lesefehler)
+        return QStringLiteral("Die SEPA-Datei ist kein gültiges XML (Zeile %1): %2").arg(erster.zeile).arg(erster.text);
+    return QStringLiteral("Die SEPA-Datei entspricht nicht dem Schema %1 (Zeile %2): %3")
+        .arg(ersterStrang->name())
+        .arg(erster.zeile)
+        .arg(erster.text);
+}
+
+QString sepaSchemaFehler(const QByteArray& xml, const QString& painVersion)
+{
+    SepaSchemaPruefer pruefer(painVersion);
+    pruefer.zufuehren(xml);
+    return pruefer.abschliessen();
 }

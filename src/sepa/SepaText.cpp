@@ -1,49 +1,110 @@
 #include "SepaText.h"
 
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <memory>
+
 namespace {
 
-QString ersatz(QChar c)
+/**
+ * Was nach der Ersetzungstabelle in einem Namen oder Verwendungszweck stehen bleiben darf: der
+ * Zeichensatz, den deutsche Banken annehmen, ohne die Zeichen, die die Tabelle zu Leerzeichen
+ * macht (/ - ? ( ) ' +). Die Umschrift soll sie nicht auf einem Umweg zurückbringen.
+ */
+bool erlaubt(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u' ' || u == u':'
+        || u == u'.' || u == u',';
+}
+
+QString nurErlaubte(const QString& text)
+{
+    QString ergebnis;
+    ergebnis.reserve(text.size());
+    std::copy_if(text.cbegin(), text.cend(), std::back_inserter(ergebnis), erlaubt);
+    return ergebnis;
+}
+
+/**
+ * Schreibt fremde Schriften und Buchstaben mit Zeichen in lateinischen Grundbuchstaben um
+ * ("Łukasz" wird "Lukasz", "Ольга" wird "Olʹga" und dann "Ol'ga"). Der Umschreiber ist teuer
+ * anzulegen und nicht für gleichzeitige Nutzung gedacht: jeder Thread legt seinen einmal an.
+ */
+QString lateinisch(const QString& text)
+{
+    thread_local const std::unique_ptr<icu::Transliterator> umschreiber = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> t(icu::Transliterator::createInstance(
+            icu::UnicodeString::fromUTF8("Any-Latin; Latin-ASCII"), UTRANS_FORWARD, status));
+        return U_SUCCESS(status) ? std::move(t) : nullptr;
+    }();
+    // Ohne die Umschrift (ICU-Daten fehlen) fällt nur weg, was die Bank nicht annimmt.
+    if (!umschreiber)
+        return text;
+    icu::UnicodeString u(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    umschreiber->transliterate(u);
+    return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
+}
+
+void ersetzen(QChar c, QString& ziel)
 {
     switch (c.unicode()) {
     case u'ä':
-        return QStringLiteral("ae");
+        ziel += QStringLiteral("ae");
+        return;
     case u'ö':
-        return QStringLiteral("oe");
+        ziel += QStringLiteral("oe");
+        return;
     case u'ü':
-        return QStringLiteral("ue");
+        ziel += QStringLiteral("ue");
+        return;
     case u'Ä':
-        return QStringLiteral("Ae");
+        ziel += QStringLiteral("Ae");
+        return;
     case u'Ö':
-        return QStringLiteral("Oe");
+        ziel += QStringLiteral("Oe");
+        return;
     case u'Ü':
-        return QStringLiteral("Ue");
+        ziel += QStringLiteral("Ue");
+        return;
     case u'ß':
-        return QStringLiteral("ss");
+        ziel += QStringLiteral("ss");
+        return;
     case u'á':
-        return QStringLiteral("a");
+        ziel += QStringLiteral("a");
+        return;
     case u'é':
-        return QStringLiteral("e");
+        ziel += QStringLiteral("e");
+        return;
     case u'ú':
-        return QStringLiteral("u");
+        ziel += QStringLiteral("u");
+        return;
     case u'ý':
-        return QStringLiteral("y");
+        ziel += QStringLiteral("y");
+        return;
     case u'É':
-        return QStringLiteral("E");
+        ziel += QStringLiteral("E");
+        return;
     case u'Ú':
-        return QStringLiteral("U");
+        ziel += QStringLiteral("U");
+        return;
     case u'Ý':
-        return QStringLiteral("Y");
+        ziel += QStringLiteral("Y");
+        return;
     case u'&':
-        return QStringLiteral("u");
+        ziel += QStringLiteral("u");
+        return;
     case u'€':
-        return QStringLiteral("EUR");
+        ziel += QStringLiteral("EUR");
+        return;
     default:
         break;
     }
     static const QString leerWerden = QStringLiteral("[]^?#~()%{}§/=\\*+-';µ²³!");
-    if (leerWerden.contains(c))
-        return QStringLiteral(" ");
-    return QString(c);
+    ziel += leerWerden.contains(c) ? QChar(u' ') : c;
 }
 
 } // namespace
@@ -52,34 +113,14 @@ QString SepaTextBereinigen(const QString& wert)
 {
     if (wert.isEmpty())
         return QString(27, QLatin1Char(' '));
+    // Die allermeisten Namen brauchen nichts von alledem.
+    if (std::all_of(wert.cbegin(), wert.cend(), erlaubt))
+        return wert;
     QString ergebnis;
     ergebnis.reserve(wert.size() + 8);
     for (const QChar c : wert)
-        ergebnis += ersatz(c);
-    return ergebnis;
-}
-
-QString sepaXmlText(const QString& wert)
-{
-    QString ergebnis;
-    ergebnis.reserve(wert.size());
-    for (const QChar c : wert) {
-        switch (c.unicode()) {
-        case u'<':
-            ergebnis += QLatin1String("&lt;");
-            break;
-        case u'>':
-            ergebnis += QLatin1String("&gt;");
-            break;
-        case u'&':
-            ergebnis += QLatin1String("&amp;");
-            break;
-        case u'"':
-            ergebnis += QLatin1String("&quot;");
-            break;
-        default:
-            ergebnis += c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF ? QChar(u' ') : c;
-        }
-    }
-    return ergebnis;
+        ersetzen(c, ergebnis);
+    if (std::all_of(ergebnis.cbegin(), ergebnis.cend(), erlaubt))
+        return ergebnis;
+    return nurErlaubte(lateinisch(ergebnis));
 }

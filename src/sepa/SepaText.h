@@ -5,12 +5,10 @@
 /**
  * Bereinigt Namen und Verwendungszwecke für SEPA-Dateien: Umlaute, ß und einige Akzente
  * werden umschrieben, "&" wird "u", "€" wird "EUR", Sonderzeichen wie Klammern werden zu je
- * einem Leerzeichen (die Länge bleibt). Ein leerer Wert ergibt 27 Leerzeichen.
+ * einem Leerzeichen (die Länge bleibt). Was danach noch außerhalb des Zeichensatzes liegt, den
+ * deutsche Banken annehmen, wird in lateinische Grundbuchstaben umgeschrieben ("Łukasz Żółć"
+ * wird "Lukasz Zolc", "Ольга Иванова" wird "Olga Ivanova"); was auch dann nicht passt, entfällt.
+ * Übrig bleiben nur Buchstaben a-z und A-Z, Ziffern, Leerzeichen, ":", "." und ",".
+ * Ein leerer Wert ergibt 27 Leerzeichen.
  */
 QString SepaTextBereinigen(const QString& wert);
-
-/**
- * Ein Wert als Inhalt eines XML-Elements: <, >, & und Anführungszeichen maskiert,
- * Steuerzeichen (die XML nicht erlaubt) als Leerzeichen.
- */
-QString sepaXmlText(const QString& wert);

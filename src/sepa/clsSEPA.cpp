@@ -1,20 +1,23 @@
 #include "clsSEPA.h"
 
 #include "PainVersion.h"
-#include "SepaText.h"
+#include "SepaXmlAusgabe.h"
 
 namespace {
 
-QString zeile(const QString& tag, const QString& wert)
+/// Ein Element, das nur ein Kind mit dem Wert enthält, z. B. <Cdtr><Nm>…</Nm></Cdtr>.
+void mitKind(SepaXmlAusgabe& a, QByteArrayView tag, QByteArrayView kind, QStringView wert)
 {
-    return QLatin1Char('<') + tag + QLatin1Char('>') + sepaXmlText(wert) + QStringLiteral("</") + tag + QLatin1Char('>')
-        + clsSEPA::Zeilenende;
+    a.oeffnen(tag);
+    a.zeile(kind, wert);
+    a.schliessen(tag);
 }
 
-QString block(const QString& tag, const QString& inhalt)
+void konto(SepaXmlAusgabe& a, QByteArrayView tag, QStringView iban)
 {
-    return QLatin1Char('<') + tag + QLatin1Char('>') + clsSEPA::Zeilenende + clsSEPA::einruecken(inhalt, 1)
-        + QStringLiteral("</") + tag + QLatin1Char('>') + clsSEPA::Zeilenende;
+    a.oeffnen(tag);
+    mitKind(a, "Id", "IBAN", iban);
+    a.schliessen(tag);
 }
 
 } // namespace
@@ -26,128 +29,156 @@ clsSEPA::clsSEPA(const QString& painVersion)
     m_iso2019 = v && v->iso2019;
 }
 
-QString clsSEPA::einruecken(const QString& text, int tiefe)
+void clsSEPA::bank(SepaXmlAusgabe& a, QStringView bic) const
 {
-    if (tiefe <= 0 || text.isEmpty())
-        return text;
-    const QString tabs(tiefe, QLatin1Char('\t'));
-    QString ergebnis;
-    ergebnis.reserve(text.size() + tiefe * 8);
-    qsizetype anfang = 0;
-    while (anfang < text.size()) {
-        qsizetype ende = text.indexOf(clsSEPA::Zeilenende, anfang);
-        ende = ende < 0 ? text.size() : ende + clsSEPA::Zeilenende.size();
-        ergebnis += tabs;
-        ergebnis += QStringView(text).mid(anfang, ende - anfang);
-        anfang = ende;
-    }
-    return ergebnis;
-}
-
-QString clsSEPA::bank(const QString& bic) const
-{
+    a.oeffnen("FinInstnId");
+    const QStringView wert = bic.trimmed();
     // Ohne BIC (IBAN-only) verlangt das Format statt der BIC die Angabe NOTPROVIDED.
-    if (bic.trimmed().isEmpty())
-        return block(QStringLiteral("FinInstnId"),
-            block(QStringLiteral("Othr"), zeile(QStringLiteral("Id"), QStringLiteral("NOTPROVIDED"))));
-    return block(QStringLiteral("FinInstnId"),
-        zeile(m_iso2019 ? QStringLiteral("BICFI") : QStringLiteral("BIC"), bic.trimmed()));
+    if (wert.isEmpty())
+        mitKind(a, "Othr", "Id", u"NOTPROVIDED");
+    else
+        a.zeile(m_iso2019 ? QByteArrayView("BICFI") : QByteArrayView("BIC"), wert);
+    a.schliessen("FinInstnId");
 }
 
-QString clsSEPA::element(Eigenschaft eigenschaft, const QString& v) const
+void clsSEPA::schreiben(SepaXmlAusgabe& a, Eigenschaft eigenschaft, QStringView v) const
 {
     switch (eigenschaft) {
     case DokumentSchema: {
         const QString ns = QStringLiteral("urn:iso:std:iso:20022:tech:xsd:") + m_painVersion;
-        return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + clsSEPA::Zeilenende + v
-            + clsSEPA::Zeilenende
-            + QStringLiteral("<Document xmlns=\"%1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                             "xsi:schemaLocation=\"%1 %2.xsd\">")
-                  .arg(ns, m_painVersion)
-            + clsSEPA::Zeilenende;
+        a.kopfzeile(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        a.kopfzeile(v);
+        a.kopfzeile(QStringLiteral("<Document xmlns=\"%1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                   "xsi:schemaLocation=\"%1 %2.xsd\">")
+                        .arg(ns, m_painVersion));
+        break;
     }
     case GrpHdr:
-        return QStringLiteral("<GrpHdr>") + clsSEPA::Zeilenende;
+        a.oeffnen("GrpHdr");
+        break;
     case MsgID:
-        return zeile(QStringLiteral("MsgId"), v);
+        a.zeile("MsgId", v);
+        break;
     case CreDtTm:
-        return zeile(QStringLiteral("CreDtTm"), v);
+        a.zeile("CreDtTm", v);
+        break;
     case NbOfTxs:
-        return zeile(QStringLiteral("NbOfTxs"), v);
+        a.zeile("NbOfTxs", v);
+        break;
     case CtrlSum:
-        return zeile(QStringLiteral("CtrlSum"), v);
+        a.zeile("CtrlSum", v);
+        break;
     case InitgPty:
-        return block(QStringLiteral("InitgPty"), zeile(QStringLiteral("Nm"), v));
+        mitKind(a, "InitgPty", "Nm", v);
+        break;
     case PmtInf:
-        return v;
+        a.oeffnen("PmtInf");
+        break;
     case PmtInfID:
-        return zeile(QStringLiteral("PmtInfId"), v);
+        a.zeile("PmtInfId", v);
+        break;
     case PmtMtd:
-        return zeile(QStringLiteral("PmtMtd"), v);
+        a.zeile("PmtMtd", v);
+        break;
     case BtchBookg:
-        return zeile(QStringLiteral("BtchBookg"), v);
+        a.zeile("BtchBookg", v);
+        break;
     case SvcLvl:
-        return block(QStringLiteral("SvcLvl"), zeile(QStringLiteral("Cd"), v));
+        mitKind(a, "SvcLvl", "Cd", v);
+        break;
     case LclInstrm:
-        return block(QStringLiteral("LclInstrm"), zeile(QStringLiteral("Cd"), v));
+        mitKind(a, "LclInstrm", "Cd", v);
+        break;
     case SeqTp:
-        return zeile(QStringLiteral("SeqTp"), v);
+        a.zeile("SeqTp", v);
+        break;
     case ReqdColltnDt:
-        return zeile(QStringLiteral("ReqdColltnDt"), v);
+        a.zeile("ReqdColltnDt", v);
+        break;
     case ReqdExctnDt:
-        return m_iso2019 ? block(QStringLiteral("ReqdExctnDt"), zeile(QStringLiteral("Dt"), v))
-                         : zeile(QStringLiteral("ReqdExctnDt"), v);
+        if (m_iso2019)
+            mitKind(a, "ReqdExctnDt", "Dt", v);
+        else
+            a.zeile("ReqdExctnDt", v);
+        break;
     case Cdtr:
-        return block(QStringLiteral("Cdtr"), zeile(QStringLiteral("Nm"), v));
+        mitKind(a, "Cdtr", "Nm", v);
+        break;
     case Dbtr:
-        return block(QStringLiteral("Dbtr"), zeile(QStringLiteral("Nm"), v));
+        mitKind(a, "Dbtr", "Nm", v);
+        break;
     case CdtrAcct:
-        return block(QStringLiteral("CdtrAcct"), block(QStringLiteral("Id"), zeile(QStringLiteral("IBAN"), v)));
+        konto(a, "CdtrAcct", v);
+        break;
     case DbtrAcct:
-        return block(QStringLiteral("DbtrAcct"), block(QStringLiteral("Id"), zeile(QStringLiteral("IBAN"), v)));
+        konto(a, "DbtrAcct", v);
+        break;
     case CdtrAgt:
-        return block(QStringLiteral("CdtrAgt"), bank(v));
-    case DbtrAgt:
-        return block(QStringLiteral("DbtrAgt"), bank(v));
+    case DbtrAgt: {
+        const QByteArrayView tag = eigenschaft == CdtrAgt ? QByteArrayView("CdtrAgt") : QByteArrayView("DbtrAgt");
+        a.oeffnen(tag);
+        bank(a, v);
+        a.schliessen(tag);
+        break;
+    }
     case FinInstnId:
-        return bank(v);
+        bank(a, v);
+        break;
     case ChrgBr:
-        return zeile(QStringLiteral("ChrgBr"), v);
+        a.zeile("ChrgBr", v);
+        break;
     case CdtSchmeId:
-        return block(QStringLiteral("CdtrSchmeId"),
-            block(QStringLiteral("Id"),
-                block(QStringLiteral("PrvtId"),
-                    block(QStringLiteral("Othr"),
-                        zeile(QStringLiteral("Id"), v)
-                            + block(
-                                QStringLiteral("SchmeNm"), zeile(QStringLiteral("Prtry"), QStringLiteral("SEPA")))))));
+        a.oeffnen("CdtrSchmeId");
+        a.oeffnen("Id");
+        a.oeffnen("PrvtId");
+        a.oeffnen("Othr");
+        a.zeile("Id", v);
+        mitKind(a, "SchmeNm", "Prtry", u"SEPA");
+        a.schliessen("Othr");
+        a.schliessen("PrvtId");
+        a.schliessen("Id");
+        a.schliessen("CdtrSchmeId");
+        break;
     case PmtId:
-        return block(QStringLiteral("PmtId"), zeile(QStringLiteral("EndToEndId"), v));
+        mitKind(a, "PmtId", "EndToEndId", v);
+        break;
     case InstdAmt:
-        return QStringLiteral("<InstdAmt Ccy=\"EUR\">") + sepaXmlText(v) + QStringLiteral("</InstdAmt>")
-            + clsSEPA::Zeilenende;
+        a.zeile("InstdAmt Ccy=\"EUR\"", "InstdAmt", v);
+        break;
     case Amt:
-        return zeile(QStringLiteral("Amt"), v);
+        a.zeile("Amt", v);
+        break;
     case MndtId:
-        return zeile(QStringLiteral("MndtId"), v);
+        a.zeile("MndtId", v);
+        break;
     case DtOfSgntr:
-        return zeile(QStringLiteral("DtOfSgntr"), v);
+        a.zeile("DtOfSgntr", v);
+        break;
     case AmdmntInd:
-        return zeile(QStringLiteral("AmdmntInd"), v);
+        a.zeile("AmdmntInd", v);
+        break;
     case Nm:
-        return zeile(QStringLiteral("Nm"), v);
+        a.zeile("Nm", v);
+        break;
     case Ustrd:
-        return zeile(QStringLiteral("Ustrd"), v);
+        a.zeile("Ustrd", v);
+        break;
     case AnzahlEigenschaften:
         break;
     }
-    return {};
 }
 
 void clsSEPA::setzen(Eigenschaft eigenschaft, const QString& wert)
 {
-    if (eigenschaft >= 0 && eigenschaft < AnzahlEigenschaften)
-        m_texte[eigenschaft] = element(eigenschaft, wert);
+    if (eigenschaft < 0 || eigenschaft >= AnzahlEigenschaften)
+        return;
+    if (eigenschaft == PmtInf) {
+        m_texte[eigenschaft] = wert;
+        return;
+    }
+    SepaXmlAusgabe ausgabe;
+    schreiben(ausgabe, eigenschaft, wert);
+    m_texte[eigenschaft] = QString::fromUtf8(ausgabe.text());
 }
 
 QString clsSEPA::lesen(Eigenschaft eigenschaft) const

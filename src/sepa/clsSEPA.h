@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <array>
+
+class SepaXmlAusgabe;
 
 /**
  * Die Bausteine einer SEPA-Datei: jede Eigenschaft nimmt einen Wert und hält das fertige
@@ -11,6 +14,9 @@
  *
  * Ein Element steht samt Kindern auf eigenen Zeilen (CR LF), Kinder um je einen Tabulator
  * eingerückt; der Schreiber rückt das Ganze auf die Tiefe ein, in der es steht.
+ *
+ * schreiben() ist die eine Stelle, die ein Element erzeugt: die Eigenschaften halten ihr
+ * Ergebnis, der Schreiber der Datei gibt es ohne Umweg in seine Ausgabe.
  */
 class clsSEPA {
 public:
@@ -64,12 +70,15 @@ public:
     /// Das Element einer Eigenschaft; leer, solange sie nicht gesetzt ist.
     QString lesen(Eigenschaft eigenschaft) const;
 
-    /// Rückt jede Zeile eines Textes um @p tiefe Tabulatoren ein.
-    static QString einruecken(const QString& text, int tiefe);
+    /**
+     * Schreibt das Element einer Eigenschaft mit dem Wert @p wert an die aktuelle Stelle der
+     * Ausgabe. GrpHdr und PmtInf öffnen ihr Element (der Wert zählt nicht); wer sie schreibt,
+     * schließt sie auch.
+     */
+    void schreiben(SepaXmlAusgabe& ausgabe, Eigenschaft eigenschaft, QStringView wert) const;
 
 private:
-    QString element(Eigenschaft eigenschaft, const QString& wert) const;
-    QString bank(const QString& bic) const;
+    void bank(SepaXmlAusgabe& ausgabe, QStringView bic) const;
 
     QString m_painVersion;
     bool m_iso2019 = false;

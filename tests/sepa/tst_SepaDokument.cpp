@@ -1,5 +1,6 @@
 #include "PainVersion.h"
 #include "SepaDatei.h"
+#include "SepaListen.h"
 #include "SepaSchemaPruefung.h"
 #include "SepaText.h"
 
@@ -8,6 +9,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QXmlStreamReader>
 
 /// Die SEPA-Datei: Textbereinigung, Aufbau, Beträge, Schemaprüfung und Schreiben.
@@ -23,6 +25,8 @@ private slots:
     void dateiName_data();
     void dateiName();
     void painListe();
+    void lastschriftarten_data();
+    void lastschriftarten();
 
     void jedeVersionGueltig_data();
     void jedeVersionGueltig();
@@ -32,6 +36,7 @@ private slots:
     void ueberweisungOhneLastschriftangaben();
     void varianten();
     void aufbauDerZeilen();
+    void dateiInBekannterForm();
     void ungueltigeDateiWirdNichtGeschrieben_data();
     void ungueltigeDateiWirdNichtGeschrieben();
     void manuellerLaufSichertVorhandeneDatei();
@@ -139,7 +144,17 @@ void tst_SepaDokument::textBereinigen_data()
     QTest::newRow("Euro") << QStringLiteral("5€") << QStringLiteral("5EUR");
     QTest::newRow("Sonderzeichen") << QStringLiteral("a[b]c^?#~%{}§/=\\*+-';µ²³!z")
                                    << QStringLiteral("a b c                    z");
-    QTest::newRow("Spitze Klammer bleibt") << QStringLiteral("A<B") << QStringLiteral("A<B");
+    QTest::newRow("erlaubte Satzzeichen bleiben")
+        << QStringLiteral("Nr. 5, Teil: 2") << QStringLiteral("Nr. 5, Teil: 2");
+    // Was die Tabelle nicht kennt und keine Bank annimmt: umgeschrieben oder weggelassen.
+    QTest::newRow("polnisch") << QStringLiteral("Łukasz Żółć") << QStringLiteral("Lukasz Zolc");
+    QTest::newRow("kyrillisch") << QStringLiteral("Ольга Иванова") << QStringLiteral("Olga Ivanova");
+    QTest::newRow("griechisch") << QStringLiteral("Σωκράτης") << QStringLiteral("Sokrates");
+    QTest::newRow("französisch, skandinavisch")
+        << QStringLiteral("François Lefèvre, Øre Åse Æble") << QStringLiteral("Francois Lefevre, Ore Ase AEble");
+    QTest::newRow("zerlegter Akzent") << QStringLiteral("Jose\u0301") << QStringLiteral("Jose");
+    QTest::newRow("spitze Klammern, @, Tabulator, Emoji")
+        << QStringLiteral("A<B> x@y.de\t\U0001F600!") << QStringLiteral("AB xy.de ");
 }
 
 void tst_SepaDokument::textBereinigen()
@@ -177,6 +192,40 @@ void tst_SepaDokument::painListe()
     QCOMPARE(PainListeFuellen(SepaArt::Ueberweisung),
         (QStringList {
             QStringLiteral("pain.001.001.09"), QStringLiteral("pain.001.002.03"), QStringLiteral("pain.001.003.03") }));
+}
+
+void tst_SepaDokument::lastschriftarten_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QStringList>("codes");
+    const QStringList heute { QStringLiteral("CORE"), QStringLiteral("B2B") };
+    const QStringList frueher { QStringLiteral("CORE"), QStringLiteral("COR1"), QStringLiteral("B2B") };
+    QTest::newRow("pain.008.001.08: COR1 ist in CORE aufgegangen") << QStringLiteral("pain.008.001.08") << heute;
+    QTest::newRow("pain.008.002.02") << QStringLiteral("pain.008.002.02") << frueher;
+    QTest::newRow("pain.008.003.02") << QStringLiteral("pain.008.003.02") << frueher;
+    QTest::newRow("unbekannt") << QStringLiteral("pain.008.009.99") << heute;
+}
+
+void tst_SepaDokument::lastschriftarten()
+{
+    QFETCH(QString, version);
+    QFETCH(QStringList, codes);
+    QStringList gelesen;
+    for (const SepaCode& eintrag : LastschriftartListeFuellen(version)) {
+        gelesen.append(eintrag.code);
+        QCOMPARE(eintrag.text,
+            eintrag.code == QLatin1String("CORE")       ? QStringLiteral("Basis-Lastschrift")
+                : eintrag.code == QLatin1String("COR1") ? QStringLiteral("Eil-Lastschrift")
+                                                        : QStringLiteral("Firmen-Lastschrift"));
+    }
+    QCOMPARE(gelesen, codes);
+
+    QStringList folge;
+    for (const SepaCode& eintrag : SeqTypListeFuellen())
+        folge.append(eintrag.code + QLatin1Char('=') + eintrag.text);
+    QCOMPARE(folge,
+        (QStringList { QStringLiteral("FRST=Erst-Lastschrift"), QStringLiteral("RCUR=Folge-Lastschrift"),
+            QStringLiteral("OOFF=Einmal-Lastschrift"), QStringLiteral("FNAL=letztmalige Lastschrift") }));
 }
 
 void tst_SepaDokument::jedeVersionGueltig_data()
@@ -345,6 +394,149 @@ void tst_SepaDokument::aufbauDerZeilen()
     QCOMPARE(zeilen.at(5), QByteArray("\t\t<MsgId>ID-260314-0926</MsgId>\r"));
     QVERIFY(xml.contains("\t\t<InitgPty>\r\n\t\t\t<Nm>"));
     QVERIFY(xml.contains("\t\t\t\t<FinInstnId>\r\n\t\t\t\t\t<BICFI>COBADEFFXXX</BICFI>"));
+}
+
+void tst_SepaDokument::dateiInBekannterForm()
+{
+    // Zwei Zahlungen, eine ohne BIC; Name mit allem, was maskiert werden muss. Die Datei Byte für Byte.
+    SepaKopfdaten k = kopf(QStringLiteral("pain.008.001.08"));
+    k.CreDtTm = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53), QTimeZone::utc());
+    k.InitgPty = QStringLiteral("Tierschutzverein Mustertal e.V.");
+    k.Name = QStringLiteral("Tierschutzverein Mustertal");
+    k.SeqTp = QStringLiteral("FRST");
+    SepaTransaktion a = zahlung(2, QStringLiteral("12,50"), QStringLiteral("Jörg <Müller> & \"Söhne\""));
+    a.MndtId = QStringLiteral("00017");
+    a.Verwendungszweck = QStringLiteral("Ihr Beitrag bis 17");
+    SepaTransaktion b = zahlung(4, QStringLiteral("1234,56"));
+    b.MndtId = QStringLiteral("M-4");
+    b.BIC.clear();
+    b.Verwendungszweck = a.Verwendungszweck;
+    const QByteArray erwartet = QByteArrayLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "<!-- Mit Ebrix Tavora Manager erstellt. Info unter: www.ebrix.de -->\r\n"
+        "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.008.001.08\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"urn:iso:std:iso:20022:tech:xsd:pain.008.001.08 pain.008.001.08.xsd\">\r\n"
+        "<CstmrDrctDbtInitn>\r\n"
+        "\t<GrpHdr>\r\n"
+        "\t\t<MsgId>ID-260314-0926</MsgId>\r\n"
+        "\t\t<CreDtTm>2026-03-14T09:26:53.000Z</CreDtTm>\r\n"
+        "\t\t<NbOfTxs>2</NbOfTxs>\r\n"
+        "\t\t<CtrlSum>1247.06</CtrlSum>\r\n"
+        "\t\t<InitgPty>\r\n"
+        "\t\t\t<Nm>Tierschutzverein Mustertal e.V.</Nm>\r\n"
+        "\t\t</InitgPty>\r\n"
+        "\t</GrpHdr>\r\n"
+        "\t<PmtInf>\r\n"
+        "\t\t<PmtInfId>ID-0001</PmtInfId>\r\n"
+        "\t\t<PmtMtd>DD</PmtMtd>\r\n"
+        "\t\t<BtchBookg>true</BtchBookg>\r\n"
+        "\t\t<NbOfTxs>2</NbOfTxs>\r\n"
+        "\t\t<CtrlSum>1247.06</CtrlSum>\r\n"
+        "\t\t<PmtTpInf>\r\n"
+        "\t\t\t<SvcLvl>\r\n"
+        "\t\t\t\t<Cd>SEPA</Cd>\r\n"
+        "\t\t\t</SvcLvl>\r\n"
+        "\t\t\t<LclInstrm>\r\n"
+        "\t\t\t\t<Cd>CORE</Cd>\r\n"
+        "\t\t\t</LclInstrm>\r\n"
+        "\t\t\t<SeqTp>FRST</SeqTp>\r\n"
+        "\t\t</PmtTpInf>\r\n"
+        "\t\t<ReqdColltnDt>2026-03-20</ReqdColltnDt>\r\n"
+        "\t\t<Cdtr>\r\n"
+        "\t\t\t<Nm>Tierschutzverein Mustertal</Nm>\r\n"
+        "\t\t</Cdtr>\r\n"
+        "\t\t<CdtrAcct>\r\n"
+        "\t\t\t<Id>\r\n"
+        "\t\t\t\t<IBAN>DE02120300000000202051</IBAN>\r\n"
+        "\t\t\t</Id>\r\n"
+        "\t\t</CdtrAcct>\r\n"
+        "\t\t<CdtrAgt>\r\n"
+        "\t\t\t<FinInstnId>\r\n"
+        "\t\t\t\t<BICFI>BYLADEM1001</BICFI>\r\n"
+        "\t\t\t</FinInstnId>\r\n"
+        "\t\t</CdtrAgt>\r\n"
+        "\t\t<ChrgBr>SLEV</ChrgBr>\r\n"
+        "\t\t<CdtrSchmeId>\r\n"
+        "\t\t\t<Id>\r\n"
+        "\t\t\t\t<PrvtId>\r\n"
+        "\t\t\t\t\t<Othr>\r\n"
+        "\t\t\t\t\t\t<Id>DE98ZZZ09999999999</Id>\r\n"
+        "\t\t\t\t\t\t<SchmeNm>\r\n"
+        "\t\t\t\t\t\t\t<Prtry>SEPA</Prtry>\r\n"
+        "\t\t\t\t\t\t</SchmeNm>\r\n"
+        "\t\t\t\t\t</Othr>\r\n"
+        "\t\t\t\t</PrvtId>\r\n"
+        "\t\t\t</Id>\r\n"
+        "\t\t</CdtrSchmeId>\r\n"
+        "\t\t<DrctDbtTxInf>\r\n"
+        "\t\t\t<PmtId>\r\n"
+        "\t\t\t\t<EndToEndId>0002</EndToEndId>\r\n"
+        "\t\t\t</PmtId>\r\n"
+        "\t\t\t<InstdAmt Ccy=\"EUR\">12.50</InstdAmt>\r\n"
+        "\t\t\t<DrctDbtTx>\r\n"
+        "\t\t\t\t<MndtRltdInf>\r\n"
+        "\t\t\t\t\t<MndtId>00017</MndtId>\r\n"
+        "\t\t\t\t\t<DtOfSgntr>2024-03-15</DtOfSgntr>\r\n"
+        "\t\t\t\t\t<AmdmntInd>false</AmdmntInd>\r\n"
+        "\t\t\t\t</MndtRltdInf>\r\n"
+        "\t\t\t</DrctDbtTx>\r\n"
+        "\t\t\t<DbtrAgt>\r\n"
+        "\t\t\t\t<FinInstnId>\r\n"
+        "\t\t\t\t\t<BICFI>COBADEFFXXX</BICFI>\r\n"
+        "\t\t\t\t</FinInstnId>\r\n"
+        "\t\t\t</DbtrAgt>\r\n"
+        "\t\t\t<Dbtr>\r\n"
+        "\t\t\t\t<Nm>Jörg &lt;Müller&gt; &amp; &quot;Söhne&quot;</Nm>\r\n"
+        "\t\t\t</Dbtr>\r\n"
+        "\t\t\t<DbtrAcct>\r\n"
+        "\t\t\t\t<Id>\r\n"
+        "\t\t\t\t\t<IBAN>DE89370400440532013000</IBAN>\r\n"
+        "\t\t\t\t</Id>\r\n"
+        "\t\t\t</DbtrAcct>\r\n"
+        "\t\t\t<RmtInf>\r\n"
+        "\t\t\t\t<Ustrd>Ihr Beitrag bis 17</Ustrd>\r\n"
+        "\t\t\t</RmtInf>\r\n"
+        "\t\t</DrctDbtTxInf>\r\n"
+        "\t\t<DrctDbtTxInf>\r\n"
+        "\t\t\t<PmtId>\r\n"
+        "\t\t\t\t<EndToEndId>0004</EndToEndId>\r\n"
+        "\t\t\t</PmtId>\r\n"
+        "\t\t\t<InstdAmt Ccy=\"EUR\">1234.56</InstdAmt>\r\n"
+        "\t\t\t<DrctDbtTx>\r\n"
+        "\t\t\t\t<MndtRltdInf>\r\n"
+        "\t\t\t\t\t<MndtId>M-4</MndtId>\r\n"
+        "\t\t\t\t\t<DtOfSgntr>2024-03-15</DtOfSgntr>\r\n"
+        "\t\t\t\t\t<AmdmntInd>false</AmdmntInd>\r\n"
+        "\t\t\t\t</MndtRltdInf>\r\n"
+        "\t\t\t</DrctDbtTx>\r\n"
+        "\t\t\t<DbtrAgt>\r\n"
+        "\t\t\t\t<FinInstnId>\r\n"
+        "\t\t\t\t\t<Othr>\r\n"
+        "\t\t\t\t\t\t<Id>NOTPROVIDED</Id>\r\n"
+        "\t\t\t\t\t</Othr>\r\n"
+        "\t\t\t\t</FinInstnId>\r\n"
+        "\t\t\t</DbtrAgt>\r\n"
+        "\t\t\t<Dbtr>\r\n"
+        "\t\t\t\t<Nm>Erika Mustermann</Nm>\r\n"
+        "\t\t\t</Dbtr>\r\n"
+        "\t\t\t<DbtrAcct>\r\n"
+        "\t\t\t\t<Id>\r\n"
+        "\t\t\t\t\t<IBAN>DE89370400440532013000</IBAN>\r\n"
+        "\t\t\t\t</Id>\r\n"
+        "\t\t\t</DbtrAcct>\r\n"
+        "\t\t\t<RmtInf>\r\n"
+        "\t\t\t\t<Ustrd>Ihr Beitrag bis 17</Ustrd>\r\n"
+        "\t\t\t</RmtInf>\r\n"
+        "\t\t</DrctDbtTxInf>\r\n"
+        "\t</PmtInf>\r\n"
+        "</CstmrDrctDbtInitn>\r\n"
+        "</Document>\r\n");
+    QTemporaryDir ordner;
+    const SepaSchreibergebnis ergebnis
+        = SepaDateiSchreiben(SepaArt::Lastschrift, SepaVariante::Einzugslauf, k, { a, b }, ordner.path());
+    QVERIFY2(ergebnis.geschrieben(), qPrintable(ergebnis.fehler));
+    QCOMPARE(lesen(ergebnis.pfad), erwartet);
 }
 
 void tst_SepaDokument::ungueltigeDateiWirdNichtGeschrieben_data()
