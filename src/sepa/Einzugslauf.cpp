@@ -160,11 +160,10 @@ QString verwendungszweck(const FaelligerBeitrag& b)
 
 /// Die vorbereiteten Anweisungen des Laufs, einmal übersetzt und für jede Zeile wiederverwendet.
 struct Anweisungen {
-    QSqlQuery zeileVorruecken, mitgliedVorruecken, position;
+    QSqlQuery zeileVorruecken, position;
 
     explicit Anweisungen(QSqlDatabase db)
         : zeileVorruecken(db)
-        , mitgliedVorruecken(db)
         , position(db)
     {
     }
@@ -178,19 +177,6 @@ struct Anweisungen {
                             "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' "
                             "ELSE SepaType END "
                             "WHERE FirmenID = ? AND MitgliederID = ? AND Pos = ? AND NaechsteFaelligkeit = ?"))
-            && mitgliedVorruecken.prepare(QStringLiteral(
-                "UPDATE Mitgliederstamm SET NaechsteFaelligkeit = ?, ErstAbbuchungJN = ?, "
-                "BearbeitungsgebuehrJN = ?, Bearbeitungsbetrag = 0, LetzteZahlung = ?, DatumAenderung = ?, "
-                "AenderungsAnwender = ?, "
-                "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' "
-                "ELSE SepaType END, "
-                "Bemerkungen = CASE WHEN Austrittsdatum IS NOT NULL AND Austrittsdatum <= ? AND Verarbeitungsstatus <> ? "
-                "THEN "
-                "CASE WHEN Bemerkungen IS NULL OR Bemerkungen = '' THEN ? ELSE Bemerkungen || ? END "
-                "ELSE Bemerkungen END, "
-                "Verarbeitungsstatus = CASE WHEN Austrittsdatum IS NOT NULL AND Austrittsdatum <= ? THEN ? "
-                "ELSE Verarbeitungsstatus END "
-                "WHERE FirmenID = ? AND MitgliederID = ?"))
             && position.prepare(QStringLiteral(
                 "INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, PersonalID, "
                 "TeamPersonalID, Empfaenger, Konto, blz, bank, IBAN, BIC, ErloeskontoID, Betrag, Verwendungszweck, "
@@ -199,7 +185,7 @@ struct Anweisungen {
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         if (ok)
             return {};
-        for (const QSqlQuery* q : { &zeileVorruecken, &mitgliedVorruecken, &position })
+        for (const QSqlQuery* q : { &zeileVorruecken, &position })
             if (q->lastError().isValid())
                 return dbFehlerKlassifizieren(q->lastError());
         return allgemein(QStringLiteral("Die Anweisungen des Einzugslaufs konnten nicht vorbereitet werden."));
@@ -224,10 +210,10 @@ struct Laufdaten {
 };
 
 /**
- * Rückt die Fälligkeit der Zeile und ihres Mitglieds vor. @return false, wenn die Zeile nicht
- * mehr die gelesene Fälligkeit hat (anderswo geändert oder eingezogen)
+ * Rückt die Fälligkeit der Zeile vor. @return false, wenn die Zeile nicht mehr die gelesene
+ * Fälligkeit hat (anderswo geändert oder eingezogen)
  */
-std::optional<bool> vorruecken(Anweisungen& a, const Laufdaten& lauf, const FaelligerBeitrag& b, DbFehler* fehler)
+std::optional<bool> zeileVorruecken(Anweisungen& a, const Laufdaten& lauf, const FaelligerBeitrag& b, DbFehler* fehler)
 {
     const QDate neu = b.schluessel.Faelligkeit.addMonths(b.Intervall);
     *fehler = ausfuehren(a.zeileVorruecken,
@@ -235,15 +221,41 @@ std::optional<bool> vorruecken(Anweisungen& a, const Laufdaten& lauf, const Fael
             lauf.FirmenID, b.schluessel.MitgliederID, b.schluessel.Pos, b.schluessel.Faelligkeit });
     if (fehler->istFehler())
         return std::nullopt;
-    if (a.zeileVorruecken.numRowsAffected() != 1)
-        return false;
-    *fehler = ausfuehren(a.mitgliedVorruecken,
-        { neu, true, false, lauf.zeitpunkt.date(), lauf.zeitpunkt, lauf.anwender, neu, StatusGekuendigt, Kuendigungsvermerk,
-            QStringLiteral("\n") + Kuendigungsvermerk, neu, StatusGekuendigt, lauf.FirmenID,
-            b.schluessel.MitgliederID });
-    if (fehler->istFehler())
-        return std::nullopt;
-    return true;
+    return a.zeileVorruecken.numRowsAffected() == 1;
+}
+
+/**
+ * Die eingezogenen Mitglieder des Laufs, in zwei Anweisungen über alle statt einer je Mitglied:
+ * neue Fälligkeit (die späteste ihrer eingezogenen Zeilen), erste Abbuchung gelaufen, Gebühr
+ * erledigt, Folgelastschrift; wer mit der neuen Fälligkeit sein Austrittsdatum erreicht, ist
+ * gekündigt.
+ */
+DbFehler mitgliederVorruecken(QSqlDatabase db, const Laufdaten& lauf)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "UPDATE Mitgliederstamm SET NaechsteFaelligkeit = (SELECT max(p.NaechsteFaelligkeit) FROM SepaPositionen p "
+        "WHERE p.SepaIndex = ? AND p.FirmenID = Mitgliederstamm.FirmenID "
+        "AND p.MitgliederID = Mitgliederstamm.MitgliederID), "
+        "ErstAbbuchungJN = ?, BearbeitungsgebuehrJN = ?, Bearbeitungsbetrag = 0, LetzteZahlung = ?, "
+        "DatumAenderung = ?, AenderungsAnwender = ?, "
+        "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' ELSE SepaType END "
+        "WHERE FirmenID = ? AND MitgliederID IN (SELECT p.MitgliederID FROM SepaPositionen p WHERE p.SepaIndex = ?)"));
+    if (DbFehler f = ausfuehren(q,
+            { lauf.SepaIndex, true, false, lauf.zeitpunkt.date(), lauf.zeitpunkt, lauf.anwender, lauf.FirmenID,
+                lauf.SepaIndex });
+        f.istFehler())
+        return f;
+    QSqlQuery kuendigen(db);
+    kuendigen.prepare(QStringLiteral(
+        "UPDATE Mitgliederstamm SET Verarbeitungsstatus = ?, "
+        "Bemerkungen = CASE WHEN Bemerkungen IS NULL OR Bemerkungen = '' THEN ? ELSE Bemerkungen || ? END "
+        "WHERE FirmenID = ? AND Austrittsdatum IS NOT NULL AND Austrittsdatum <= NaechsteFaelligkeit "
+        "AND Verarbeitungsstatus <> ? "
+        "AND MitgliederID IN (SELECT p.MitgliederID FROM SepaPositionen p WHERE p.SepaIndex = ?)"));
+    return ausfuehren(kuendigen,
+        { StatusGekuendigt, Kuendigungsvermerk, QStringLiteral("\n") + Kuendigungsvermerk, lauf.FirmenID,
+            StatusGekuendigt, lauf.SepaIndex });
 }
 
 DbFehler positionSchreiben(Anweisungen& a, const Laufdaten& lauf, const Einzug& e, int pos, const SepaTransaktion& t)
@@ -373,7 +385,7 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
     for (qsizetype i = 0; i < einzuege.size(); ++i) {
         const Einzug& e = einzuege.at(i);
         const FaelligerBeitrag& b = *e.beitrag;
-        const std::optional<bool> vorgerueckt = vorruecken(anweisungen, lauf, b, &fehler);
+        const std::optional<bool> vorgerueckt = zeileVorruecken(anweisungen, lauf, b, &fehler);
         if (!vorgerueckt) {
             transaktion.rollback();
             return gescheitert(ergebnis, fehler);
@@ -411,6 +423,10 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         return ergebnis;
     }
 
+    if (fehler = mitgliederVorruecken(db, lauf); fehler.istFehler()) {
+        transaktion.rollback();
+        return gescheitert(ergebnis, fehler);
+    }
     const QString pfad = SepaDateiName(auftrag.ordner, SepaArt::Lastschrift);
     if (fehler = kopfSchreiben(db, lauf, auftrag, pfad, msgId, ergebnis.anzahl, ergebnis.summe); fehler.istFehler()) {
         transaktion.rollback();
