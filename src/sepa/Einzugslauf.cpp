@@ -158,6 +158,29 @@ QString verwendungszweck(const FaelligerBeitrag& b)
     return zweck.isEmpty() ? QStringLiteral("Ihr Beitrag bis ") + QString::number(b.schluessel.MitgliederID) : zweck;
 }
 
+/// Bindet die Werte ab Platzhalter @p ab; gebundene Werte bleiben über exec() hinaus stehen.
+void binden(QSqlQuery& q, int ab, const QVariantList& werte)
+{
+    for (int i = 0; i < werte.size(); ++i)
+        q.bindValue(ab + i, werte.at(i));
+}
+
+DbFehler ausfuehren(QSqlQuery& q, const QVariantList& werte)
+{
+    binden(q, 0, werte);
+    return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
+}
+
+/// Was ein Lauf für alle Zeilen gleich schreibt.
+struct Laufdaten {
+    qint64 SepaIndex = 0;
+    QString Art;
+    qint64 FirmenID = 0;
+    QString anwender;
+    QDateTime zeitpunkt;
+    QDate Ausfuehrungstermin;
+};
+
 /// Die vorbereiteten Anweisungen des Laufs, einmal übersetzt und für jede Zeile wiederverwendet.
 struct Anweisungen {
     QSqlQuery zeileVorruecken, position;
@@ -176,12 +199,12 @@ struct Anweisungen {
                             "UPDATE MitgliederZahlungslauf SET NaechsteFaelligkeit = ?, Verwendungszweck = ?, "
                             "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' "
                             "ELSE SepaType END "
-                            "WHERE FirmenID = ? AND MitgliederID = ? AND Pos = ? AND NaechsteFaelligkeit = ?"))
+                            "WHERE MitgliederID = ? AND Pos = ? AND NaechsteFaelligkeit = ? AND FirmenID = ?"))
             && position.prepare(QStringLiteral(
-                "INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, PersonalID, "
-                "TeamPersonalID, Empfaenger, Konto, blz, bank, IBAN, BIC, ErloeskontoID, Betrag, Verwendungszweck, "
-                "NaechsteFaelligkeit, AusfuehrungDatum, Aktiv, Anwender, DatumAnlage, ErstellungsDatum, "
-                "TransaktionsID, ProvAktuell, ProvVorjahr, TeamProvAktuell, TeamProvVorjahr) "
+                "INSERT INTO SepaPositionen (Pos, MitgliederID, PersonalID, TeamPersonalID, Empfaenger, Konto, blz, "
+                "bank, IBAN, BIC, ErloeskontoID, Betrag, Verwendungszweck, NaechsteFaelligkeit, TransaktionsID, "
+                "ProvAktuell, ProvVorjahr, TeamProvAktuell, TeamProvVorjahr, "
+                "SepaIndex, Art, FirmenID, AusfuehrungDatum, Aktiv, Anwender, DatumAnlage, ErstellungsDatum) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         if (ok)
             return {};
@@ -190,35 +213,33 @@ struct Anweisungen {
                 return dbFehlerKlassifizieren(q->lastError());
         return allgemein(QStringLiteral("Die Anweisungen des Einzugslaufs konnten nicht vorbereitet werden."));
     }
+
+    /// Was für alle Zeilen des Laufs gleich ist, einmal gebunden (die Werte hinter den wechselnden).
+    void laufBinden(const Laufdaten& lauf)
+    {
+        binden(zeileVorruecken, ZeilenWerte, { lauf.FirmenID });
+        binden(position, PositionsWerte,
+            { lauf.SepaIndex, lauf.Art, lauf.FirmenID, lauf.Ausfuehrungstermin, true, lauf.anwender, lauf.zeitpunkt,
+                lauf.zeitpunkt.date().toString(QStringLiteral("dd.MM.yyyy")) });
+    }
+
+    /// So viele Werte wechseln je Zeile; die des Laufs folgen.
+    static constexpr int ZeilenWerte = 5;
+    static constexpr int PositionsWerte = 19;
 };
 
-DbFehler ausfuehren(QSqlQuery& q, const QVariantList& werte)
-{
-    for (int i = 0; i < werte.size(); ++i)
-        q.bindValue(i, werte.at(i));
-    return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
-}
 
-/// Was ein Lauf für alle Zeilen gleich schreibt.
-struct Laufdaten {
-    qint64 SepaIndex = 0;
-    QString Art;
-    qint64 FirmenID = 0;
-    QString anwender;
-    QDateTime zeitpunkt;
-    QDate Ausfuehrungstermin;
-};
 
 /**
  * Rückt die Fälligkeit der Zeile vor. @return false, wenn die Zeile nicht mehr die gelesene
  * Fälligkeit hat (anderswo geändert oder eingezogen)
  */
-std::optional<bool> zeileVorruecken(Anweisungen& a, const Laufdaten& lauf, const FaelligerBeitrag& b, DbFehler* fehler)
+std::optional<bool> zeileVorruecken(Anweisungen& a, const FaelligerBeitrag& b, DbFehler* fehler)
 {
     const QDate neu = b.schluessel.Faelligkeit.addMonths(b.Intervall);
     *fehler = ausfuehren(a.zeileVorruecken,
         { neu, QStringLiteral("Danke fuer Ihren Beitrag bis ") + neu.toString(QStringLiteral("dd.MM.yyyy")),
-            lauf.FirmenID, b.schluessel.MitgliederID, b.schluessel.Pos, b.schluessel.Faelligkeit });
+            b.schluessel.MitgliederID, b.schluessel.Pos, b.schluessel.Faelligkeit });
     if (fehler->istFehler())
         return std::nullopt;
     return a.zeileVorruecken.numRowsAffected() == 1;
@@ -258,16 +279,14 @@ DbFehler mitgliederVorruecken(QSqlDatabase db, const Laufdaten& lauf)
             StatusGekuendigt, lauf.SepaIndex });
 }
 
-DbFehler positionSchreiben(Anweisungen& a, const Laufdaten& lauf, const Einzug& e, int pos, const SepaTransaktion& t)
+DbFehler positionSchreiben(Anweisungen& a, const Einzug& e, int pos, const SepaTransaktion& t)
 {
     const FaelligerBeitrag& b = *e.beitrag;
     return ausfuehren(a.position,
-        { lauf.SepaIndex, pos, lauf.Art, lauf.FirmenID, b.schluessel.MitgliederID, b.PersonalID, b.TeamPersonalID,
-            t.Name, b.Konto, b.blz, sepaText(b.Bankname), t.IBAN, t.BIC, b.ErloeskontoID, e.betrag.datenbankwert(),
-            t.Verwendungszweck, b.schluessel.Faelligkeit.addMonths(b.Intervall), lauf.Ausfuehrungstermin, true,
-            lauf.anwender, lauf.zeitpunkt, lauf.zeitpunkt.date().toString(QStringLiteral("dd.MM.yyyy")),
-            t.EndToEndId, b.ProvisionAktuell.datenbankwert(), b.ProvisionVorjahr.datenbankwert(),
-            b.TeamProvAktuell.datenbankwert(), b.TeamProvVorjahr.datenbankwert() });
+        { pos, b.schluessel.MitgliederID, b.PersonalID, b.TeamPersonalID, t.Name, b.Konto, b.blz,
+            sepaText(b.Bankname), t.IBAN, t.BIC, b.ErloeskontoID, e.betrag.datenbankwert(), t.Verwendungszweck,
+            b.schluessel.Faelligkeit.addMonths(b.Intervall), t.EndToEndId, b.ProvisionAktuell.datenbankwert(),
+            b.ProvisionVorjahr.datenbankwert(), b.TeamProvAktuell.datenbankwert(), b.TeamProvVorjahr.datenbankwert() });
 }
 
 DbFehler kopfSchreiben(QSqlDatabase db, const Laufdaten& lauf, const Einzugsauftrag& a, const QString& pfad,
@@ -379,13 +398,14 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         transaktion.rollback();
         return gescheitert(ergebnis, fehler);
     }
+    anweisungen.laufBinden(lauf);
     const QString msgId = SepaMsgId(lauf.zeitpunkt) + u'-' + QString::number(lauf.SepaIndex);
     QList<SepaTransaktion> transaktionen;
     transaktionen.reserve(einzuege.size());
     for (qsizetype i = 0; i < einzuege.size(); ++i) {
         const Einzug& e = einzuege.at(i);
         const FaelligerBeitrag& b = *e.beitrag;
-        const std::optional<bool> vorgerueckt = zeileVorruecken(anweisungen, lauf, b, &fehler);
+        const std::optional<bool> vorgerueckt = zeileVorruecken(anweisungen, b, &fehler);
         if (!vorgerueckt) {
             transaktion.rollback();
             return gescheitert(ergebnis, fehler);
@@ -406,7 +426,7 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         const QString bic = bicElfstellig(b.BIC);
         t.BIC = bekannteBICs->isEmpty() || bekannteBICs->contains(bic) ? ohneLeerzeichen(b.BIC) : QString();
         t.Verwendungszweck = verwendungszweck(b);
-        if (fehler = positionSchreiben(anweisungen, lauf, e, int(transaktionen.size()), t); fehler.istFehler()) {
+        if (fehler = positionSchreiben(anweisungen, e, int(transaktionen.size()), t); fehler.istFehler()) {
             transaktion.rollback();
             return gescheitert(ergebnis, fehler);
         }
