@@ -95,9 +95,15 @@ DbFehler dbFehlerKlassifizieren(const QSqlError& fehler)
     return { nummer, text };
 }
 
-DbFehler abfrageAusfuehren(QSqlQuery& abfrage)
+DbFehler abfrageFehler(const QSqlQuery& abfrage) { return dbFehlerKlassifizieren(abfrage.lastError()); }
+
+DbFehler abfrageAusfuehren(QSqlQuery& abfrage) { return abfrage.exec() ? DbFehler {} : abfrageFehler(abfrage); }
+
+DbFehler abfrageAusfuehren(QSqlQuery& abfrage, const QVariantList& werte)
 {
-    return abfrage.exec() ? DbFehler {} : dbFehlerKlassifizieren(abfrage.lastError());
+    for (qsizetype i = 0; i < werte.size(); ++i)
+        abfrage.bindValue(int(i), werte.at(i));
+    return abfrageAusfuehren(abfrage);
 }
 
 std::nullopt_t fehlerWeitergeben(DbFehler* ziel, DbFehler fehler)

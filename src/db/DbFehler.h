@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -35,8 +36,14 @@ struct DbFehler {
 /// Ordnet einen Fehler von SQLite oder PostgreSQL (ODBC) der Nummer oben zu.
 DbFehler dbFehlerKlassifizieren(const QSqlError& fehler);
 
+/// Der letzte Fehler einer Abfrage, klassifiziert.
+DbFehler abfrageFehler(const QSqlQuery& abfrage);
+
 /// Führt eine vorbereitete Abfrage aus; ihr Fehler, klassifiziert, oder kein Fehler.
 DbFehler abfrageAusfuehren(QSqlQuery& abfrage);
+
+/// Bindet @p werte der Reihe nach an die Platzhalter und führt die vorbereitete Abfrage aus.
+DbFehler abfrageAusfuehren(QSqlQuery& abfrage, const QVariantList& werte);
 
 /// Gibt @p fehler an den Aufrufer weiter, wenn er danach fragt (@p ziel), und ergibt "nichts".
 std::nullopt_t fehlerWeitergeben(DbFehler* ziel, DbFehler fehler);

@@ -121,16 +121,14 @@ Spaltenwerte werteVon(std::span<const char* const> namen, const Mitglied& m, con
     return werte;
 }
 
-DbFehler fehlerVon(const QSqlQuery& q) { return dbFehlerKlassifizieren(q.lastError()); }
-
 DbFehler ausfuehren(QSqlQuery& q, const QString& sql, const QVariantList& werte)
 {
     if (!q.prepare(sql))
-        return fehlerVon(q);
+        return abfrageFehler(q);
     for (const QVariant& w : werte)
         q.addBindValue(w);
     if (!q.exec())
-        return fehlerVon(q);
+        return abfrageFehler(q);
     return {};
 }
 

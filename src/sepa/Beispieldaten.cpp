@@ -30,14 +30,14 @@ struct Ort {
 };
 
 const std::array Nachnamen { "Müller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer", "Wagner", "Becker",
-    "Schulz", "Hoffmann", "Schäfer", "Koch", "Bauer", "Richter", "Klein", "Wolf", "Schröder", "Neumann",
-    "Schwarz", "Zimmermann", "Braun", "Krüger", "Hofmann", "Hartmann", "Lange", "Schmitt", "Werner", "Krause" };
+    "Schulz", "Hoffmann", "Schäfer", "Koch", "Bauer", "Richter", "Klein", "Wolf", "Schröder", "Neumann", "Schwarz",
+    "Zimmermann", "Braun", "Krüger", "Hofmann", "Hartmann", "Lange", "Schmitt", "Werner", "Krause" };
 const std::array Frauen { "Maria", "Anna", "Julia", "Sabine", "Petra", "Laura", "Katharina", "Monika", "Sophie",
     "Claudia", "Andrea", "Lea", "Ursula", "Jana" };
 const std::array Maenner { "Thomas", "Michael", "Andreas", "Stefan", "Peter", "Jürgen", "Lukas", "Klaus", "Jan",
     "Frank", "Markus", "Felix", "Wolfgang", "Tobias" };
-const std::array Strassen { "Hauptstraße", "Schulstraße", "Gartenstraße", "Bahnhofstraße", "Dorfstraße",
-    "Bergstraße", "Kirchstraße", "Waldstraße", "Ringstraße", "Lindenstraße" };
+const std::array Strassen { "Hauptstraße", "Schulstraße", "Gartenstraße", "Bahnhofstraße", "Dorfstraße", "Bergstraße",
+    "Kirchstraße", "Waldstraße", "Ringstraße", "Lindenstraße" };
 /// Monatsbeiträge in Cent.
 constexpr std::array BeitraegeCent { 500, 750, 1000, 1200, 1500, 2000, 2500 };
 constexpr std::array GebuehrenCent { 500, 900 };
@@ -51,21 +51,12 @@ template <typename Liste> auto waehlen(QRandomGenerator& zufall, const Liste& li
     return liste[zufall.bounded(int(liste.size()))];
 }
 
-DbFehler fehlerVon(const QSqlQuery& q) { return dbFehlerKlassifizieren(q.lastError()); }
-
-DbFehler ausfuehren(QSqlQuery& q, const QVariantList& werte)
-{
-    for (int i = 0; i < werte.size(); ++i)
-        q.bindValue(i, werte.at(i));
-    return q.exec() ? DbFehler {} : fehlerVon(q);
-}
-
 /// Der erste Wert einer Abfrage ohne Parameter, oder der Fehler.
 std::optional<QVariant> wert(QSqlDatabase db, const QString& sql, DbFehler* fehler)
 {
     QSqlQuery q(db);
     if (!q.exec(sql)) {
-        *fehler = fehlerVon(q);
+        *fehler = abfrageFehler(q);
         return std::nullopt;
     }
     return q.next() ? q.value(0) : QVariant();
@@ -78,7 +69,7 @@ QList<Bank> bankenLesen(QSqlDatabase db, DbFehler* fehler)
     // Nur Hauptstellen (Merkmal 1) mit BIC: die Bankleitzahlen, die Banken für Konten vergeben.
     if (!q.exec(QStringLiteral("SELECT BLZ, BIC, Name FROM BLZ WHERE Merkmal = '1' AND BIC IS NOT NULL "
                                "AND BIC <> '' ORDER BY BLZ"))) {
-        *fehler = fehlerVon(q);
+        *fehler = abfrageFehler(q);
         return {};
     }
     QList<Bank> banken;
@@ -92,7 +83,7 @@ QList<Ort> orteLesen(QSqlDatabase db, DbFehler* fehler)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT plz, Ort FROM PLZ ORDER BY ID"))) {
-        *fehler = fehlerVon(q);
+        *fehler = abfrageFehler(q);
         return {};
     }
     QList<Ort> orte;
@@ -102,7 +93,7 @@ QList<Ort> orteLesen(QSqlDatabase db, DbFehler* fehler)
 }
 
 /// Eine zehnstellige Kontonummer und die IBAN dazu.
-std::pair<QString, QString> konto(QRandomGenerator& zufall, const Bank& bank)
+std::pair<QString, QString> zufallskonto(QRandomGenerator& zufall, const Bank& bank)
 {
     const QString nummer = QString::number(zufall.bounded(1000000000LL, 9999999999LL));
     return { nummer, IBANBerechnenDE(bank.blz, nummer) };
@@ -115,25 +106,25 @@ DbFehler mandantAusstatten(QSqlDatabase db, qint64 FirmenID, const Bank& bank, Q
     QSqlQuery q(db);
     q.prepare(QStringLiteral("UPDATE FirmenstammExtern SET SEPAID = ? WHERE FirmenID = ? AND "
                              "(SEPAID IS NULL OR SEPAID = '')"));
-    if (DbFehler f = ausfuehren(q, { BeispielGlaeubigerId, FirmenID }); f.istFehler())
+    if (DbFehler f = abfrageAusfuehren(q, { BeispielGlaeubigerId, FirmenID }); f.istFehler())
         return f;
     QSqlQuery vorhanden(db);
     vorhanden.prepare(QStringLiteral("SELECT count(*) FROM FirmenstammBanken WHERE FirmenID = ? AND SperreJN = ?"));
-    if (DbFehler f = ausfuehren(vorhanden, { FirmenID, false }); f.istFehler())
+    if (DbFehler f = abfrageAusfuehren(vorhanden, { FirmenID, false }); f.istFehler())
         return f;
     if (vorhanden.next() && vorhanden.value(0).toLongLong() > 0)
         return {};
     QSqlQuery name(db);
     name.prepare(QStringLiteral("SELECT Name FROM FirmenstammExtern WHERE FirmenID = ?"));
-    if (DbFehler f = ausfuehren(name, { FirmenID }); f.istFehler())
+    if (DbFehler f = abfrageAusfuehren(name, { FirmenID }); f.istFehler())
         return f;
     const QString inhaber = name.next() ? name.value(0).toString() : QStringLiteral("Verein");
-    const auto [nummer, iban] = konto(zufall, bank);
+    const auto [nummer, iban] = zufallskonto(zufall, bank);
     QSqlQuery neu(db);
     neu.prepare(QStringLiteral("INSERT INTO FirmenstammBanken (FirmenID, blz, Bankname, BIC, Konto, Kontoinhaber, "
                                "IBAN, StandardkontoJN, SperreJN, DatumAnlage, Anwender) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    return ausfuehren(
+    return abfrageAusfuehren(
         neu, { FirmenID, bank.blz, bank.name, bank.bic, nummer, inhaber, iban, true, false, jetzt, anwender });
 }
 
@@ -167,8 +158,9 @@ Beispielergebnis BeispieldatenAnlegen(int anzahl, const QDate& heute, const Fort
     QSqlQuery intervall(db);
     if (!intervall.exec(QStringLiteral("SELECT EinzugsID, Intervall FROM Einzugsermaechtigung ORDER BY EinzugsID"))
         || !intervall.next())
-        return gescheitert(intervall.lastError().isValid() ? fehlerVon(intervall).text
-                                                           : QStringLiteral("Die Datenbank hat kein Einzugsintervall."));
+        return gescheitert(intervall.lastError().isValid()
+                ? abfrageFehler(intervall).text
+                : QStringLiteral("Die Datenbank hat kein Einzugsintervall."));
     const qint64 EinzugsID = intervall.value(0).toLongLong();
     const int monate = intervall.value(1).toInt();
     intervall.finish();
@@ -202,7 +194,7 @@ Beispielergebnis BeispieldatenAnlegen(int anzahl, const QDate& heute, const Fort
             "INSERT INTO MitgliederZahlungslauf (FirmenID, MitgliederID, Pos, Beitrag, NaechsteFaelligkeit, "
             "SepaType, Verwendungszweck, EinzugsID, Intervall, BIC, IBAN, Kontoinhaber, MandatsID, Bankname, blz, "
             "Anwender, DatumAnlage) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
-        return gescheitert(fehlerVon(mitglied.lastError().isValid() ? mitglied : zeile).text);
+        return gescheitert(abfrageFehler(mitglied.lastError().isValid() ? mitglied : zeile).text);
 
     const QDate monatsanfang(heute.year(), heute.month(), 1);
     for (int nr = 1; nr <= anzahl; ++nr) {
@@ -211,7 +203,7 @@ Beispielergebnis BeispieldatenAnlegen(int anzahl, const QDate& heute, const Fort
         const QString name = QString::fromUtf8(waehlen(zufall, Nachnamen));
         const Ort& ort = waehlen(zufall, orte);
         const Bank& bank = waehlen(zufall, banken);
-        const auto [kontonummer, iban] = konto(zufall, bank);
+        const auto [kontonummer, iban] = zufallskonto(zufall, bank);
         // Ein Drittel ist neu und wartet auf die erste Lastschrift, die Hälfte davon mit Gebühr.
         const bool neu = nr % 3 == 0;
         const bool gebuehr = neu && nr % 2 == 0;
@@ -222,16 +214,16 @@ Beispielergebnis BeispieldatenAnlegen(int anzahl, const QDate& heute, const Fort
         const QString typ = neu ? QStringLiteral("FRST") : QStringLiteral("RCUR");
         const QString inhaber = vorname + u' ' + name;
         const QString mandat = QString::number(nr);
-        fehler = ausfuehren(mitglied,
+        fehler = abfrageAusfuehren(mitglied,
             { ergebnis.FirmenID, nr, StatusAktiv, frau ? Frau : Herr, name, vorname,
                 heute.addDays(-zufall.bounded(18 * 365, 80 * 365)),
                 QStringLiteral("%1 %2").arg(QString::fromUtf8(waehlen(zufall, Strassen))).arg(zufall.bounded(1, 120)),
                 ort.plz, ort.ort, QStringLiteral("DE"), seit, seit, faellig, beitrag.datenbankwert(), EinzugsID,
                 gebuehr, gebuehrBetrag.datenbankwert(), !neu, true, true, inhaber, kontonummer, bank.blz, iban,
-                bank.bic, bank.name, mandat, seit, typ, QStringLiteral("Mitgliedsbeitrag Nr. %1").arg(nr), true,
-                jetzt, anwender });
+                bank.bic, bank.name, mandat, seit, typ, QStringLiteral("Mitgliedsbeitrag Nr. %1").arg(nr), true, jetzt,
+                anwender });
         if (!fehler.istFehler())
-            fehler = ausfuehren(zeile,
+            fehler = abfrageAusfuehren(zeile,
                 { ergebnis.FirmenID, nr, 1, beitrag.datenbankwert(), faellig, typ, QString(), EinzugsID, monate,
                     bank.bic, iban, inhaber, mandat, bank.name, bank.blz, anwender, jetzt });
         if (fehler.istFehler())

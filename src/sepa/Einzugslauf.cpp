@@ -165,12 +165,6 @@ void binden(QSqlQuery& q, int ab, const QVariantList& werte)
         q.bindValue(ab + i, werte.at(i));
 }
 
-DbFehler ausfuehren(QSqlQuery& q, const QVariantList& werte)
-{
-    binden(q, 0, werte);
-    return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
-}
-
 /// Was ein Lauf für alle Zeilen gleich schreibt.
 struct Laufdaten {
     qint64 SepaIndex = 0;
@@ -228,8 +222,6 @@ struct Anweisungen {
     static constexpr int PositionsWerte = 19;
 };
 
-
-
 /**
  * Rückt die Fälligkeit der Zeile vor. @return false, wenn die Zeile nicht mehr die gelesene
  * Fälligkeit hat (anderswo geändert oder eingezogen)
@@ -237,7 +229,7 @@ struct Anweisungen {
 std::optional<bool> zeileVorruecken(Anweisungen& a, const FaelligerBeitrag& b, DbFehler* fehler)
 {
     const QDate neu = b.schluessel.Faelligkeit.addMonths(b.Intervall);
-    *fehler = ausfuehren(a.zeileVorruecken,
+    *fehler = abfrageAusfuehren(a.zeileVorruecken,
         { neu, QStringLiteral("Danke fuer Ihren Beitrag bis ") + neu.toString(QStringLiteral("dd.MM.yyyy")),
             b.schluessel.MitgliederID, b.schluessel.Pos, b.schluessel.Faelligkeit });
     if (fehler->istFehler())
@@ -262,7 +254,7 @@ DbFehler mitgliederVorruecken(QSqlDatabase db, const Laufdaten& lauf)
         "DatumAenderung = ?, AenderungsAnwender = ?, "
         "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' ELSE SepaType END "
         "WHERE FirmenID = ? AND MitgliederID IN (SELECT p.MitgliederID FROM SepaPositionen p WHERE p.SepaIndex = ?)"));
-    if (DbFehler f = ausfuehren(q,
+    if (DbFehler f = abfrageAusfuehren(q,
             { lauf.SepaIndex, true, false, lauf.zeitpunkt.date(), lauf.zeitpunkt, lauf.anwender, lauf.FirmenID,
                 lauf.SepaIndex });
         f.istFehler())
@@ -274,7 +266,7 @@ DbFehler mitgliederVorruecken(QSqlDatabase db, const Laufdaten& lauf)
         "WHERE FirmenID = ? AND Austrittsdatum IS NOT NULL AND Austrittsdatum <= NaechsteFaelligkeit "
         "AND Verarbeitungsstatus <> ? "
         "AND MitgliederID IN (SELECT p.MitgliederID FROM SepaPositionen p WHERE p.SepaIndex = ?)"));
-    return ausfuehren(kuendigen,
+    return abfrageAusfuehren(kuendigen,
         { StatusGekuendigt, Kuendigungsvermerk, QStringLiteral("\n") + Kuendigungsvermerk, lauf.FirmenID,
             StatusGekuendigt, lauf.SepaIndex });
 }
@@ -282,9 +274,9 @@ DbFehler mitgliederVorruecken(QSqlDatabase db, const Laufdaten& lauf)
 DbFehler positionSchreiben(Anweisungen& a, const Einzug& e, int pos, const SepaTransaktion& t)
 {
     const FaelligerBeitrag& b = *e.beitrag;
-    return ausfuehren(a.position,
-        { pos, b.schluessel.MitgliederID, b.PersonalID, b.TeamPersonalID, t.Name, b.Konto, b.blz,
-            sepaText(b.Bankname), t.IBAN, t.BIC, b.ErloeskontoID, e.betrag.datenbankwert(), t.Verwendungszweck,
+    return abfrageAusfuehren(a.position,
+        { pos, b.schluessel.MitgliederID, b.PersonalID, b.TeamPersonalID, t.Name, b.Konto, b.blz, sepaText(b.Bankname),
+            t.IBAN, t.BIC, b.ErloeskontoID, e.betrag.datenbankwert(), t.Verwendungszweck,
             b.schluessel.Faelligkeit.addMonths(b.Intervall), t.EndToEndId, b.ProvisionAktuell.datenbankwert(),
             b.ProvisionVorjahr.datenbankwert(), b.TeamProvAktuell.datenbankwert(), b.TeamProvVorjahr.datenbankwert() });
 }
@@ -298,7 +290,7 @@ DbFehler kopfSchreiben(QSqlDatabase db, const Laufdaten& lauf, const Einzugsauft
         "SummeKontonummern, IBAN, BIC, Kontrollsumme, Waehrung, MandantID, SEPAID, NachrichtenID, DatumAnlage, "
         "Anwender, Kontoinhaber, Bankname) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     // Kontrollsumme als exakter Betrag (die Spalte ist numerisch); "#,##0.00" ist ihre Anzeige.
-    return ausfuehren(q,
+    return abfrageAusfuehren(q,
         { lauf.SepaIndex, lauf.Art, lauf.zeitpunkt.toString(QStringLiteral("ddMMyy")), pfad, anzahl,
             QString::number(summe.cent()).rightJustified(13, u'0'), QString(17, u'0'), ohneLeerzeichen(a.IBAN),
             ohneLeerzeichen(a.BIC), Geld::ausCent(summe.cent()).datenbankwert(), QStringLiteral("EUR"),
