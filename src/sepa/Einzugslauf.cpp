@@ -158,58 +158,16 @@ QString verwendungszweck(const FaelligerBeitrag& b)
     return zweck.isEmpty() ? QStringLiteral("Ihr Beitrag bis ") + QString::number(b.schluessel.MitgliederID) : zweck;
 }
 
-/// Die vorbereiteten Anweisungen des Laufs, einmal übersetzt und für jede Zeile wiederverwendet.
-struct Anweisungen {
-    QSqlQuery zeileVorruecken, mitgliedVorruecken, position;
-
-    explicit Anweisungen(QSqlDatabase db)
-        : zeileVorruecken(db)
-        , mitgliedVorruecken(db)
-        , position(db)
-    {
-    }
-
-    DbFehler vorbereiten()
-    {
-        // Nur die Fälligkeit, die gelesen wurde, rückt vor: hat ein anderer Lauf sie schon
-        // vorgerückt, trifft die Anweisung keine Zeile und der Beitrag fällt heraus.
-        const bool ok = zeileVorruecken.prepare(QStringLiteral(
-                            "UPDATE MitgliederZahlungslauf SET NaechsteFaelligkeit = ?, Verwendungszweck = ?, "
-                            "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' "
-                            "ELSE SepaType END "
-                            "WHERE FirmenID = ? AND MitgliederID = ? AND Pos = ? AND NaechsteFaelligkeit = ?"))
-            && mitgliedVorruecken.prepare(QStringLiteral(
-                "UPDATE Mitgliederstamm SET NaechsteFaelligkeit = ?, ErstAbbuchungJN = ?, "
-                "BearbeitungsgebuehrJN = ?, Bearbeitungsbetrag = 0, LetzteZahlung = ?, DatumAenderung = ?, "
-                "AenderungsAnwender = ?, "
-                "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' "
-                "ELSE SepaType END, "
-                "Bemerkungen = CASE WHEN Austrittsdatum IS NOT NULL AND Austrittsdatum <= ? AND Verarbeitungsstatus <> ? "
-                "THEN "
-                "CASE WHEN Bemerkungen IS NULL OR Bemerkungen = '' THEN ? ELSE Bemerkungen || ? END "
-                "ELSE Bemerkungen END, "
-                "Verarbeitungsstatus = CASE WHEN Austrittsdatum IS NOT NULL AND Austrittsdatum <= ? THEN ? "
-                "ELSE Verarbeitungsstatus END "
-                "WHERE FirmenID = ? AND MitgliederID = ?"))
-            && position.prepare(QStringLiteral(
-                "INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, PersonalID, "
-                "TeamPersonalID, Empfaenger, Konto, blz, bank, IBAN, BIC, ErloeskontoID, Betrag, Verwendungszweck, "
-                "NaechsteFaelligkeit, AusfuehrungDatum, Aktiv, Anwender, DatumAnlage, ErstellungsDatum, "
-                "TransaktionsID, ProvAktuell, ProvVorjahr, TeamProvAktuell, TeamProvVorjahr) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        if (ok)
-            return {};
-        for (const QSqlQuery* q : { &zeileVorruecken, &mitgliedVorruecken, &position })
-            if (q->lastError().isValid())
-                return dbFehlerKlassifizieren(q->lastError());
-        return allgemein(QStringLiteral("Die Anweisungen des Einzugslaufs konnten nicht vorbereitet werden."));
-    }
-};
+/// Bindet die Werte ab Platzhalter @p ab; gebundene Werte bleiben über exec() hinaus stehen.
+void binden(QSqlQuery& q, int ab, const QVariantList& werte)
+{
+    for (int i = 0; i < werte.size(); ++i)
+        q.bindValue(ab + i, werte.at(i));
+}
 
 DbFehler ausfuehren(QSqlQuery& q, const QVariantList& werte)
 {
-    for (int i = 0; i < werte.size(); ++i)
-        q.bindValue(i, werte.at(i));
+    binden(q, 0, werte);
     return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
 }
 
@@ -223,39 +181,112 @@ struct Laufdaten {
     QDate Ausfuehrungstermin;
 };
 
+/// Die vorbereiteten Anweisungen des Laufs, einmal übersetzt und für jede Zeile wiederverwendet.
+struct Anweisungen {
+    QSqlQuery zeileVorruecken, position;
+
+    explicit Anweisungen(QSqlDatabase db)
+        : zeileVorruecken(db)
+        , position(db)
+    {
+    }
+
+    DbFehler vorbereiten()
+    {
+        // Nur die Fälligkeit, die gelesen wurde, rückt vor: hat ein anderer Lauf sie schon
+        // vorgerückt, trifft die Anweisung keine Zeile und der Beitrag fällt heraus.
+        const bool ok = zeileVorruecken.prepare(QStringLiteral(
+                            "UPDATE MitgliederZahlungslauf SET NaechsteFaelligkeit = ?, Verwendungszweck = ?, "
+                            "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' "
+                            "ELSE SepaType END "
+                            "WHERE MitgliederID = ? AND Pos = ? AND NaechsteFaelligkeit = ? AND FirmenID = ?"))
+            && position.prepare(QStringLiteral(
+                "INSERT INTO SepaPositionen (Pos, MitgliederID, PersonalID, TeamPersonalID, Empfaenger, Konto, blz, "
+                "bank, IBAN, BIC, ErloeskontoID, Betrag, Verwendungszweck, NaechsteFaelligkeit, TransaktionsID, "
+                "ProvAktuell, ProvVorjahr, TeamProvAktuell, TeamProvVorjahr, "
+                "SepaIndex, Art, FirmenID, AusfuehrungDatum, Aktiv, Anwender, DatumAnlage, ErstellungsDatum) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        if (ok)
+            return {};
+        for (const QSqlQuery* q : { &zeileVorruecken, &position })
+            if (q->lastError().isValid())
+                return dbFehlerKlassifizieren(q->lastError());
+        return allgemein(QStringLiteral("Die Anweisungen des Einzugslaufs konnten nicht vorbereitet werden."));
+    }
+
+    /// Was für alle Zeilen des Laufs gleich ist, einmal gebunden (die Werte hinter den wechselnden).
+    void laufBinden(const Laufdaten& lauf)
+    {
+        binden(zeileVorruecken, ZeilenWerte, { lauf.FirmenID });
+        binden(position, PositionsWerte,
+            { lauf.SepaIndex, lauf.Art, lauf.FirmenID, lauf.Ausfuehrungstermin, true, lauf.anwender, lauf.zeitpunkt,
+                lauf.zeitpunkt.date().toString(QStringLiteral("dd.MM.yyyy")) });
+    }
+
+    /// So viele Werte wechseln je Zeile; die des Laufs folgen.
+    static constexpr int ZeilenWerte = 5;
+    static constexpr int PositionsWerte = 19;
+};
+
+
+
 /**
- * Rückt die Fälligkeit der Zeile und ihres Mitglieds vor. @return false, wenn die Zeile nicht
- * mehr die gelesene Fälligkeit hat (anderswo geändert oder eingezogen)
+ * Rückt die Fälligkeit der Zeile vor. @return false, wenn die Zeile nicht mehr die gelesene
+ * Fälligkeit hat (anderswo geändert oder eingezogen)
  */
-std::optional<bool> vorruecken(Anweisungen& a, const Laufdaten& lauf, const FaelligerBeitrag& b, DbFehler* fehler)
+std::optional<bool> zeileVorruecken(Anweisungen& a, const FaelligerBeitrag& b, DbFehler* fehler)
 {
     const QDate neu = b.schluessel.Faelligkeit.addMonths(b.Intervall);
     *fehler = ausfuehren(a.zeileVorruecken,
         { neu, QStringLiteral("Danke fuer Ihren Beitrag bis ") + neu.toString(QStringLiteral("dd.MM.yyyy")),
-            lauf.FirmenID, b.schluessel.MitgliederID, b.schluessel.Pos, b.schluessel.Faelligkeit });
+            b.schluessel.MitgliederID, b.schluessel.Pos, b.schluessel.Faelligkeit });
     if (fehler->istFehler())
         return std::nullopt;
-    if (a.zeileVorruecken.numRowsAffected() != 1)
-        return false;
-    *fehler = ausfuehren(a.mitgliedVorruecken,
-        { neu, true, false, lauf.zeitpunkt.date(), lauf.zeitpunkt, lauf.anwender, neu, StatusGekuendigt, Kuendigungsvermerk,
-            QStringLiteral("\n") + Kuendigungsvermerk, neu, StatusGekuendigt, lauf.FirmenID,
-            b.schluessel.MitgliederID });
-    if (fehler->istFehler())
-        return std::nullopt;
-    return true;
+    return a.zeileVorruecken.numRowsAffected() == 1;
 }
 
-DbFehler positionSchreiben(Anweisungen& a, const Laufdaten& lauf, const Einzug& e, int pos, const SepaTransaktion& t)
+/**
+ * Die eingezogenen Mitglieder des Laufs, in zwei Anweisungen über alle statt einer je Mitglied:
+ * neue Fälligkeit (die späteste ihrer eingezogenen Zeilen), erste Abbuchung gelaufen, Gebühr
+ * erledigt, Folgelastschrift; wer mit der neuen Fälligkeit sein Austrittsdatum erreicht, ist
+ * gekündigt.
+ */
+DbFehler mitgliederVorruecken(QSqlDatabase db, const Laufdaten& lauf)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "UPDATE Mitgliederstamm SET NaechsteFaelligkeit = (SELECT max(p.NaechsteFaelligkeit) FROM SepaPositionen p "
+        "WHERE p.SepaIndex = ? AND p.FirmenID = Mitgliederstamm.FirmenID "
+        "AND p.MitgliederID = Mitgliederstamm.MitgliederID), "
+        "ErstAbbuchungJN = ?, BearbeitungsgebuehrJN = ?, Bearbeitungsbetrag = 0, LetzteZahlung = ?, "
+        "DatumAenderung = ?, AenderungsAnwender = ?, "
+        "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' ELSE SepaType END "
+        "WHERE FirmenID = ? AND MitgliederID IN (SELECT p.MitgliederID FROM SepaPositionen p WHERE p.SepaIndex = ?)"));
+    if (DbFehler f = ausfuehren(q,
+            { lauf.SepaIndex, true, false, lauf.zeitpunkt.date(), lauf.zeitpunkt, lauf.anwender, lauf.FirmenID,
+                lauf.SepaIndex });
+        f.istFehler())
+        return f;
+    QSqlQuery kuendigen(db);
+    kuendigen.prepare(QStringLiteral(
+        "UPDATE Mitgliederstamm SET Verarbeitungsstatus = ?, "
+        "Bemerkungen = CASE WHEN Bemerkungen IS NULL OR Bemerkungen = '' THEN ? ELSE Bemerkungen || ? END "
+        "WHERE FirmenID = ? AND Austrittsdatum IS NOT NULL AND Austrittsdatum <= NaechsteFaelligkeit "
+        "AND Verarbeitungsstatus <> ? "
+        "AND MitgliederID IN (SELECT p.MitgliederID FROM SepaPositionen p WHERE p.SepaIndex = ?)"));
+    return ausfuehren(kuendigen,
+        { StatusGekuendigt, Kuendigungsvermerk, QStringLiteral("\n") + Kuendigungsvermerk, lauf.FirmenID,
+            StatusGekuendigt, lauf.SepaIndex });
+}
+
+DbFehler positionSchreiben(Anweisungen& a, const Einzug& e, int pos, const SepaTransaktion& t)
 {
     const FaelligerBeitrag& b = *e.beitrag;
     return ausfuehren(a.position,
-        { lauf.SepaIndex, pos, lauf.Art, lauf.FirmenID, b.schluessel.MitgliederID, b.PersonalID, b.TeamPersonalID,
-            t.Name, b.Konto, b.blz, sepaText(b.Bankname), t.IBAN, t.BIC, b.ErloeskontoID, e.betrag.datenbankwert(),
-            t.Verwendungszweck, b.schluessel.Faelligkeit.addMonths(b.Intervall), lauf.Ausfuehrungstermin, true,
-            lauf.anwender, lauf.zeitpunkt, lauf.zeitpunkt.date().toString(QStringLiteral("dd.MM.yyyy")),
-            t.EndToEndId, b.ProvisionAktuell.datenbankwert(), b.ProvisionVorjahr.datenbankwert(),
-            b.TeamProvAktuell.datenbankwert(), b.TeamProvVorjahr.datenbankwert() });
+        { pos, b.schluessel.MitgliederID, b.PersonalID, b.TeamPersonalID, t.Name, b.Konto, b.blz,
+            sepaText(b.Bankname), t.IBAN, t.BIC, b.ErloeskontoID, e.betrag.datenbankwert(), t.Verwendungszweck,
+            b.schluessel.Faelligkeit.addMonths(b.Intervall), t.EndToEndId, b.ProvisionAktuell.datenbankwert(),
+            b.ProvisionVorjahr.datenbankwert(), b.TeamProvAktuell.datenbankwert(), b.TeamProvVorjahr.datenbankwert() });
 }
 
 DbFehler kopfSchreiben(QSqlDatabase db, const Laufdaten& lauf, const Einzugsauftrag& a, const QString& pfad,
@@ -367,13 +398,14 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         transaktion.rollback();
         return gescheitert(ergebnis, fehler);
     }
+    anweisungen.laufBinden(lauf);
     const QString msgId = SepaMsgId(lauf.zeitpunkt) + u'-' + QString::number(lauf.SepaIndex);
     QList<SepaTransaktion> transaktionen;
     transaktionen.reserve(einzuege.size());
     for (qsizetype i = 0; i < einzuege.size(); ++i) {
         const Einzug& e = einzuege.at(i);
         const FaelligerBeitrag& b = *e.beitrag;
-        const std::optional<bool> vorgerueckt = vorruecken(anweisungen, lauf, b, &fehler);
+        const std::optional<bool> vorgerueckt = zeileVorruecken(anweisungen, b, &fehler);
         if (!vorgerueckt) {
             transaktion.rollback();
             return gescheitert(ergebnis, fehler);
@@ -394,7 +426,7 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         const QString bic = bicElfstellig(b.BIC);
         t.BIC = bekannteBICs->isEmpty() || bekannteBICs->contains(bic) ? ohneLeerzeichen(b.BIC) : QString();
         t.Verwendungszweck = verwendungszweck(b);
-        if (fehler = positionSchreiben(anweisungen, lauf, e, int(transaktionen.size()), t); fehler.istFehler()) {
+        if (fehler = positionSchreiben(anweisungen, e, int(transaktionen.size()), t); fehler.istFehler()) {
             transaktion.rollback();
             return gescheitert(ergebnis, fehler);
         }
@@ -411,6 +443,10 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         return ergebnis;
     }
 
+    if (fehler = mitgliederVorruecken(db, lauf); fehler.istFehler()) {
+        transaktion.rollback();
+        return gescheitert(ergebnis, fehler);
+    }
     const QString pfad = SepaDateiName(auftrag.ordner, SepaArt::Lastschrift);
     if (fehler = kopfSchreiben(db, lauf, auftrag, pfad, msgId, ergebnis.anzahl, ergebnis.summe); fehler.istFehler()) {
         transaktion.rollback();

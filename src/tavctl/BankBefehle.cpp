@@ -3,27 +3,11 @@
 #include "BLZImport.h"
 #include "Befehlszeile.h"
 #include "Datenbank.h"
-#include "DatenbankAnlage.h"
 #include "Iban.h"
+#include "Programmdatenbank.h"
 #include "Terminal.h"
 
 #include <QSqlQuery>
-
-namespace {
-
-/// Öffnet DB/Daten.mdb des Programmordners als Hauptverbindung.
-bool datenbankOeffnen(const QString& programmordner)
-{
-    const QString pfad = datenbankPfad(programmordner);
-    const DbFehler fehler = sqliteOeffnen(pfad, Verbindung::Haupt);
-    if (fehler.istFehler()) {
-        fehlerAusgeben(QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(pfad, fehler.text));
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 int ibanBerechnenBefehl(const QStringList& argumente)
 {
@@ -36,7 +20,7 @@ int ibanBerechnenBefehl(const QStringList& argumente)
     if (const std::optional<int> ende = zeile.lesen(argumente))
         return *ende;
     const QStringList werte = zeile.argumente();
-    if (!datenbankOeffnen(zeile.programmordner()))
+    if (!programmdatenbankOeffnen(zeile.programmordner()))
         return 2;
     DbFehler fehler;
     const QString iban = IBANBerechnen(werte.at(0), werte.at(1), werte.at(2), &fehler);
@@ -77,7 +61,7 @@ int blzImportBefehl(const QStringList& argumente)
     zeile.mitProgrammordner().argument(QStringLiteral("DATEI"), QStringLiteral("die neue Bankleitzahlendatei"));
     if (const std::optional<int> ende = zeile.lesen(argumente))
         return *ende;
-    if (!datenbankOeffnen(zeile.programmordner()))
+    if (!programmdatenbankOeffnen(zeile.programmordner()))
         return 2;
     QString fehler;
     const bool eingelesen = BLZImportieren(

@@ -27,6 +27,13 @@ Befehlszeile& Befehlszeile::option(const QString& name, const QString& wertname,
     return *this;
 }
 
+Befehlszeile& Befehlszeile::schalter(const QString& name, const QString& beschreibung)
+{
+    m_parser.addOption(QCommandLineOption(name, beschreibung));
+    m_optionen.append({ name, QString(), beschreibung });
+    return *this;
+}
+
 Befehlszeile& Befehlszeile::mitProgrammordner()
 {
     return option(Programmordner, QStringLiteral("DIR"),
@@ -59,7 +66,7 @@ std::optional<int> Befehlszeile::lesen(const QStringList& argumente)
 QString Befehlszeile::fehler(const QStringList& argumente) const
 {
     for (const Option& o : m_optionen) {
-        if (m_parser.isSet(o.name) && m_parser.value(o.name).isEmpty())
+        if (!o.wertname.isEmpty() && m_parser.isSet(o.name) && m_parser.value(o.name).isEmpty())
             return QStringLiteral("Die Option --%1 braucht einen Wert (%2).").arg(o.name, o.wertname);
     }
     const bool offen = !m_argumente.isEmpty() && m_argumente.constLast().anzahl == Anzahl::EinmalOderOefter;
@@ -83,14 +90,15 @@ QString Befehlszeile::aufruf() const
 {
     QStringList zeile { QStringLiteral("Aufruf: tavctl"), m_befehl };
     for (const Option& o : m_optionen)
-        zeile.append(QStringLiteral("[--%1 %2]").arg(o.name, o.wertname));
+        zeile.append(o.wertname.isEmpty() ? QStringLiteral("[--%1]").arg(o.name)
+                                          : QStringLiteral("[--%1 %2]").arg(o.name, o.wertname));
     for (const Argument& a : m_argumente)
         zeile.append(a.anzahl == Anzahl::Einmal ? a.name : a.name + QStringLiteral(" …"));
     QList<std::pair<QString, QString>> erklaerungen;
     for (const Argument& a : m_argumente)
         erklaerungen.append({ a.name, a.beschreibung });
     for (const Option& o : m_optionen)
-        erklaerungen.append({ QStringLiteral("--%1 %2").arg(o.name, o.wertname), o.beschreibung });
+        erklaerungen.append({ (QStringLiteral("--") + o.name + QLatin1Char(' ') + o.wertname).trimmed(), o.beschreibung });
     QStringList text { zeile.join(QLatin1Char(' ')), m_zweck };
     if (!erklaerungen.isEmpty())
         text.append(QString());

@@ -27,6 +27,8 @@ public:
 
     /// Eine Option mit Wert: "--name WERT".
     Befehlszeile& option(const QString& name, const QString& wertname, const QString& beschreibung);
+    /// Ein Schalter ohne Wert: "--name".
+    Befehlszeile& schalter(const QString& name, const QString& beschreibung);
     /// Die Option --programmordner; ohne sie gilt TAV_PROGRAMMORDNER bzw. der Ordner des Programms.
     Befehlszeile& mitProgrammordner();
     /// Ein Argument in der Reihenfolge des Aufrufs; nur das letzte darf EinmalOderOefter sein.
@@ -43,6 +45,8 @@ public:
     QStringList argumente() const { return m_parser.positionalArguments(); }
     /// Der Wert einer Option, leer wenn sie fehlt.
     QString wert(const QString& option) const { return m_parser.value(option); }
+    /// Der Schalter steht im Aufruf.
+    bool gesetzt(const QString& schalter) const { return m_parser.isSet(schalter); }
     /// Der Programmordner nach --programmordner, TAV_PROGRAMMORDNER oder dem Ordner des Programms.
     QString programmordner() const;
 
@@ -57,7 +61,7 @@ private:
     };
     struct Option {
         QString name;
-        QString wertname;
+        QString wertname; ///< leer bei einem Schalter
         QString beschreibung;
     };
 

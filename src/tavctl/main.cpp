@@ -1,6 +1,7 @@
 #include "BankBefehle.h"
 #include "Befehlszeile.h"
 #include "DatenbankBefehle.h"
+#include "EinzugBefehle.h"
 #include "Gebietsschema.h"
 #include "Terminal.h"
 
@@ -26,6 +27,10 @@ const std::map<QString, Befehl>& befehle()
             { ibanBerechnenBefehl, QStringLiteral("IBAN aus Bankleitzahl und Kontonummer bilden") } },
         { QStringLiteral("iban-pruefen"), { ibanPruefenBefehl, QStringLiteral("Prüfziffer einer IBAN prüfen") } },
         { QStringLiteral("blz-import"), { blzImportBefehl, QStringLiteral("Bankleitzahlen ersetzen") } },
+        { QStringLiteral("einzug"),
+            { einzugBefehl, QStringLiteral("Einzugslauf: fällige Beiträge einziehen, SEPA-Datei schreiben") } },
+        { QStringLiteral("beispieldaten"),
+            { beispieldatenBefehl, QStringLiteral("Beispielbestand mit N fälligen Mitgliedern anlegen") } },
     };
     return tabelle;
 }

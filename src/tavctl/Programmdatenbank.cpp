@@ -1,0 +1,16 @@
+#include "Programmdatenbank.h"
+
+#include "Datenbank.h"
+#include "DatenbankAnlage.h"
+#include "Terminal.h"
+
+bool programmdatenbankOeffnen(const QString& programmordner)
+{
+    const QString pfad = datenbankPfad(programmordner);
+    const DbFehler fehler = sqliteOeffnen(pfad, Verbindung::Haupt);
+    if (fehler.istFehler()) {
+        fehlerAusgeben(QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(pfad, fehler.text));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,314 @@
+#include "Datenbank.h"
+#include "Testumgebung.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTest>
+
+/**
+ * tavctl beispieldaten und tavctl einzug als Programme, wie ein Skript sie aufruft: Ausgabe und
+ * Rückgabewerte, ein Lauf, der mittendrin abgebrochen wird, und zwei Läufe zur selben Zeit.
+ *
+ * Das Programm tavctl baut CMake vor diesem Test; sein Pfad kommt als TAVCTL_PROGRAMM.
+ */
+class tst_tavctlEinzug : public QObject {
+    Q_OBJECT
+
+    struct Lauf {
+        int status = -1;
+        QString ausgabe;
+        QString fehler;
+    };
+
+    /// Ein Programmordner mit frischer Datenbank, deren Verbindung der Test wieder schließt,
+    /// damit nur tavctl sie offen hat.
+    struct Programmordner {
+        Testumgebung umgebung;
+        Programmordner() { verbindungSchliessen(Verbindung::Haupt); }
+        QString pfad() const { return umgebung.programmordner(); }
+        QString sepaDatei() const { return QDir(pfad()).filePath(QStringLiteral("Datenaustausch/SEPA-LST.XML")); }
+    };
+
+    /// Was ein Lauf in der Datenbank hinterlassen hat.
+    struct Stand {
+        int koepfe = -1, positionen = -1, vorgerueckt = -1, bezahlt = -1, verschiedene = -1;
+    };
+
+    static inline const QString Pruefung = QStringLiteral("tst_pruefung");
+    static constexpr int Mitglieder = 3000;
+
+    QString m_tavctl;
+
+    QProcess* starten(const QStringList& argumente, QObject* eltern) const
+    {
+        auto* prozess = new QProcess(eltern);
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.remove(QStringLiteral("TAV_PROGRAMMORDNER"));
+        prozess->setProcessEnvironment(umgebung);
+        prozess->start(m_tavctl, argumente);
+        return prozess;
+    }
+
+    Lauf ausfuehren(const QStringList& argumente) const
+    {
+        QObject eltern;
+        QProcess* prozess = starten(argumente, &eltern);
+        if (!prozess->waitForFinished(120000))
+            return {};
+        return ergebnis(*prozess);
+    }
+
+    static Lauf ergebnis(QProcess& prozess)
+    {
+        return { prozess.exitStatus() == QProcess::NormalExit ? prozess.exitCode() : -1,
+            QString::fromUtf8(prozess.readAllStandardOutput()), QString::fromUtf8(prozess.readAllStandardError()) };
+    }
+
+    static QStringList einzug(const Programmordner& ordner, const QStringList& weitere = {})
+    {
+        return QStringList { QStringLiteral("einzug"), QStringLiteral("--programmordner"), ordner.pfad() } + weitere;
+    }
+
+    Lauf beispieldaten(const Programmordner& ordner, int anzahl) const
+    {
+        return ausfuehren({ QStringLiteral("beispieldaten"), QStringLiteral("--programmordner"), ordner.pfad(),
+            QStringLiteral("--mitglieder"), QString::number(anzahl) });
+    }
+
+    static QString zeile(const QString& ausgabe, const QString& name)
+    {
+        const QRegularExpression muster(QStringLiteral("^%1: (.*)$").arg(name), QRegularExpression::MultilineOption);
+        return muster.match(ausgabe).captured(1);
+    }
+
+    static Stand stand(const Programmordner& ordner)
+    {
+        Stand s;
+        if (sqliteOeffnen(ordner.umgebung.datenbankdatei(), Pruefung).istFehler())
+            return s;
+        {
+            QSqlDatabase db = QSqlDatabase::database(Pruefung, false);
+            const auto zahl = [&db](const QString& sql) {
+                QSqlQuery q(db);
+                return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+            };
+            const QDate heute = QDate::currentDate();
+            const QString monatsende = QDate(heute.year(), heute.month(), heute.daysInMonth()).toString(Qt::ISODate);
+            s.koepfe = zahl(QStringLiteral("SELECT count(*) FROM SepaKopf"));
+            s.positionen = zahl(QStringLiteral("SELECT count(*) FROM SepaPositionen"));
+            s.verschiedene = zahl(QStringLiteral("SELECT count(DISTINCT MitgliederID) FROM SepaPositionen"));
+            s.vorgerueckt = zahl(QStringLiteral("SELECT count(*) FROM MitgliederZahlungslauf WHERE "
+                                                "NaechsteFaelligkeit > '%1'")
+                    .arg(monatsende));
+            s.bezahlt = zahl(QStringLiteral("SELECT count(*) FROM Mitgliederstamm WHERE LetzteZahlung IS NOT NULL"));
+        }
+        verbindungSchliessen(Pruefung);
+        return s;
+    }
+
+    static int transaktionenInDatei(const QString& pfad)
+    {
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        return int(f.readAll().count("<EndToEndId>"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_tavctl = QStringLiteral(TAVCTL_PROGRAMM);
+        QVERIFY2(QFileInfo(m_tavctl).isExecutable(), "tavctl ist nicht gebaut (Ziel tavctl)");
+    }
+
+    void beispieldatenUndEinzugMitVorgaben()
+    {
+        Programmordner ordner;
+        Lauf lauf = beispieldaten(ordner, 40);
+        QVERIFY2(lauf.status == 0, qPrintable(lauf.fehler));
+        QVERIFY2(lauf.ausgabe.contains(QStringLiteral("40 Mitglieder")), qPrintable(lauf.ausgabe));
+        QVERIFY(lauf.fehler.contains(QStringLiteral("Beispieldaten: 40 von 40")));
+
+        // Eine Datenbank mit Mitgliedern bleibt unberührt.
+        lauf = beispieldaten(ordner, 5);
+        QCOMPARE(lauf.status, 1);
+        QVERIFY2(lauf.fehler.contains(QStringLiteral("schon 40 Mitglieder")), qPrintable(lauf.fehler));
+        QCOMPARE(lauf.ausgabe, QString());
+
+        lauf = ausfuehren(einzug(ordner, { QStringLiteral("--test") }));
+        QVERIFY2(lauf.status == 0, qPrintable(lauf.fehler));
+        QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Laufnummer")), QStringLiteral("1"));
+        QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Anzahl")), QStringLiteral("40"));
+        QVERIFY(lauf.ausgabe.contains(QStringLiteral("Testlauf")));
+        QCOMPARE(transaktionenInDatei(ordner.sepaDatei()), 40);
+        QCOMPARE(stand(ordner).koepfe, 0);
+
+        lauf = ausfuehren(einzug(ordner));
+        QVERIFY2(lauf.status == 0, qPrintable(lauf.fehler));
+        QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Laufnummer")), QStringLiteral("2"));
+        QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Anzahl")), QStringLiteral("40"));
+        QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Datei")), QDir::toNativeSeparators(ordner.sepaDatei()));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d EUR$"))
+                     .match(zeile(lauf.ausgabe, QStringLiteral("Summe")))
+                     .hasMatch(),
+            qPrintable(lauf.ausgabe));
+        QVERIFY(lauf.fehler.contains(QStringLiteral("Einzug: 40 von 40")));
+        const Stand s = stand(ordner);
+        QCOMPARE(s.koepfe, 1);
+        QCOMPARE(s.positionen, 40);
+        QCOMPARE(s.vorgerueckt, 40);
+
+        // Alles eingezogen: nichts mehr fällig.
+        lauf = ausfuehren(einzug(ordner));
+        QCOMPARE(lauf.status, 3);
+        QVERIFY2(lauf.fehler.contains(QStringLiteral("keine Datensätze")), qPrintable(lauf.fehler));
+        QCOMPARE(lauf.ausgabe, QString());
+    }
+
+    void einzugMitAuswahl_data()
+    {
+        QTest::addColumn<QStringList>("optionen");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nur Erstlastschriften") << QStringList { "--typ", "FRST", "--sequenz", "FRST" } << 0
+                                               << "Anzahl: 10";
+        QTest::newRow("nur Folgelastschriften") << QStringList { "--typ", "rcur" } << 0 << "Anzahl: 20";
+        QTest::newRow("Zeitraum ohne Fälligkeit") << QStringList { "--von", "01.01.2000", "--bis", "31.01.2000" } << 3
+                                                  << "keine Datensätze";
+        QTest::newRow("Intervall ohne Mitglieder") << QStringList { "--intervall", "4" } << 3 << "keine Datensätze";
+        QTest::newRow("Konto gibt es nicht") << QStringList { "--konto", "99" } << 1 << "kein ungesperrtes Konto 99";
+        QTest::newRow("Ordner gibt es nicht") << QStringList { "--ordner", "/gibt/es/nicht" } << 1 << "Zielordner";
+        QTest::newRow("falscher Typ") << QStringList { "--typ", "XYZ" } << 2 << "Aufruf: tavctl einzug";
+        QTest::newRow("falsches Datum") << QStringList { "--von", "31.02.2026" } << 2 << "Datum";
+        QTest::newRow("bis vor von") << QStringList { "--von", "2026-03-10", "--bis", "2026-03-01" } << 2 << "--bis";
+        QTest::newRow("unbekannte pain-Version") << QStringList { "--pain", "pain.008.009.99" } << 2 << "pain";
+        QTest::newRow("Mandant keine Zahl") << QStringList { "--mandant", "eins" } << 2 << "--mandant";
+    }
+
+    void einzugMitAuswahl()
+    {
+        QFETCH(QStringList, optionen);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        Programmordner ordner;
+        QCOMPARE(beispieldaten(ordner, 30).status, 0);
+        const Lauf lauf = ausfuehren(einzug(ordner, optionen));
+        QVERIFY2(lauf.status == status, qPrintable(lauf.fehler + lauf.ausgabe));
+        QVERIFY2((lauf.ausgabe + lauf.fehler).contains(text), qPrintable(lauf.fehler + lauf.ausgabe));
+        const Stand s = stand(ordner);
+        QCOMPARE(s.koepfe, status == 0 ? 1 : 0);
+        if (status != 0)
+            QVERIFY(!QFileInfo::exists(ordner.sepaDatei()));
+    }
+
+    void beispieldatenFalschAufgerufen_data()
+    {
+        QTest::addColumn<QStringList>("optionen");
+        QTest::newRow("ohne Anzahl") << QStringList();
+        QTest::newRow("Anzahl 0") << QStringList { "--mitglieder", "0" };
+        QTest::newRow("keine Zahl") << QStringList { "--mitglieder", "viele" };
+    }
+
+    void beispieldatenFalschAufgerufen()
+    {
+        QFETCH(QStringList, optionen);
+        Programmordner ordner;
+        const Lauf lauf = ausfuehren(
+            QStringList { QStringLiteral("beispieldaten"), QStringLiteral("--programmordner"), ordner.pfad() }
+            + optionen);
+        QCOMPARE(lauf.status, 2);
+        QVERIFY2(lauf.fehler.contains(QStringLiteral("Aufruf: tavctl beispieldaten")), qPrintable(lauf.fehler));
+    }
+
+    /// Ein abgebrochener Lauf hinterlässt den ganzen Lauf oder nichts, und nie eine Datei ohne Lauf.
+    void abbruchHinterlaesstGanzOderGarNicht_data()
+    {
+        QTest::addColumn<int>("zeilen");
+        QTest::addColumn<int>("wartezeit");
+        for (const int ms : { 0, 30, 80, 150, 300 })
+            QTest::addRow("nach %d ms", ms) << -1 << ms;
+        for (const int n : { 1, 3, 6, 9, 10, 11 })
+            QTest::addRow("nach %d Fortschrittszeilen", n) << n << 0;
+    }
+
+    void abbruchHinterlaesstGanzOderGarNicht()
+    {
+        QFETCH(int, zeilen);
+        QFETCH(int, wartezeit);
+        Programmordner ordner;
+        QCOMPARE(beispieldaten(ordner, Mitglieder).status, 0);
+        QObject eltern;
+        QProcess* prozess = starten(einzug(ordner), &eltern);
+        QVERIFY(prozess->waitForStarted());
+        if (zeilen > 0) {
+            int gelesen = 0;
+            QElapsedTimer uhr;
+            uhr.start();
+            while (gelesen < zeilen && prozess->state() == QProcess::Running && uhr.elapsed() < 60000) {
+                if (prozess->canReadLine() || prozess->waitForReadyRead(50)) {
+                    prozess->setReadChannel(QProcess::StandardError);
+                    while (prozess->canReadLine() && gelesen < zeilen)
+                        if (prozess->readLine().startsWith("Einzug:"))
+                            ++gelesen;
+                }
+            }
+        } else {
+            QTest::qWait(wartezeit);
+        }
+        prozess->kill();
+        QVERIFY(prozess->waitForFinished());
+
+        const Stand s = stand(ordner);
+        const bool nichts = s.koepfe == 0 && s.positionen == 0 && s.vorgerueckt == 0 && s.bezahlt == 0;
+        const bool ganz = s.koepfe == 1 && s.positionen == Mitglieder && s.verschiedene == Mitglieder
+            && s.vorgerueckt == Mitglieder && s.bezahlt == Mitglieder;
+        QVERIFY2(nichts || ganz,
+            qPrintable(QStringLiteral("Köpfe %1, Positionen %2, vorgerückt %3, bezahlt %4")
+                           .arg(s.koepfe)
+                           .arg(s.positionen)
+                           .arg(s.vorgerueckt)
+                           .arg(s.bezahlt)));
+        if (QFileInfo::exists(ordner.sepaDatei())) {
+            QVERIFY2(ganz, "SEPA-LST.XML ohne gespeicherten Lauf");
+            QCOMPARE(transaktionenInDatei(ordner.sepaDatei()), Mitglieder);
+        }
+        // Was der Abbruch liegen ließ, hindert den nächsten Lauf nicht.
+        const Lauf danach = ausfuehren(einzug(ordner));
+        QVERIFY2(danach.status == (ganz ? 3 : 0), qPrintable(danach.fehler));
+        const Stand ende = stand(ordner);
+        QCOMPARE(ende.positionen, Mitglieder);
+        QCOMPARE(ende.vorgerueckt, Mitglieder);
+        if (!ganz)
+            QCOMPARE(transaktionenInDatei(ordner.sepaDatei()), Mitglieder);
+    }
+
+    void zweiLaeufeZurSelbenZeitZiehenJedenBeitragEinmal()
+    {
+        Programmordner ordner;
+        QCOMPARE(beispieldaten(ordner, Mitglieder).status, 0);
+        QObject eltern;
+        QProcess* erster = starten(einzug(ordner), &eltern);
+        QProcess* zweiter = starten(einzug(ordner), &eltern);
+        QVERIFY(erster->waitForFinished(120000));
+        QVERIFY(zweiter->waitForFinished(120000));
+        const Lauf a = ergebnis(*erster);
+        const Lauf b = ergebnis(*zweiter);
+        // Jeder endet sauber: eingezogen oder nichts mehr fällig.
+        for (const Lauf& l : { a, b })
+            QVERIFY2(l.status == 0 || l.status == 3, qPrintable(l.fehler));
+        const int anzahl = zeile(a.ausgabe, QStringLiteral("Anzahl")).toInt() + zeile(b.ausgabe, QStringLiteral("Anzahl")).toInt();
+        QCOMPARE(anzahl, Mitglieder);
+        const Stand s = stand(ordner);
+        QCOMPARE(s.positionen, Mitglieder);
+        QCOMPARE(s.verschiedene, Mitglieder);
+        QCOMPARE(s.vorgerueckt, Mitglieder);
+        QCOMPARE(s.koepfe, (a.status == 0) + (b.status == 0));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_tavctlEinzug)
+#include "tst_tavctlEinzug.moc"
