@@ -365,16 +365,11 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         return gescheitert(ergebnis, fehler);
     }
     QList<Einzug> einzuege;
-    QSet<qint64> mitGebuehr;
+    Einzugsbetraege betraege;
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         const FaelligerBeitrag& b = zeilen.at(i);
-        if (!auftrag.angekreuzt.contains(b.schluessel))
-            continue;
-        // Die Bearbeitungsgebühr einmal je Mitglied, auch wenn mehrere seiner Zeilen fällig sind.
-        const bool gebuehr = !b.ErstAbbuchungJN && !mitGebuehr.contains(b.schluessel.MitgliederID);
-        if (gebuehr)
-            mitGebuehr.insert(b.schluessel.MitgliederID);
-        einzuege.append({ &b, int(i + 1), gebuehr ? b.Beitrag + b.Bearbeitungsbetrag : b.Beitrag });
+        if (auftrag.angekreuzt.contains(b.schluessel))
+            einzuege.append({ &b, int(i + 1), betraege.betrag(b) });
     }
     ergebnis.ausgelassen = int(auftrag.angekreuzt.size() - einzuege.size());
     if (einzuege.isEmpty()) {
@@ -465,7 +460,8 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         const DbFehler f = transaktion.fehler();
         transaktion.rollback();
         return gescheitert(ergebnis, f);
-    }
+    } else
+        ergebnis.laufGespeichert = true;
     if (const QString grund = entwurf.uebernehmen(); !grund.isEmpty()) {
         const QString text = auftrag.testlauf
             ? QStringLiteral("Die SEPA-Datei des Testlaufs konnte nicht gespeichert werden: %1").arg(grund)

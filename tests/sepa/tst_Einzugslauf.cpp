@@ -24,6 +24,7 @@ private slots:
 
     void ziehtGenauDieAngekreuztenZeilen();
     void ersteAbbuchungMitGebuehrDanachNurBeitrag();
+    void centbruchteileWieInDerDatei();
     void austrittVorDerNeuenFaelligkeitKuendigt_data();
     void austrittVorDerNeuenFaelligkeitKuendigt();
     void testlaufSchreibtDateiUndLaesstDatenStehen();
@@ -234,6 +235,20 @@ void tst_Einzugslauf::ersteAbbuchungMitGebuehrDanachNurBeitrag()
     QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
     QCOMPARE(e.summe, Geld::ausCent(1000));
     QVERIFY(datei().contains(QStringLiteral(">10.00</InstdAmt>")));
+}
+
+/// Ein Zwölftel von 100,00 je Monat: Positionen, Kopf und Datei nennen dieselben ganzen Cent.
+void tst_Einzugslauf::centbruchteileWieInDerDatei()
+{
+    for (qint64 nr = 1; nr <= 3; ++nr)
+        mitgliedAnlegen({ .nr = nr, .beitrag = Geld::ausZehntausendstel(83333) });
+    const Einzugsergebnis e = EinzugslaufErstellen(auftrag({ 1, 2, 3 }));
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QCOMPARE(e.summe, Geld::ausCent(2499));
+    QCOMPARE(alle(datei(), QStringLiteral("CtrlSum")).value(0), QStringLiteral("24.99"));
+    QCOMPARE(wert(QStringLiteral("SELECT SummeBetraege FROM SepaKopf")).toString(), QStringLiteral("0000000002499"));
+    QCOMPARE(Geld::ausVariant(wert(QStringLiteral("SELECT Kontrollsumme FROM SepaKopf"))), Geld::ausCent(2499));
+    QCOMPARE(Geld::ausVariant(wert(QStringLiteral("SELECT sum(Betrag) FROM SepaPositionen"))), Geld::ausCent(2499));
 }
 
 void tst_Einzugslauf::austrittVorDerNeuenFaelligkeitKuendigt_data()
