@@ -6,6 +6,7 @@
 #include "Iban.h"
 #include "Nummernkreise.h"
 #include "SepaDatei.h"
+#include "SepaTermin.h"
 #include "SepaText.h"
 #include "Sitzung.h"
 #include "Transaktion.h"
@@ -63,6 +64,12 @@ QString auftragPruefen(const Einzugsauftrag& a)
         return QStringLiteral("Der eigene Kontoinhaber fehlt.");
     if (!a.Ausfuehrungstermin.isValid())
         return QStringLiteral("Der Ausführungstermin fehlt.");
+    // Einen Einzug für heute oder früher weist die Bank mit der ganzen Datei zurück.
+    const QDate heute = (a.zeitpunkt.isValid() ? a.zeitpunkt : QDateTime::currentDateTime()).date();
+    if (const QDate fruehester = WochenendeUeberspringen(heute.addDays(1)); a.Ausfuehrungstermin < fruehester)
+        return QStringLiteral("Der Ausführungstermin %1 ist zu früh: frühestens %2.")
+            .arg(a.Ausfuehrungstermin.toString(QStringLiteral("dd.MM.yyyy")),
+                fruehester.toString(QStringLiteral("dd.MM.yyyy")));
     if (a.ordner.isEmpty() || !QDir(a.ordner).exists())
         return QStringLiteral("Der Zielordner \"%1\" existiert nicht.").arg(a.ordner);
     return {};

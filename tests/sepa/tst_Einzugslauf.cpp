@@ -348,6 +348,8 @@ void tst_Einzugslauf::ungueltigeAngabenHaltenDenLaufAuf_data()
     QTest::newRow("eigene IBAN") << "" << "IBAN" << "DE00370400440532013000" << "eigene IBAN";
     QTest::newRow("eigene BIC") << "" << "BIC" << "COBA" << "eigene BIC";
     QTest::newRow("Gläubiger-ID") << "" << "GlaeubigerId" << "DE00ZZZ09999999999" << "Gläubiger-Identifikationsnummer";
+    QTest::newRow("Termin am Tag des Laufs") << "" << "Ausfuehrungstermin" << "2026-03-06" << "frühestens 09.03.2026";
+    QTest::newRow("Termin vergangen") << "" << "Ausfuehrungstermin" << "2020-01-01" << "Ausführungstermin 01.01.2020";
 }
 
 void tst_Einzugslauf::ungueltigeAngabenHaltenDenLaufAuf()
@@ -366,6 +368,8 @@ void tst_Einzugslauf::ungueltigeAngabenHaltenDenLaufAuf()
         a.BIC = wert;
     else if (feld == QLatin1String("GlaeubigerId"))
         a.GlaeubigerId = wert;
+    else if (feld == QLatin1String("Ausfuehrungstermin"))
+        a.Ausfuehrungstermin = QDate::fromString(wert, Qt::ISODate);
     const Einzugsergebnis e = EinzugslaufErstellen(a);
     QVERIFY(!e.erfolgreich());
     QCOMPARE(e.meldung, 123);

@@ -195,6 +195,7 @@ private slots:
                                                   << "keine Datensätze";
         QTest::newRow("Intervall ohne Mitglieder") << QStringList { "--intervall", "4" } << 3 << "keine Datensätze";
         QTest::newRow("Konto gibt es nicht") << QStringList { "--konto", "99" } << 1 << "kein ungesperrtes Konto 99";
+        QTest::newRow("Termin vergangen") << QStringList { "--termin", "01.01.2020" } << 1 << "zu früh";
         QTest::newRow("Ordner gibt es nicht") << QStringList { "--ordner", "/gibt/es/nicht" } << 1 << "Zielordner";
         QTest::newRow("falscher Typ") << QStringList { "--typ", "XYZ" } << 2 << "Aufruf: tavctl einzug";
         QTest::newRow("falsches Datum") << QStringList { "--von", "31.02.2026" } << 2 << "Datum";
