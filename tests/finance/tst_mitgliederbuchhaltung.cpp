@@ -129,6 +129,23 @@ private slots:
         QVERIFY(kind(w, QStringLiteral("txtAnzahl"))->isEnabled());
     }
 
+    /// "Alle Auswählen" hat nur mit Zeilen etwas zu tun.
+    void alleAuswaehlenNurMitZeilen()
+    {
+        Testumgebung u;
+        fuenfFaellige(u);
+        frmMitgliederbuchhaltung w;
+        auto* alle = kind<QCheckBox>(w, QStringLiteral("chkAlle"));
+        QVERIFY(!alle->isEnabled());
+        laden(w);
+        QVERIFY(alle->isEnabled());
+        kind(w, QStringLiteral("txtDatumVon"))->setText(QStringLiteral("01.01.2000"));
+        kind(w, QStringLiteral("txtDatumBis"))->setText(QStringLiteral("31.01.2000"));
+        kind<QPushButton>(w, QStringLiteral("cmdAktualisieren"))->click();
+        QCOMPARE(liste(w)->model()->rowCount(), 0);
+        QVERIFY(!alle->isEnabled());
+    }
+
     void datumBisFolgtDatumVon_data()
     {
         QTest::addColumn<QString>("von");
