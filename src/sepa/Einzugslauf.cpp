@@ -6,6 +6,7 @@
 #include "Iban.h"
 #include "Nummernkreise.h"
 #include "SepaDatei.h"
+#include "SepaTermin.h"
 #include "SepaText.h"
 #include "Sitzung.h"
 #include "Transaktion.h"
@@ -63,6 +64,12 @@ QString auftragPruefen(const Einzugsauftrag& a)
         return QStringLiteral("Der eigene Kontoinhaber fehlt.");
     if (!a.Ausfuehrungstermin.isValid())
         return QStringLiteral("Der Ausführungstermin fehlt.");
+    // Einen Einzug für heute oder früher weist die Bank mit der ganzen Datei zurück.
+    const QDate heute = (a.zeitpunkt.isValid() ? a.zeitpunkt : QDateTime::currentDateTime()).date();
+    if (const QDate fruehester = WochenendeUeberspringen(heute.addDays(1)); a.Ausfuehrungstermin < fruehester)
+        return QStringLiteral("Der Ausführungstermin %1 ist zu früh: frühestens %2.")
+            .arg(a.Ausfuehrungstermin.toString(QStringLiteral("dd.MM.yyyy")),
+                fruehester.toString(QStringLiteral("dd.MM.yyyy")));
     if (a.ordner.isEmpty() || !QDir(a.ordner).exists())
         return QStringLiteral("Der Zielordner \"%1\" existiert nicht.").arg(a.ordner);
     return {};
@@ -357,16 +364,11 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         return gescheitert(ergebnis, fehler);
     }
     QList<Einzug> einzuege;
-    QSet<qint64> mitGebuehr;
+    Einzugsbetraege betraege;
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         const FaelligerBeitrag& b = zeilen.at(i);
-        if (!auftrag.angekreuzt.contains(b.schluessel))
-            continue;
-        // Die Bearbeitungsgebühr einmal je Mitglied, auch wenn mehrere seiner Zeilen fällig sind.
-        const bool gebuehr = !b.ErstAbbuchungJN && !mitGebuehr.contains(b.schluessel.MitgliederID);
-        if (gebuehr)
-            mitGebuehr.insert(b.schluessel.MitgliederID);
-        einzuege.append({ &b, int(i + 1), gebuehr ? b.Beitrag + b.Bearbeitungsbetrag : b.Beitrag });
+        if (auftrag.angekreuzt.contains(b.schluessel))
+            einzuege.append({ &b, int(i + 1), betraege.betrag(b) });
     }
     ergebnis.ausgelassen = int(auftrag.angekreuzt.size() - einzuege.size());
     if (einzuege.isEmpty()) {
@@ -457,7 +459,8 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         const DbFehler f = transaktion.fehler();
         transaktion.rollback();
         return gescheitert(ergebnis, f);
-    }
+    } else
+        ergebnis.laufGespeichert = true;
     if (const QString grund = entwurf.uebernehmen(); !grund.isEmpty()) {
         const QString text = auftrag.testlauf
             ? QStringLiteral("Die SEPA-Datei des Testlaufs konnte nicht gespeichert werden: %1").arg(grund)

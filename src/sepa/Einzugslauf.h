@@ -40,6 +40,8 @@ struct Einzugsergebnis {
     int ausgelassen = 0;
     /// Leer bei Erfolg; sonst der Grund auf Deutsch (nennt z. B. die Mitglieder ohne IBAN).
     QString fehler;
+    /// Kopf, Positionen und Fälligkeiten sind festgeschrieben; mit einem Fehler scheiterte danach nur die Datei.
+    bool laufGespeichert = false;
     /// Meldungsnummer des Katalogs für das Fenster: 114 (nichts fällig) oder 123 (Lauf gescheitert); 0 bei Erfolg.
     int meldung = 0;
 

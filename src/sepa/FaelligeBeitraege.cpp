@@ -104,6 +104,18 @@ size_t qHash(const Beitragsschluessel& schluessel, size_t seed)
     return qHashMulti(seed, schluessel.MitgliederID, schluessel.Pos, schluessel.Faelligkeit.toJulianDay());
 }
 
+Geld Einzugsbetraege::betrag(const FaelligerBeitrag& b)
+{
+    Geld betrag = b.Beitrag;
+    if (!b.ErstAbbuchungJN && !m_mitGebuehr.contains(b.schluessel.MitgliederID)) {
+        m_mitGebuehr.insert(b.schluessel.MitgliederID);
+        betrag += b.Bearbeitungsbetrag;
+    }
+    // Beiträge dürfen Bruchteile von Cent haben (ein Zwölftel des Jahresbeitrags); die Bank
+    // zieht ganze Cent ein, und Positionen und Summen des Laufs halten fest, was sie einzieht.
+    return Geld::ausCent(betrag.cent());
+}
+
 QList<FaelligerBeitrag> FaelligeBeitraegeLesen(const Beitragsauswahl& auswahl, DbFehler* fehler)
 {
     GespeicherteAbfrage a(hauptverbindung(), QStringLiteral("qryprmMitgliederStatistik_AP"));

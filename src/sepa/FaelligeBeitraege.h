@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 /**
@@ -55,6 +56,20 @@ struct FaelligerBeitrag {
 
     /// Was eingezogen wird: vor der ersten Abbuchung mit Bearbeitungsgebühr, danach der Beitrag.
     Geld betrag() const { return ErstAbbuchungJN ? Beitrag : Beitrag + Bearbeitungsbetrag; }
+};
+
+/**
+ * Was ein Lauf Zeile für Zeile einzieht, auf ganze Cent gerundet: den Beitrag, und vor der
+ * ersten Abbuchung eines Mitglieds die Bearbeitungsgebühr, diese nur an seiner ersten Zeile.
+ * Die Summen der Liste und der Lauf rechnen damit gleich.
+ */
+class Einzugsbetraege {
+public:
+    /// Der Betrag der Zeile; die Zeilen in der Reihenfolge, in der sie eingezogen werden.
+    Geld betrag(const FaelligerBeitrag& b);
+
+private:
+    QSet<qint64> m_mitGebuehr;
 };
 
 /**

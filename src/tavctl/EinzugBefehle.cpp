@@ -115,6 +115,8 @@ int einzugBefehl(const QStringList& argumente)
             QStringLiteral("Sequenztyp der Beiträge (Vorgabe: alle)"))
         .schalter(QStringLiteral("nur-abbuchung"),
             QStringLiteral("nur Mitglieder mit dem Kennzeichen \"Abbuchung\" (wie vorgewählt; Vorgabe)"))
+        .schalter(QStringLiteral("alle-mitglieder"),
+            QStringLiteral("Mitglieder mit und ohne das Kennzeichen \"Abbuchung\""))
         .option(QStringLiteral("konto"), QStringLiteral("N"),
             QStringLiteral("ID des Bankkontos des Mandanten (Vorgabe: das erste)"))
         .option(QStringLiteral("ordner"), QStringLiteral("DIR"),
@@ -144,6 +146,9 @@ int einzugBefehl(const QStringList& argumente)
         typ = QStringLiteral("*");
     const QString sequenz = zeile.wert(QStringLiteral("sequenz")).toUpper();
     const QString pain = zeile.wert(QStringLiteral("pain"));
+    const bool nurAbbuchung = !zeile.gesetzt(QStringLiteral("alle-mitglieder"));
+    if (!nurAbbuchung && zeile.gesetzt(QStringLiteral("nur-abbuchung")))
+        return falscherWert(zeile, QStringLiteral("--nur-abbuchung und --alle-mitglieder schließen sich aus."));
     if (!mandant)
         return falscherWert(zeile, QStringLiteral("--mandant braucht eine Nummer größer 0."));
     if (!von || !bis || !termin)
@@ -181,7 +186,7 @@ int einzugBefehl(const QStringList& argumente)
     }
 
     Einzugsauftrag auftrag;
-    auftrag.auswahl = { *mandant, true, *von, *bis, *intervall, typ };
+    auftrag.auswahl = { *mandant, nurAbbuchung, *von, *bis, *intervall, typ };
     DbFehler dbFehler;
     for (const FaelligerBeitrag& b : FaelligeBeitraegeLesen(auftrag.auswahl, &dbFehler))
         auftrag.angekreuzt.insert(b.schluessel);

@@ -86,6 +86,24 @@ class tst_mitgliederbuchhaltung : public QObject {
         QCOMPARE(liste(w)->model()->rowCount(), 5);
     }
 
+    /// Übergibt die angehakten Beiträge und lässt das SEPA-Fenster den Lauf in @p ordner schreiben.
+    bool uebergebenUndEinziehen(frmMitgliederbuchhaltung& w, const QString& ordner)
+    {
+        bool sepaGesehen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* sepa = qobject_cast<frmSepa*>(QApplication::activeModalWidget());
+            if (!sepa)
+                return;
+            sepaGesehen = true;
+            kind(*sepa, QStringLiteral("txtOrdner"))->setText(ordner);
+            kind<QPushButton>(*sepa, QStringLiteral("cmdErstellen"))->click();
+            if (sepa->isVisible())
+                sepa->reject();
+        });
+        funktion(w, Buchhaltungsfunktion::UebergabeSepa);
+        return sepaGesehen;
+    }
+
 private slots:
     void init() { m_meldungen.einschalten(Antwort::Ja); }
     void cleanup() { Meldungsfaenger::ausschalten(); }
@@ -109,6 +127,23 @@ private slots:
 
         kind<QCheckBox>(w, QStringLiteral("chkAnzahl"))->setChecked(true);
         QVERIFY(kind(w, QStringLiteral("txtAnzahl"))->isEnabled());
+    }
+
+    /// "Alle Auswählen" hat nur mit Zeilen etwas zu tun.
+    void alleAuswaehlenNurMitZeilen()
+    {
+        Testumgebung u;
+        fuenfFaellige(u);
+        frmMitgliederbuchhaltung w;
+        auto* alle = kind<QCheckBox>(w, QStringLiteral("chkAlle"));
+        QVERIFY(!alle->isEnabled());
+        laden(w);
+        QVERIFY(alle->isEnabled());
+        kind(w, QStringLiteral("txtDatumVon"))->setText(QStringLiteral("01.01.2000"));
+        kind(w, QStringLiteral("txtDatumBis"))->setText(QStringLiteral("31.01.2000"));
+        kind<QPushButton>(w, QStringLiteral("cmdAktualisieren"))->click();
+        QCOMPARE(liste(w)->model()->rowCount(), 0);
+        QVERIFY(!alle->isEnabled());
     }
 
     void datumBisFolgtDatumVon_data()
@@ -232,6 +267,36 @@ private slots:
         QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
     }
 
+    /// Vor der ersten Abbuchung zieht der Lauf die Bearbeitungsgebühr einmal je Mitglied ein,
+    /// auch wenn zwei seiner Zeilen fällig sind; die Summenzeile zeigt, was der Lauf einzieht.
+    void summeMitGebuehrWieDerLauf()
+    {
+        Testumgebung u;
+        fuenfFaellige(u);
+        const QString erstes = QStringLiteral("(SELECT min(MitgliederID) FROM Mitgliederstamm)");
+        u.sql(QStringLiteral("UPDATE Mitgliederstamm SET ErstAbbuchungJN = 0, BearbeitungsgebuehrJN = 1, "
+                             "Bearbeitungsbetrag = 9 WHERE MitgliederID = ")
+            + erstes);
+        u.sql(QStringLiteral("INSERT INTO MitgliederZahlungslauf (FirmenID, MitgliederID, Pos, Beitrag, "
+                             "NaechsteFaelligkeit, SepaType, EinzugsID, Intervall, BIC, IBAN, Kontoinhaber, MandatsID) "
+                             "SELECT FirmenID, MitgliederID, Pos + 1, Beitrag, NaechsteFaelligkeit, SepaType, EinzugsID, "
+                             "Intervall, BIC, IBAN, Kontoinhaber, MandatsID FROM MitgliederZahlungslauf "
+                             "WHERE MitgliederID = ")
+            + erstes);
+        frmMitgliederbuchhaltung w;
+        w.show();
+        kind<QPushButton>(w, QStringLiteral("cmdAktualisieren"))->click();
+        QCOMPARE(liste(w)->model()->rowCount(), 6);
+        kind<QCheckBox>(w, QStringLiteral("chkAlle"))->click();
+        const QString angezeigt = feld(w, "txtBetrag");
+
+        QTemporaryDir ziel;
+        QVERIFY(uebergebenUndEinziehen(w, ziel.path()));
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 6);
+        const Geld eingezogen = Geld::ausVariant(u.wert(QStringLiteral("SELECT Kontrollsumme FROM SepaKopf")));
+        QCOMPARE(angezeigt, eingezogen.deutsch() + QStringLiteral(" € /6"));
+    }
+
     void sortiertAngehakteWerdenEingezogen()
     {
         Testumgebung u;
@@ -247,19 +312,7 @@ private slots:
         std::sort(erwartet.begin(), erwartet.end());
 
         QTemporaryDir ziel;
-        bool sepaGesehen = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* sepa = qobject_cast<frmSepa*>(QApplication::activeModalWidget());
-            if (!sepa)
-                return;
-            sepaGesehen = true;
-            kind(*sepa, QStringLiteral("txtOrdner"))->setText(ziel.path());
-            kind<QPushButton>(*sepa, QStringLiteral("cmdErstellen"))->click();
-            if (sepa->isVisible())
-                sepa->reject();
-        });
-        funktion(w, Buchhaltungsfunktion::UebergabeSepa);
-        QVERIFY(sepaGesehen);
+        QVERIFY(uebergebenUndEinziehen(w, ziel.path()));
 
         QList<qint64> eingezogen;
         QSqlQuery q(u.db());

@@ -24,6 +24,7 @@ private slots:
 
     void ziehtGenauDieAngekreuztenZeilen();
     void ersteAbbuchungMitGebuehrDanachNurBeitrag();
+    void centbruchteileWieInDerDatei();
     void austrittVorDerNeuenFaelligkeitKuendigt_data();
     void austrittVorDerNeuenFaelligkeitKuendigt();
     void testlaufSchreibtDateiUndLaesstDatenStehen();
@@ -236,6 +237,20 @@ void tst_Einzugslauf::ersteAbbuchungMitGebuehrDanachNurBeitrag()
     QVERIFY(datei().contains(QStringLiteral(">10.00</InstdAmt>")));
 }
 
+/// Ein Zwölftel von 100,00 je Monat: Positionen, Kopf und Datei nennen dieselben ganzen Cent.
+void tst_Einzugslauf::centbruchteileWieInDerDatei()
+{
+    for (qint64 nr = 1; nr <= 3; ++nr)
+        mitgliedAnlegen({ .nr = nr, .beitrag = Geld::ausZehntausendstel(83333) });
+    const Einzugsergebnis e = EinzugslaufErstellen(auftrag({ 1, 2, 3 }));
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QCOMPARE(e.summe, Geld::ausCent(2499));
+    QCOMPARE(alle(datei(), QStringLiteral("CtrlSum")).value(0), QStringLiteral("24.99"));
+    QCOMPARE(wert(QStringLiteral("SELECT SummeBetraege FROM SepaKopf")).toString(), QStringLiteral("0000000002499"));
+    QCOMPARE(Geld::ausVariant(wert(QStringLiteral("SELECT Kontrollsumme FROM SepaKopf"))), Geld::ausCent(2499));
+    QCOMPARE(Geld::ausVariant(wert(QStringLiteral("SELECT sum(Betrag) FROM SepaPositionen"))), Geld::ausCent(2499));
+}
+
 void tst_Einzugslauf::austrittVorDerNeuenFaelligkeitKuendigt_data()
 {
     QTest::addColumn<QDate>("austritt");
@@ -333,6 +348,8 @@ void tst_Einzugslauf::ungueltigeAngabenHaltenDenLaufAuf_data()
     QTest::newRow("eigene IBAN") << "" << "IBAN" << "DE00370400440532013000" << "eigene IBAN";
     QTest::newRow("eigene BIC") << "" << "BIC" << "COBA" << "eigene BIC";
     QTest::newRow("Gläubiger-ID") << "" << "GlaeubigerId" << "DE00ZZZ09999999999" << "Gläubiger-Identifikationsnummer";
+    QTest::newRow("Termin am Tag des Laufs") << "" << "Ausfuehrungstermin" << "2026-03-06" << "frühestens 09.03.2026";
+    QTest::newRow("Termin vergangen") << "" << "Ausfuehrungstermin" << "2020-01-01" << "Ausführungstermin 01.01.2020";
 }
 
 void tst_Einzugslauf::ungueltigeAngabenHaltenDenLaufAuf()
@@ -351,6 +368,8 @@ void tst_Einzugslauf::ungueltigeAngabenHaltenDenLaufAuf()
         a.BIC = wert;
     else if (feld == QLatin1String("GlaeubigerId"))
         a.GlaeubigerId = wert;
+    else if (feld == QLatin1String("Ausfuehrungstermin"))
+        a.Ausfuehrungstermin = QDate::fromString(wert, Qt::ISODate);
     const Einzugsergebnis e = EinzugslaufErstellen(a);
     QVERIFY(!e.erfolgreich());
     QCOMPARE(e.meldung, 123);

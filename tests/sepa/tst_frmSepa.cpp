@@ -1,5 +1,7 @@
 #include "Bedienung.h"
+#include "Beispieldaten.h"
 #include "Datumseingabe.h"
+#include "FaelligeBeitraege.h"
 #include "Meldungsfaenger.h"
 #include "SepaTermin.h"
 #include "Testumgebung.h"
@@ -184,6 +186,40 @@ private slots:
         QVERIFY(m_meldungen.gezeigt[0].text.startsWith(QStringLiteral("Für die gewählten Auswahlkriterien")));
         QVERIFY(m_meldungen.gezeigt[1].text.startsWith(QStringLiteral("Es wurde keine SEPA-Datei erstellt.")));
         QVERIFY(QDir(ziel.path()).isEmpty());
+    }
+
+    /// Scheitert nach dem Commit nur die Datei, sagt das Fenster, dass der Lauf gespeichert ist,
+    /// und schließt: ein zweiter Versuch fände nichts mehr fällig.
+    void dateiScheitertNachDemCommit()
+    {
+        Testumgebung u;
+        const Beispielergebnis b = BeispieldatenAnlegen(3, QDate::currentDate());
+        QVERIFY2(b.erfolgreich(), qPrintable(b.fehler));
+        QTemporaryDir ziel;
+        // Ein Ordner an der Stelle der Datei: das Umbenennen nach dem Commit scheitert.
+        QVERIFY(QDir(ziel.path()).mkpath(QStringLiteral("SEPA-LST.XML/belegt")));
+        Einzugsuebergabe alle = uebergabe(QStringLiteral("*"));
+        const QDate heute = QDate::currentDate();
+        alle.auswahl = { b.FirmenID, true, QDate(heute.year(), heute.month(), 1),
+            QDate(heute.year(), heute.month(), heute.daysInMonth()),
+            u.wert(QStringLiteral("SELECT min(EinzugsID) FROM Einzugsermaechtigung")).toLongLong(),
+            QStringLiteral("*") };
+        for (const FaelligerBeitrag& f : FaelligeBeitraegeLesen(alle.auswahl))
+            alle.angekreuzt.insert(f.schluessel);
+        QCOMPARE(alle.angekreuzt.size(), 3);
+
+        frmSepa w;
+        w.einzugVorbereiten(alle);
+        w.show();
+        kind(w, QStringLiteral("txtOrdner"))->setText(ziel.path());
+        kind<QPushButton>(w, QStringLiteral("cmdErstellen"))->click();
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 1);
+        QVERIFY(!w.SepaDateiErstellt());
+        QVERIFY(!w.isVisible());
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        const QString text = m_meldungen.gezeigt[0].text;
+        QVERIFY2(text.contains(QStringLiteral("ist gespeichert")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("nicht verändert")), qPrintable(text));
     }
 };
 

@@ -110,6 +110,20 @@ class tst_tavctlEinzug : public QObject {
         return s;
     }
 
+    /// Eine Anweisung in der Datenbank des Ordners, an tavctl vorbei.
+    static bool sql(const Programmordner& ordner, const QString& anweisung)
+    {
+        if (sqliteOeffnen(ordner.umgebung.datenbankdatei(), Pruefung).istFehler())
+            return false;
+        bool ok = false;
+        {
+            QSqlQuery q(QSqlDatabase::database(Pruefung, false));
+            ok = q.exec(anweisung);
+        }
+        verbindungSchliessen(Pruefung);
+        return ok;
+    }
+
     static int transaktionenInDatei(const QString& pfad)
     {
         QFile f(pfad);
@@ -181,6 +195,7 @@ private slots:
                                                   << "keine Datensätze";
         QTest::newRow("Intervall ohne Mitglieder") << QStringList { "--intervall", "4" } << 3 << "keine Datensätze";
         QTest::newRow("Konto gibt es nicht") << QStringList { "--konto", "99" } << 1 << "kein ungesperrtes Konto 99";
+        QTest::newRow("Termin vergangen") << QStringList { "--termin", "01.01.2020" } << 1 << "zu früh";
         QTest::newRow("Ordner gibt es nicht") << QStringList { "--ordner", "/gibt/es/nicht" } << 1 << "Zielordner";
         QTest::newRow("falscher Typ") << QStringList { "--typ", "XYZ" } << 2 << "Aufruf: tavctl einzug";
         QTest::newRow("falsches Datum") << QStringList { "--von", "31.02.2026" } << 2 << "Datum";
@@ -203,6 +218,33 @@ private slots:
         QCOMPARE(s.koepfe, status == 0 ? 1 : 0);
         if (status != 0)
             QVERIFY(!QFileInfo::exists(ordner.sepaDatei()));
+    }
+
+    /// Wie der Haken "Nur Abbuchungsaufträge anzeigen": vorgewählt, und abwählbar.
+    void kennzeichenAbbuchung_data()
+    {
+        QTest::addColumn<QStringList>("optionen");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Vorgabe") << QStringList() << 0 << "Anzahl: 20";
+        QTest::newRow("nur Abbuchung") << QStringList { "--nur-abbuchung" } << 0 << "Anzahl: 20";
+        QTest::newRow("alle Mitglieder") << QStringList { "--alle-mitglieder" } << 0 << "Anzahl: 30";
+        QTest::newRow("beides") << QStringList { "--nur-abbuchung", "--alle-mitglieder" } << 2
+                                << "schließen sich aus";
+    }
+
+    void kennzeichenAbbuchung()
+    {
+        QFETCH(QStringList, optionen);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        Programmordner ordner;
+        QCOMPARE(beispieldaten(ordner, 30).status, 0);
+        QVERIFY(sql(ordner, QStringLiteral("UPDATE Mitgliederstamm SET AbbuchungJN = 0 WHERE MitgliederID IN "
+                                           "(SELECT MitgliederID FROM Mitgliederstamm ORDER BY MitgliederID LIMIT 10)")));
+        const Lauf lauf = ausfuehren(einzug(ordner, optionen));
+        QVERIFY2(lauf.status == status, qPrintable(lauf.fehler + lauf.ausgabe));
+        QVERIFY2((lauf.ausgabe + lauf.fehler).contains(text), qPrintable(lauf.fehler + lauf.ausgabe));
     }
 
     void beispieldatenFalschAufgerufen_data()

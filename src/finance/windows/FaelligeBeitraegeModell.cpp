@@ -57,19 +57,21 @@ int FaelligeBeitraegeModell::anzahlAngehakt() const
 
 Geld FaelligeBeitraegeModell::summeAngehakt() const
 {
+    Einzugsbetraege betraege;
     Geld summe;
     for (const Zeile& z : m_zeilen) {
         if (z.angehakt)
-            summe += z.beitrag.betrag();
+            summe += betraege.betrag(z.beitrag);
     }
     return summe;
 }
 
 Geld FaelligeBeitraegeModell::summe() const
 {
+    Einzugsbetraege betraege;
     Geld summe;
     for (const Zeile& z : m_zeilen)
-        summe += z.beitrag.betrag();
+        summe += betraege.betrag(z.beitrag);
     return summe;
 }
 

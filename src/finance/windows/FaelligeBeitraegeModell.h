@@ -47,7 +47,7 @@ public:
     /// Die Schlüssel der angehakten Beiträge.
     QSet<Beitragsschluessel> angehakteSchluessel() const;
     int anzahlAngehakt() const;
-    /// Was die angehakten Zeilen einziehen (mit Bearbeitungsgebühr, wo sie fällig ist).
+    /// Was der Lauf von den angehakten Zeilen einzieht (die Bearbeitungsgebühr einmal je Mitglied).
     Geld summeAngehakt() const;
     /// Was alle Zeilen einziehen.
     Geld summe() const;

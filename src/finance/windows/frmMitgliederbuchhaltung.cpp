@@ -169,6 +169,7 @@ frmMitgliederbuchhaltung::frmMitgliederbuchhaltung(QWidget* eltern)
     codelisteFuellen(*m_cmbEinzugsTyp, SeqTypListeFuellen());
     m_chkNurAbbuchung->setChecked(true);
     EingabenSperren(true, { m_txtAnzahl });
+    m_chkAlle->setEnabled(false);
     m_txtAnzahl->setText(QStringLiteral("0"));
     m_txtGesamtanzahl->setText(QStringLiteral("0"));
     m_txtBetrag->setText(KeineZeilen);
@@ -244,6 +245,7 @@ void frmMitgliederbuchhaltung::FaelligeBeitraegeAnzeigen()
         m_chkAlle->setChecked(false);
         m_chkAlle->setText(QStringLiteral("Alle Auswählen"));
     }
+    m_chkAlle->setEnabled(!beitraege.isEmpty());
     m_txtGesamtanzahl->setText(QString::number(beitraege.size()));
     m_txtBetrag->setText(beitraege.isEmpty() ? KeineZeilen : betragUndAnzahl(m_modell->summe(), int(beitraege.size())));
     QApplication::restoreOverrideCursor();

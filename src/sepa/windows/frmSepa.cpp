@@ -221,6 +221,13 @@ bool frmSepa::einzugslaufErstellen()
     QApplication::restoreOverrideCursor();
 
     if (!ergebnis.erfolgreich()) {
+        if (ergebnis.laufGespeichert) {
+            // Der Lauf ist festgeschrieben, nur seine Datei fehlt: Meldung 123 ("Die Daten wurden
+            // nicht verändert") wäre falsch, und ein zweiter Versuch fände nichts mehr fällig.
+            meldung(ergebnis.fehler, Symbol::Fehler, this);
+            reject();
+            return false;
+        }
         if (ergebnis.meldung == 114) {
             katalogmeldung(114, Symbol::Fehler, QString(), this);
             katalogmeldung(123, Symbol::Information, QString(), this);
