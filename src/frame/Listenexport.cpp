@@ -10,6 +10,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -187,8 +188,8 @@ QString ListeAlsExcelSpeichern(const QAbstractItemModel& liste, const QString& d
     if (const lxw_error e = workbook_close(mappe.release()))
         return excelFehler(e);
 
-    QFile::remove(datei);
-    if (!QFile::rename(entwurf.fileName(), datei))
+    // rename() ersetzt eine vorhandene Datei in einem Schritt: misslingt es, bleibt die alte.
+    if (std::rename(entwurfspfad.constData(), QFile::encodeName(datei).constData()) != 0)
         return QStringLiteral("Die Datei konnte nicht an ihren Platz geschrieben werden.");
     entwurf.setAutoRemove(false);
     return {};

@@ -140,7 +140,13 @@ void tst_listenexport::excelMitTypisiertenZellen()
     QStandardItemModel m;
     fuellen(m);
     const QString datei = m_ordner.filePath(QStringLiteral("liste.xlsx"));
+    // Eine vorhandene Datei wird ersetzt, nicht vorher gelöscht und auch nicht stehen gelassen.
+    QFile alt(datei);
+    QVERIFY(alt.open(QIODevice::WriteOnly) && alt.write("alt") == 3);
+    alt.close();
     QCOMPARE(ListeAlsExcelSpeichern(m, datei), QString());
+    QCOMPARE(QDir(m_ordner.path()).entryList({ QStringLiteral("*.xlsx*") }, QDir::Files),
+        QStringList { QStringLiteral("liste.xlsx") });
 
     const QString blatt = QString::fromUtf8(ausZip(datei, QStringLiteral("xl/worksheets/sheet1.xml")));
     const QStringList formate = zellformate(ausZip(datei, QStringLiteral("xl/styles.xml")));
