@@ -40,7 +40,8 @@ DbFehler sqliteOeffnen(const QString& pfad, const QString& name, int sperrWartez
         if (!db.open())
             fehler = dbFehlerKlassifizieren(db.lastError());
         for (const char* pragma :
-            { "PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL" }) {
+            { "PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
+                "PRAGMA cache_size = -65536" }) {
             if (fehler.istFehler())
                 break;
             fehler = ausfuehren(db, QString::fromLatin1(pragma));
