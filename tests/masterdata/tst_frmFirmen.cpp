@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <memory>
+
 /// Die Fenster der Mandanten und ihrer Bankkonten, bedient wie vom Anwender.
 class tst_frmFirmen : public QObject {
     Q_OBJECT
@@ -235,6 +237,68 @@ private slots:
         w.ausfuehren();
         QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
         QCOMPARE(w.firmenId(), 2);
+    }
+
+    void funktionsliste_data()
+    {
+        QTest::addColumn<bool>("konten");
+        QTest::addColumn<QStringList>("eintraege");
+        QTest::addColumn<QString>("vorgewaehlt");
+        QTest::newRow("Mandant") << false
+                                 << QStringList { "Bitte wählen ...", "Hinzufügen", "Bearbeiten",
+                                        "Zeige Pflichtfelder" }
+                                 << "Bitte wählen ...";
+        // Die Konten bieten "Hinzufügen" zuerst an, zeigen beim Öffnen aber "Bitte wählen ...".
+        QTest::newRow("Bankkonten") << true << QStringList { "Hinzufügen", "Bitte wählen ...", "Bearbeiten", "Löschen" }
+                                    << "Bitte wählen ...";
+    }
+    /// Jede Funktion der Liste schaltet "Ausführen" frei, nur "Bitte wählen ..." nicht.
+    void funktionsliste()
+    {
+        QFETCH(bool, konten);
+        QFETCH(QStringList, eintraege);
+        QFETCH(QString, vorgewaehlt);
+        Testumgebung u;
+        zweiMandanten(u);
+        std::unique_ptr<QWidget> w;
+        QComboBox* liste = nullptr;
+        if (konten) {
+            auto* f = new frmFirmenstammBanken(1);
+            liste = f->funktionsliste();
+            w.reset(f);
+        } else {
+            auto* f = new frmFirmen;
+            liste = f->funktionsliste();
+            w.reset(f);
+        }
+        auto* ausfuehren = kind<QPushButton>(*w, QStringLiteral("cmdAusfuehren"));
+        QStringList gezeigt;
+        for (int i = 0; i < liste->count(); ++i)
+            gezeigt << liste->itemText(i);
+        QCOMPARE(gezeigt, eintraege);
+        QCOMPARE(liste->currentText(), vorgewaehlt);
+        QVERIFY(!ausfuehren->isEnabled());
+        for (const QString& eintrag : eintraege) {
+            funktion(liste, eintrag);
+            QCOMPARE(liste->currentText(), eintrag);
+            QCOMPARE(ausfuehren->isEnabled(), eintrag != QStringLiteral("Bitte wählen ..."));
+        }
+    }
+
+    /// "Zeige Pflichtfelder" markiert nur; es speichert nichts und meldet nichts.
+    void pflichtfelderZeigen()
+    {
+        Testumgebung u;
+        zweiMandanten(u);
+        frmFirmen w;
+        auto* name = kind(w, QStringLiteral("txtName"));
+        const QColor normal = name->palette().color(QPalette::Base);
+        funktion(w.funktionsliste(), QStringLiteral("Zeige Pflichtfelder"));
+        m_meldungen.gezeigt.clear();
+        kind<QPushButton>(w, QStringLiteral("cmdAusfuehren"))->click();
+        QVERIFY(name->palette().color(QPalette::Base) != normal);
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammExtern")).toInt(), 2);
     }
 
     void oeffnenUndSpeichernOhneTippenAendertNichts()

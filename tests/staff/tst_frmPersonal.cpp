@@ -146,6 +146,38 @@ private slots:
                     .toBool());
     }
 
+    /// Jede Funktion der Liste schaltet "Ausführen" frei, nur "Bitte wählen ..." nicht; "Zeige Pflichtfelder"
+    /// markiert nur, ohne zu speichern oder zu melden.
+    void funktionsliste()
+    {
+        Testumgebung u;
+        frmPersonal w;
+        QComboBox* liste = w.funktionsliste();
+        auto* ausfuehren = kind<QPushButton>(w, QStringLiteral("cmdAusfuehren"));
+        const QStringList eintraege { "Bitte wählen ...", "Hinzufügen", "Bearbeiten", "Zeige Pflichtfelder",
+            "Löschen" };
+        QStringList gezeigt;
+        for (int i = 0; i < liste->count(); ++i)
+            gezeigt << liste->itemText(i);
+        QCOMPARE(gezeigt, eintraege);
+        QCOMPARE(liste->currentText(), eintraege.first());
+        QVERIFY(!ausfuehren->isEnabled());
+        for (const QString& eintrag : eintraege) {
+            liste->setCurrentText(eintrag);
+            QCOMPARE(liste->currentText(), eintrag);
+            QCOMPARE(ausfuehren->isEnabled(), eintrag != eintraege.first());
+        }
+
+        auto* name = kind(w, QStringLiteral("txtName"));
+        const QColor normal = name->palette().color(QPalette::Base);
+        liste->setCurrentText(QStringLiteral("Zeige Pflichtfelder"));
+        m_meldungen.gezeigt.clear();
+        ausfuehren->click();
+        QVERIFY(name->palette().color(QPalette::Base) != normal);
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM PersonalstammExtern")).toInt(), 0);
+    }
+
     void oeffnenUndSpeichernOhneTippenAendertNichts()
     {
         Testumgebung u;
