@@ -5,9 +5,11 @@ PAKETE=(
   # Bauen
   build-essential pkg-config cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libxml2-dev libicu-dev unixodbc-dev qtkeychain-qt6-dev libxlsxwriter-dev
+  libxml2-dev libicu-dev unixodbc-dev libsqlite3-dev qtkeychain-qt6-dev libxlsxwriter-dev
   # Laufzeit: Datenbanktreiber, deutsche Dialogtexte, virtueller Bildschirm für scripts/starten.sh
-  libqt6sql6-sqlite libqt6sql6-odbc qt6-translations-l10n
+  libqt6sql6-sqlite libqt6sql6-odbc odbc-postgresql qt6-translations-l10n
+  # Serverbetrieb: die Tests laufen auch auf einer eigenen PostgreSQL-Instanz
+  postgresql
   xvfb xauth
 )
 fehlend=()

@@ -7,8 +7,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "${TAV_PAKETE_GEPRUEFT:-}" = 1 ] || bash .ci/install-deps.sh
 bauordner="${TAV_BAUORDNER:-build}"
+# Jeder Test läuft auch auf PostgreSQL, in einer eigenen Instanz, die nach dem Lauf verschwindet.
+testserver="/tmp/tav-testserver-$(id -u)-$(basename "$bauordner")"
+wurzel="$(pwd)"
+bash scripts/testserver.sh start "$testserver"
+trap 'bash "$wurzel/scripts/testserver.sh" stop "$testserver"' EXIT
 # shellcheck disable=SC2086
-cmake -S . -B "$bauordner" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAV_EINHEITSBAU=ON ${TAV_CMAKE_OPTIONEN:-}
+cmake -S . -B "$bauordner" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAV_EINHEITSBAU=ON \
+  -DTAV_TESTSERVER_ORDNER="$testserver" ${TAV_CMAKE_OPTIONEN:-}
 cmake --build "$bauordner"
 cd "$bauordner"
 # Qt und seine Plattform-Plugins geben beim Beenden nicht jeden Block frei; Lecks prüft der

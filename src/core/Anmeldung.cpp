@@ -18,7 +18,7 @@ void LoginProtokollieren()
     q.addBindValue(QDate::currentDate());
     q.addBindValue(QTime::currentTime().toString(QStringLiteral("hh:mm")));
     if (!q.exec())
-        fehlerProtokollieren(dbFehlerKlassifizieren(q.lastError()), QStringLiteral("Fehler beim Einloggen"),
+        fehlerProtokollieren(abfrageFehler(q), QStringLiteral("Fehler beim Einloggen"),
             QStringLiteral("VelAnwenderLogin"));
 }
 
@@ -32,7 +32,7 @@ void LogoutProtokollieren()
         q.addBindValue(sitzung().Anwender);
         q.addBindValue(QDate::currentDate());
         if (!q.exec()
-            && !fehlerProtokollieren(dbFehlerKlassifizieren(q.lastError()), QStringLiteral("Fehler beim Ausloggen"),
+            && !fehlerProtokollieren(abfrageFehler(q), QStringLiteral("Fehler beim Ausloggen"),
                 QStringLiteral("VelAnwenderLogout")))
             return;
     }

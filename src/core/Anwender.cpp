@@ -27,7 +27,7 @@ std::optional<Anwenderzeile> anwenderSuchen(const QString& name, DbFehler* fehle
     QSqlQuery q(hauptverbindung());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT Anwender, Passwort, AdminRechte FROM Anwender ORDER BY Anwender"))) {
-        *fehler = dbFehlerKlassifizieren(q.lastError());
+        *fehler = abfrageFehler(q);
         return std::nullopt;
     }
     std::optional<Anwenderzeile> treffer;
@@ -75,7 +75,7 @@ QStringList anwenderNamen()
     while (gelesen && q.next())
         namen.append(q.value(0).toString());
     if (!gelesen || q.lastError().isValid()) {
-        const DbFehler f = dbFehlerKlassifizieren(q.lastError());
+        const DbFehler f = abfrageFehler(q);
         FehlerProtokollieren(f.nummer, f.text, QStringLiteral("Anwender konnte nicht ermittelt werden"),
             QStringLiteral("AnwenderLesen"), QDateTime::currentDateTime(), QStringLiteral("Kein Anwender"));
     }
@@ -109,7 +109,7 @@ DbFehler anwenderSpeichern(const QString& name, const QString& kennwort, bool ad
         q.addBindValue(sitzung().Anwender);
     }
     if (!q.exec())
-        return dbFehlerKlassifizieren(q.lastError());
+        return abfrageFehler(q);
     return {};
 }
 
@@ -129,7 +129,7 @@ DbFehler anwenderLoeschen(const QString& name)
     q.prepare(QStringLiteral("DELETE FROM Anwender WHERE Anwender = ?"));
     q.addBindValue(vorhanden->name);
     if (!q.exec())
-        return dbFehlerKlassifizieren(q.lastError());
+        return abfrageFehler(q);
     return {};
 }
 

@@ -15,23 +15,6 @@ const QString VerknuepfungsVerbindung = QStringLiteral("tav_verknuepfung");
 /// Hier wird eine andere Datei erst geprüft, bevor das Programm auf sie wechselt.
 const QString WechselVerbindung = QStringLiteral("tav_wechsel");
 
-/// Öffnet die Serverdatenbank über ODBC unter dem Verbindungsnamen @p name.
-DbFehler serverOeffnen(const QString& verbindung, const QString& name)
-{
-    verbindungSchliessen(name);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
-    // Der Treiber setzt "DSN=" selbst davor; der gespeicherte Text beginnt mit "ODBC;DSN=".
-    QString text = verbindung;
-    if (text.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive))
-        text = text.mid(5);
-    if (text.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive))
-        text = text.mid(4);
-    db.setDatabaseName(text);
-    if (!db.open())
-        return dbFehlerKlassifizieren(db.lastError());
-    return {};
-}
-
 struct Geoeffnet {
     DbFehler fehler;
     bool server = false;
@@ -45,15 +28,11 @@ struct Geoeffnet {
 Geoeffnet oeffnenAls(const QString& pfad, const QString& name)
 {
     Geoeffnet e;
-    const QString link = verknuepfungLesen(pfad, QStringLiteral("Anwender"), &e.fehler);
-    if (!e.fehler.istFehler()) {
-        e.server = !link.isEmpty();
-        e.fehler = e.server ? serverOeffnen(link, name) : sqliteOeffnen(pfad, name);
-    }
+    e.fehler = datenbankOeffnen(pfad, name, SperrWartezeitMs, &e.server);
     if (!e.fehler.istFehler()) {
         QSqlQuery q(QSqlDatabase::database(name, false));
         if (!q.exec(QStringLiteral("SELECT count(*) FROM Anwender")) || !q.next())
-            e.fehler = dbFehlerKlassifizieren(q.lastError());
+            e.fehler = abfrageFehler(q);
         else if (q.value(0).toLongLong() == 0)
             e.fehler = { Jet::AllgemeinerFehler, QStringLiteral("Die Datenbank enthält keine Anwender.") };
     }
@@ -78,26 +57,6 @@ DbFehler hauptverbindungOeffnen()
 }
 
 } // namespace
-
-QString verknuepfungLesen(const QString& datei, const QString& tabelle, DbFehler* fehler)
-{
-    const QString name = VerknuepfungsVerbindung + QStringLiteral("_lesen");
-    DbFehler f = sqliteOeffnen(datei, name);
-    QString ergebnis;
-    if (!f.istFehler()) {
-        QSqlQuery q(QSqlDatabase::database(name, false));
-        q.prepare(QStringLiteral("SELECT Verbindung FROM MSysVerknuepfungen WHERE Tabelle = ?"));
-        q.addBindValue(tabelle);
-        if (!q.exec())
-            f = dbFehlerKlassifizieren(q.lastError());
-        else if (q.next())
-            ergebnis = q.value(0).toString();
-    }
-    verbindungSchliessen(name);
-    if (fehler)
-        *fehler = f;
-    return ergebnis;
-}
 
 QString datenquelleAusVerbindung(const QString& verbindung)
 {
@@ -136,12 +95,7 @@ DbFehler DatenbankWechseln(const QString& pfad)
 
 bool BerichtsverbindungOeffnen()
 {
-    const QSqlDatabase haupt = hauptverbindung();
-    if (haupt.driverName() == QLatin1String("QSQLITE"))
-        return !sqliteOeffnen(sitzung().DatenbankPfad, Verbindung::Bericht).istFehler();
-    verbindungSchliessen(Verbindung::Bericht);
-    QSqlDatabase db = QSqlDatabase::cloneDatabase(haupt, Verbindung::Bericht);
-    return db.open();
+    return !datenbankOeffnen(sitzung().DatenbankPfad, Verbindung::Bericht).istFehler();
 }
 
 void DatenbankSchliessen()
@@ -167,12 +121,12 @@ DbFehler DatenTabellenVerknuepfen(const QString& verbindung)
                            "WHERE Verbindung IS NOT NULL AND Verbindung <> '' AND upper(Tabelle) NOT LIKE 'MSYS%'"));
         q.addBindValue(verbindung);
         if (!q.exec()) {
-            fehler = dbFehlerKlassifizieren(q.lastError());
+            fehler = abfrageFehler(q);
         } else {
             q.prepare(QStringLiteral("UPDATE MSysAbfragen SET Verbindung = ? WHERE Name = 'qryBackup'"));
             q.addBindValue(verbindung);
             if (!q.exec())
-                fehler = dbFehlerKlassifizieren(q.lastError());
+                fehler = abfrageFehler(q);
         }
     }
     verbindungSchliessen(VerknuepfungsVerbindung);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DbFehler.h"
+#include "Datenbank.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,9 +31,6 @@ void DatenbankSchliessen();
  * qryBackup. Fehlt die Datei, ist das Ergebnis 3024; andere Fehler gehen zudem ins Logbuch.
  */
 DbFehler DatenTabellenVerknuepfen(const QString& verbindung);
-
-/// Verbindungstext der Verknüpfung einer Tabelle in einer Datei (leer, wenn lokal); 3045/3024 als Fehler.
-QString verknuepfungLesen(const QString& datei, const QString& tabelle, DbFehler* fehler = nullptr);
 
 /// Die Datenquelle aus einem Verbindungstext: "ODBC;DSN=Verein;DATABASE=TAV" ergibt "Verein".
 QString datenquelleAusVerbindung(const QString& verbindung);

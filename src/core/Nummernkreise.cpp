@@ -28,7 +28,7 @@ std::optional<qint64> NummerZiehen(const QString& Schluessel, qint64 schritt, Db
         q.addBindValue(Schluessel);
         q.addBindValue(hoechsterAlterWert);
         if (!q.exec())
-            return fehlerWeitergeben(fehler, dbFehlerKlassifizieren(q.lastError()));
+            return fehlerWeitergeben(fehler, abfrageFehler(q));
         if (q.next()) {
             const qint64 nummer = q.value(0).toLongLong();
             // Erst das Beenden der Anweisung schreibt die Änderung außerhalb einer Transaktion fest.
@@ -36,13 +36,13 @@ std::optional<qint64> NummerZiehen(const QString& Schluessel, qint64 schritt, Db
             return nummer;
         }
         if (q.lastError().isValid())
-            return fehlerWeitergeben(fehler, dbFehlerKlassifizieren(q.lastError()));
+            return fehlerWeitergeben(fehler, abfrageFehler(q));
     }
     QSqlQuery vorhanden(db);
     vorhanden.prepare(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = ?"));
     vorhanden.addBindValue(Schluessel);
     if (!vorhanden.exec())
-        return fehlerWeitergeben(fehler, dbFehlerKlassifizieren(vorhanden.lastError()));
+        return fehlerWeitergeben(fehler, abfrageFehler(vorhanden));
     if (!vorhanden.next())
         return fehlerWeitergeben(fehler,
             { Jet::KeinAktuellerDatensatz, QStringLiteral("Den Nummernkreis „%1“ gibt es nicht.").arg(Schluessel) });

@@ -1,8 +1,58 @@
 #include "Datenbank.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
+
+namespace {
+
+/// Die Sortierfolge NOCASE für die ganze Unicode-Ebene: die eingebaute faltet nur ASCII,
+/// der Server auch Umlaute; Anmeldenamen sollen auf beiden gleich gefunden werden.
+int nocaseVergleichen(void*, int laengeA, const void* a, int laengeB, const void* b)
+{
+    const QString textA = QString::fromUtf16(static_cast<const char16_t*>(a), laengeA / 2);
+    const QString textB = QString::fromUtf16(static_cast<const char16_t*>(b), laengeB / 2);
+    return textA.compare(textB, Qt::CaseInsensitive);
+}
+
+bool nocaseEinrichten(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    sqlite3* datei = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
+    return datei && sqlite3_create_collation(datei, "NOCASE", SQLITE_UTF16_ALIGNED, nullptr, nocaseVergleichen) == SQLITE_OK;
+}
+
+QString& gemerktesKennwort()
+{
+    static QString kennwort;
+    return kennwort;
+}
+
+/**
+ * Der Text für den ODBC-Treiber: ohne "ODBC;" vorn und ohne "DSN=" (das setzt Qt selbst),
+ * mit den Optionen, auf die sich das Programm verlässt: Wahrheitswerte kommen als Zahl,
+ * nicht als Zeichen '1'/'0'.
+ */
+QString odbcText(const QString& verbindung)
+{
+    QString text = verbindung.trimmed();
+    if (text.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive))
+        text = text.mid(5);
+    if (text.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive))
+        text = text.mid(4);
+    if (!text.endsWith(QLatin1Char(';')))
+        text += QLatin1Char(';');
+    text += QStringLiteral("BoolsAsChar=0;");
+    if (!gemerktesKennwort().isEmpty() && verbindungOhneKennwort(verbindung) == verbindung)
+        text += QStringLiteral("PWD={%1};").arg(gemerktesKennwort());
+    return text;
+}
+
+} // namespace
 
 QSqlDatabase hauptverbindung() { return QSqlDatabase::database(Verbindung::Haupt, false); }
 
@@ -12,14 +62,14 @@ DbFehler ausfuehren(QSqlDatabase db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        return dbFehlerKlassifizieren(q.lastError());
+        return abfrageFehler(q);
     return {};
 }
 
 DbFehler satzAendern(QSqlQuery& q, const QString& satz)
 {
     if (!q.exec())
-        return dbFehlerKlassifizieren(q.lastError());
+        return abfrageFehler(q);
     if (q.numRowsAffected() == 0)
         return { Jet::KeinAktuellerDatensatz,
             QStringLiteral("Kein aktueller Datensatz: %1 gibt es nicht mehr.").arg(satz) };
@@ -39,6 +89,8 @@ DbFehler sqliteOeffnen(const QString& pfad, const QString& name, int sperrWartez
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(sperrWartezeitMs));
         if (!db.open())
             fehler = dbFehlerKlassifizieren(db.lastError());
+        else if (!nocaseEinrichten(db))
+            fehler = { Jet::AllgemeinerFehler, QStringLiteral("Die Sortierfolge NOCASE lässt sich nicht einrichten.") };
         for (const char* pragma :
             { "PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
                 "PRAGMA cache_size = -65536" }) {
@@ -57,6 +109,72 @@ DbFehler sqliteOeffnen(const QString& pfad, const QString& name, int sperrWartez
     if (fehler.istFehler())
         verbindungSchliessen(name);
     return fehler;
+}
+
+DbFehler serverOeffnen(const QString& verbindung, const QString& name, int sperrWartezeitMs)
+{
+    verbindungSchliessen(name);
+    DbFehler fehler;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+        db.setDatabaseName(odbcText(verbindung));
+        // Beträge kommen als Text mit allen Stellen, nie über double.
+        db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!db.open()) {
+            fehler = dbFehlerKlassifizieren(db.lastError());
+            if (fehler.nummer != Jet::AnmeldungAbgelehnt && fehler.nummer != Jet::DateiNichtGefunden)
+                fehler.nummer = Jet::VerbindungFehlgeschlagen;
+            fehler.text = QStringLiteral("Der Datenbankserver (%1) ist nicht erreichbar: %2")
+                              .arg(verbindungOhneKennwort(verbindung), fehler.text);
+        } else {
+            fehler = ausfuehren(db, QStringLiteral("SET lock_timeout = %1").arg(sperrWartezeitMs));
+        }
+    }
+    if (fehler.istFehler())
+        verbindungSchliessen(name);
+    return fehler;
+}
+
+void serverKennwortMerken(const QString& kennwort) { gemerktesKennwort() = kennwort; }
+
+QString verbindungOhneKennwort(const QString& verbindung)
+{
+    static const QRegularExpression kennwort(
+        QStringLiteral("(^|;)\\s*(PWD|PASSWORD)\\s*=\\s*(\\{[^}]*\\}|[^;]*)"), QRegularExpression::CaseInsensitiveOption);
+    QString text = verbindung;
+    text.remove(kennwort);
+    return text;
+}
+
+QString verknuepfungLesen(const QString& datei, const QString& tabelle, DbFehler* fehler)
+{
+    const QString name = QStringLiteral("tav_verknuepfung_lesen");
+    DbFehler f = sqliteOeffnen(datei, name);
+    QString ergebnis;
+    if (!f.istFehler()) {
+        QSqlQuery q(QSqlDatabase::database(name, false));
+        q.prepare(QStringLiteral("SELECT Verbindung FROM MSysVerknuepfungen WHERE Tabelle = ?"));
+        q.addBindValue(tabelle);
+        if (!q.exec())
+            f = abfrageFehler(q);
+        else if (q.next())
+            ergebnis = q.value(0).toString();
+    }
+    verbindungSchliessen(name);
+    if (fehler)
+        *fehler = f;
+    return ergebnis;
+}
+
+DbFehler datenbankOeffnen(const QString& pfad, const QString& name, int sperrWartezeitMs, bool* server)
+{
+    DbFehler fehler;
+    const QString link = verknuepfungLesen(pfad, QStringLiteral("Anwender"), &fehler);
+    if (server)
+        *server = !link.isEmpty();
+    if (fehler.istFehler())
+        return fehler;
+    return link.isEmpty() ? sqliteOeffnen(pfad, name, sperrWartezeitMs) : serverOeffnen(link, name, sperrWartezeitMs);
 }
 
 void verbindungSchliessen(const QString& name)

@@ -29,6 +29,31 @@ constexpr int SperrWartezeitMs = 10000;
 
 DbFehler sqliteOeffnen(const QString& pfad, const QString& name, int sperrWartezeitMs = SperrWartezeitMs);
 
+/**
+ * Öffnet die Serverdatenbank über ODBC unter @p name. @p verbindung ist der Verbindungstext
+ * einer Verknüpfung ("ODBC;DSN=Verein;DATABASE=TAV"). Das Kennwort kommt aus der Datenquelle,
+ * aus ~/.pgpass oder PGPASSWORD oder aus serverKennwortMerken; gespeichert wird es nirgends.
+ * Sperren anderer Arbeitsplätze wartet die Verbindung wie die Datei höchstens
+ * @p sperrWartezeitMs ab, dann meldet sie 3045.
+ */
+DbFehler serverOeffnen(const QString& verbindung, const QString& name, int sperrWartezeitMs = SperrWartezeitMs);
+
+/// Hält ein am Bildschirm oder Terminal eingegebenes Serverkennwort für diesen Prozess fest.
+void serverKennwortMerken(const QString& kennwort);
+
+/// Ein Verbindungstext ohne Kennwort (PWD=, PASSWORD=), so wie er in Verknüpfungen und Protokolle darf.
+QString verbindungOhneKennwort(const QString& verbindung);
+
+/// Verbindungstext der Verknüpfung einer Tabelle in einer Datei (leer, wenn lokal); 3045/3024 als Fehler.
+QString verknuepfungLesen(const QString& datei, const QString& tabelle, DbFehler* fehler = nullptr);
+
+/**
+ * Öffnet die Datenbank der Datei @p pfad unter @p name: die Datei selbst, oder den Server,
+ * wenn ihre Tabelle Anwender eine Verknüpfung ist (@p server wird dann wahr).
+ */
+DbFehler datenbankOeffnen(const QString& pfad, const QString& name, int sperrWartezeitMs = SperrWartezeitMs,
+    bool* server = nullptr);
+
 /// Schließt und entfernt eine Verbindung; unbekannte Namen werden übergangen.
 void verbindungSchliessen(const QString& name);
 

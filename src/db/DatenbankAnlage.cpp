@@ -2,6 +2,7 @@
 
 #include "Csv.h"
 #include "Datenbank.h"
+#include "Dialekt.h"
 #include "GespeicherteAbfrage.h"
 #include "Transaktion.h"
 
@@ -47,10 +48,16 @@ QStringList anweisungen(const QString& skript)
     return ergebnis;
 }
 
-QStringList skriptAnweisungen()
+QStringList skriptAnweisungen(Datenbankart art)
 {
-    return anweisungen(ressourceLesen(QStringLiteral(":/db/systemtabellen.sql")))
+    QStringList schema = anweisungen(ressourceLesen(QStringLiteral(":/db/systemtabellen.sql")))
         + anweisungen(ressourceLesen(QStringLiteral(":/db/schema.sql")));
+    if (art == Datenbankart::PostgreSQL) {
+        for (QString& anweisung : schema)
+            anweisung = anweisungFuerServer(anweisung);
+        schema = anweisungen(ressourceLesen(QStringLiteral(":/db/vorbereitung_postgres.sql"))) + schema;
+    }
+    return schema + anweisungen(ressourceLesen(QStringLiteral(":/db/trigger_%1.sql").arg(artName(art))));
 }
 
 struct Abfrage {
@@ -78,7 +85,7 @@ QList<Abfrage> abfragenLesen()
 
 DbFehler fehlerAus(const QSqlQuery& q, const QString& wo)
 {
-    DbFehler f = dbFehlerKlassifizieren(q.lastError());
+    DbFehler f = abfrageFehler(q);
     f.text = wo + QStringLiteral(": ") + f.text;
     return f;
 }
@@ -137,23 +144,26 @@ DbFehler abfragenSchreiben(QSqlDatabase db, const QString& serverVerbindung)
     return {};
 }
 
-/// Schema, Abfragen, Verknüpfungen und (mit @p mitDaten) Ausgangsdaten in einer Transaktion.
-DbFehler inhaltAnlegen(QSqlDatabase db, bool mitDaten, const QString& adminKennwortHash)
+/**
+ * Schema, Abfragen, Verknüpfungen und (mit @p mitDaten) Ausgangsdaten in einer Transaktion.
+ * Ohne Daten ist es eine Verknüpfungsdatei: ihre Tabellen verweisen auf @p verknuepfung.
+ */
+DbFehler inhaltAnlegen(QSqlDatabase db, bool mitDaten, const QString& verknuepfung, const QString& adminKennwortHash)
 {
     Transaktion t(db);
     if (!t.begonnen())
         return t.fehler();
     DbFehler fehler;
-    for (const QString& sql : skriptAnweisungen()) {
+    for (const QString& sql : skriptAnweisungen(datenbankart(db))) {
         fehler = ausfuehren(db, sql);
         if (fehler.istFehler()) {
             fehler.text = sql.left(60) + QStringLiteral(" …: ") + fehler.text;
             break;
         }
     }
-    const QString verbindung = mitDaten ? QString() : standardServerVerbindung();
+    const QString verbindung = mitDaten ? QString() : verknuepfung;
     if (!fehler.istFehler())
-        fehler = abfragenSchreiben(db, standardServerVerbindung());
+        fehler = abfragenSchreiben(db, verknuepfung.isEmpty() ? standardServerVerbindung() : verknuepfung);
     if (!fehler.istFehler()) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("INSERT INTO MSysVerknuepfungen (Tabelle, Verbindung) VALUES (?, ?)"));
@@ -186,6 +196,8 @@ DbFehler inhaltAnlegen(QSqlDatabase db, bool mitDaten, const QString& adminKennw
             if (!q.exec())
                 fehler = fehlerAus(q, QStringLiteral("Anwender"));
         }
+        if (!fehler.istFehler())
+            fehler = zaehlerAngleichen(db);
     }
     if (!fehler.istFehler() && !t.commit())
         fehler = { t.fehler().nummer,
@@ -193,7 +205,14 @@ DbFehler inhaltAnlegen(QSqlDatabase db, bool mitDaten, const QString& adminKennw
     return fehler;
 }
 
-DbFehler dateiAnlegen(const QString& pfad, bool mitDaten, const QString& adminKennwortHash)
+void dateiEntfernen(const QString& pfad)
+{
+    QFile::remove(pfad);
+    QFile::remove(pfad + QStringLiteral("-wal"));
+    QFile::remove(pfad + QStringLiteral("-shm"));
+}
+
+DbFehler dateiAnlegen(const QString& pfad, bool mitDaten, const QString& verknuepfung, const QString& adminKennwortHash)
 {
     {
         QFile f(pfad);
@@ -203,14 +222,48 @@ DbFehler dateiAnlegen(const QString& pfad, bool mitDaten, const QString& adminKe
     }
     if (auto f = sqliteOeffnen(pfad, AnlageVerbindung); f.istFehler())
         return f;
-    const DbFehler fehler = inhaltAnlegen(QSqlDatabase::database(AnlageVerbindung, false), mitDaten, adminKennwortHash);
+    const DbFehler fehler
+        = inhaltAnlegen(QSqlDatabase::database(AnlageVerbindung, false), mitDaten, verknuepfung, adminKennwortHash);
     verbindungSchliessen(AnlageVerbindung);
-    if (fehler.istFehler()) {
-        QFile::remove(pfad);
-        QFile::remove(pfad + QStringLiteral("-wal"));
-        QFile::remove(pfad + QStringLiteral("-shm"));
-    }
+    if (fehler.istFehler())
+        dateiEntfernen(pfad);
     return fehler;
+}
+
+/// Legt die Unterordner eines Programmordners an.
+DbFehler ordnerAnlegen(const QString& programmordner)
+{
+    QDir ordner(programmordner);
+    for (const char* unterordner : { "DB", "Schriftverkehr", "Backup", "images", "Hilfe", "Datenaustausch" }) {
+        if (!ordner.mkpath(QString::fromLatin1(unterordner)))
+            return { Jet::DateiNichtGefunden,
+                QStringLiteral("Der Ordner %1 kann nicht angelegt werden.")
+                    .arg(ordner.filePath(QString::fromLatin1(unterordner))) };
+    }
+    return {};
+}
+
+/// Der Server muss nach Codepunkten sortieren wie die Datei, sonst stehen Listen anders da.
+DbFehler serverPruefen(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT datcollate FROM pg_database WHERE datname = current_database()")) || !q.next())
+        return abfrageFehler(q);
+    const QString sortierung = q.value(0).toString();
+    if (!QStringList { QStringLiteral("C"), QStringLiteral("POSIX"), QStringLiteral("C.UTF-8"), QStringLiteral("C.utf8") }
+             .contains(sortierung))
+        return { Jet::AllgemeinerFehler,
+            QStringLiteral("Die Serverdatenbank sortiert nach \"%1\". Legen Sie sie mit LC_COLLATE 'C' an "
+                           "(CREATE DATABASE … TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8').")
+                .arg(sortierung) };
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() "
+                               "AND lower(table_name) IN ('anwender', 'msysabfragen', 'mitgliederstamm')"))
+        || !q.next())
+        return abfrageFehler(q);
+    if (q.value(0).toLongLong() > 0)
+        return { Jet::DoppelterSchluessel,
+            QStringLiteral("Die Serverdatenbank enthält bereits Tabellen des Programms; sie wird nicht verändert.") };
+    return {};
 }
 
 } // namespace
@@ -253,19 +306,50 @@ DbFehler datenbankAnlegen(const QString& programmordner, const QString& adminKen
     const QString daten = datenbankPfad(programmordner);
     if (QFileInfo::exists(daten))
         return { Jet::DoppelterSchluessel, QStringLiteral("Die Datenbank %1 gibt es bereits.").arg(daten) };
-    QDir ordner(programmordner);
-    for (const char* unterordner : { "DB", "Schriftverkehr", "Backup", "images", "Hilfe", "Datenaustausch" }) {
-        if (!ordner.mkpath(QString::fromLatin1(unterordner)))
-            return { Jet::DateiNichtGefunden,
-                QStringLiteral("Der Ordner %1 kann nicht angelegt werden.")
-                    .arg(ordner.filePath(QString::fromLatin1(unterordner))) };
-    }
-    if (auto f = dateiAnlegen(daten, true, adminKennwortHash); f.istFehler())
+    if (auto f = ordnerAnlegen(programmordner); f.istFehler())
+        return f;
+    if (auto f = dateiAnlegen(daten, true, QString(), adminKennwortHash); f.istFehler())
         return f;
     const QString server = serverDatenbankPfad(programmordner);
     if (!QFileInfo::exists(server)) {
-        if (auto f = dateiAnlegen(server, false, QString()); f.istFehler())
+        if (auto f = dateiAnlegen(server, false, standardServerVerbindung(), QString()); f.istFehler())
             return f;
     }
+    return {};
+}
+
+DbFehler serverDatenbankAnlegen(const QString& programmordner, const QString& verbindung, const QString& adminKennwortHash)
+{
+    const QString daten = datenbankPfad(programmordner);
+    if (QFileInfo::exists(daten))
+        return { Jet::DoppelterSchluessel, QStringLiteral("Die Datenbank %1 gibt es bereits.").arg(daten) };
+    if (auto f = ordnerAnlegen(programmordner); f.istFehler())
+        return f;
+    QString verknuepfung = verbindungOhneKennwort(verbindung).trimmed();
+    if (!verknuepfung.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive))
+        verknuepfung.prepend(QStringLiteral("ODBC;"));
+
+    // Erst die Verknüpfungsdatei unter einem vorläufigen Namen, dann der Inhalt des Servers in
+    // einer Transaktion; erst danach trägt die Datei ihren Namen. So bleibt bei einem Fehler
+    // weder ein halber Server noch eine Datei, die auf nichts zeigt.
+    const QString vorlaeufig = daten + QStringLiteral(".neu");
+    dateiEntfernen(vorlaeufig);
+    if (auto f = dateiAnlegen(vorlaeufig, false, verknuepfung, QString()); f.istFehler())
+        return f;
+    DbFehler fehler = serverOeffnen(verbindung, AnlageVerbindung);
+    if (!fehler.istFehler())
+        fehler = serverPruefen(QSqlDatabase::database(AnlageVerbindung, false));
+    if (!fehler.istFehler())
+        fehler = inhaltAnlegen(QSqlDatabase::database(AnlageVerbindung, false), true, QString(), adminKennwortHash);
+    verbindungSchliessen(AnlageVerbindung);
+    if (!fehler.istFehler() && !QFile::rename(vorlaeufig, daten))
+        fehler = { Jet::DateiNichtGefunden,
+            QStringLiteral("Der Server ist eingerichtet, aber %1 ließ sich nicht anlegen.").arg(daten) };
+    dateiEntfernen(vorlaeufig);
+    if (fehler.istFehler())
+        return fehler;
+    const QString server = serverDatenbankPfad(programmordner);
+    if (!QFileInfo::exists(server))
+        return dateiAnlegen(server, false, verknuepfung, QString());
     return {};
 }

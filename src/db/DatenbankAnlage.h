@@ -29,3 +29,11 @@ QStringList mitgelieferteAbfragen();
  * Datei zurück.
  */
 DbFehler datenbankAnlegen(const QString& programmordner, const QString& adminKennwortHash);
+
+/**
+ * Legt in der leeren Serverdatenbank hinter @p verbindung ("DSN=…;…") denselben Inhalt an wie
+ * datenbankAnlegen in einer neuen Datei, in einer Transaktion, und macht DB/Daten.mdb des
+ * Programmordners zu einer Verknüpfungsdatei auf den Server (ohne Kennwort im Verbindungstext).
+ * Eine Serverdatenbank, die schon Tabellen des Programms hält, bleibt unberührt.
+ */
+DbFehler serverDatenbankAnlegen(const QString& programmordner, const QString& verbindung, const QString& adminKennwortHash);

@@ -1,7 +1,12 @@
 #include "DbFehler.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
+
+#include <sql.h>
+#include <sqlext.h>
 
 namespace {
 
@@ -66,36 +71,99 @@ qint64 ausSqlState(const QString& state)
         return Jet::DatenbankGesperrt;
     if (state.startsWith(QLatin1String("22")))
         return Jet::Datentypkonflikt;
-    if (state == QLatin1String("3D000") || state.startsWith(QLatin1String("08")) || state == QLatin1String("IM002"))
+    if (state == QLatin1String("3D000") || state == QLatin1String("IM002"))
         return Jet::DateiNichtGefunden;
+    if (state.startsWith(QLatin1String("28")))
+        return Jet::AnmeldungAbgelehnt;
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01"))
+        return Jet::VerbindungFehlgeschlagen;
     return 0;
 }
 
-} // namespace
+/// Ohne Zustand (Fehler der Verbindung statt einer Anweisung) bleibt beim Server nur der Text.
+qint64 ausServertext(const QString& text)
+{
+    static const struct {
+        const char* teil;
+        qint64 nummer;
+    } muster[] = {
+        { "violates foreign key constraint", Jet::VerwandteDatensaetze },
+        { "FOREIGN KEY constraint failed", Jet::VerwandteDatensaetze },
+        { "duplicate key value", Jet::DoppelterSchluessel },
+        { "violates not-null constraint", Jet::PflichtfeldLeer },
+        { "lock timeout", Jet::DatenbankGesperrt },
+        { "deadlock detected", Jet::DatenbankGesperrt },
+        { "could not serialize", Jet::DatenbankGesperrt },
+        { "password authentication failed", Jet::AnmeldungAbgelehnt },
+        { "no password supplied", Jet::AnmeldungAbgelehnt },
+        { "could not connect", Jet::VerbindungFehlgeschlagen },
+        { "connection to server", Jet::VerbindungFehlgeschlagen },
+        { "server closed the connection", Jet::VerbindungFehlgeschlagen },
+        { "no connection to the server", Jet::VerbindungFehlgeschlagen },
+        { "Could not send Query", Jet::VerbindungFehlgeschlagen },
+        { "Data source name not found", Jet::DateiNichtGefunden },
+    };
+    for (const auto& m : muster) {
+        if (text.contains(QLatin1String(m.teil), Qt::CaseInsensitive))
+            return m.nummer;
+    }
+    return 0;
+}
 
-DbFehler dbFehlerKlassifizieren(const QSqlError& fehler)
+/// Der SQLSTATE der letzten Diagnose eines ODBC-Handles; leer, wenn es keine gibt.
+QString odbcZustand(SQLSMALLINT art, const QVariant& handle)
+{
+    if (handle.metaType() != QMetaType::fromType<void*>())
+        return {};
+    SQLHANDLE h = *static_cast<SQLHANDLE const*>(handle.data());
+    if (!h)
+        return {};
+    SQLCHAR zustand[SQL_SQLSTATE_SIZE + 1] = {};
+    SQLINTEGER nativ = 0;
+    SQLSMALLINT laenge = 0;
+    SQLCHAR text[1];
+    const SQLRETURN r = SQLGetDiagRec(art, h, 1, zustand, &nativ, text, 0, &laenge);
+    if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO)
+        return {};
+    return QString::fromLatin1(reinterpret_cast<const char*>(zustand));
+}
+
+DbFehler klassifizieren(const QSqlError& fehler, const QString& sqlZustand)
 {
     if (fehler.type() == QSqlError::NoError)
         return {};
-
     const QString text = fehler.text();
-    const QString code = fehler.nativeErrorCode();
-    qint64 nummer = 0;
-    bool istZahl = false;
-    const int sqliteCode = code.toInt(&istZahl);
-    if (istZahl)
-        nummer = ausSqlite(sqliteCode, text);
-    else
-        nummer = ausSqlState(code.left(5));
-
-    if (nummer == 0 && text.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive))
-        nummer = Jet::VerwandteDatensaetze;
+    qint64 nummer = sqlZustand.isEmpty() ? 0 : ausSqlState(sqlZustand);
+    if (nummer == 0 && sqlZustand.isEmpty()) {
+        const QString code = fehler.nativeErrorCode();
+        bool istZahl = false;
+        const int sqliteCode = code.toInt(&istZahl);
+        if (fehler.driverText().startsWith(QLatin1String("QODBC")) || !istZahl)
+            nummer = istZahl ? ausServertext(text) : ausSqlState(code.left(5));
+        else
+            nummer = ausSqlite(sqliteCode, text);
+    }
+    if (nummer == 0)
+        nummer = ausServertext(text);
     if (nummer == 0)
         nummer = Jet::AllgemeinerFehler;
     return { nummer, text };
 }
 
-DbFehler abfrageFehler(const QSqlQuery& abfrage) { return dbFehlerKlassifizieren(abfrage.lastError()); }
+} // namespace
+
+DbFehler dbFehlerKlassifizieren(const QSqlError& fehler) { return klassifizieren(fehler, {}); }
+
+DbFehler abfrageFehler(const QSqlQuery& abfrage)
+{
+    // Über ODBC nennt nur die Diagnose der Anweisung den SQLSTATE; der Text hängt von der
+    // Sprache des Servers ab.
+    QString zustand;
+    const bool odbc = abfrage.driver() && abfrage.driver()->handle().metaType() == QMetaType::fromType<void*>();
+    if (odbc && abfrage.lastError().type() != QSqlError::NoError && abfrage.result())
+        zustand = odbcZustand(SQL_HANDLE_STMT, abfrage.result()->handle());
+    return klassifizieren(abfrage.lastError(), zustand);
+}
 
 DbFehler abfrageAusfuehren(QSqlQuery& abfrage) { return abfrage.exec() ? DbFehler {} : abfrageFehler(abfrage); }
 

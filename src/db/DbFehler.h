@@ -23,6 +23,10 @@ constexpr qint64 Datentypkonflikt = 3464;
 constexpr qint64 VerwandteDatensaetze = 3200;
 constexpr qint64 PflichtfeldLeer = 3314;
 constexpr qint64 AllgemeinerFehler = 3000;
+/// Der Datenbankserver ist nicht erreichbar oder die Verbindung ist abgerissen.
+constexpr qint64 VerbindungFehlgeschlagen = 3151;
+/// Der Datenbankserver hat Anwender oder Kennwort abgelehnt (oder ein Kennwort fehlt).
+constexpr qint64 AnmeldungAbgelehnt = 3029;
 }
 
 /// Ein klassifizierter Datenbankfehler: Nummer wie oben, Text wie von der Engine gemeldet.

@@ -39,7 +39,7 @@ GespeicherteAbfrage::GespeicherteAbfrage(QSqlDatabase db, const QString& name)
     m_parameter = abfrageParameter(*sql);
     m_query.setForwardOnly(true);
     if (!m_query.prepare(*sql))
-        m_fehler = dbFehlerKlassifizieren(m_query.lastError());
+        m_fehler = abfrageFehler(m_query);
 }
 
 GespeicherteAbfrage& GespeicherteAbfrage::binden(const QString& parameter, const QVariant& wert)
@@ -54,7 +54,7 @@ bool GespeicherteAbfrage::ausfuehren()
     if (m_fehler.istFehler())
         return false;
     if (!m_query.exec()) {
-        m_fehler = dbFehlerKlassifizieren(m_query.lastError());
+        m_fehler = abfrageFehler(m_query);
         return false;
     }
     return true;

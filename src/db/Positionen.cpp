@@ -26,7 +26,7 @@ std::optional<int> naechstePosition(
     q.addBindValue(FirmenID);
     if (!q.exec() || !q.next()) {
         if (fehler)
-            *fehler = dbFehlerKlassifizieren(q.lastError());
+            *fehler = abfrageFehler(q);
         return std::nullopt;
     }
     return q.value(0).isNull() ? 1 : q.value(0).toInt() + 1;
@@ -54,7 +54,7 @@ DbFehler positionenNummerieren(
     lesen.addBindValue(eigentuemer);
     lesen.addBindValue(FirmenID);
     if (!lesen.exec())
-        return dbFehlerKlassifizieren(lesen.lastError());
+        return abfrageFehler(lesen);
     QList<QVariantList> zeilen;
     while (lesen.next()) {
         QVariantList werte;
@@ -79,7 +79,7 @@ DbFehler positionenNummerieren(
             for (const QVariant& w : zeilen.at(i))
                 schreiben.addBindValue(w);
             if (!schreiben.exec())
-                return dbFehlerKlassifizieren(schreiben.lastError());
+                return abfrageFehler(schreiben);
             if (posImSchluessel >= 0)
                 zeilen[i][posImSchluessel] = neu;
         }

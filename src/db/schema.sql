@@ -1,5 +1,6 @@
--- Tabellen der Vereinsverwaltung. Läuft unverändert auf SQLite 3.40; für PostgreSQL 15 werden
--- die Zählerschlüssel, der Binärtyp, die Sortierfolge NOCASE und die Trigger umgesetzt.
+-- Tabellen der Vereinsverwaltung. Läuft unverändert auf SQLite 3.40; für PostgreSQL 15 setzt
+-- anweisungFuerServer (Dialekt.cpp) die Zählerschlüssel, INTEGER, den Binärtyp und die
+-- Sortierfolge NOCASE um. Trigger stehen je Art in trigger_sqlite.sql und trigger_postgres.sql.
 -- Eine Tabelle steht immer hinter den Tabellen, auf die sie verweist.
 -- Anweisungen enden mit ";" am Zeilenende; innerhalb einer Anweisung steht nie ";" am Zeilenende.
 -- MSysAbfragen (gespeicherte Abfragen) steht in systemtabellen.sql.
@@ -466,28 +467,6 @@ CREATE TABLE PersonalstammExtern (
 CREATE UNIQUE INDEX ux_PersonalstammExtern_PersonalID ON PersonalstammExtern (PersonalID);
 
 CREATE INDEX ix_PersonalstammExtern_plz ON PersonalstammExtern (plz);
-
--- Die Postleitzahl des Personals muss existieren; die Meldung gleicht der eines verletzten
--- Fremdschlüssels, damit sie als Fehler 3200 eingeordnet wird.
-CREATE TRIGGER tr_PersonalstammExtern_plz_neu BEFORE INSERT ON PersonalstammExtern
-FOR EACH ROW WHEN NEW.plz IS NOT NULL AND NOT EXISTS (SELECT 1 FROM PLZ WHERE PLZ.plz = NEW.plz)
-BEGIN SELECT RAISE(ABORT, 'FOREIGN KEY constraint failed'); END;
-
-CREATE TRIGGER tr_PersonalstammExtern_plz_aendern BEFORE UPDATE OF plz ON PersonalstammExtern
-FOR EACH ROW WHEN NEW.plz IS NOT NULL AND NOT EXISTS (SELECT 1 FROM PLZ WHERE PLZ.plz = NEW.plz)
-BEGIN SELECT RAISE(ABORT, 'FOREIGN KEY constraint failed'); END;
-
--- Die letzte Zeile einer Postleitzahl, die das Personal noch nutzt, bleibt stehen.
-CREATE TRIGGER tr_PLZ_loeschen BEFORE DELETE ON PLZ
-FOR EACH ROW WHEN EXISTS (SELECT 1 FROM PersonalstammExtern WHERE PersonalstammExtern.plz = OLD.plz)
-AND NOT EXISTS (SELECT 1 FROM PLZ WHERE PLZ.plz = OLD.plz AND PLZ.ID <> OLD.ID)
-BEGIN SELECT RAISE(ABORT, 'FOREIGN KEY constraint failed'); END;
-
-CREATE TRIGGER tr_PLZ_aendern BEFORE UPDATE OF plz ON PLZ
-FOR EACH ROW WHEN NEW.plz IS NOT OLD.plz
-AND EXISTS (SELECT 1 FROM PersonalstammExtern WHERE PersonalstammExtern.plz = OLD.plz)
-AND NOT EXISTS (SELECT 1 FROM PLZ WHERE PLZ.plz = OLD.plz AND PLZ.ID <> OLD.ID)
-BEGIN SELECT RAISE(ABORT, 'FOREIGN KEY constraint failed'); END;
 
 CREATE TABLE PersonalKorrespondenz (
     FirmenID BIGINT NOT NULL,

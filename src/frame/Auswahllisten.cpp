@@ -55,7 +55,7 @@ qsizetype zeilenLesen(Auswahlliste& liste, QSqlQuery& q, const Protokoll& p, con
     while (q.next())
         zeilen.append(bilden(q));
     if (q.lastError().isValid())
-        fehlerProtokollieren(dbFehlerKlassifizieren(q.lastError()), p.beschreibung, p.funktionsname);
+        fehlerProtokollieren(abfrageFehler(q), p.beschreibung, p.funktionsname);
     liste.zeilenHinzufuegen(zeilen);
     return zeilen.size();
 }
@@ -71,7 +71,7 @@ qsizetype ausAnweisung(Auswahlliste& liste, const QString& sql, const QVariantLi
         q.addBindValue(w);
     ok = ok && q.exec();
     if (!ok) {
-        fehlerProtokollieren(dbFehlerKlassifizieren(q.lastError()), p.beschreibung, p.funktionsname);
+        fehlerProtokollieren(abfrageFehler(q), p.beschreibung, p.funktionsname);
         return 0;
     }
     return zeilenLesen(liste, q, p, bilden);

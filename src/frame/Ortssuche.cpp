@@ -22,7 +22,7 @@ Ortsangabe ortZurPLZ(const QString& plz)
     q.prepare(QStringLiteral("SELECT Ort, Bundesland FROM PLZ WHERE plz = ? ORDER BY ID"));
     q.addBindValue(plz.trimmed());
     if (!q.exec()) {
-        fehlerProtokollieren(dbFehlerKlassifizieren(q.lastError()), Beschreibung, QStringLiteral("FindeOrt"));
+        fehlerProtokollieren(abfrageFehler(q), Beschreibung, QStringLiteral("FindeOrt"));
         return {};
     }
     if (!q.next())
@@ -44,7 +44,7 @@ QString FindePLZ(const QString& ort)
     q.prepare(QStringLiteral("SELECT plz FROM qryPLZOrt WHERE Ort = ?"));
     q.addBindValue(ort);
     if (!q.exec()) {
-        fehlerProtokollieren(dbFehlerKlassifizieren(q.lastError()), Beschreibung, QStringLiteral("FindePLZ"));
+        fehlerProtokollieren(abfrageFehler(q), Beschreibung, QStringLiteral("FindePLZ"));
         return {};
     }
     return q.next() ? q.value(0).toString() : QString();

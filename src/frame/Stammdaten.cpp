@@ -18,7 +18,7 @@ template <class T> T mitFehler(DbFehler* ziel, DbFehler fehler, T ergebnis = T()
     return ergebnis;
 }
 
-DbFehler ausAbfrage(const QSqlQuery& q) { return dbFehlerKlassifizieren(q.lastError()); }
+DbFehler ausAbfrage(const QSqlQuery& q) { return abfrageFehler(q); }
 
 QVariant zeitstempel(const Stammdatenbeschreibung& b)
 {

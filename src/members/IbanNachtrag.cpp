@@ -17,7 +17,7 @@ QList<IbanNachtrag> ibanNachtraegeErmitteln(DbFehler* fehler)
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT FirmenID, MitgliederID, blz, Konto, IBAN FROM Mitgliederstamm "
                                "ORDER BY FirmenID, MitgliederID"))) {
-        f = dbFehlerKlassifizieren(q.lastError());
+        f = abfrageFehler(q);
     }
     QHash<QString, std::pair<QString, QString>> banken;
     while (!f.istFehler() && q.next()) {
@@ -54,14 +54,14 @@ DbFehler ibanNachtraegeSchreiben(const QList<IbanNachtrag>& nachtraege, int* gea
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("UPDATE Mitgliederstamm SET IBAN = ?, BIC = ?, Bankname = ? "
                                   "WHERE FirmenID = ? AND MitgliederID = ? AND COALESCE(IBAN, '') = ?")))
-        return dbFehlerKlassifizieren(q.lastError());
+        return abfrageFehler(q);
     int anzahl = 0;
     for (const IbanNachtrag& n : nachtraege) {
         for (const QVariant& w : QVariantList { n.IBAN, leerStattNull(n.BIC), leerStattNull(n.Bankname), n.FirmenID,
                  n.MitgliederID, leerStattNull(n.bisherigeIBAN) })
             q.addBindValue(w);
         if (!q.exec())
-            return dbFehlerKlassifizieren(q.lastError());
+            return abfrageFehler(q);
         anzahl += q.numRowsAffected();
     }
     if (!t.commit())

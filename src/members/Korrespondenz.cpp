@@ -43,7 +43,7 @@ DbFehler notizHinzufuegen(
             for (const QVariant& w : QVariantList { FirmenID, MitgliederID, neu, Wichtigkeit, Beschreibung, erledigt,
                      sitzung().Anwender, QDateTime::currentDateTime() })
                 q.addBindValue(w);
-            return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
+            return q.exec() ? DbFehler {} : abfrageFehler(q);
         },
         pos);
 }
@@ -58,7 +58,7 @@ DbFehler notizErledigen(qint64 MitgliederID, int Pos)
     q.addBindValue(sitzung().FirmenID);
     q.addBindValue(Pos);
     if (!q.exec())
-        return dbFehlerKlassifizieren(q.lastError());
+        return abfrageFehler(q);
     if (q.numRowsAffected() == 0)
         return { Jet::KeinAktuellerDatensatz, QStringLiteral("Die Notiz %1 gibt es nicht.").arg(Pos) };
     return {};

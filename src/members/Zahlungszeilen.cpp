@@ -38,7 +38,7 @@ DbFehler einfuegen(QSqlDatabase db, const Zahlungszeile& zeile, int pos)
              leerStattNull(sitzung().Anwender), schluessel(zeile.ErloeskontoID), leerStattNull(zeile.blz),
              QDateTime::currentDateTime() })
         q.addBindValue(w);
-    return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
+    return q.exec() ? DbFehler {} : abfrageFehler(q);
 }
 
 } // namespace

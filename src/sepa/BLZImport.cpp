@@ -155,7 +155,7 @@ DbFehler blzErsetzen(
     QSqlQuery einfuegen(db);
     if (!einfuegen.prepare(QStringLiteral("INSERT INTO BLZ (%1) VALUES (%2)")
                                .arg(spalten.join(QLatin1Char(',')), platzhalter.join(QLatin1Char(',')))))
-        return dbFehlerKlassifizieren(einfuegen.lastError());
+        return abfrageFehler(einfuegen);
     for (qsizetype z = 0; z < zeilen.size(); ++z) {
         const QStringList& felder = zeilen.at(z);
         for (int i = 0; i < spalten.size(); ++i) {
@@ -163,7 +163,7 @@ DbFehler blzErsetzen(
             einfuegen.bindValue(i, wert.isEmpty() ? QVariant() : QVariant(wert));
         }
         if (!einfuegen.exec()) {
-            DbFehler f = dbFehlerKlassifizieren(einfuegen.lastError());
+            DbFehler f = abfrageFehler(einfuegen);
             f.text = QStringLiteral("Bank %1: %2").arg(felder.value(0), f.text);
             return f;
         }

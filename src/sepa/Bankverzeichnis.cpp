@@ -21,7 +21,7 @@ public:
     {
         m_query.setForwardOnly(true);
         if (!m_query.prepare(QStringLiteral("SELECT BIC, Name FROM BLZ WHERE BLZ = ? ORDER BY Merkmal")))
-            m_fehler = dbFehlerKlassifizieren(m_query.lastError());
+            m_fehler = abfrageFehler(m_query);
     }
 
     /// @return false bei einem Datenbankfehler; ohne Treffer bleiben BIC und Name leer
@@ -33,7 +33,7 @@ public:
             return false;
         m_query.addBindValue(blz);
         if (!m_query.exec()) {
-            m_fehler = dbFehlerKlassifizieren(m_query.lastError());
+            m_fehler = abfrageFehler(m_query);
             return false;
         }
         if (m_query.next()) {
@@ -96,7 +96,7 @@ QList<BLZEintrag> BLZListeFuellen()
     QSqlQuery q(hauptverbindung());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT BLZ, Name, BIC, PLZ, Ort FROM BLZ GROUP BY BLZ, Name, BIC, PLZ, Ort"))) {
-        fehlerProtokollieren(dbFehlerKlassifizieren(q.lastError()), QStringLiteral("Fehler beim BLZ Anzeigen"),
+        fehlerProtokollieren(abfrageFehler(q), QStringLiteral("Fehler beim BLZ Anzeigen"),
             QStringLiteral("modFunktion.BLZAnzeigen"));
         return {};
     }

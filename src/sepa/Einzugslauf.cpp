@@ -130,7 +130,7 @@ std::optional<QSet<QString>> bekannteBICsLesen(QSqlDatabase db, DbFehler* fehler
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT DISTINCT BIC FROM BLZ WHERE BIC IS NOT NULL"))) {
-        *fehler = dbFehlerKlassifizieren(q.lastError());
+        *fehler = abfrageFehler(q);
         return std::nullopt;
     }
     QSet<QString> bics;
@@ -211,7 +211,7 @@ struct Anweisungen {
             return {};
         for (const QSqlQuery* q : { &zeileVorruecken, &position })
             if (q->lastError().isValid())
-                return dbFehlerKlassifizieren(q->lastError());
+                return abfrageFehler(*q);
         return allgemein(QStringLiteral("Die Anweisungen des Einzugslaufs konnten nicht vorbereitet werden."));
     }
 

@@ -139,7 +139,7 @@ QList<FaelligerBeitrag> FaelligeBeitraegeLesen(const Beitragsauswahl& auswahl, D
         zeilen.append(zeileLesen(q, spalten));
     if (q.lastError().isValid()) {
         if (fehler)
-            *fehler = dbFehlerKlassifizieren(q.lastError());
+            *fehler = abfrageFehler(q);
         zeilen.clear();
     }
     return zeilen;

@@ -83,13 +83,13 @@ std::optional<clsIBAN> laenderformatLesen(QSqlDatabase db, const QString& Land, 
     if (!q.prepare(
             QStringLiteral("SELECT Land, GesamtLaenge, BLZLaenge, BLZStart, MaxKto FROM Laender WHERE Land = ?"))) {
         if (fehler)
-            *fehler = dbFehlerKlassifizieren(q.lastError());
+            *fehler = abfrageFehler(q);
         return std::nullopt;
     }
     q.addBindValue(Land.trimmed().toUpper());
     if (!q.exec()) {
         if (fehler)
-            *fehler = dbFehlerKlassifizieren(q.lastError());
+            *fehler = abfrageFehler(q);
         return std::nullopt;
     }
     if (!q.next())

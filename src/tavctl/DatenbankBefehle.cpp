@@ -1,6 +1,7 @@
 #include "DatenbankBefehle.h"
 
 #include "Befehlszeile.h"
+#include "Datenbank.h"
 #include "DatenbankAnlage.h"
 #include "Kennwort.h"
 #include "Terminal.h"
@@ -31,6 +32,9 @@ int datenbankAnlegenBefehl(const QStringList& argumente)
         QStringLiteral("neuen Programmordner mit DB/Daten.mdb anlegen (Kennwort des Administrators aus "
                        "TAV_ADMIN_PASSWORT oder vom Terminal)"));
     zeile.mitProgrammordner();
+    zeile.option(QStringLiteral("server"), QStringLiteral("VERBINDUNG"),
+        QStringLiteral("die Daten in einer leeren PostgreSQL-Datenbank anlegen (\"DSN=Name[;DATABASE=…]\"); "
+                       "DB/Daten.mdb verweist dann auf den Server"));
     if (const std::optional<int> ende = zeile.lesen(argumente))
         return *ende;
     const QString ordner = zeile.programmordner();
@@ -44,7 +48,16 @@ int datenbankAnlegenBefehl(const QStringList& argumente)
         fehlerAusgeben(QStringLiteral("Das Kennwort muss mindestens %1 Zeichen lang sein.").arg(MindestLaenge));
         return 2;
     }
-    const DbFehler fehler = datenbankAnlegen(ordner, kennwortHashBilden(kennwort));
+    const QString server = zeile.wert(QStringLiteral("server"));
+    const QString hash = kennwortHashBilden(kennwort);
+    DbFehler fehler = server.isEmpty() ? datenbankAnlegen(ordner, hash) : serverDatenbankAnlegen(ordner, server, hash);
+    if (fehler.nummer == Jet::AnmeldungAbgelehnt) {
+        const QString serverKennwort = kennwortAbfragen(QStringLiteral("Kennwort für den Datenbankserver: "));
+        if (!serverKennwort.isEmpty()) {
+            serverKennwortMerken(serverKennwort);
+            fehler = serverDatenbankAnlegen(ordner, server, hash);
+        }
+    }
     if (fehler.istFehler()) {
         fehlerAusgeben(QStringLiteral("Die Datenbank wurde nicht angelegt: %1").arg(fehler.text));
         return 1;

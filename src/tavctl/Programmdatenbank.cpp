@@ -7,7 +7,14 @@
 bool programmdatenbankOeffnen(const QString& programmordner)
 {
     const QString pfad = datenbankPfad(programmordner);
-    const DbFehler fehler = sqliteOeffnen(pfad, Verbindung::Haupt);
+    DbFehler fehler = datenbankOeffnen(pfad, Verbindung::Haupt);
+    if (fehler.nummer == Jet::AnmeldungAbgelehnt) {
+        const QString kennwort = kennwortAbfragen(QStringLiteral("Kennwort für den Datenbankserver: "));
+        if (!kennwort.isEmpty()) {
+            serverKennwortMerken(kennwort);
+            fehler = datenbankOeffnen(pfad, Verbindung::Haupt);
+        }
+    }
     if (fehler.istFehler()) {
         fehlerAusgeben(QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(pfad, fehler.text));
         return false;

@@ -112,10 +112,10 @@ private slots:
         Testumgebung u;
         QSqlQuery q(u.db());
         QVERIFY(!q.exec(QStringLiteral("INSERT INTO Meldungen (ID, DE) VALUES (68, 'doppelt')")));
-        QCOMPARE(dbFehlerKlassifizieren(q.lastError()).nummer, Jet::DoppelterSchluessel);
+        QCOMPARE(abfrageFehler(q).nummer, Jet::DoppelterSchluessel);
 
         QVERIFY(!q.exec(QStringLiteral("SELECT * FROM GibtEsNicht")));
-        QCOMPARE(dbFehlerKlassifizieren(q.lastError()).nummer, Jet::AllgemeinerFehler);
+        QCOMPARE(abfrageFehler(q).nummer, Jet::AllgemeinerFehler);
 
         QCOMPARE(sqliteOeffnen(u.programmordner() + QStringLiteral("/fehlt.mdb"), QStringLiteral("x")).nummer,
             Jet::DateiNichtGefunden);
@@ -131,13 +131,13 @@ private slots:
     void sperreDurchAnderenArbeitsplatz()
     {
         Testumgebung u;
-        QVERIFY(!sqliteOeffnen(u.datenbankdatei(), QStringLiteral("zweiter"), 100).istFehler());
+        QVERIFY(!datenbankOeffnen(u.datenbankdatei(), QStringLiteral("zweiter"), 100).istFehler());
         {
             Transaktion andere(u.db());
             QVERIFY(andere.begonnen());
             QSqlQuery q(QSqlDatabase::database(QStringLiteral("zweiter")));
             QVERIFY(!q.exec(QStringLiteral("INSERT INTO Meldungen (ID, DE) VALUES (9999, 'x')")));
-            QCOMPARE(dbFehlerKlassifizieren(q.lastError()).nummer, Jet::DatenbankGesperrt);
+            QCOMPARE(abfrageFehler(q).nummer, Jet::DatenbankGesperrt);
         }
         verbindungSchliessen(QStringLiteral("zweiter"));
     }

@@ -28,7 +28,7 @@ DbFehler zeileSchreiben(QSqlDatabase db, int pos, bool verweisGueltig = true)
     q.prepare(QStringLiteral("INSERT INTO Zeile (FirmenID, MitgliederID, Pos, ZielID) VALUES (1, 7, ?, ?)"));
     q.addBindValue(pos);
     q.addBindValue(verweisGueltig ? 1 : 99);
-    return q.exec() ? DbFehler {} : dbFehlerKlassifizieren(q.lastError());
+    return q.exec() ? DbFehler {} : abfrageFehler(q);
 }
 
 /// Die gespeicherten Positionen, gelesen über eine zweite Verbindung: sie sieht nur, was
@@ -38,7 +38,7 @@ QList<int> gespeichert(const Testumgebung& u)
     const QString name = QStringLiteral("leser");
     QList<int> positionen;
     {
-        if (sqliteOeffnen(u.datenbankdatei(), name).istFehler())
+        if (datenbankOeffnen(u.datenbankdatei(), name).istFehler())
             return { -1 };
         QSqlQuery q(QSqlDatabase::database(name));
         q.exec(QStringLiteral("SELECT Pos FROM Zeile ORDER BY Pos"));
@@ -52,8 +52,8 @@ QList<int> gespeichert(const Testumgebung& u)
 /// Ein zweiter Arbeitsplatz hält die Schreibsperre; der eigene wartet nicht auf sie.
 void andererArbeitsplatzSperrt(const Testumgebung& u)
 {
-    QVERIFY(!sqliteOeffnen(u.datenbankdatei(), Verbindung::Haupt, 0).istFehler());
-    QVERIFY(!sqliteOeffnen(u.datenbankdatei(), Sperrverbindung).istFehler());
+    QVERIFY(!datenbankOeffnen(u.datenbankdatei(), Verbindung::Haupt, 0).istFehler());
+    QVERIFY(!datenbankOeffnen(u.datenbankdatei(), Sperrverbindung).istFehler());
     QVERIFY(!ausfuehren(QSqlDatabase::database(Sperrverbindung), QStringLiteral("BEGIN IMMEDIATE")).istFehler());
 }
 

@@ -194,7 +194,7 @@ private slots:
         QVERIFY(sitzung().Angemeldet);
         // Beim Beenden schließt das Hauptfenster: Abmeldezeit eingetragen, Datenbank geschlossen.
         QVERIFY(!sitzung().Verbunden);
-        QVERIFY(!sqliteOeffnen(m_umgebung->datenbankdatei(), Verbindung::Haupt).istFehler());
+        QVERIFY(!datenbankOeffnen(m_umgebung->datenbankdatei(), Verbindung::Haupt).istFehler());
         QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM AnwenderLogin WHERE Anwender = 'Administrator' AND "
                                        "Uhrzeitausgeloggt IS NOT NULL")),
             1);

@@ -47,8 +47,8 @@ private slots:
             return Antwort::Ok;
         });
         // Ein anderer Arbeitsplatz hält die Schreibsperre; unsere Verbindung wartet nur kurz.
-        QVERIFY(!sqliteOeffnen(u.datenbankdatei(), QStringLiteral("anderer")).istFehler());
-        QVERIFY(!sqliteOeffnen(u.datenbankdatei(), Verbindung::Haupt, 50).istFehler());
+        QVERIFY(!datenbankOeffnen(u.datenbankdatei(), QStringLiteral("anderer")).istFehler());
+        QVERIFY(!datenbankOeffnen(u.datenbankdatei(), Verbindung::Haupt, 50).istFehler());
         {
             Transaktion sperre(QSqlDatabase::database(QStringLiteral("anderer")));
             QVERIFY(sperre.begonnen());

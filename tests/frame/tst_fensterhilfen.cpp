@@ -213,8 +213,8 @@ private slots:
         for (int p : { 3, 5 })
             u.sql(QStringLiteral("INSERT INTO Notizen (FirmenID, MitgliederID, Pos) VALUES (1, 7, %1)").arg(p));
         // Die zweite Zeile lässt sich nicht umnummerieren: die erste ist dann schon geändert.
-        u.sql(QStringLiteral("CREATE TRIGGER gesperrt BEFORE UPDATE OF Pos ON Notizen WHEN OLD.Pos = 5 "
-                             "BEGIN SELECT RAISE(ABORT, 'Zeile gesperrt'); END"));
+        u.abbruchAusloeser(QStringLiteral("gesperrt"), QStringLiteral("BEFORE UPDATE OF Pos ON Notizen"),
+            QStringLiteral("OLD.Pos = 5"), QStringLiteral("Zeile gesperrt"));
         sitzung().FirmenID = 1;
         QVERIFY(!PositionenNeuNummerieren(7, QStringLiteral("MitgliederID"), QStringLiteral("Notizen")));
         QCOMPARE(

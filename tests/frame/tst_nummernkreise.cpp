@@ -26,7 +26,7 @@ const char* const Bereit = "bereit";
  */
 int nummernZiehenAlsKind(const QString& datei, int anzahl, const QString& startdatei)
 {
-    if (sqliteOeffnen(datei, Verbindung::Haupt).istFehler())
+    if (datenbankOeffnen(datei, Verbindung::Haupt).istFehler())
         return 2;
     QTextStream aus(stdout);
     aus << Bereit << Qt::endl;

@@ -117,8 +117,8 @@ private slots:
         Testumgebung u;
         tabelleAnlegen(u);
         u.sql(QStringLiteral("INSERT INTO Termine VALUES (1, 'Feier', NULL, NULL)"));
-        u.sql(QStringLiteral(
-            "CREATE TRIGGER gesperrt BEFORE UPDATE ON Termine BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+        u.abbruchAusloeser(
+            QStringLiteral("gesperrt"), QStringLiteral("BEFORE UPDATE ON Termine"), QString(), QStringLiteral("gesperrt"));
         Stammdateneditor editor(termine());
         kind(editor, QStringLiteral("txtBezeichnung"))->setText(QStringLiteral("Sommerfest"));
         QVERIFY(funktionAusfuehren(editor, Funktion::Bearbeiten, &m_meldungen));

@@ -217,8 +217,8 @@ private slots:
     void gescheitertesAnlegenGemeldetUndNummerBleibtFrei()
     {
         Testumgebung u;
-        u.sql(QStringLiteral("CREATE TRIGGER kein_mandant BEFORE INSERT ON FirmenstammExtern "
-                             "BEGIN SELECT RAISE(ABORT, 'Datenträger voll'); END"));
+        u.abbruchAusloeser(QStringLiteral("kein_mandant"), QStringLiteral("BEFORE INSERT ON FirmenstammExtern"), QString(),
+            QStringLiteral("Datenträger voll"));
         frmFirmen w;
         mandantEintragen(w, QStringLiteral("Neuer Verein"));
         m_meldungen.gezeigt.clear();
@@ -232,7 +232,7 @@ private slots:
             u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'FirmenstammExtern'")).toInt(), 1);
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammExtern")).toInt(), 1);
 
-        u.sql(QStringLiteral("DROP TRIGGER kein_mandant"));
+        u.ausloeserEntfernen(QStringLiteral("kein_mandant"), QStringLiteral("FirmenstammExtern"));
         m_meldungen.gezeigt.clear();
         w.ausfuehren();
         QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));

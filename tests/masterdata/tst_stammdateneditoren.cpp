@@ -315,8 +315,8 @@ private slots:
     /// Scheitert das Einfügen, hat es auch keine Nummer verbraucht: Ziehen und Einfügen sind eins.
     void gescheitertesEinfuegenLaesstNummerFrei()
     {
-        m_umgebung->sql(QStringLiteral(
-            "CREATE TRIGGER voll BEFORE INSERT ON Anreden BEGIN SELECT RAISE(ABORT, 'kein Platz'); END"));
+        m_umgebung->abbruchAusloeser(
+            QStringLiteral("voll"), QStringLiteral("BEFORE INSERT ON Anreden"), QString(), QStringLiteral("kein Platz"));
         frmAnreden editor;
         editor.funktionWaehlen(Funktion::Hinzufuegen);
         textfeld(editor, "Anrede")->setText(QStringLiteral("Geschwister"));

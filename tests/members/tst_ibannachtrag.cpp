@@ -67,8 +67,8 @@ void tst_ibannachtrag::gescheitertesFestschreibenNenntUrsache()
     umgebung.sql(QStringLiteral("CREATE TABLE Ziel (ID INTEGER PRIMARY KEY)"));
     umgebung.sql(
         QStringLiteral("CREATE TABLE Spur (ZielID INTEGER REFERENCES Ziel (ID) DEFERRABLE INITIALLY DEFERRED)"));
-    umgebung.sql(
-        QStringLiteral("CREATE TRIGGER spur AFTER UPDATE ON Mitgliederstamm BEGIN INSERT INTO Spur VALUES (99); END"));
+    umgebung.anweisungsAusloeser(QStringLiteral("spur"), QStringLiteral("AFTER UPDATE ON Mitgliederstamm"),
+        QStringLiteral("INSERT INTO Spur VALUES (99)"));
 
     DbFehler fehler;
     const QList<IbanNachtrag> nachtraege = ibanNachtraegeErmitteln(&fehler);

@@ -132,8 +132,8 @@ void tst_BLZImport::kaputteDateiLaesstVerzeichnisStehen()
     QFETCH(QByteArray, inhalt);
     QFETCH(QString, grund);
     Testumgebung umgebung;
-    umgebung.sql(QStringLiteral("CREATE TRIGGER blz_abgelehnt BEFORE INSERT ON BLZ WHEN NEW.BLZ = '66666666' "
-                                "BEGIN SELECT RAISE(ABORT, 'abgelehnt'); END"));
+    umgebung.abbruchAusloeser(QStringLiteral("blz_abgelehnt"), QStringLiteral("BEFORE INSERT ON BLZ"),
+        QStringLiteral("NEW.BLZ = '66666666'"), QStringLiteral("abgelehnt"));
     const int vorher = anzahl(umgebung);
     QVERIFY(vorher > 10000);
     QTemporaryDir ordner;

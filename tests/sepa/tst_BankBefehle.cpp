@@ -27,7 +27,7 @@ const QString Pruefverbindung = QStringLiteral("tst_pruefung");
 int blzAnzahl(const QString& datenbank)
 {
     int anzahl = -1;
-    if (!sqliteOeffnen(datenbank, Pruefverbindung).istFehler()) {
+    if (!datenbankOeffnen(datenbank, Pruefverbindung).istFehler()) {
         QSqlQuery q(QSqlDatabase::database(Pruefverbindung, false));
         if (q.exec(QStringLiteral("SELECT count(*) FROM BLZ")) && q.next())
             anzahl = q.value(0).toInt();

@@ -77,7 +77,7 @@ private slots:
         };
         const QString po = QStringLiteral("--programmordner");
         fall("datenbank-anlegen: unbekannte Option",
-            { QStringLiteral("datenbank-anlegen"), po, Ordner, QStringLiteral("--server"),
+            { QStringLiteral("datenbank-anlegen"), po, Ordner, QStringLiteral("--host"),
                 QStringLiteral("db.verein.de") });
         fall("datenbank-anlegen: Option ohne Wert", { QStringLiteral("datenbank-anlegen"), po });
         fall("datenbank-anlegen: leerer Wert", { QStringLiteral("datenbank-anlegen"), po, QString() });

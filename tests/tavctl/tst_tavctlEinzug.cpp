@@ -88,7 +88,7 @@ class tst_tavctlEinzug : public QObject {
     static Stand stand(const Programmordner& ordner)
     {
         Stand s;
-        if (sqliteOeffnen(ordner.umgebung.datenbankdatei(), Pruefung).istFehler())
+        if (datenbankOeffnen(ordner.umgebung.datenbankdatei(), Pruefung).istFehler())
             return s;
         {
             QSqlDatabase db = QSqlDatabase::database(Pruefung, false);
@@ -113,7 +113,7 @@ class tst_tavctlEinzug : public QObject {
     /// Eine Anweisung in der Datenbank des Ordners, an tavctl vorbei.
     static bool sql(const Programmordner& ordner, const QString& anweisung)
     {
-        if (sqliteOeffnen(ordner.umgebung.datenbankdatei(), Pruefung).istFehler())
+        if (datenbankOeffnen(ordner.umgebung.datenbankdatei(), Pruefung).istFehler())
             return false;
         bool ok = false;
         {
