@@ -1,6 +1,7 @@
 #include "DatenbankAnlage.h"
 
 #include "Csv.h"
+#include "Dateirechte.h"
 #include "Datenbank.h"
 #include "GespeicherteAbfrage.h"
 #include "Transaktion.h"
@@ -193,13 +194,18 @@ DbFehler inhaltAnlegen(QSqlDatabase db, bool mitDaten, const QString& adminKennw
     return fehler;
 }
 
-DbFehler dateiAnlegen(const QString& pfad, bool mitDaten, const QString& adminKennwortHash)
+DbFehler dateiAnlegen(const QString& pfad, bool mitDaten, const QString& adminKennwortHash, const QString& gruppe)
 {
     {
+        // Leer und nur für den Besitzer angelegt, die Rechte gesetzt, bevor SQLite die erste Zeile schreibt.
         QFile f(pfad);
-        if (!f.open(QIODevice::WriteOnly))
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return { Jet::DateiNichtGefunden,
                 QStringLiteral("%1 kann nicht angelegt werden: %2").arg(pfad, f.errorString()) };
+        if (const QString fehler = Dateirechte::dateiSchuetzen(f, gruppe); !fehler.isEmpty()) {
+            f.remove();
+            return { Jet::DateiNichtGefunden, fehler };
+        }
     }
     if (auto f = sqliteOeffnen(pfad, AnlageVerbindung); f.istFehler())
         return f;
@@ -248,23 +254,25 @@ QStringList mitgelieferteAbfragen()
     return namen;
 }
 
-DbFehler datenbankAnlegen(const QString& programmordner, const QString& adminKennwortHash)
+DbFehler datenbankAnlegen(const QString& programmordner, const QString& adminKennwortHash, const QString& gruppe)
 {
     const QString daten = datenbankPfad(programmordner);
     if (QFileInfo::exists(daten))
         return { Jet::DoppelterSchluessel, QStringLiteral("Die Datenbank %1 gibt es bereits.").arg(daten) };
+    if (const QString fehler = Dateirechte::gruppePruefen(gruppe); !fehler.isEmpty())
+        return { Jet::AllgemeinerFehler, fehler };
     QDir ordner(programmordner);
-    for (const char* unterordner : { "DB", "Schriftverkehr", "Backup", "images", "Hilfe", "Datenaustausch" }) {
-        if (!ordner.mkpath(QString::fromLatin1(unterordner)))
-            return { Jet::DateiNichtGefunden,
-                QStringLiteral("Der Ordner %1 kann nicht angelegt werden.")
-                    .arg(ordner.filePath(QString::fromLatin1(unterordner))) };
+    // "." ist der Programmordner selbst: er entsteht vor seinen Unterordnern.
+    for (const char* unterordner : { ".", "DB", "Schriftverkehr", "Backup", "images", "Hilfe", "Datenaustausch" }) {
+        const QString fehler = Dateirechte::ordnerAnlegen(ordner.filePath(QString::fromLatin1(unterordner)), gruppe);
+        if (!fehler.isEmpty())
+            return { Jet::DateiNichtGefunden, fehler };
     }
-    if (auto f = dateiAnlegen(daten, true, adminKennwortHash); f.istFehler())
+    if (auto f = dateiAnlegen(daten, true, adminKennwortHash, gruppe); f.istFehler())
         return f;
     const QString server = serverDatenbankPfad(programmordner);
     if (!QFileInfo::exists(server)) {
-        if (auto f = dateiAnlegen(server, false, QString()); f.istFehler())
+        if (auto f = dateiAnlegen(server, false, QString(), gruppe); f.istFehler())
             return f;
     }
     return {};

@@ -1,8 +1,11 @@
 #include "DatenbankBefehle.h"
 
 #include "Befehlszeile.h"
+#include "Dateirechte.h"
 #include "DatenbankAnlage.h"
+#include "Einstellungen.h"
 #include "Kennwort.h"
+#include "Sitzung.h"
 #include "Terminal.h"
 
 namespace {
@@ -30,10 +33,21 @@ int datenbankAnlegenBefehl(const QStringList& argumente)
     Befehlszeile zeile(QStringLiteral("datenbank-anlegen"),
         QStringLiteral("neuen Programmordner mit DB/Daten.mdb anlegen (Kennwort des Administrators aus "
                        "TAV_ADMIN_PASSWORT oder vom Terminal)"));
-    zeile.mitProgrammordner();
+    zeile.mitProgrammordner().option(QStringLiteral("gruppe"), QStringLiteral("NAME"),
+        QStringLiteral("Unix-Gruppe, die Datenbank und Ordner mit dem Besitzer teilt (sonst die Einstellung "
+                       "DateiGruppe; ohne beide liest nur der Besitzer)"));
     if (const std::optional<int> ende = zeile.lesen(argumente))
         return *ende;
     const QString ordner = zeile.programmordner();
+    // Die Einstellung DateiGruppe steht unter dem Namen des Programms, den die Sitzung kennt.
+    SitzungInitialisieren(ordner);
+    const QString gruppe
+        = zeile.gesetzt(QStringLiteral("gruppe")) ? zeile.wert(QStringLiteral("gruppe")) : dateiGruppe();
+    // Vor der Frage nach dem Kennwort: mit dieser Gruppe würde ohnehin nichts angelegt.
+    if (const QString fehler = Dateirechte::gruppePruefen(gruppe); !fehler.isEmpty()) {
+        fehlerAusgeben(QStringLiteral("Die Datenbank wurde nicht angelegt: %1").arg(fehler));
+        return 1;
+    }
     const QString kennwort = administratorKennwort();
     if (kennwort.isEmpty()) {
         fehlerAusgeben(QStringLiteral("Kein Kennwort für den Administrator: TAV_ADMIN_PASSWORT setzen oder am "
@@ -44,7 +58,7 @@ int datenbankAnlegenBefehl(const QStringList& argumente)
         fehlerAusgeben(QStringLiteral("Das Kennwort muss mindestens %1 Zeichen lang sein.").arg(MindestLaenge));
         return 2;
     }
-    const DbFehler fehler = datenbankAnlegen(ordner, kennwortHashBilden(kennwort));
+    const DbFehler fehler = datenbankAnlegen(ordner, kennwortHashBilden(kennwort), gruppe);
     if (fehler.istFehler()) {
         fehlerAusgeben(QStringLiteral("Die Datenbank wurde nicht angelegt: %1").arg(fehler.text));
         return 1;
