@@ -75,3 +75,5 @@ QString datenbankKennwort()
 {
     return Einstellungen::lesen(QStringLiteral("DatenbankKennwort"), QStringLiteral("kwd$ROB$PA"));
 }
+
+QString dateiGruppe() { return Einstellungen::lesen(QStringLiteral("DateiGruppe")).trimmed(); }

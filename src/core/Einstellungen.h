@@ -21,3 +21,9 @@ QString einstellungVerschluesseln(const QString& text);
 
 /// Das Kennwort der Datenbank (Einstellung "DatenbankKennwort", Vorgabe wie ausgeliefert).
 QString datenbankKennwort();
+
+/**
+ * Die Unix-Gruppe, der die Dateien mit Mitglieder- und Bankdaten neben dem Besitzer gehören
+ * (Einstellung "DateiGruppe"); leer: nur der Besitzer liest sie. Siehe Dateirechte.
+ */
+QString dateiGruppe();

@@ -1,6 +1,7 @@
 #include "DatenbankAnlage.h"
 
 #include "Csv.h"
+#include "Dateirechte.h"
 #include "Datenbank.h"
 #include "Dialekt.h"
 #include "GespeicherteAbfrage.h"
@@ -212,13 +213,19 @@ void dateiEntfernen(const QString& pfad)
     QFile::remove(pfad + QStringLiteral("-shm"));
 }
 
-DbFehler dateiAnlegen(const QString& pfad, bool mitDaten, const QString& verknuepfung, const QString& adminKennwortHash)
+DbFehler dateiAnlegen(const QString& pfad, bool mitDaten, const QString& verknuepfung, const QString& adminKennwortHash,
+    const QString& gruppe)
 {
     {
+        // Leer und nur für den Besitzer angelegt, die Rechte gesetzt, bevor SQLite die erste Zeile schreibt.
         QFile f(pfad);
-        if (!f.open(QIODevice::WriteOnly))
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return { Jet::DateiNichtGefunden,
                 QStringLiteral("%1 kann nicht angelegt werden: %2").arg(pfad, f.errorString()) };
+        if (const QString fehler = Dateirechte::dateiSchuetzen(f, gruppe); !fehler.isEmpty()) {
+            f.remove();
+            return { Jet::DateiNichtGefunden, fehler };
+        }
     }
     if (auto f = sqliteOeffnen(pfad, AnlageVerbindung); f.istFehler())
         return f;
@@ -230,15 +237,17 @@ DbFehler dateiAnlegen(const QString& pfad, bool mitDaten, const QString& verknue
     return fehler;
 }
 
-/// Legt die Unterordner eines Programmordners an.
-DbFehler ordnerAnlegen(const QString& programmordner)
+/// Legt den Programmordner und seine Unterordner an (Rechte siehe Dateirechte).
+DbFehler ordnerAnlegen(const QString& programmordner, const QString& gruppe)
 {
+    if (const QString fehler = Dateirechte::gruppePruefen(gruppe); !fehler.isEmpty())
+        return { Jet::AllgemeinerFehler, fehler };
     QDir ordner(programmordner);
-    for (const char* unterordner : { "DB", "Schriftverkehr", "Backup", "images", "Hilfe", "Datenaustausch" }) {
-        if (!ordner.mkpath(QString::fromLatin1(unterordner)))
-            return { Jet::DateiNichtGefunden,
-                QStringLiteral("Der Ordner %1 kann nicht angelegt werden.")
-                    .arg(ordner.filePath(QString::fromLatin1(unterordner))) };
+    // "." ist der Programmordner selbst: er entsteht vor seinen Unterordnern.
+    for (const char* unterordner : { ".", "DB", "Schriftverkehr", "Backup", "images", "Hilfe", "Datenaustausch" }) {
+        const QString fehler = Dateirechte::ordnerAnlegen(ordner.filePath(QString::fromLatin1(unterordner)), gruppe);
+        if (!fehler.isEmpty())
+            return { Jet::DateiNichtGefunden, fehler };
     }
     return {};
 }
@@ -301,29 +310,30 @@ QStringList mitgelieferteAbfragen()
     return namen;
 }
 
-DbFehler datenbankAnlegen(const QString& programmordner, const QString& adminKennwortHash)
+DbFehler datenbankAnlegen(const QString& programmordner, const QString& adminKennwortHash, const QString& gruppe)
 {
     const QString daten = datenbankPfad(programmordner);
     if (QFileInfo::exists(daten))
         return { Jet::DoppelterSchluessel, QStringLiteral("Die Datenbank %1 gibt es bereits.").arg(daten) };
-    if (auto f = ordnerAnlegen(programmordner); f.istFehler())
+    if (auto f = ordnerAnlegen(programmordner, gruppe); f.istFehler())
         return f;
-    if (auto f = dateiAnlegen(daten, true, QString(), adminKennwortHash); f.istFehler())
+    if (auto f = dateiAnlegen(daten, true, QString(), adminKennwortHash, gruppe); f.istFehler())
         return f;
     const QString server = serverDatenbankPfad(programmordner);
     if (!QFileInfo::exists(server)) {
-        if (auto f = dateiAnlegen(server, false, standardServerVerbindung(), QString()); f.istFehler())
+        if (auto f = dateiAnlegen(server, false, standardServerVerbindung(), QString(), gruppe); f.istFehler())
             return f;
     }
     return {};
 }
 
-DbFehler serverDatenbankAnlegen(const QString& programmordner, const QString& verbindung, const QString& adminKennwortHash)
+DbFehler serverDatenbankAnlegen(
+    const QString& programmordner, const QString& verbindung, const QString& adminKennwortHash, const QString& gruppe)
 {
     const QString daten = datenbankPfad(programmordner);
     if (QFileInfo::exists(daten))
         return { Jet::DoppelterSchluessel, QStringLiteral("Die Datenbank %1 gibt es bereits.").arg(daten) };
-    if (auto f = ordnerAnlegen(programmordner); f.istFehler())
+    if (auto f = ordnerAnlegen(programmordner, gruppe); f.istFehler())
         return f;
     QString verknuepfung = verbindungOhneKennwort(verbindung).trimmed();
     if (!verknuepfung.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive))
@@ -334,7 +344,7 @@ DbFehler serverDatenbankAnlegen(const QString& programmordner, const QString& ve
     // weder ein halber Server noch eine Datei, die auf nichts zeigt.
     const QString vorlaeufig = daten + QStringLiteral(".neu");
     dateiEntfernen(vorlaeufig);
-    if (auto f = dateiAnlegen(vorlaeufig, false, verknuepfung, QString()); f.istFehler())
+    if (auto f = dateiAnlegen(vorlaeufig, false, verknuepfung, QString(), gruppe); f.istFehler())
         return f;
     DbFehler fehler = serverOeffnen(verbindung, AnlageVerbindung);
     if (!fehler.istFehler())
@@ -350,6 +360,6 @@ DbFehler serverDatenbankAnlegen(const QString& programmordner, const QString& ve
         return fehler;
     const QString server = serverDatenbankPfad(programmordner);
     if (!QFileInfo::exists(server))
-        return dateiAnlegen(server, false, verknuepfung, QString());
+        return dateiAnlegen(server, false, verknuepfung, QString(), gruppe);
     return {};
 }

@@ -25,10 +25,14 @@ QStringList mitgelieferteAbfragen();
  * Ordner für Schriftverkehr, Sicherungen, Bilder, Hilfe und Datenaustausch.
  *
  * @param adminKennwortHash der schon abgeleitete Kennwort-Hash des Administrators
+ * @param gruppe die Unix-Gruppe, die die Dateien mit dem Besitzer teilt; leer: nur der
+ *        Besitzer (siehe Dateirechte). Die Ordner, die die Anlage neu anlegt, und die
+ *        Datenbankdateien erhalten diese Rechte; vorhandene Ordner bleiben, wie sie sind.
  * Eine vorhandene Daten.mdb wird nie überschrieben. Bei einem Fehler bleibt keine halbe
- * Datei zurück.
+ * Datei zurück; mit einer unbrauchbaren Gruppe entsteht nichts.
  */
-DbFehler datenbankAnlegen(const QString& programmordner, const QString& adminKennwortHash);
+DbFehler datenbankAnlegen(
+    const QString& programmordner, const QString& adminKennwortHash, const QString& gruppe = QString());
 
 /**
  * Legt in der leeren Serverdatenbank hinter @p verbindung ("DSN=…;…") denselben Inhalt an wie
@@ -36,4 +40,5 @@ DbFehler datenbankAnlegen(const QString& programmordner, const QString& adminKen
  * Programmordners zu einer Verknüpfungsdatei auf den Server (ohne Kennwort im Verbindungstext).
  * Eine Serverdatenbank, die schon Tabellen des Programms hält, bleibt unberührt.
  */
-DbFehler serverDatenbankAnlegen(const QString& programmordner, const QString& verbindung, const QString& adminKennwortHash);
+DbFehler serverDatenbankAnlegen(const QString& programmordner, const QString& verbindung,
+    const QString& adminKennwortHash, const QString& gruppe = QString());

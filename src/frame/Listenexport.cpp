@@ -1,5 +1,7 @@
 #include "Listenexport.h"
 
+#include "Dateirechte.h"
+#include "Einstellungen.h"
 #include "Listenwerte.h"
 
 #include <QAbstractItemModel>
@@ -57,6 +59,11 @@ QString textdateiSchreiben(
     QSaveFile f(datei);
     if (!f.open(QIODevice::WriteOnly))
         return f.errorString();
+    // QSaveFile gibt der neuen Datei die Rechte einer ersetzten oder die der umask.
+    if (const QString fehler = Dateirechte::dateiSchuetzen(f, dateiGruppe()); !fehler.isEmpty()) {
+        f.cancelWriting();
+        return fehler;
+    }
     f.write("\xEF\xBB\xBF");
     f.write(text.toUtf8());
     if (!f.commit())
@@ -149,6 +156,8 @@ QString ListeAlsExcelSpeichern(const QAbstractItemModel& liste, const QString& d
     QTemporaryFile entwurf(QDir(QFileInfo(datei).absolutePath()).filePath(QStringLiteral("XXXXXX.xlsx.tmp")));
     if (!entwurf.open())
         return entwurf.errorString();
+    if (const QString fehler = Dateirechte::dateiSchuetzen(entwurf, dateiGruppe()); !fehler.isEmpty())
+        return fehler;
     entwurf.close();
     const QByteArray entwurfspfad = QFile::encodeName(entwurf.fileName());
 

@@ -3,6 +3,7 @@
 #include "Csv.h"
 #include "Datenbank.h"
 #include "Fehlerprotokoll.h"
+#include "Gebietsschema.h"
 #include "GespeicherteAbfrage.h"
 #include "Transaktion.h"
 
@@ -32,18 +33,29 @@ constexpr std::pair<int, int> BundesbankFelder[] = {
     { 160, 8 },
 };
 constexpr int BundesbankSatzlaenge = 168;
+/// Das Feld "Prüfzifferberechnungsmethode" in BundesbankFelder.
+constexpr int BundesbankPruefzifferFeld = 8;
+
+/// Unter so viele Zeilen verkleinert eine Datei das Verzeichnis nur nach Rückfrage.
+constexpr qsizetype MindestBanken = 10000;
 
 bool istBankleitzahl(QStringView text)
 {
     return text.size() == 8 && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-/// Die Bundesbank-Datei beginnt ohne Kopfzeile mit einem Satz: Bankleitzahl und Merkmal 1 oder 2.
+/**
+ * Die Bundesbank-Datei beginnt ohne Kopfzeile mit einem Satz fester Breite: kein Semikolon,
+ * hinter der Bankleitzahl das Merkmal 1 oder 2. Die Bankleitzahl selbst prüft erst das Lesen,
+ * damit ein kaputter erster Satz als solcher gemeldet wird und nicht als fremdes Format.
+ */
 bool istBundesbankDatei(const QByteArray& inhalt)
 {
     const qsizetype ende = inhalt.indexOf('\n');
-    const QByteArray ersteZeile = (ende < 0 ? inhalt : inhalt.left(ende)).trimmed();
-    return ersteZeile.size() >= BundesbankSatzlaenge && istBankleitzahl(QString::fromLatin1(ersteZeile.left(8)))
+    QByteArray ersteZeile = ende < 0 ? inhalt : inhalt.left(ende);
+    if (ersteZeile.endsWith('\r'))
+        ersteZeile.chop(1);
+    return ersteZeile.size() >= BundesbankSatzlaenge && !ersteZeile.contains(';')
         && (ersteZeile.at(8) == '1' || ersteZeile.at(8) == '2');
 }
 
@@ -60,6 +72,7 @@ QString alsText(const QByteArray& inhalt)
 BLZDatei bundesbankLesen(const QByteArray& inhalt, int spalten)
 {
     BLZDatei datei;
+    qsizetype ohnePruefverfahren = 0;
     const QList<QByteArray> zeilen = inhalt.split('\n');
     for (qsizetype nr = 0; nr < zeilen.size(); ++nr) {
         QByteArray zeile = zeilen.at(nr);
@@ -78,14 +91,27 @@ BLZDatei bundesbankLesen(const QByteArray& inhalt, int spalten)
         QStringList felder;
         for (const auto& [anfang, laenge] : BundesbankFelder)
             felder.append(satz.mid(anfang, laenge).trimmed());
+        // Bei festen Breiten verschiebt ein falsches Zeichen alle Felder dahinter: kein Satz wird übergangen.
         if (!istBankleitzahl(felder.first())) {
-            ++datei.uebersprungen;
-            continue;
+            datei.fehler = QStringLiteral("Der Satz in Zeile %1 beginnt nicht mit einer achtstelligen Bankleitzahl "
+                                          "(\"%2\"): die Datei ist keine gültige Bankleitzahlendatei der Bundesbank.")
+                               .arg(nr + 1)
+                               .arg(satz.left(8));
+            return datei;
         }
+        if (felder.at(BundesbankPruefzifferFeld).isEmpty())
+            ++ohnePruefverfahren;
         while (felder.size() < spalten)
             felder.append(QString());
         datei.zeilen.append(felder.mid(0, spalten));
     }
+    // Die Bundesbank nennt für jeden Satz ein Prüfzifferverfahren; fehlt es in mehr als 1 %,
+    // stehen die Felder nicht an ihrem Platz.
+    if (ohnePruefverfahren * 100 > datei.zeilen.size())
+        datei.fehler = QStringLiteral("In %1 von %2 Sätzen fehlt das Prüfzifferverfahren: die Datei ist keine "
+                                      "gültige Bankleitzahlendatei der Bundesbank.")
+                           .arg(ohnePruefverfahren)
+                           .arg(datei.zeilen.size());
     return datei;
 }
 
@@ -110,6 +136,45 @@ BLZDatei semikolonLesen(const QByteArray& inhalt, int spalten)
         datei.zeilen.append(felder);
     }
     return datei;
+}
+
+bool verkleinertZuStark(qsizetype bisher, qsizetype neu)
+{
+    return neu < bisher && (neu * 10 < bisher * 9 || neu < MindestBanken);
+}
+
+DbFehler blzZeilenZaehlen(QSqlDatabase db, qsizetype& anzahl)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM BLZ")) || !q.next())
+        return dbFehlerKlassifizieren(q.lastError());
+    anzahl = q.value(0).toLongLong();
+    return {};
+}
+
+/// Liest, prüft und ersetzt; hält die Zeilenzahlen und den Stand in @p ergebnis fest.
+DbFehler dateiEinlesen(
+    const QString& pfad, BLZVerkleinerung verkleinerung, const Fortschritt& fortschritt, BLZImportergebnis& ergebnis)
+{
+    QSqlDatabase db = hauptverbindung();
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return { Jet::DateiNichtGefunden,
+            QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(pfad, datei.errorString()) };
+    const BLZDatei inhalt = blzDateiLesen(datei.readAll(), db.record(QStringLiteral("BLZ")).count());
+    if (!inhalt.fehler.isEmpty())
+        return { Jet::AllgemeinerFehler, inhalt.fehler };
+    ergebnis.neu = inhalt.zeilen.size();
+    if (const DbFehler f = blzZeilenZaehlen(db, ergebnis.bisher); f.istFehler())
+        return f;
+    if (verkleinerung == BLZVerkleinerung::Rueckfragen && verkleinertZuStark(ergebnis.bisher, ergebnis.neu)) {
+        ergebnis.stand = BLZImportergebnis::Stand::RueckfrageNoetig;
+        return {};
+    }
+    if (const DbFehler f = blzErsetzen(db, inhalt.zeilen, fortschritt); f.istFehler())
+        return f;
+    ergebnis.stand = BLZImportergebnis::Stand::Eingelesen;
+    return {};
 }
 
 } // namespace
@@ -177,27 +242,24 @@ DbFehler blzErsetzen(
     return {};
 }
 
-bool BLZImportieren(const QString& pfad, const Fortschritt& fortschritt, QString* fehler)
+QString blzVerkleinerungText(const BLZImportergebnis& ergebnis)
 {
-    QSqlDatabase db = hauptverbindung();
-    DbFehler f;
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly)) {
-        f = { Jet::DateiNichtGefunden,
-            QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(pfad, datei.errorString()) };
-    } else {
-        const BLZDatei inhalt = blzDateiLesen(datei.readAll(), db.record(QStringLiteral("BLZ")).count());
-        if (!inhalt.fehler.isEmpty()) {
-            f = { Jet::AllgemeinerFehler, inhalt.fehler };
-        } else {
-            f = blzErsetzen(db, inhalt.zeilen, fortschritt);
-        }
+    const QLocale zahlen = anzeigeLocale();
+    return QStringLiteral("Die neue Bankleitzahlendatei enthält nur %1 Bankleitzahlen, das Verzeichnis hat zur Zeit "
+                          "%2. Eine abgebrochene Übertragung oder eine unvollständige Datei würde die übrigen "
+                          "Bankleitzahlen löschen; danach fänden sich IBAN und BIC vieler Mitglieder nicht mehr.")
+        .arg(zahlen.toString(qlonglong(ergebnis.neu)), zahlen.toString(qlonglong(ergebnis.bisher)));
+}
+
+BLZImportergebnis BLZImportieren(const QString& pfad, BLZVerkleinerung verkleinerung, const Fortschritt& fortschritt)
+{
+    BLZImportergebnis ergebnis;
+    const DbFehler f = dateiEinlesen(pfad, verkleinerung, fortschritt, ergebnis);
+    if (f.istFehler()) {
+        fehlerProtokollieren(
+            f, QStringLiteral("Fehler beim Einlesen der Bankleitzahlen"), QStringLiteral("BLZImportieren"));
+        ergebnis.stand = BLZImportergebnis::Stand::Fehler;
+        ergebnis.fehler = f.text;
     }
-    if (!f.istFehler())
-        return true;
-    fehlerProtokollieren(
-        f, QStringLiteral("Fehler beim Einlesen der Bankleitzahlen"), QStringLiteral("BLZImportieren"));
-    if (fehler)
-        *fehler = f.text;
-    return false;
+    return ergebnis;
 }

@@ -1,5 +1,7 @@
 #include "SepaDatei.h"
 
+#include "Dateirechte.h"
+#include "Einstellungen.h"
 #include "SepaSchemaPruefung.h"
 #include "SepaXmlAusgabe.h"
 
@@ -28,7 +30,11 @@ QString sicherungAnlegen(const QString& pfad, const QDate& datum)
     if (!QFile::copy(pfad, sicherung))
         return QStringLiteral("Die vorhandene Datei %1 konnte nicht gesichert werden.")
             .arg(QDir::toNativeSeparators(pfad));
-    return {};
+    // Die Kopie übernimmt die Rechte des Originals; das kann eine ältere, für alle lesbare Datei sein.
+    const QString fehler = Dateirechte::dateiSchuetzen(sicherung, dateiGruppe());
+    if (!fehler.isEmpty())
+        QFile::remove(sicherung);
+    return fehler;
 }
 
 std::filesystem::path dateisystemPfad(const QString& pfad) { return std::filesystem::path(pfad.toStdU16String()); }
@@ -151,9 +157,13 @@ SepaDateiEntwurf SepaDateiVorbereiten(SepaArt art, SepaVariante variante, const 
         return entwurf;
     }
     entwurf.m_vorlaeufig = datei.fileName();
-    // Eine vorläufige Datei ist nur für ihren Besitzer lesbar; die fertige liest auch, wer sie zur Bank trägt.
-    datei.setPermissions(
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // Die Datei hält Namen und IBAN aller Zahler: sie behält diese Rechte auch unter ihrem endgültigen Namen.
+    if (const QString fehler = Dateirechte::dateiSchuetzen(datei, dateiGruppe()); !fehler.isEmpty()) {
+        entwurf.m_fehler = schreibfehler(entwurf.m_pfad, fehler);
+        datei.close();
+        entwurf.verwerfen();
+        return entwurf;
+    }
 
     // Jedes Stück geht auf die Platte und durch die Prüfung, bevor das nächste entsteht.
     SepaSchemaPruefer pruefer(kopf.painVersion);

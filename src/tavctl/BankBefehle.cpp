@@ -7,8 +7,6 @@
 #include "Programmdatenbank.h"
 #include "Terminal.h"
 
-#include <QSqlQuery>
-
 int ibanBerechnenBefehl(const QStringList& argumente)
 {
     Befehlszeile zeile(
@@ -56,27 +54,34 @@ int ibanPruefenBefehl(const QStringList& argumente)
 
 int blzImportBefehl(const QStringList& argumente)
 {
+    const QString erzwingen = QStringLiteral("erzwingen");
     Befehlszeile zeile(
         QStringLiteral("blz-import"), QStringLiteral("Bankleitzahlen ersetzen (BLZ.csv oder Datei der Bundesbank)"));
-    zeile.mitProgrammordner().argument(QStringLiteral("DATEI"), QStringLiteral("die neue Bankleitzahlendatei"));
+    zeile.mitProgrammordner()
+        .schalter(erzwingen,
+            QStringLiteral("auch eine Datei einlesen, die das Verzeichnis unter 90 % seiner Zeilen oder unter "
+                           "10.000 Bankleitzahlen verkleinert"))
+        .argument(QStringLiteral("DATEI"), QStringLiteral("die neue Bankleitzahlendatei"));
     if (const std::optional<int> ende = zeile.lesen(argumente))
         return *ende;
     if (!programmdatenbankOeffnen(zeile.programmordner()))
         return 2;
-    QString fehler;
-    const bool eingelesen = BLZImportieren(
-        zeile.argumente().constFirst(), fortschrittAufFehlerausgabe(QStringLiteral("Bankleitzahlen")), &fehler);
-    qint64 anzahl = 0;
-    if (eingelesen) {
-        QSqlQuery q(hauptverbindung());
-        if (q.exec(QStringLiteral("SELECT count(*) FROM BLZ")) && q.next())
-            anzahl = q.value(0).toLongLong();
-    }
+    const BLZImportergebnis ergebnis = BLZImportieren(zeile.argumente().constFirst(),
+        zeile.gesetzt(erzwingen) ? BLZVerkleinerung::Erlauben : BLZVerkleinerung::Rueckfragen,
+        fortschrittAufFehlerausgabe(QStringLiteral("Bankleitzahlen")));
     verbindungSchliessen(Verbindung::Haupt);
-    if (!eingelesen) {
-        fehlerAusgeben(QStringLiteral("Bankleitzahlen konnten nicht installiert werden: %1").arg(fehler));
+    switch (ergebnis.stand) {
+    case BLZImportergebnis::Stand::Eingelesen:
+        ausgeben(QStringLiteral("Bankleitzahlen installiert: %1 Zeilen").arg(ergebnis.neu));
+        return 0;
+    case BLZImportergebnis::Stand::RueckfrageNoetig:
+        fehlerAusgeben(QStringLiteral("Bankleitzahlen nicht installiert: %1\nDas Verzeichnis bleibt unverändert; "
+                                      "--erzwingen liest die Datei trotzdem ein.")
+                           .arg(blzVerkleinerungText(ergebnis)));
         return 1;
+    case BLZImportergebnis::Stand::Fehler:
+        break;
     }
-    ausgeben(QStringLiteral("Bankleitzahlen installiert: %1 Zeilen").arg(anzahl));
-    return 0;
+    fehlerAusgeben(QStringLiteral("Bankleitzahlen konnten nicht installiert werden: %1").arg(ergebnis.fehler));
+    return 1;
 }

@@ -1,9 +1,12 @@
 #include "DatenbankBefehle.h"
 
 #include "Befehlszeile.h"
+#include "Dateirechte.h"
 #include "Datenbank.h"
 #include "DatenbankAnlage.h"
+#include "Einstellungen.h"
 #include "Kennwort.h"
+#include "Sitzung.h"
 #include "Terminal.h"
 
 namespace {
@@ -31,13 +34,24 @@ int datenbankAnlegenBefehl(const QStringList& argumente)
     Befehlszeile zeile(QStringLiteral("datenbank-anlegen"),
         QStringLiteral("neuen Programmordner mit DB/Daten.mdb anlegen (Kennwort des Administrators aus "
                        "TAV_ADMIN_PASSWORT oder vom Terminal)"));
-    zeile.mitProgrammordner();
+    zeile.mitProgrammordner().option(QStringLiteral("gruppe"), QStringLiteral("NAME"),
+        QStringLiteral("Unix-Gruppe, die Datenbank und Ordner mit dem Besitzer teilt (sonst die Einstellung "
+                       "DateiGruppe; ohne beide liest nur der Besitzer)"));
     zeile.option(QStringLiteral("server"), QStringLiteral("VERBINDUNG"),
         QStringLiteral("die Daten in einer leeren PostgreSQL-Datenbank anlegen (\"DSN=Name[;DATABASE=…]\"); "
                        "DB/Daten.mdb verweist dann auf den Server"));
     if (const std::optional<int> ende = zeile.lesen(argumente))
         return *ende;
     const QString ordner = zeile.programmordner();
+    // Die Einstellung DateiGruppe steht unter dem Namen des Programms, den die Sitzung kennt.
+    SitzungInitialisieren(ordner);
+    const QString gruppe
+        = zeile.gesetzt(QStringLiteral("gruppe")) ? zeile.wert(QStringLiteral("gruppe")) : dateiGruppe();
+    // Vor der Frage nach dem Kennwort: mit dieser Gruppe würde ohnehin nichts angelegt.
+    if (const QString fehler = Dateirechte::gruppePruefen(gruppe); !fehler.isEmpty()) {
+        fehlerAusgeben(QStringLiteral("Die Datenbank wurde nicht angelegt: %1").arg(fehler));
+        return 1;
+    }
     const QString kennwort = administratorKennwort();
     if (kennwort.isEmpty()) {
         fehlerAusgeben(QStringLiteral("Kein Kennwort für den Administrator: TAV_ADMIN_PASSWORT setzen oder am "
@@ -50,12 +64,13 @@ int datenbankAnlegenBefehl(const QStringList& argumente)
     }
     const QString server = zeile.wert(QStringLiteral("server"));
     const QString hash = kennwortHashBilden(kennwort);
-    DbFehler fehler = server.isEmpty() ? datenbankAnlegen(ordner, hash) : serverDatenbankAnlegen(ordner, server, hash);
+    DbFehler fehler
+        = server.isEmpty() ? datenbankAnlegen(ordner, hash, gruppe) : serverDatenbankAnlegen(ordner, server, hash, gruppe);
     if (fehler.nummer == Jet::AnmeldungAbgelehnt) {
         const QString serverKennwort = kennwortAbfragen(QStringLiteral("Kennwort für den Datenbankserver: "));
         if (!serverKennwort.isEmpty()) {
             serverKennwortMerken(serverKennwort);
-            fehler = serverDatenbankAnlegen(ordner, server, hash);
+            fehler = serverDatenbankAnlegen(ordner, server, hash, gruppe);
         }
     }
     if (fehler.istFehler()) {

@@ -2,10 +2,13 @@
 
 #include "Datenbank.h"
 #include "DatenbankAnlage.h"
+#include "Sitzung.h"
 #include "Terminal.h"
 
 bool programmdatenbankOeffnen(const QString& programmordner)
 {
+    // Wie im Programm: die Sitzung nennt auch den Namen, unter dem die Einstellungen liegen.
+    SitzungInitialisieren(programmordner);
     const QString pfad = datenbankPfad(programmordner);
     DbFehler fehler = datenbankOeffnen(pfad, Verbindung::Haupt);
     if (fehler.nummer == Jet::AnmeldungAbgelehnt) {

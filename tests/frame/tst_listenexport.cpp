@@ -1,3 +1,5 @@
+#include "Dateimodus.h"
+#include "Einstellungen.h"
 #include "Geld.h"
 #include "Listenbefehle.h"
 #include "Listenexport.h"
@@ -11,12 +13,15 @@
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <QXmlStreamReader>
+
+#include <unistd.h>
 
 /// Der Export der Listen als Text, CSV und Excel-Arbeitsmappe und ihr Sortieren nach Werten.
 class tst_listenexport : public QObject {
@@ -26,6 +31,11 @@ class tst_listenexport : public QObject {
     QTemporaryDir m_ordner;
 
 private slots:
+    void initTestCase()
+    {
+        QSettings::setPath(
+            QSettings::IniFormat, QSettings::UserScope, m_ordner.filePath(QStringLiteral("einstellungen")));
+    }
     void init() { m_meldungen.einschalten(Antwort::Nein); }
     void cleanup()
     {
@@ -41,6 +51,8 @@ private slots:
     void exportInReihenfolgeDerAnsicht();
     void kontextmenueNurMitZeilen();
     void fehlschlagWirdGemeldet();
+    void exportNurFuerBerechtigte_data();
+    void exportNurFuerBerechtigte();
 };
 
 namespace {
@@ -276,6 +288,50 @@ void tst_listenexport::fehlschlagWirdGemeldet()
     QVERIFY(m_meldungen.gezeigt[0].text.size()
         > QStringLiteral("Datei %1 konnte nicht erstellt werden!\n").arg(datei).size());
     QVERIFY(!QFile::exists(datei));
+}
+
+void tst_listenexport::exportNurFuerBerechtigte_data()
+{
+    QTest::addColumn<QString>("endung");
+    QTest::addColumn<QString>("gruppe");
+    QTest::addColumn<int>("modus");
+    for (const QString& endung : { QStringLiteral("txt"), QStringLiteral("csv"), QStringLiteral("xlsx") }) {
+        QTest::addRow("%s, nur Besitzer", qPrintable(endung)) << endung << QString() << 0600;
+        QTest::addRow("%s, mit Gruppe", qPrintable(endung)) << endung << eigeneGruppe() << 0660;
+    }
+}
+
+void tst_listenexport::exportNurFuerBerechtigte()
+{
+    QFETCH(QString, endung);
+    QFETCH(QString, gruppe);
+    QFETCH(int, modus);
+    QStandardItemModel liste;
+    fuellen(liste);
+    // Eine vorhandene, für alle lesbare Datei gibt ihre Rechte nicht an den neuen Export weiter.
+    const QString datei = m_ordner.filePath(QStringLiteral("rechte.") + endung);
+    {
+        QFile alt(datei);
+        QVERIFY(alt.open(QIODevice::WriteOnly));
+        alt.write("alter Export");
+    }
+    QVERIFY(QFile::setPermissions(
+        datei, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    QVERIFY(Einstellungen::schreiben(QStringLiteral("DateiGruppe"), gruppe));
+    QString fehler;
+    {
+        UmaskFuerTest umask(0);
+        fehler = endung == QLatin1String("xlsx") ? ListeAlsExcelSpeichern(liste, datei)
+            : endung == QLatin1String("csv")     ? ListeAlsCsvSpeichern(liste, datei)
+                                                 : ListeAlsTextSpeichern(liste, datei);
+    }
+    Einstellungen::entfernen(QStringLiteral("DateiGruppe"));
+    QCOMPARE(fehler, QString());
+    QVERIFY(lesen(datei) != "alter Export");
+    QVERIFY2(dateimodus(datei) == modus, qPrintable(QString::number(dateimodus(datei), 8)));
+    if (!gruppe.isEmpty())
+        QCOMPARE(dateigruppe(datei), qint64(::getegid()));
 }
 
 QTEST_MAIN(tst_listenexport)

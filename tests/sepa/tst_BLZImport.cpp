@@ -1,4 +1,5 @@
 #include "BLZImport.h"
+#include "Bankleitzahldateien.h"
 #include "Einstellungen.h"
 #include "Fortschrittsbalken.h"
 #include "Gebietsschema.h"
@@ -24,8 +25,15 @@ private slots:
     void bundesbankDatei();
     void kaputteDateiLaesstVerzeichnisStehen_data();
     void kaputteDateiLaesstVerzeichnisStehen();
+    void kleineDateiNurNachRueckfrage();
+    void verkleinerungsgrenzen_data();
+    void verkleinerungsgrenzen();
+    void vollstaendigeDateiErsetztVerzeichnis_data();
+    void vollstaendigeDateiErsetztVerzeichnis();
     void fortschrittsbalken();
     void fensterLaedtUndInstalliert();
+    void fensterFragtVorKleinerDatei_data();
+    void fensterFragtVorKleinerDatei();
     void fensterMeldetFehlgeschlagenenDownload();
 };
 
@@ -36,13 +44,11 @@ const QByteArray Kopf = "BLZ;Merkmal;Name;PLZ;Ort;Kurzbezeichnung;PAN;BIC;Pruefz
 
 /// Ein Satz der Bundesbank-Datei mit festen Feldbreiten, wie die Bundesbank ihn schreibt (ISO-8859-1).
 QByteArray bundesbankSatz(const QString& blz, const QString& merkmal, const QString& name, const QString& plz,
-    const QString& ort, const QString& bic)
+    const QString& ort, const QString& bic, const QString& pruefzifferverfahren = QStringLiteral("09"))
 {
-    const QString satz = blz.leftJustified(8) + merkmal + name.leftJustified(58) + plz.leftJustified(5)
-        + ort.leftJustified(35) + name.left(27).leftJustified(27) + QStringLiteral("12345") + bic.leftJustified(11)
-        + QStringLiteral("09") + QStringLiteral("000001") + QStringLiteral("U") + QStringLiteral("0")
-        + QStringLiteral("00000000");
-    return satz.toLatin1() + "\r\n";
+    return bundesbankSatz(
+        QStringList { blz, merkmal, name, plz, ort, name.left(27), QStringLiteral("12345"), bic, pruefzifferverfahren,
+            QStringLiteral("000001"), QStringLiteral("U"), QStringLiteral("0"), QStringLiteral("00000000") });
 }
 
 QString dateiAnlegen(const QTemporaryDir& ordner, const QByteArray& inhalt)
@@ -56,6 +62,18 @@ QString dateiAnlegen(const QTemporaryDir& ordner, const QByteArray& inhalt)
 
 int anzahl(const Testumgebung& umgebung) { return umgebung.wert(QStringLiteral("SELECT count(*) FROM BLZ")).toInt(); }
 
+/// Kürzt das Verzeichnis auf seine ersten @p zeilen Banken.
+void verzeichnisKuerzen(const Testumgebung& umgebung, int zeilen)
+{
+    umgebung.sql(QStringLiteral("DELETE FROM BLZ WHERE rowid NOT IN (SELECT rowid FROM BLZ ORDER BY rowid LIMIT %1)")
+                     .arg(zeilen));
+}
+
+int protokollierteFehler(const Testumgebung& umgebung)
+{
+    return umgebung.wert(QStringLiteral("SELECT count(*) FROM Logbuch WHERE Funktionsname = 'BLZImportieren'")).toInt();
+}
+
 } // namespace
 
 void tst_BLZImport::semikolonDatei()
@@ -67,8 +85,8 @@ void tst_BLZImport::semikolonDatei()
           "12345678;1;Bank \"Süd\";;München;Süd;;;09;000002;A;0;\r\n"
           "99999999;1;Zu viele;1;2;3;4;5;6;7;8;9;10;11\r\n"
           "ABCDEFGH;1;Keine BLZ;;;;;;;;;;\r\n";
-    QString fehler;
-    QVERIFY2(BLZImportieren(dateiAnlegen(ordner, inhalt), {}, &fehler), qPrintable(fehler));
+    const BLZImportergebnis ergebnis = BLZImportieren(dateiAnlegen(ordner, inhalt), BLZVerkleinerung::Erlauben);
+    QVERIFY2(ergebnis.eingelesen(), qPrintable(ergebnis.fehler));
     // Zeilen mit zu vielen Feldern oder ohne Bankleitzahl werden übergangen.
     QCOMPARE(anzahl(umgebung), 2);
     QCOMPARE(umgebung.wert(QStringLiteral("SELECT Name FROM BLZ WHERE BLZ = '12345678'")).toString(),
@@ -93,8 +111,8 @@ void tst_BLZImport::bundesbankDatei()
             QStringLiteral("51432"), QStringLiteral("Bergisch Gladbach"), QString())
         + bundesbankSatz(QStringLiteral("50010517"), QStringLiteral("1"), QStringLiteral("ING-DiBa"),
             QStringLiteral("60628"), QStringLiteral("Frankfurt am Main"), QStringLiteral("INGDDEFFXXX"));
-    QString fehler;
-    QVERIFY2(BLZImportieren(dateiAnlegen(ordner, inhalt), {}, &fehler), qPrintable(fehler));
+    const BLZImportergebnis ergebnis = BLZImportieren(dateiAnlegen(ordner, inhalt), BLZVerkleinerung::Erlauben);
+    QVERIFY2(ergebnis.eingelesen(), qPrintable(ergebnis.fehler));
     QCOMPARE(anzahl(umgebung), 3);
     QCOMPARE(umgebung.wert(QStringLiteral("SELECT Ort FROM BLZ WHERE BLZ = '37040044' AND Merkmal = '1'")).toString(),
         QStringLiteral("Köln"));
@@ -116,12 +134,24 @@ void tst_BLZImport::kaputteDateiLaesstVerzeichnisStehen_data()
     QTest::addColumn<QString>("grund");
     const QByteArray satz = bundesbankSatz(QStringLiteral("10000000"), QStringLiteral("1"),
         QStringLiteral("Bundesbank"), QStringLiteral("10591"), QStringLiteral("Berlin"), QStringLiteral("MARKDEF1100"));
+    const QByteArray siebenstellig = bundesbankSatz(QStringLiteral("1001001"), QStringLiteral("1"),
+        QStringLiteral("Postbank"), QStringLiteral("10559"), QStringLiteral("Berlin"), QStringLiteral("PBNKDEFFXXX"));
+    const QByteArray ohnePruefverfahren
+        = bundesbankSatz(QStringLiteral("10010010"), QStringLiteral("1"), QStringLiteral("Postbank"),
+            QStringLiteral("10559"), QStringLiteral("Berlin"), QStringLiteral("PBNKDEFFXXX"), QString());
     QTest::newRow("leer") << QByteArray() << QStringLiteral("leer");
     QTest::newRow("nur Kopfzeile") << Kopf << QStringLiteral("keine Bank");
     QTest::newRow("Semikolon-Datei bricht ab") << Kopf
             + "10000000;1;Bundesbank;10591;Berlin;BBk Berlin;20100;MARKDEF1100;09;011380;U;0;00000000\r\n"
               "10010010;1;Postbank;105" << QStringLiteral("Zeile 3");
     QTest::newRow("Bundesbank-Datei bricht ab") << satz + satz + satz.left(100) << QStringLiteral("Zeile 3");
+    QTest::newRow("Bundesbank: siebenstellige Bankleitzahl")
+        << satz + siebenstellig + satz << QStringLiteral("Zeile 2 beginnt nicht mit einer achtstelligen");
+    QTest::newRow("Bundesbank: siebenstellige Bankleitzahl im ersten Satz")
+        << siebenstellig + satz << QStringLiteral("Zeile 1 beginnt nicht mit einer achtstelligen");
+    // 2 von 150 Sätzen sind mehr als 1 %.
+    QTest::newRow("Bundesbank: Prüfzifferverfahren fehlt")
+        << satz.repeated(148) + ohnePruefverfahren.repeated(2) << QStringLiteral("In 2 von 150 Sätzen fehlt");
     QTest::newRow("Datenbank lehnt eine Zeile ab") << satz
             + bundesbankSatz(QStringLiteral("66666666"), QStringLiteral("1"), QStringLiteral("Abgelehnt"), QString(),
                 QString(), QString()) << QStringLiteral("66666666");
@@ -137,15 +167,90 @@ void tst_BLZImport::kaputteDateiLaesstVerzeichnisStehen()
     const int vorher = anzahl(umgebung);
     QVERIFY(vorher > 10000);
     QTemporaryDir ordner;
-    QString fehler;
-    QVERIFY(!BLZImportieren(dateiAnlegen(ordner, inhalt), {}, &fehler));
-    QVERIFY2(fehler.contains(grund), qPrintable(fehler));
+    // Auch bestätigt wird eine kaputte Datei nicht eingelesen.
+    const BLZImportergebnis ergebnis = BLZImportieren(dateiAnlegen(ordner, inhalt), BLZVerkleinerung::Erlauben);
+    QCOMPARE(ergebnis.stand, BLZImportergebnis::Stand::Fehler);
+    QVERIFY2(ergebnis.fehler.contains(grund), qPrintable(ergebnis.fehler));
     QCOMPARE(anzahl(umgebung), vorher);
     QCOMPARE(umgebung.wert(QStringLiteral("SELECT Name FROM BLZ WHERE BLZ = '37040044' AND Merkmal = '1'")).toString(),
         QStringLiteral("Commerzbank"));
+    QCOMPARE(protokollierteFehler(umgebung), 1);
+}
+
+void tst_BLZImport::kleineDateiNurNachRueckfrage()
+{
+    Testumgebung umgebung;
+    const int vorher = anzahl(umgebung);
+    QTemporaryDir ordner;
+    // Eine an einer Zeilengrenze abgebrochene Übertragung: 50 vollständige Banken.
+    const QString datei = dateiAnlegen(ordner, mitgelieferteBankleitzahlen(50));
+
+    const BLZImportergebnis abgelehnt = BLZImportieren(datei);
+    QCOMPARE(abgelehnt.stand, BLZImportergebnis::Stand::RueckfrageNoetig);
+    QCOMPARE(abgelehnt.bisher, qsizetype(vorher));
+    QCOMPARE(abgelehnt.neu, qsizetype(50));
+    QCOMPARE(anzahl(umgebung), vorher);
+    QCOMPARE(protokollierteFehler(umgebung), 0);
+    const QString text = blzVerkleinerungText(abgelehnt);
+    QVERIFY2(text.contains(QLatin1String(" 50 ")), qPrintable(text));
+    QVERIFY2(text.contains(anzeigeLocale().toString(vorher)), qPrintable(text));
+
+    const BLZImportergebnis bestaetigt = BLZImportieren(datei, BLZVerkleinerung::Erlauben);
+    QVERIFY2(bestaetigt.eingelesen(), qPrintable(bestaetigt.fehler));
+    QCOMPARE(anzahl(umgebung), 50);
+}
+
+void tst_BLZImport::verkleinerungsgrenzen_data()
+{
+    QTest::addColumn<int>("bisher");
+    QTest::addColumn<int>("neu");
+    QTest::addColumn<bool>("rueckfrage");
+    // 90 % von 15.000 sind 13.500.
+    QTest::newRow("genau 90 %") << 15000 << 13500 << false;
+    QTest::newRow("knapp unter 90 %") << 15000 << 13499 << true;
+    QTest::newRow("95 %, genau 10.000") << 10500 << 10000 << false;
+    QTest::newRow("95 %, unter 10.000") << 10500 << 9999 << true;
+    QTest::newRow("klein, gleich viele") << 50 << 50 << false;
+    QTest::newRow("klein, wächst") << 20 << 50 << false;
+}
+
+void tst_BLZImport::verkleinerungsgrenzen()
+{
+    QFETCH(int, bisher);
+    QFETCH(int, neu);
+    QFETCH(bool, rueckfrage);
+    Testumgebung umgebung;
+    verzeichnisKuerzen(umgebung, bisher);
+    QCOMPARE(anzahl(umgebung), bisher);
+    QTemporaryDir ordner;
+    const BLZImportergebnis ergebnis = BLZImportieren(dateiAnlegen(ordner, mitgelieferteBankleitzahlen(neu)));
     QCOMPARE(
-        umgebung.wert(QStringLiteral("SELECT count(*) FROM Logbuch WHERE Funktionsname = 'BLZImportieren'")).toInt(),
-        1);
+        ergebnis.stand, rueckfrage ? BLZImportergebnis::Stand::RueckfrageNoetig : BLZImportergebnis::Stand::Eingelesen);
+    QCOMPARE(anzahl(umgebung), rueckfrage ? bisher : neu);
+}
+
+void tst_BLZImport::vollstaendigeDateiErsetztVerzeichnis_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    // Eine geänderte Bank zeigt, dass das Verzeichnis wirklich ersetzt wurde.
+    QByteArray neu = mitgelieferteBankleitzahlen();
+    neu.replace(";Bundesbank;", ";Deutsche Bundesbank;");
+    QTest::newRow("Semikolon-Datei") << neu;
+    QTest::newRow("Bundesbank-Datei") << alsBundesbankDatei(neu);
+}
+
+void tst_BLZImport::vollstaendigeDateiErsetztVerzeichnis()
+{
+    QFETCH(QByteArray, inhalt);
+    Testumgebung umgebung;
+    const int vorher = anzahl(umgebung);
+    QTemporaryDir ordner;
+    const BLZImportergebnis ergebnis = BLZImportieren(dateiAnlegen(ordner, inhalt));
+    QVERIFY2(ergebnis.eingelesen(), qPrintable(ergebnis.fehler));
+    QCOMPARE(ergebnis.neu, qsizetype(vorher));
+    QCOMPARE(anzahl(umgebung), vorher);
+    QCOMPARE(umgebung.wert(QStringLiteral("SELECT Name FROM BLZ WHERE BLZ = '10000000'")).toString(),
+        QStringLiteral("Deutsche Bundesbank"));
 }
 
 void tst_BLZImport::fortschrittsbalken()
@@ -156,7 +261,8 @@ void tst_BLZImport::fortschrittsbalken()
     for (int i = 0; i < 450; ++i)
         inhalt += QStringLiteral("%1;1;Bank %1;;;;;;;;;;\r\n").arg(10000000 + i).toLatin1();
     QProgressBar balken;
-    QVERIFY(BLZImportieren(dateiAnlegen(ordner, inhalt), ::fortschrittsbalken(&balken)));
+    QVERIFY(BLZImportieren(dateiAnlegen(ordner, inhalt), BLZVerkleinerung::Erlauben, ::fortschrittsbalken(&balken))
+                .eingelesen());
     QCOMPARE(balken.maximum(), 450);
     QCOMPARE(balken.value(), 450);
     QCOMPARE(anzahl(umgebung), 450);
@@ -165,9 +271,10 @@ void tst_BLZImport::fortschrittsbalken()
 void tst_BLZImport::fensterLaedtUndInstalliert()
 {
     Testumgebung umgebung;
+    umgebung.sql(QStringLiteral("UPDATE BLZ SET Name = 'veraltet' WHERE BLZ = '10000000'"));
+    const int vorher = anzahl(umgebung);
     QTemporaryDir ordner;
-    const QString datei = dateiAnlegen(
-        ordner, Kopf + "10000000;1;Bundesbank;10591;Berlin;BBk Berlin;20100;MARKDEF1100;09;011380;U;0;00000000\r\n");
+    const QString datei = dateiAnlegen(ordner, mitgelieferteBankleitzahlen());
     Einstellungen::schreiben(QStringLiteral("BLZUpdateAdresse"), QUrl::fromLocalFile(datei).toString());
     QList<MeldungsInhalt> meldungen;
     meldungenAbfangen([&](const MeldungsInhalt& m) {
@@ -180,13 +287,62 @@ void tst_BLZImport::fensterLaedtUndInstalliert()
     fenster->findChild<QPushButton*>(QStringLiteral("cmdDownload"))->click();
     QTRY_VERIFY(meldungen.size() >= 2);
     meldungenAbfangen({});
+    // Eine vollständige Datei wird ohne weitere Rückfrage eingelesen.
+    QCOMPARE(meldungen.size(), 2);
     QCOMPARE(meldungen.at(0).text, QStringLiteral("Aktuelle Bankleitzahlen herunterladen?"));
     QCOMPARE(meldungen.at(1).text, QStringLiteral("Bankleitzahlen erfolgreich installiert!"));
-    QCOMPARE(anzahl(umgebung), 1);
+    QCOMPARE(anzahl(umgebung), vorher);
+    QCOMPARE(umgebung.wert(QStringLiteral("SELECT Name FROM BLZ WHERE BLZ = '10000000'")).toString(),
+        QStringLiteral("Bundesbank"));
     QCOMPARE(einstellungVerschluesseln(sitzung().LastBLZUpdate),
         anzeigeLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     // Nach dem Erfolg schließt das Fenster.
     QTRY_VERIFY(fenster.isNull());
+}
+
+void tst_BLZImport::fensterFragtVorKleinerDatei_data()
+{
+    QTest::addColumn<Antwort>("antwort");
+    QTest::addColumn<QString>("schluss");
+    QTest::newRow("Ja") << Antwort::Ja << QStringLiteral("Bankleitzahlen erfolgreich installiert!");
+    QTest::newRow("Nein") << Antwort::Nein << QStringLiteral("Die Bankleitzahlen bleiben unverändert.");
+}
+
+void tst_BLZImport::fensterFragtVorKleinerDatei()
+{
+    QFETCH(Antwort, antwort);
+    QFETCH(QString, schluss);
+    Testumgebung umgebung;
+    const int vorher = anzahl(umgebung);
+    QTemporaryDir ordner;
+    const QString datei = dateiAnlegen(ordner, mitgelieferteBankleitzahlen(50));
+    Einstellungen::schreiben(QStringLiteral("BLZUpdateAdresse"), QUrl::fromLocalFile(datei).toString());
+    QList<MeldungsInhalt> meldungen;
+    meldungenAbfangen([&](const MeldungsInhalt& m) {
+        meldungen.append(m);
+        // Das Herunterladen bestätigt der Anwender immer; es geht um die Frage danach.
+        return meldungen.size() == 1 ? Antwort::Ja : antwort;
+    });
+
+    QPointer<frmUpdate> fenster = new frmUpdate;
+    fenster->show();
+    fenster->findChild<QPushButton*>(QStringLiteral("cmdDownload"))->click();
+    QTRY_VERIFY(meldungen.size() >= 3);
+    meldungenAbfangen({});
+    const MeldungsInhalt& rueckfrage = meldungen.at(1);
+    QVERIFY(rueckfrage.jaNein);
+    QVERIFY(rueckfrage.neinVorgewaehlt);
+    QVERIFY2(rueckfrage.text.contains(QLatin1String(" 50 ")), qPrintable(rueckfrage.text));
+    QVERIFY2(rueckfrage.text.contains(anzeigeLocale().toString(vorher)), qPrintable(rueckfrage.text));
+    QCOMPARE(meldungen.at(2).text, schluss);
+    if (antwort == Antwort::Ja) {
+        QCOMPARE(anzahl(umgebung), 50);
+        QTRY_VERIFY(fenster.isNull());
+    } else {
+        QCOMPARE(anzahl(umgebung), vorher);
+        QVERIFY(fenster->findChild<QPushButton*>(QStringLiteral("cmdDownload"))->isEnabled());
+        delete fenster;
+    }
 }
 
 void tst_BLZImport::fensterMeldetFehlgeschlagenenDownload()

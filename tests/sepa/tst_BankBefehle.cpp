@@ -1,4 +1,5 @@
 #include "BankBefehle.h"
+#include "Bankleitzahldateien.h"
 #include "Datenbank.h"
 #include "Testumgebung.h"
 
@@ -81,21 +82,29 @@ void tst_BankBefehle::ibanPruefen()
 void tst_BankBefehle::blzImport_data()
 {
     QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<bool>("erzwingen");
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("zeilen");
     const QByteArray bundesbank = QByteArray("100000001Bundesbank").leftJustified(67, ' ') + "10591"
         + QByteArray("Berlin").leftJustified(35, ' ') + QByteArray("BBk Berlin").leftJustified(27, ' ') + "20100"
         + "MARKDEF1100" + "09" + "011380" + "U" + "0" + "00000000" + "\r\n";
-    QTest::newRow("Bundesbank-Datei") << bundesbank << 0 << 1;
-    QTest::newRow("Semikolon-Datei") << QByteArray("BLZ;Merkmal;Name;PLZ;Ort;Kurz;PAN;BIC;P;D;A;L;N\n"
-                                                   "10000000;1;Bundesbank;;;;;;;;;;\n20000000;1;Zweite;;;;;;;;;;\n")
-                                     << 0 << 2;
-    QTest::newRow("leere Datei") << QByteArray() << 1 << -1;
+    const QByteArray semikolon("BLZ;Merkmal;Name;PLZ;Ort;Kurz;PAN;BIC;P;D;A;L;N\n"
+                               "10000000;1;Bundesbank;;;;;;;;;;\n20000000;1;Zweite;;;;;;;;;;\n");
+    // -1: das Verzeichnis behält seine Zeilen.
+    QTest::newRow("vollständige Datei") << mitgelieferteBankleitzahlen() << false << 0 << -1;
+    QTest::newRow("50 Zeilen ohne --erzwingen") << mitgelieferteBankleitzahlen(50) << false << 1 << -1;
+    QTest::newRow("50 Zeilen mit --erzwingen") << mitgelieferteBankleitzahlen(50) << true << 0 << 50;
+    QTest::newRow("Bundesbank-Datei mit --erzwingen") << bundesbank << true << 0 << 1;
+    QTest::newRow("Semikolon-Datei mit --erzwingen") << semikolon << true << 0 << 2;
+    QTest::newRow("siebenstellige Bankleitzahl mit --erzwingen")
+        << bundesbank + QByteArray(bundesbank).replace("10000000", "1000000 ") << true << 1 << -1;
+    QTest::newRow("leere Datei") << QByteArray() << true << 1 << -1;
 }
 
 void tst_BankBefehle::blzImport()
 {
     QFETCH(QByteArray, inhalt);
+    QFETCH(bool, erzwingen);
     QFETCH(int, status);
     QFETCH(int, zeilen);
     Testumgebung umgebung;
@@ -107,7 +116,8 @@ void tst_BankBefehle::blzImport()
     f.write(inhalt);
     f.close();
     qputenv("TAV_PROGRAMMORDNER", umgebung.programmordner().toLocal8Bit());
-    QCOMPARE(blzImportBefehl({ datei }), status);
+    QCOMPARE(blzImportBefehl(erzwingen ? QStringList { QStringLiteral("--erzwingen"), datei } : QStringList { datei }),
+        status);
     qunsetenv("TAV_PROGRAMMORDNER");
     QCOMPARE(blzAnzahl(umgebung.datenbankdatei()), zeilen < 0 ? vorher : zeilen);
 }

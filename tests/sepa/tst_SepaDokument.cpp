@@ -1,3 +1,5 @@
+#include "Dateimodus.h"
+#include "Einstellungen.h"
 #include "PainVersion.h"
 #include "SepaDatei.h"
 #include "SepaListen.h"
@@ -7,10 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 #include <QXmlStreamReader>
+
+#include <unistd.h>
 
 /// Die SEPA-Datei: Textbereinigung, Aufbau, Beträge, Schemaprüfung und Schreiben.
 class tst_SepaDokument : public QObject {
@@ -44,9 +49,12 @@ private slots:
     void entwurfErhaeltNamenErstBeimUebernehmen();
     void verworfenerEntwurfHinterlaesstNichts_data();
     void verworfenerEntwurfHinterlaesstNichts();
+    void dateiUndSicherungNurFuerBerechtigte_data();
+    void dateiUndSicherungNurFuerBerechtigte();
 
 private:
     QLocale m_locale;
+    QTemporaryDir m_einstellungen;
 };
 
 namespace {
@@ -128,6 +136,7 @@ void tst_SepaDokument::initTestCase()
 {
     m_locale = QLocale();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_einstellungen.path());
 }
 
 void tst_SepaDokument::cleanupTestCase() { QLocale::setDefault(m_locale); }
@@ -689,6 +698,56 @@ void tst_SepaDokument::verworfenerEntwurfHinterlaesstNichts()
     }
     QCOMPARE(dateienIn(ordner.path()), QStringList { QStringLiteral("SEPA-LST.XML") });
     QCOMPARE(lesen(pfad), QByteArray("Datei des vorigen Laufs"));
+}
+
+void tst_SepaDokument::dateiUndSicherungNurFuerBerechtigte_data()
+{
+    QTest::addColumn<QString>("gruppe");
+    QTest::addColumn<int>("maske");
+    QTest::addColumn<int>("modus");
+    QTest::newRow("nur Besitzer") << QString() << 0 << 0600;
+    QTest::newRow("mit Gruppe") << eigeneGruppe() << 077 << 0660;
+    // 0: keine Datei, der Lauf nennt den Grund.
+    QTest::newRow("Gruppe gibt es nicht") << QStringLiteral("tav-keine-solche-gruppe") << 0 << 0;
+}
+
+void tst_SepaDokument::dateiUndSicherungNurFuerBerechtigte()
+{
+    QFETCH(QString, gruppe);
+    QFETCH(int, maske);
+    QFETCH(int, modus);
+    QTemporaryDir ordner;
+    const QString pfad = SepaDateiName(ordner.path(), SepaArt::Lastschrift);
+    // Eine Datei aus der Zeit, als SEPA-Dateien für alle lesbar waren: ihre Sicherung darf es nicht bleiben.
+    dateiAnlegen(pfad, "Datei eines früheren Laufs");
+    QVERIFY(QFile::setPermissions(
+        pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    QVERIFY(Einstellungen::schreiben(QStringLiteral("DateiGruppe"), gruppe));
+    SepaSchreibergebnis ergebnis;
+    {
+        UmaskFuerTest umask { mode_t(maske) };
+        ergebnis = SepaDateiSchreiben(SepaArt::Lastschrift, SepaVariante::ManuellerLauf,
+            kopf(QStringLiteral("pain.008.001.08")), { zahlung(1, QStringLiteral("10")) }, ordner.path());
+    }
+    Einstellungen::entfernen(QStringLiteral("DateiGruppe"));
+
+    if (modus == 0) {
+        QVERIFY(!ergebnis.geschrieben());
+        QVERIFY2(ergebnis.fehler.contains(QLatin1String("gibt es nicht")), qPrintable(ergebnis.fehler));
+        QCOMPARE(dateienIn(ordner.path()), QStringList { QStringLiteral("SEPA-LST.XML") });
+        QCOMPARE(lesen(pfad), QByteArray("Datei eines früheren Laufs"));
+        return;
+    }
+    QVERIFY2(ergebnis.geschrieben(), qPrintable(ergebnis.fehler));
+    const QString sicherung = ordner.filePath(QStringLiteral("SEPA-LST_14032673.XML"));
+    QCOMPARE(lesen(sicherung), QByteArray("Datei eines früheren Laufs"));
+    for (const QString& datei : { pfad, sicherung }) {
+        QVERIFY2(
+            dateimodus(datei) == modus, qPrintable(QStringLiteral("%1: %2").arg(datei).arg(dateimodus(datei), 0, 8)));
+        if (!gruppe.isEmpty())
+            QCOMPARE(dateigruppe(datei), qint64(::getegid()));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_SepaDokument)

@@ -1,4 +1,9 @@
+#include "Bankleitzahldateien.h"
+#include "Dateimodus.h"
 #include "DatenbankAnlage.h"
+#include "Einstellungen.h"
+#include "Gebietsschema.h"
+#include "Sitzung.h"
 #include "Testumgebung.h"
 
 #include <QCoreApplication>
@@ -6,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +31,8 @@ class tst_tavctlAufrufe : public QObject {
     };
 
     QString m_tavctl;
+    /// Die Einstellungen, die tavctl liest: eigene, damit die des Anwenders keinen Lauf ändern.
+    QTemporaryDir m_konfiguration;
     /// Platzhalter in den Testfällen für einen frischen, leeren Ordner.
     static inline const QString Ordner = QStringLiteral("{ordner}");
 
@@ -35,6 +43,7 @@ class tst_tavctlAufrufe : public QObject {
         // Mit Kennwort: ein Befehl, der den falschen Aufruf übersähe, legte die Datenbank wirklich an.
         umgebung.insert(QStringLiteral("TAV_ADMIN_PASSWORT"), Testumgebung::AdminKennwort);
         umgebung.remove(QStringLiteral("TAV_PROGRAMMORDNER"));
+        umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), m_konfiguration.path());
         prozess.setProcessEnvironment(umgebung);
         prozess.start(m_tavctl, argumente);
         if (!prozess.waitForFinished(60000))
@@ -166,8 +175,8 @@ private slots:
             << 0 << "IBAN gültig: DE89370400440532013000";
         QTest::newRow("iban-pruefen ungültig")
             << QStringList { QStringLiteral("iban-pruefen"), QStringLiteral("DE89370400440532013001") } << 1 << "";
-        QTest::newRow("Hilfe eines Befehls") << QStringList { QStringLiteral("blz-import"), QStringLiteral("--help") }
-                                             << 0 << "Aufruf: tavctl blz-import [--programmordner DIR] DATEI";
+        QTest::newRow("Hilfe eines Befehls") << QStringList { QStringLiteral("blz-import"),
+            QStringLiteral("--help") } << 0 << "Aufruf: tavctl blz-import [--programmordner DIR] [--erzwingen] DATEI";
         QTest::newRow("Übersicht") << QStringList { QStringLiteral("--help") } << 0 << "iban-berechnen";
     }
 
@@ -182,6 +191,77 @@ private slots:
         QVERIFY2(lauf.ausgabe.contains(ausgabe), qPrintable(lauf.ausgabe));
         if (argumente.constFirst() == QLatin1String("datenbank-anlegen"))
             QVERIFY(QFileInfo::exists(datenbankPfad(ordner.path())));
+    }
+
+    void datenbankAnlegenMitGruppe_data()
+    {
+        QTest::addColumn<QStringList>("argumente");
+        QTest::addColumn<QString>("einstellung");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("dateiModus");
+        const QString gruppe = QStringLiteral("--gruppe");
+        const QString unbekannt = QStringLiteral("tav-keine-solche-gruppe");
+        // dateiModus 0: nichts angelegt.
+        QTest::newRow("ohne Gruppe") << QStringList() << QString() << 0 << 0600;
+        QTest::newRow("--gruppe") << QStringList { gruppe, eigeneGruppe() } << QString() << 0 << 0660;
+        QTest::newRow("Einstellung DateiGruppe") << QStringList() << eigeneGruppe() << 0 << 0660;
+        QTest::newRow("--gruppe vor der Einstellung") << QStringList { gruppe, unbekannt } << eigeneGruppe() << 1 << 0;
+        QTest::newRow("Gruppe gibt es nicht") << QStringList { gruppe, unbekannt } << QString() << 1 << 0;
+    }
+
+    void datenbankAnlegenMitGruppe()
+    {
+        QFETCH(QStringList, argumente);
+        QFETCH(QString, einstellung);
+        QFETCH(int, status);
+        QFETCH(int, dateiModus);
+        QTemporaryDir ordner;
+        const QString programmordner = ordner.filePath(QStringLiteral("TAV"));
+        // Die Einstellung, wie das Programm sie speichert, dort, wo tavctl sie sucht.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_konfiguration.path());
+        SitzungInitialisieren(programmordner);
+        QVERIFY(Einstellungen::schreiben(QStringLiteral("DateiGruppe"), einstellung));
+        const Lauf lauf = starten(
+            QStringList { QStringLiteral("datenbank-anlegen"), QStringLiteral("--programmordner"), programmordner }
+            + argumente);
+        Einstellungen::entfernen(QStringLiteral("DateiGruppe"));
+        sitzungZuruecksetzen();
+        QVERIFY2(lauf.status == status, qPrintable(lauf.fehler));
+        if (dateiModus == 0) {
+            QVERIFY2(lauf.fehler.contains(QLatin1String("gibt es nicht")), qPrintable(lauf.fehler));
+            QVERIFY(!QFileInfo::exists(programmordner));
+            return;
+        }
+        QCOMPARE(dateimodus(datenbankPfad(programmordner)), dateiModus);
+        QCOMPARE(dateimodus(programmordner), dateiModus == 0660 ? 02770 : 0700);
+    }
+
+    void blzImportVerlangtBestaetigung()
+    {
+        Testumgebung umgebung;
+        const int vorher = umgebung.wert(QStringLiteral("SELECT count(*) FROM BLZ")).toInt();
+        QTemporaryDir ordner;
+        const QString datei = ordner.filePath(QStringLiteral("BLZ.csv"));
+        {
+            QFile f(datei);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(mitgelieferteBankleitzahlen(50));
+        }
+        const QStringList aufruf { QStringLiteral("blz-import"), QStringLiteral("--programmordner"),
+            umgebung.programmordner() };
+
+        const Lauf abgelehnt = starten(aufruf + QStringList { datei });
+        QCOMPARE(abgelehnt.status, 1);
+        for (const QString& teil :
+            { QStringLiteral(" 50 "), anzeigeLocale().toString(vorher), QStringLiteral("--erzwingen") })
+            QVERIFY2(abgelehnt.fehler.contains(teil), qPrintable(abgelehnt.fehler));
+        QCOMPARE(umgebung.wert(QStringLiteral("SELECT count(*) FROM BLZ")).toInt(), vorher);
+
+        const Lauf erzwungen = starten(aufruf + QStringList { QStringLiteral("--erzwingen"), datei });
+        QVERIFY2(erzwungen.status == 0, qPrintable(erzwungen.fehler));
+        QVERIFY2(erzwungen.ausgabe.contains(QLatin1String("Bankleitzahlen installiert: 50 Zeilen")),
+            qPrintable(erzwungen.ausgabe));
+        QCOMPARE(umgebung.wert(QStringLiteral("SELECT count(*) FROM BLZ")).toInt(), 50);
     }
 
     void ibanBerechnenMitProgrammordner()

@@ -115,12 +115,23 @@ void frmUpdate::empfangen()
 void frmUpdate::installieren(const QString& pfad)
 {
     m_datensaetze->show();
-    QString fehler;
     m_liestEin = true;
-    const bool eingelesen = BLZImportieren(pfad, fortschrittsbalken(m_datensaetze), &fehler);
+    BLZImportergebnis ergebnis = BLZImportieren(pfad, BLZVerkleinerung::Rueckfragen, fortschrittsbalken(m_datensaetze));
+    if (ergebnis.stand == BLZImportergebnis::Stand::RueckfrageNoetig) {
+        if (!frage(blzVerkleinerungText(ergebnis) + QStringLiteral("\n\nDie Datei trotzdem einlesen?"), true,
+                Symbol::Warnung, this)) {
+            m_liestEin = false;
+            m_datensaetze->hide();
+            meldung(QStringLiteral("Die Bankleitzahlen bleiben unverändert."), Symbol::Information, this);
+            bereit();
+            return;
+        }
+        ergebnis = BLZImportieren(pfad, BLZVerkleinerung::Erlauben, fortschrittsbalken(m_datensaetze));
+    }
     m_liestEin = false;
-    if (!eingelesen) {
-        meldung(fehler + QStringLiteral("\nBankleitzahlen konnten nicht installiert werden!"), Symbol::Fehler, this);
+    if (!ergebnis.eingelesen()) {
+        meldung(ergebnis.fehler + QStringLiteral("\nBankleitzahlen konnten nicht installiert werden!"), Symbol::Fehler,
+            this);
         bereit();
         return;
     }
