@@ -26,8 +26,9 @@ private slots:
             "Beitraege", "Buchungen", "EinAusgabeBuchung", "Kontoauszuege", "Erloeskonten", "Bewegungsarten",
             "Bewegungscodes", "Berichte", "Schnittstelle", "PlanungsTypen", "Planungskopf", "Planungspositionen",
             "MSysDokumentenmanagement", "Dokumententypen", "MSysAbfragen", "MSysVerknuepfungen" };
+        // Der Server nennt Tabellen klein geschrieben; Namen gelten ohne Rücksicht darauf.
         for (const QString& t : erwartet)
-            QVERIFY2(vorhanden.contains(t), qPrintable(t));
+            QVERIFY2(vorhanden.contains(t, Qt::CaseInsensitive), qPrintable(t));
 
         const QStringList abfragen = mitgelieferteAbfragen();
         QVERIFY(abfragen.contains(QStringLiteral("qryAdressenAnzeigen")));
@@ -102,7 +103,11 @@ private slots:
             QSqlQuery q(QSqlDatabase::database(QStringLiteral("server")));
             QVERIFY(q.exec(QStringLiteral("SELECT Verbindung FROM MSysVerknuepfungen WHERE Tabelle = 'Anwender'")));
             QVERIFY(q.next());
-            QCOMPARE(q.value(0).toString(), standardServerVerbindung());
+            // Nach der Anlage auf dem Server zeigt auch DatenSQL.mdb auf ihn, ohne Kennwort.
+            const QString erwartet = Testumgebung::aufServer()
+                ? verknuepfungLesen(u.datenbankdatei(), QStringLiteral("Anwender"))
+                : standardServerVerbindung();
+            QCOMPARE(q.value(0).toString(), erwartet);
         }
         verbindungSchliessen(QStringLiteral("server"));
     }
@@ -133,8 +138,11 @@ private slots:
         Testumgebung u;
         QVERIFY(!datenbankOeffnen(u.datenbankdatei(), QStringLiteral("zweiter"), 100).istFehler());
         {
+            // Der andere hat dieselbe Zeile geschrieben und noch nicht festgeschrieben: die Datei
+            // sperrt dann ganz, der Server die Zeile; beide melden nach der Wartezeit 3045.
             Transaktion andere(u.db());
             QVERIFY(andere.begonnen());
+            QVERIFY(QSqlQuery(u.db()).exec(QStringLiteral("INSERT INTO Meldungen (ID, DE) VALUES (9999, 'y')")));
             QSqlQuery q(QSqlDatabase::database(QStringLiteral("zweiter")));
             QVERIFY(!q.exec(QStringLiteral("INSERT INTO Meldungen (ID, DE) VALUES (9999, 'x')")));
             QCOMPARE(abfrageFehler(q).nummer, Jet::DatenbankGesperrt);

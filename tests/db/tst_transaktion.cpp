@@ -104,6 +104,8 @@ void tst_Transaktion::einzeln()
     QFETCH(qint64, fehler);
     QFETCH(QList<int>, erwartet);
 
+    if (gesperrt && Testumgebung::aufServer())
+        QSKIP("Auf dem Server sperrt erst das Schreiben einer Zeile, nie der Beginn einer Transaktion.");
     Testumgebung u;
     zeilentabelleAnlegen(u);
     if (gesperrt)

@@ -31,6 +31,11 @@
 #include <memory>
 
 /// Anmeldung, Anwenderprüfung, Anwenderpflege und Programmsperre.
+namespace {
+/// Wie die Titelzeile die Datenbank nennt: "SQL" im Serverbetrieb, sonst "lokal".
+QString datenbankArt() { return Testumgebung::aufServer() ? QStringLiteral("SQL") : QStringLiteral("lokal"); }
+} // namespace
+
 class tst_anmeldung : public QObject {
     Q_OBJECT
 
@@ -190,7 +195,7 @@ private slots:
         Main({ QStringLiteral("tav"), QStringLiteral("--programmordner"), m_umgebung->programmordner() },
             [&eigeneBefehle](Hauptfenster&) { eigeneBefehle = true; });
         QVERIFY(eigeneBefehle);
-        QCOMPARE(titel, QStringLiteral("TAV 2019  | Anwender: ADMINISTRATOR | Datenbank = lokal"));
+        QCOMPARE(titel, QStringLiteral("TAV 2019  | Anwender: ADMINISTRATOR | Datenbank = ") + datenbankArt());
         QVERIFY(sitzung().Angemeldet);
         // Beim Beenden schließt das Hauptfenster: Abmeldezeit eingetragen, Datenbank geschlossen.
         QVERIFY(!sitzung().Verbunden);
@@ -259,7 +264,7 @@ private slots:
         QVERIFY(sitzung().Angemeldet);
         QCOMPARE(sitzung().Anwender, QStringLiteral("max"));
         QVERIFY(!sitzung().AdminRechte);
-        QCOMPARE(hauptfenster.windowTitle(), QStringLiteral("TAV 2019  | Anwender: MAX | Datenbank = lokal"));
+        QCOMPARE(hauptfenster.windowTitle(), QStringLiteral("TAV 2019  | Anwender: MAX | Datenbank = ") + datenbankArt());
     }
 
     void leererNameVerlangtEingabe()

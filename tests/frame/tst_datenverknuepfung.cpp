@@ -4,6 +4,7 @@
 #include "DatenbankVerbindung.h"
 #include "Fehlerprotokoll.h"
 #include "Hauptfenster.h"
+#include "Kennwort.h"
 #include "Kindfenster.h"
 #include "Meldungsfaenger.h"
 #include "Sitzung.h"
@@ -40,19 +41,36 @@ class tst_datenverknuepfung : public QObject {
     /// Eine zweite, vollständige Datenbankdatei neben Daten.mdb, wie die Datei eines anderen Vereins.
     QString zweiteDatenbank(const QString& name) const
     {
+        const QString ordner = QDir(m_umgebung->programmordner()).filePath(QStringLiteral("anderer_") + name);
+        if (datenbankAnlegen(ordner, kennwortHashBilden(Testumgebung::AdminKennwort)).istFehler())
+            qFatal("Zweite Datenbank nicht angelegt");
         const QString pfad = QDir(m_umgebung->programmordner()).filePath(QStringLiteral("DB/") + name);
-        QSqlQuery q(m_umgebung->db());
-        q.prepare(QStringLiteral("VACUUM INTO ?"));
-        q.addBindValue(pfad);
-        if (!q.exec())
-            qFatal("Kopie der Testdatenbank misslang");
+        if (!QFile::rename(datenbankPfad(ordner), pfad))
+            qFatal("Zweite Datenbank nicht verschoben");
         return pfad;
+    }
+
+    /// Eine Verknüpfungsdatei auf eine Datenquelle, die es nicht gibt.
+    QString unerreichbarerServer() const
+    {
+        const QString datei = serverDatenbankPfad(m_umgebung->programmordner());
+        const QString name = QStringLiteral("tst_unerreichbar");
+        if (sqliteOeffnen(datei, name).istFehler())
+            qFatal("DatenSQL.mdb lässt sich nicht öffnen");
+        QSqlQuery q(QSqlDatabase::database(name));
+        q.prepare(QStringLiteral("UPDATE MSysVerknuepfungen SET Verbindung = ? WHERE Verbindung <> ''"));
+        q.addBindValue(QStringLiteral("ODBC;DSN=GibtEsNicht;DATABASE=TAV"));
+        if (!q.exec())
+            qFatal("Verknüpfung nicht geändert");
+        q = QSqlQuery();
+        verbindungSchliessen(name);
+        return datei;
     }
 
     static void ohneAnwender(const QString& pfad)
     {
         const QString name = QStringLiteral("tst_leeren");
-        QVERIFY(!sqliteOeffnen(pfad, name).istFehler());
+        QVERIFY(!datenbankOeffnen(pfad, name).istFehler());
         QVERIFY(QSqlQuery(QSqlDatabase::database(name)).exec(QStringLiteral("DELETE FROM Anwender")));
         verbindungSchliessen(name);
     }
@@ -111,7 +129,7 @@ private slots:
         QFETCH(QString, art);
         QString datei;
         if (art == QLatin1String("server")) {
-            datei = serverDatenbankPfad(m_umgebung->programmordner());
+            datei = unerreichbarerServer();
         } else if (art == QLatin1String("leer")) {
             datei = zweiteDatenbank(QStringLiteral("Leer.mdb"));
             ohneAnwender(datei);
@@ -122,6 +140,7 @@ private slots:
         }
         QSignalSpy gewechselt(m_hauptfenster.get(), &Hauptfenster::datenbankGewechselt);
         const QString bisher = sitzung().DatenbankPfad;
+        const QString bisherVerbindung = hauptverbindung().databaseName();
         const int zeilenVorher = logbuchzeilen();
 
         frmDatenverknuepfung* manager = frmDatenverknuepfung::Aufruf();
@@ -143,7 +162,7 @@ private slots:
         // Die bisherige Datenbank arbeitet weiter: das Logbuch und ein Speichern gehen in sie.
         QCOMPARE(sitzung().DatenbankPfad, bisher);
         QVERIFY(sitzung().Verbunden);
-        QCOMPARE(hauptverbindung().databaseName(), bisher);
+        QCOMPARE(hauptverbindung().databaseName(), bisherVerbindung);
         QVERIFY(berichtsverbindung().isOpen());
         QVERIFY(fehlerProtokollieren({ Jet::AllgemeinerFehler, QStringLiteral("Probe") }, QStringLiteral("Probe"),
             QStringLiteral("tst_datenverknuepfung")));
@@ -180,11 +199,12 @@ private slots:
     {
         const QString andere = zweiteDatenbank(QStringLiteral("Verein2.mdb"));
         const QString bisher = sitzung().DatenbankPfad;
+        const QString bisherVerbindung = hauptverbindung().databaseName();
         m_meldungen.einschalten(Antwort::Nein);
         dieseDbVerwenden(*frmDatenverknuepfung::Aufruf(), andere);
         QCOMPARE(m_meldungen.gezeigt.size(), 1);
         QCOMPARE(sitzung().DatenbankPfad, bisher);
-        QCOMPARE(hauptverbindung().databaseName(), bisher);
+        QCOMPARE(hauptverbindung().databaseName(), bisherVerbindung);
     }
 
     void oeffnenZeigtDateiUndDatenquelle()
@@ -192,8 +212,9 @@ private slots:
         sitzung().DatenbankPfad = serverDatenbankPfad(m_umgebung->programmordner());
         frmDatenverknuepfung* manager = frmDatenverknuepfung::Aufruf();
         QCOMPARE(kind<QLineEdit>(*manager, "txtDaten0")->text(), sitzung().DatenbankPfad);
-        QCOMPARE(kind<QComboBox>(*manager, "txtDaten1")->currentText(),
-            datenquelleAusVerbindung(standardServerVerbindung()));
+        // Die Datenquelle der Verknüpfungen: "Verein" ab Werk, nach der Anlage auf dem Server dessen.
+        const QString quelle = Testumgebung::aufServer() ? QStringLiteral("tavtest") : QStringLiteral("Verein");
+        QCOMPARE(kind<QComboBox>(*manager, "txtDaten1")->currentText(), quelle);
         QVERIFY(kind<QPushButton>(*manager, "cmdOK")->isEnabled());
     }
 

@@ -52,6 +52,10 @@ private slots:
         {
             Transaktion sperre(QSqlDatabase::database(QStringLiteral("anderer")));
             QVERIFY(sperre.begonnen());
+            // Die Datei sperrt mit der Transaktion ganz; auf dem Server sperrt der andere das Logbuch.
+            if (Testumgebung::aufServer())
+                QVERIFY(QSqlQuery(QSqlDatabase::database(QStringLiteral("anderer")))
+                            .exec(QStringLiteral("LOCK TABLE Logbuch IN EXCLUSIVE MODE")));
             QVERIFY(!fehlerProtokollieren({ 3021, QStringLiteral("x") }, QStringLiteral("y"), QStringLiteral("z")));
         }
         verbindungSchliessen(QStringLiteral("anderer"));

@@ -85,7 +85,7 @@ private slots:
         schliessen();
         QVERIFY(DatenbankOeffnen());
         QVERIFY(sitzung().Verbunden);
-        QVERIFY(!sitzung().ServerBetrieb);
+        QCOMPARE(sitzung().ServerBetrieb, Testumgebung::aufServer());
         QVERIFY(berichtsverbindung().isOpen());
         DatenbankSchliessen();
         QVERIFY(!hauptverbindung().isValid());
@@ -161,10 +161,12 @@ private slots:
         QCOMPARE(linkVon(server, QStringLiteral("Mitgliederstamm")), QStringLiteral("ODBC;DSN=Neu;DATABASE=TAV"));
         QCOMPARE(linkVon(server, QStringLiteral("PLZ")), QString());
         QCOMPARE(linkVon(server, QStringLiteral("MSysDokumentenmanagement2")), QStringLiteral("ODBC;DSN=Alt"));
-        // Die lokale Datei hat keine Verknüpfungen: nichts ändert sich.
-        sitzung().DatenbankPfad = u.datenbankdatei();
-        QVERIFY(!DatenTabellenVerknuepfen(QStringLiteral("ODBC;DSN=Neu;DATABASE=TAV")).istFehler());
-        QCOMPARE(linkVon(u.datenbankdatei(), QStringLiteral("Anwender")), QString());
+        // Eine lokale Datei hat keine Verknüpfungen: nichts ändert sich.
+        if (!Testumgebung::aufServer()) {
+            sitzung().DatenbankPfad = u.datenbankdatei();
+            QVERIFY(!DatenTabellenVerknuepfen(QStringLiteral("ODBC;DSN=Neu;DATABASE=TAV")).istFehler());
+            QCOMPARE(linkVon(u.datenbankdatei(), QStringLiteral("Anwender")), QString());
+        }
     }
 
     void verknuepfenOhneDateiGibt3024()

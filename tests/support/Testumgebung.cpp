@@ -114,6 +114,7 @@ Testumgebung::Testumgebung()
         m_serverDatenbank = datenbankName(QString::number(++laufendeNummer));
         verwalten(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_serverDatenbank, datenbankName(QStringLiteral("vorlage"))));
         verknuepfungSetzen(datenbankdatei(), serverVerbindung(m_serverDatenbank));
+        verknuepfungSetzen(serverDatenbankPfad(programmordner()), serverVerbindung(m_serverDatenbank));
     }
     QSettings::setPath(
         QSettings::IniFormat, QSettings::UserScope, QDir(m_ordner.path()).filePath(QStringLiteral("einstellungen")));
