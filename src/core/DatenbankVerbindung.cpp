@@ -69,6 +69,8 @@ QString datenquelleAusVerbindung(const QString& verbindung)
 
 bool DatenbankOeffnen() { return !hauptverbindungOeffnen().istFehler(); }
 
+DbFehler DatenbankOeffnenMitGrund() { return hauptverbindungOeffnen(); }
+
 DbFehler DatenbankWechseln(const QString& pfad)
 {
     // Erst prüfen, ob die neue Datei sich öffnen lässt; bis dahin bleibt die bisherige offen.

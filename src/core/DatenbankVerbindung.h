@@ -12,6 +12,9 @@
  */
 bool DatenbankOeffnen();
 
+/// Wie DatenbankOeffnen, nennt aber den Grund eines Fehlschlags (etwa 3029: Serverkennwort fehlt).
+DbFehler DatenbankOeffnenMitGrund();
+
 /**
  * Wechselt im laufenden Programm auf die Datenbankdatei @p pfad: sie wird erst geöffnet und
  * geprüft (wie DatenbankOeffnen); nur wenn das gelingt, wird die bisherige geschlossen und

@@ -125,7 +125,7 @@ DbFehler serverOeffnen(const QString& verbindung, const QString& name, int sperr
             if (fehler.nummer != Jet::AnmeldungAbgelehnt && fehler.nummer != Jet::DateiNichtGefunden)
                 fehler.nummer = Jet::VerbindungFehlgeschlagen;
             fehler.text = QStringLiteral("Der Datenbankserver (%1) ist nicht erreichbar: %2")
-                              .arg(verbindungOhneKennwort(verbindung), fehler.text);
+                              .arg(verbindungOhneKennwort(verbindung), db.lastError().text());
         } else {
             fehler = ausfuehren(db, QStringLiteral("SET lock_timeout = %1").arg(sperrWartezeitMs));
         }

@@ -147,6 +147,11 @@ DbFehler klassifizieren(const QSqlError& fehler, const QString& sqlZustand)
         nummer = ausServertext(text);
     if (nummer == 0)
         nummer = Jet::AllgemeinerFehler;
+    if (nummer == Jet::VerbindungFehlgeschlagen)
+        return { nummer,
+            QStringLiteral("Die Verbindung zum Datenbankserver ist unterbrochen; die letzte Änderung wurde nicht "
+                           "gespeichert. Bitte prüfen Sie das Netz und starten Sie das Programm neu.\n(%1)")
+                .arg(text) };
     return { nummer, text };
 }
 

@@ -56,3 +56,19 @@ DbFehler zaehlerAngleichen(QSqlDatabase db)
     }
     return {};
 }
+
+QString transaktionsbeginn(const QSqlDatabase& db)
+{
+    return istServer(db) ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+}
+
+DbFehler festschreiben(QSqlDatabase db)
+{
+    if (istServer(db)) {
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT 1")))
+            return abfrageFehler(probe);
+    }
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("COMMIT")) ? DbFehler {} : abfrageFehler(q);
+}

@@ -30,3 +30,18 @@ QString anweisungFuerServer(const QString& anweisung);
  * Identitätsspalte danach hinter dem größten Wert weiter (SQLite tut das von selbst).
  */
 DbFehler zaehlerAngleichen(QSqlDatabase db);
+
+/**
+ * Womit eine Transaktion beginnt: die Datei nimmt die Schreibsperre gleich (BEGIN IMMEDIATE),
+ * damit zwei Arbeitsplätze nicht erst beim Schreiben aneinander scheitern; der Server sperrt
+ * Zeilen, wenn sie geschrieben werden. Beide Male als Anweisung, nicht über den ODBC-Treiber,
+ * der nach einem Verbindungsabriss ein COMMIT als gelungen meldet.
+ */
+QString transaktionsbeginn(const QSqlDatabase& db);
+
+/**
+ * Schreibt die offene Transaktion fest. Der Server beantwortet COMMIT einer Transaktion, in der
+ * eine Anweisung scheiterte, ohne Fehler mit einem Zurückrollen; darum prüft eine Anfrage
+ * vorher, ob die Transaktion noch gilt und die Verbindung noch steht.
+ */
+DbFehler festschreiben(QSqlDatabase db);

@@ -1,6 +1,7 @@
 #include "Transaktion.h"
 
 #include "Datenbank.h"
+#include "Dialekt.h"
 
 #include <QHash>
 #include <QList>
@@ -9,8 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-bool istSqlite(const QSqlDatabase& db) { return db.driverName() == QLatin1String("QSQLITE"); }
 
 /// Die offenen Transaktionen einer Verbindung, die äußerste zuerst. Eine Verbindung gehört
 /// dem Thread, der sie geöffnet hat, darum genügt ein Stapel je Thread und Verbindungsname.
@@ -24,15 +23,6 @@ QList<Transaktion*>& offene(const QString& verbindung)
 /// Bezeichner, keine Eingabe.
 QString sicherungspunkt(qsizetype ebene) { return QStringLiteral("tav_sicherung_%1").arg(ebene); }
 
-/// Der Fehler von QSqlDatabase::transaction()/commit(); manche Treiber melden dort keinen Text.
-DbFehler treiberfehler(const QSqlDatabase& db, const QString& ersatz)
-{
-    DbFehler f = dbFehlerKlassifizieren(db.lastError());
-    if (!f.istFehler())
-        f = { Jet::AllgemeinerFehler, ersatz };
-    return f;
-}
-
 } // namespace
 
 Transaktion::Transaktion(QSqlDatabase db)
@@ -41,10 +31,8 @@ Transaktion::Transaktion(QSqlDatabase db)
     QList<Transaktion*>& stapel = offene(m_db.connectionName());
     if (!stapel.isEmpty())
         m_fehler = ausfuehren(m_db, QStringLiteral("SAVEPOINT ") + sicherungspunkt(stapel.size()));
-    else if (istSqlite(m_db))
-        m_fehler = ausfuehren(m_db, QStringLiteral("BEGIN IMMEDIATE"));
-    else if (!m_db.transaction())
-        m_fehler = treiberfehler(m_db, QStringLiteral("Die Transaktion konnte nicht beginnen."));
+    else
+        m_fehler = ausfuehren(m_db, transaktionsbeginn(m_db));
     if (!m_fehler.istFehler())
         stapel.append(this);
 }
@@ -77,12 +65,8 @@ bool Transaktion::commit()
     }
     if (ebene > 0)
         m_fehler = ausfuehren(m_db, QStringLiteral("RELEASE SAVEPOINT ") + sicherungspunkt(ebene));
-    else if (istSqlite(m_db))
-        m_fehler = ausfuehren(m_db, QStringLiteral("COMMIT"));
-    else if (!m_db.commit())
-        m_fehler = treiberfehler(m_db, QStringLiteral("Die Transaktion konnte nicht abgeschlossen werden."));
     else
-        m_fehler = {};
+        m_fehler = festschreiben(m_db);
     if (m_fehler.istFehler())
         return false;
     stapel.removeLast();
@@ -98,10 +82,7 @@ void Transaktion::rollback()
     // Noch offene innere enden mit dieser; ihre Wächter finden sich danach nicht mehr im Stapel.
     stapel.resize(ebene);
     if (ebene == 0) {
-        if (istSqlite(m_db))
-            ausfuehren(m_db, QStringLiteral("ROLLBACK"));
-        else
-            m_db.rollback();
+        ausfuehren(m_db, QStringLiteral("ROLLBACK"));
         return;
     }
     const QString punkt = sicherungspunkt(ebene);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
 
 namespace {
 
@@ -49,7 +50,19 @@ int Main(const QStringList& argumente, const Befehlsregistrierung& befehleRegist
         return 1;
     }
 
-    const bool verbunden = DatenbankOeffnen();
+    DbFehler grund = DatenbankOeffnenMitGrund();
+    if (grund.nummer == Jet::AnmeldungAbgelehnt) {
+        // Ohne Kennwort in Datenquelle, ~/.pgpass oder PGPASSWORD fragt der Start einmal danach;
+        // es bleibt nur im Speicher dieses Programms.
+        bool eingegeben = false;
+        const QString kennwort = QInputDialog::getText(nullptr, sitzung().Meldungstitel,
+            QStringLiteral("Kennwort für den Datenbankserver:"), QLineEdit::Password, QString(), &eingegeben);
+        if (eingegeben && !kennwort.isEmpty()) {
+            serverKennwortMerken(kennwort);
+            grund = DatenbankOeffnenMitGrund();
+        }
+    }
+    const bool verbunden = !grund.istFehler();
     if (!verbunden)
         meldung(QStringLiteral("Die Datenverbindung kann nicht hergestellt werden.\n"
                                "Das Programm muss die Verbindung erst aufbauen!"),

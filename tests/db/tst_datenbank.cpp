@@ -150,6 +150,37 @@ private slots:
         verbindungSchliessen(QStringLiteral("zweiter"));
     }
 
+    /// Reißt die Verbindung mitten in einer Transaktion ab, bleibt nichts halb geschrieben und
+    /// der Fehler sagt es auf Deutsch.
+    void abgerisseneSerververbindung()
+    {
+        if (!Testumgebung::aufServer())
+            QSKIP("Die Datei hat keine Verbindung, die abreißen kann.");
+        Testumgebung u;
+        QVERIFY(!datenbankOeffnen(u.datenbankdatei(), QStringLiteral("verwalter")).istFehler());
+        const QString pid = u.wert(QStringLiteral("SELECT pg_backend_pid()")).toString();
+        DbFehler fehler;
+        {
+            Transaktion t(u.db());
+            QVERIFY(t.begonnen());
+            QVERIFY(QSqlQuery(u.db()).exec(QStringLiteral("INSERT INTO Meldungen (ID, DE) VALUES (9001, 'halb')")));
+            QVERIFY(QSqlQuery(QSqlDatabase::database(QStringLiteral("verwalter")))
+                        .exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
+            QSqlQuery q(u.db());
+            QVERIFY(!q.exec(QStringLiteral("INSERT INTO Meldungen (ID, DE) VALUES (9002, 'ganz')")));
+            fehler = abfrageFehler(q);
+            QVERIFY(!t.commit());
+        }
+        QCOMPARE(fehler.nummer, Jet::VerbindungFehlgeschlagen);
+        QVERIFY2(fehler.text.startsWith(QStringLiteral("Die Verbindung zum Datenbankserver ist unterbrochen")),
+            qPrintable(fehler.text));
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("verwalter")));
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM Meldungen WHERE ID IN (9001, 9002)")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        q = QSqlQuery();
+        verbindungSchliessen(QStringLiteral("verwalter"));
+    }
+
     void transaktionRolltOhneCommitZurueck()
     {
         Testumgebung u;

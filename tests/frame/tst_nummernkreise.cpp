@@ -130,7 +130,7 @@ private slots:
     void zweiProzesseZiehenNieDieselbeNummer()
     {
         Testumgebung u;
-        constexpr int JeProzess = 200;
+        constexpr int JeProzess = 2000;
         const QString startdatei = u.programmordner() + QStringLiteral("/start");
         const QStringList argumente { QString::fromLatin1(ZiehenSchalter), u.datenbankdatei(),
             QString::number(JeProzess), startdatei };

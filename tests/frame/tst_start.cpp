@@ -50,10 +50,29 @@ private slots:
                 [](QWidget* w) { return w->isVisible(); }));
     }
 
-    void leereAnwendertabelleOeffnetDenManager()
+    void unbrauchbareDatenbankOeffnetDenManager_data()
     {
+        QTest::addColumn<bool>("serverUnerreichbar");
+        QTest::newRow("leere Anwendertabelle") << false;
+        QTest::newRow("Server nicht erreichbar") << true;
+    }
+
+    void unbrauchbareDatenbankOeffnetDenManager()
+    {
+        QFETCH(bool, serverUnerreichbar);
         Testumgebung u;
-        u.sql(QStringLiteral("DELETE FROM Anwender"));
+        if (serverUnerreichbar) {
+            // Die Verknüpfungen zeigen auf eine Datenquelle, die es nicht (mehr) gibt.
+            QVERIFY(!sqliteOeffnen(u.datenbankdatei(), QStringLiteral("verknuepfung")).istFehler());
+            {
+                QSqlQuery q(QSqlDatabase::database(QStringLiteral("verknuepfung")));
+                QVERIFY(q.exec(QStringLiteral("UPDATE MSysVerknuepfungen SET Verbindung = "
+                                              "'ODBC;DSN=GibtEsNicht;DATABASE=TAV' WHERE Tabelle NOT LIKE 'MSys%'")));
+            }
+            verbindungSchliessen(QStringLiteral("verknuepfung"));
+        } else {
+            u.sql(QStringLiteral("DELETE FROM Anwender"));
+        }
         schliessen();
         QList<MeldungsInhalt> gezeigt;
         meldungenAbfangen([&](const MeldungsInhalt& m) {
