@@ -9,7 +9,8 @@
  */
 
 /**
- * Legt im Programmordner eine neue Datenbank an und öffnet sie als Hauptverbindung.
+ * Legt im Programmordner eine neue Datenbank an und öffnet sie als Hauptverbindung; mit
+ * TAV_BENCH_SERVER ("DSN=…") eine neue Datenbank auf jenem PostgreSQL-Server.
  * @return der Fehler, wenn eins von beiden misslingt
  */
 DbFehler benchdatenbankOeffnen(const QString& programmordner);
