@@ -11,11 +11,12 @@
 namespace {
 
 /// Die Sortierfolge NOCASE für die ganze Unicode-Ebene: die eingebaute faltet nur ASCII,
-/// der Server auch Umlaute; Anmeldenamen sollen auf beiden gleich gefunden werden.
+/// der Server auch Umlaute; Anmeldenamen sollen auf beiden gleich gefunden werden. In der
+/// Kodierung der Datei (UTF-8) registriert, sonst bliebe die eingebaute die erste Wahl.
 int nocaseVergleichen(void*, int laengeA, const void* a, int laengeB, const void* b)
 {
-    const QString textA = QString::fromUtf16(static_cast<const char16_t*>(a), laengeA / 2);
-    const QString textB = QString::fromUtf16(static_cast<const char16_t*>(b), laengeB / 2);
+    const QString textA = QString::fromUtf8(static_cast<const char*>(a), laengeA);
+    const QString textB = QString::fromUtf8(static_cast<const char*>(b), laengeB);
     return textA.compare(textB, Qt::CaseInsensitive);
 }
 
@@ -23,7 +24,7 @@ bool nocaseEinrichten(const QSqlDatabase& db)
 {
     const QVariant handle = db.driver()->handle();
     sqlite3* datei = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
-    return datei && sqlite3_create_collation(datei, "NOCASE", SQLITE_UTF16_ALIGNED, nullptr, nocaseVergleichen) == SQLITE_OK;
+    return datei && sqlite3_create_collation(datei, "NOCASE", SQLITE_UTF8, nullptr, nocaseVergleichen) == SQLITE_OK;
 }
 
 QString& gemerktesKennwort()
