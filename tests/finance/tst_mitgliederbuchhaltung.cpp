@@ -274,7 +274,7 @@ private slots:
         Testumgebung u;
         fuenfFaellige(u);
         const QString erstes = QStringLiteral("(SELECT min(MitgliederID) FROM Mitgliederstamm)");
-        u.sql(QStringLiteral("UPDATE Mitgliederstamm SET ErstAbbuchungJN = 0, BearbeitungsgebuehrJN = 1, "
+        u.sql(QStringLiteral("UPDATE Mitgliederstamm SET ErstAbbuchungJN = FALSE, BearbeitungsgebuehrJN = TRUE, "
                              "Bearbeitungsbetrag = 9 WHERE MitgliederID = ")
             + erstes);
         u.sql(QStringLiteral("INSERT INTO MitgliederZahlungslauf (FirmenID, MitgliederID, Pos, Beitrag, "

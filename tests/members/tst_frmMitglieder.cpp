@@ -30,7 +30,7 @@ namespace {
 void personalAnlegen(const Testumgebung& u)
 {
     u.sql(QStringLiteral("INSERT INTO PersonalstammExtern (FirmenID, PersonalID, Name, Vorname, TeamleiterJN) "
-                         "VALUES (1, 2, 'Leiter', 'Lea', 1)"));
+                         "VALUES (1, 2, 'Leiter', 'Lea', TRUE)"));
     u.sql(QStringLiteral(
         "INSERT INTO PersonalstammExtern (FirmenID, PersonalID, Name, Vorname) VALUES (1, 3, 'Werber', 'Wim')"));
     u.sql(QStringLiteral(
@@ -95,10 +95,10 @@ QVariantMap zeile(const Testumgebung& u, qint64 nr)
     QVariantMap werte;
     if (q.exec() && q.next()) {
         for (int i = 0; i < q.record().count(); ++i)
-            werte.insert(q.record().fieldName(i), q.value(i));
+            werte.insert(q.record().fieldName(i).toLower(), q.value(i)); // der Server meldet Namen klein
     }
-    werte.remove(QStringLiteral("DatumAenderung"));
-    werte.remove(QStringLiteral("AenderungsAnwender"));
+    werte.remove(QStringLiteral("datumaenderung"));
+    werte.remove(QStringLiteral("aenderungsanwender"));
     return werte;
 }
 

@@ -149,7 +149,11 @@ void tst_Mitgliederstamm::gescheiterterCommitIstFehler()
     Mitglied m = vorher;
     m.BeitragsID = 999999;
     // Verweise erst beim COMMIT prüfen: der Satz lässt sich schreiben, aber nicht festschreiben.
-    u.sql(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+    if (Testumgebung::aufServer())
+        u.sql(QStringLiteral("ALTER TABLE Mitgliederstamm ALTER CONSTRAINT mitgliederstamm_beitragsid_fkey "
+                             "DEFERRABLE INITIALLY DEFERRED"));
+    else
+        u.sql(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
     QCOMPARE((neu ? mitgliedAnlegen(m) : mitgliedAendern(m, vorher)).nummer, Jet::VerwandteDatensaetze);
     QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm WHERE BeitragsID = 999999")).toInt(), 0);
     QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm")).toInt(), neu ? 0 : 1);

@@ -139,7 +139,7 @@ void tst_ZahlungenKorrespondenz::lastschriften()
     u.sql(
         QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, FirmenID, MitgliederID, Betrag, AusfuehrungDatum, "
                        "RueckbuchungJN, RueckbuchungsBetrag, ProvAktuell, TeamProvAktuell) "
-                       "VALUES (5, 0, 1, 40000, '12.5', '2024-03-01', 1, '15.5', 0, 2)"));
+                       "VALUES (5, 0, 1, 40000, '12.5', '2024-03-01', TRUE, '15.5', 0, 2)"));
     u.sql(
         QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, FirmenID, MitgliederID, Betrag, AusfuehrungDatum) "
                        "VALUES (6, 0, 1, 40000, '12.5', '2024-04-01')"));

@@ -65,8 +65,13 @@ int anzahl(const Testumgebung& umgebung) { return umgebung.wert(QStringLiteral("
 /// Kürzt das Verzeichnis auf seine ersten @p zeilen Banken.
 void verzeichnisKuerzen(const Testumgebung& umgebung, int zeilen)
 {
-    umgebung.sql(QStringLiteral("DELETE FROM BLZ WHERE rowid NOT IN (SELECT rowid FROM BLZ ORDER BY rowid LIMIT %1)")
+    // Das Verzeichnis hat keinen eindeutigen Schlüssel: die ersten Zeilen beiseitelegen und zurückschreiben.
+    umgebung.sql(QStringLiteral("CREATE TEMPORARY TABLE BLZBehalten AS SELECT * FROM BLZ "
+                                "ORDER BY BLZ, Datensatznummer LIMIT %1")
                      .arg(zeilen));
+    umgebung.sql(QStringLiteral("DELETE FROM BLZ"));
+    umgebung.sql(QStringLiteral("INSERT INTO BLZ SELECT * FROM BLZBehalten"));
+    umgebung.sql(QStringLiteral("DROP TABLE BLZBehalten"));
 }
 
 int protokollierteFehler(const Testumgebung& umgebung)

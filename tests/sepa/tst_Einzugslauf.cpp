@@ -99,7 +99,7 @@ void tst_Einzugslauf::mitgliedAnlegen(const Testmitglied& m)
         "INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Verarbeitungsstatus, Name, Vorname, "
         "NaechsteFaelligkeit, Austrittsdatum, Mitgliedsbetrag, EinzugsID, BearbeitungsgebuehrJN, Bearbeitungsbetrag, "
         "ErstAbbuchungJN, AbbuchungJN, Kontoinhaber, IBAN, BIC, MandatsID, SepaType, DatumAnlage, Anwender) "
-        "VALUES (1, ?, 10, ?, 'Erika', ?, ?, ?, 1, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, 'Test')"));
+        "VALUES (1, ?, 10, ?, 'Erika', ?, ?, ?, 1, ?, ?, ?, TRUE, ?, ?, ?, ?, ?, ?, 'Test')"));
     for (const QVariant& w : QVariantList { m.nr, QStringLiteral("Muster%1").arg(m.nr), faellig,
              m.austritt.isValid() ? QVariant(m.austritt) : QVariant(QMetaType::fromType<QDate>()),
              m.beitrag.datenbankwert(), m.gebuehr > Geld(), m.gebuehr.datenbankwert(), m.ersteAbbuchungGelaufen,

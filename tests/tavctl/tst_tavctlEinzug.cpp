@@ -240,8 +240,9 @@ private slots:
         QFETCH(QString, text);
         Programmordner ordner;
         QCOMPARE(beispieldaten(ordner, 30).status, 0);
-        QVERIFY(sql(ordner, QStringLiteral("UPDATE Mitgliederstamm SET AbbuchungJN = 0 WHERE MitgliederID IN "
-                                           "(SELECT MitgliederID FROM Mitgliederstamm ORDER BY MitgliederID LIMIT 10)")));
+        QVERIFY(sql(ordner,
+            QStringLiteral("UPDATE Mitgliederstamm SET AbbuchungJN = FALSE WHERE MitgliederID IN "
+                           "(SELECT MitgliederID FROM Mitgliederstamm ORDER BY MitgliederID LIMIT 10)")));
         const Lauf lauf = ausfuehren(einzug(ordner, optionen));
         QVERIFY2(lauf.status == status, qPrintable(lauf.fehler + lauf.ausgabe));
         QVERIFY2((lauf.ausgabe + lauf.fehler).contains(text), qPrintable(lauf.fehler + lauf.ausgabe));
