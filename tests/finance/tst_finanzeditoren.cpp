@@ -55,9 +55,9 @@ private slots:
             u.wert(QStringLiteral("SELECT Erloeskonto FROM Erloeskonten WHERE ErloeskontoID = %1").arg(neu)).toString(),
             QStringLiteral("8400"));
         // Stempel nur mit dem Tag, Bemerkung leerer Text statt NULL.
-        QCOMPARE(
-            u.wert(QStringLiteral("SELECT DatumAnlage FROM Erloeskonten WHERE ErloeskontoID = %1").arg(neu)).toString(),
-            QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(u.wert(QStringLiteral("SELECT DatumAnlage FROM Erloeskonten WHERE ErloeskontoID = %1").arg(neu))
+                     .toDateTime(),
+            QDate::currentDate().startOfDay());
         QCOMPARE(u.wert(QStringLiteral("SELECT Bemerkung IS NULL FROM Erloeskonten WHERE ErloeskontoID = %1").arg(neu))
                      .toInt(),
             0);

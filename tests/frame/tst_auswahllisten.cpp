@@ -122,8 +122,8 @@ private slots:
     {
         m_umgebung->sql(QStringLiteral(
             "INSERT INTO PersonalstammExtern (FirmenID, PersonalID, Name, Vorname, TeamleiterJN, SperreJN) VALUES "
-            "(1, 1, 'Leiter', 'Lena', 1, 0), (1, 2, 'Gesperrt', 'Gerd', 1, 1), (1, 3, 'Mitarbeiter', '', 0, 0), "
-            "(2, 4, 'Fremd', 'Fritz', 1, 0)"));
+            "(1, 1, 'Leiter', 'Lena', TRUE, FALSE), (1, 2, 'Gesperrt', 'Gerd', TRUE, TRUE), "
+            "(1, 3, 'Mitarbeiter', '', FALSE, FALSE), (2, 4, 'Fremd', 'Fritz', TRUE, FALSE)"));
         m_umgebung->sql(
             QStringLiteral("INSERT INTO Personalstamm_Provision (FirmenID, Pos, HauptPersonalID, PersonalID, "
                            "ProvisionAktuell) VALUES (1, 1, 1, 3, 5)"));
@@ -176,8 +176,8 @@ private slots:
             QStringLiteral("UPDATE FirmenstammExtern SET SEPAID = 'DE98ZZZ09999999999' WHERE FirmenID = 1"));
         m_umgebung->sql(QStringLiteral(
             "INSERT INTO FirmenstammBanken (FirmenID, blz, Bankname, BIC, Konto, Kontoinhaber, IBAN, SperreJN) VALUES "
-            "(1, '37050198', 'Sparkasse KölnBonn', 'COLSDE33XXX', '123', 'Verein', 'DE1', 0), "
-            "(1, '37050198', 'Alte Bank', 'X', '456', 'Verein', 'DE2', 1)"));
+            "(1, '37050198', 'Sparkasse KölnBonn', 'COLSDE33XXX', '123', 'Verein', 'DE1', FALSE), "
+            "(1, '37050198', 'Alte Bank', 'X', '456', 'Verein', 'DE2', TRUE)"));
         Auswahlliste liste;
         FirmenstammBLZundKontoAnzeigen(liste, 1, false);
         QCOMPARE(liste.count(), 1);

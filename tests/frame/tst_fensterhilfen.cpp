@@ -20,6 +20,17 @@ class tst_fensterhilfen : public QObject {
 
     Meldungsfaenger m_meldungen;
 
+    static QList<int> positionen(const Testumgebung& u, const QString& abfrage)
+    {
+        QSqlQuery q(u.db());
+        if (!q.exec(abfrage))
+            return {};
+        QList<int> werte;
+        while (q.next())
+            werte.append(q.value(0).toInt());
+        return werte;
+    }
+
 private slots:
     void init() { m_meldungen.einschalten(Antwort::Ok); }
     void cleanup() { Meldungsfaenger::ausschalten(); }
@@ -180,12 +191,7 @@ private slots:
         u.sql(QStringLiteral("INSERT INTO Notizen (ID, FirmenID, MitgliederID, Pos) VALUES (10, 2, 40000, 7)"));
         sitzung().FirmenID = 1;
         QVERIFY(PositionenNeuNummerieren(40000, QStringLiteral("MitgliederID"), QStringLiteral("Notizen")));
-        QSqlQuery q(u.db());
-        QVERIFY(q.exec(QStringLiteral("SELECT Pos FROM Notizen ORDER BY ID")));
-        QList<int> nachher;
-        while (q.next())
-            nachher.append(q.value(0).toInt());
-        QCOMPARE(nachher, (QList<int> { 1, 2, 3, 4, 7 }));
+        QCOMPARE(positionen(u, QStringLiteral("SELECT Pos FROM Notizen ORDER BY ID")), (QList<int> { 1, 2, 3, 4, 7 }));
         QVERIFY(!PositionenNeuNummerieren(1, QStringLiteral("MitgliederID"), QStringLiteral("Notizen")));
         QVERIFY(!PositionenNeuNummerieren(40000, QStringLiteral("MitgliederID"), QStringLiteral("GibtEsNicht")));
         QCOMPARE(u.wert(QStringLiteral("SELECT Funktionsname FROM Logbuch")).toString(),
@@ -200,9 +206,7 @@ private slots:
         for (int p : { 2, 4, 9 })
             u.sql(QStringLiteral("INSERT INTO Zeilen VALUES (1, 7, %1)").arg(p));
         QVERIFY(PositionenNeuNummerieren(7, QStringLiteral("MitgliederID"), QStringLiteral("Zeilen")));
-        QCOMPARE(
-            u.wert(QStringLiteral("SELECT group_concat(Pos) FROM (SELECT Pos FROM Zeilen ORDER BY Pos)")).toString(),
-            QStringLiteral("1,2,3"));
+        QCOMPARE(positionen(u, QStringLiteral("SELECT Pos FROM Zeilen ORDER BY Pos")), (QList<int> { 1, 2, 3 }));
     }
 
     void gescheitertesNummerierenBleibtImLogbuch()
@@ -211,15 +215,13 @@ private slots:
         u.sql(QStringLiteral(
             "CREATE TABLE Notizen (ID INTEGER PRIMARY KEY, FirmenID INTEGER, MitgliederID BIGINT, Pos INTEGER)"));
         for (int p : { 3, 5 })
-            u.sql(QStringLiteral("INSERT INTO Notizen (FirmenID, MitgliederID, Pos) VALUES (1, 7, %1)").arg(p));
+            u.sql(QStringLiteral("INSERT INTO Notizen (ID, FirmenID, MitgliederID, Pos) VALUES (%1, 1, 7, %1)").arg(p));
         // Die zweite Zeile lässt sich nicht umnummerieren: die erste ist dann schon geändert.
         u.abbruchAusloeser(QStringLiteral("gesperrt"), QStringLiteral("BEFORE UPDATE OF Pos ON Notizen"),
             QStringLiteral("OLD.Pos = 5"), QStringLiteral("Zeile gesperrt"));
         sitzung().FirmenID = 1;
         QVERIFY(!PositionenNeuNummerieren(7, QStringLiteral("MitgliederID"), QStringLiteral("Notizen")));
-        QCOMPARE(
-            u.wert(QStringLiteral("SELECT group_concat(Pos) FROM (SELECT Pos FROM Notizen ORDER BY ID)")).toString(),
-            QStringLiteral("3,5"));
+        QCOMPARE(positionen(u, QStringLiteral("SELECT Pos FROM Notizen ORDER BY ID")), (QList<int> { 3, 5 }));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Logbuch WHERE Funktionsname = 'PositionenNeuNummerieren' "
                                        "AND Beschreibung = 'Fehler beim nummerieren der PositionenNeuNummerieren' "
                                        "AND Description LIKE '%Zeile gesperrt%'"))

@@ -1,5 +1,7 @@
 #include "Bedienung.h"
+#include "Dialekt.h"
 #include "Fehlerprotokoll.h"
+#include "Geld.h"
 #include "Meldungsfaenger.h"
 #include "Stammdateneditor.h"
 #include "Testumgebung.h"
@@ -38,8 +40,15 @@ class tst_stammdateneditor : public QObject {
 
     static void tabelleAnlegen(const Testumgebung& u)
     {
-        u.sql(QStringLiteral("CREATE TABLE Termine (TerminID INTEGER PRIMARY KEY, Bezeichnung TEXT, Datum DATE, "
-                             "Betrag NUMERIC(19,4))"));
+        const QString anlage = QStringLiteral("CREATE TABLE Termine (TerminID INTEGER PRIMARY KEY, Bezeichnung TEXT, "
+                                              "Datum DATE, Betrag NUMERIC(19,4))");
+        u.sql(Testumgebung::aufServer() ? anweisungFuerServer(anlage) : anlage);
+    }
+
+    /// Der gespeicherte Betrag exakt, in Zehntausendstel.
+    static qint64 betrag(const Testumgebung& u)
+    {
+        return Geld::ausVariant(u.wert(QStringLiteral("SELECT Betrag FROM Termine"))).zehntausendstel();
     }
 
 private slots:
@@ -99,17 +108,17 @@ private slots:
         QCOMPARE(kind(editor, QStringLiteral("txtBetrag"))->text(), QStringLiteral("12,35"));
         QVERIFY(funktionAusfuehren(editor, Funktion::Bearbeiten, &m_meldungen));
         QCOMPARE(m_meldungen.gezeigt.size(), 1);
-        QCOMPARE(u.wert(QStringLiteral("SELECT Betrag FROM Termine")).toString(), QStringLiteral("12.3456"));
+        QCOMPARE(betrag(u), 123456);
 
         // Wer nur die Bezeichnung ändert, lässt den Betrag, wie er gespeichert ist.
         kind(editor, QStringLiteral("txtBezeichnung"))->setText(QStringLiteral("Sommerfest"));
         QVERIFY(funktionAusfuehren(editor, Funktion::Bearbeiten, &m_meldungen));
-        QCOMPARE(u.wert(QStringLiteral("SELECT Bezeichnung || '/' || Betrag FROM Termine")).toString(),
-            QStringLiteral("Sommerfest/12.3456"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Bezeichnung FROM Termine")).toString(), QStringLiteral("Sommerfest"));
+        QCOMPARE(betrag(u), 123456);
         // Ein getippter Betrag gilt.
         kind(editor, QStringLiteral("txtBetrag"))->setText(QStringLiteral("12,3"));
         QVERIFY(funktionAusfuehren(editor, Funktion::Bearbeiten, &m_meldungen));
-        QCOMPARE(u.wert(QStringLiteral("SELECT Betrag FROM Termine")).toString(), QStringLiteral("12.3"));
+        QCOMPARE(betrag(u), 123000);
     }
 
     void speicherfehlerWirdProtokolliertUndGezeigt()

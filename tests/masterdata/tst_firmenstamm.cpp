@@ -107,7 +107,6 @@ private slots:
         QVERIFY(!f.istFehler());
         u.sql(QStringLiteral("DELETE FROM FirmenstammBanken"));
         QCOMPARE(firmenkontoAendern(konto).nummer, Jet::KeinAktuellerDatensatz);
-        u.sql(QStringLiteral("PRAGMA foreign_keys = OFF"));
         u.sql(QStringLiteral("DELETE FROM FirmenstammExtern"));
         QCOMPARE(firmaAendern(firma).nummer, Jet::KeinAktuellerDatensatz);
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM FirmenstammExtern")).toInt(), 0);

@@ -61,8 +61,9 @@ class tst_frmFirmen : public QObject {
             return werte;
         const QSqlRecord satz = q.record();
         for (int i = 0; i < satz.count(); ++i) {
-            if (satz.fieldName(i) != QLatin1String("DatumAenderung")
-                && satz.fieldName(i) != QLatin1String("AenderungsAnwender"))
+            // Der Server nennt Spalten klein.
+            if (satz.fieldName(i).compare(QLatin1String("DatumAenderung"), Qt::CaseInsensitive) != 0
+                && satz.fieldName(i).compare(QLatin1String("AenderungsAnwender"), Qt::CaseInsensitive) != 0)
                 werte.append(q.value(i));
         }
         return werte;
@@ -306,7 +307,7 @@ private slots:
         Testumgebung u;
         u.sql(
             QStringLiteral("UPDATE FirmenstammExtern SET Telefon = '0221 1', ProvJahr = 12.3456, ProvVorjahr = 0.125, "
-                           "SperreJN = 1, DatumSperre = '2026-03-01', Logo = '/bilder/fehlt.png'"));
+                           "SperreJN = TRUE, DatumSperre = '2026-03-01', Logo = '/bilder/fehlt.png'"));
         const QVariantList vorher = gespeichert(u, 1);
         frmFirmen w;
         funktion(w.funktionsliste(), QStringLiteral("Bearbeiten"));

@@ -64,8 +64,9 @@ class tst_frmPersonal : public QObject {
             return werte;
         const QSqlRecord satz = q.record();
         for (int i = 0; i < satz.count(); ++i) {
-            if (!satz.fieldName(i).startsWith(QLatin1String("DatumAenderung"))
-                && satz.fieldName(i) != QLatin1String("AenderungsAnwender"))
+            // Der Server nennt Spalten klein.
+            if (!satz.fieldName(i).startsWith(QLatin1String("DatumAenderung"), Qt::CaseInsensitive)
+                && satz.fieldName(i).compare(QLatin1String("AenderungsAnwender"), Qt::CaseInsensitive) != 0)
                 werte.append(q.value(i));
         }
         return werte;
@@ -186,8 +187,8 @@ private slots:
         // Bankleitzahl, eine Personalart und ein Vorgesetzter, die die Listen nicht anbieten, Sätze
         // mit mehr Stellen, als das Feld zeigt.
         u.sql(QStringLiteral("UPDATE PersonalstammExtern SET Land = NULL, blz = '12345678', PersonalTypID = 99, "
-                             "TeamPersonalNr = 777, ProvJN = 1, ProvSatz = 12.3456, ProvSatzVorjahr = 0.125, "
-                             "SperreJN = 1, DatumSperre = '2026-03-01', Bankname = 'Testbank'"));
+                             "TeamPersonalNr = 777, ProvJN = TRUE, ProvSatz = 12.3456, ProvSatzVorjahr = 0.125, "
+                             "SperreJN = TRUE, DatumSperre = '2026-03-01', Bankname = 'Testbank'"));
         const QVariantList vorher = gespeichert(u, 1);
         frmPersonal w;
         w.navigieren(2);
