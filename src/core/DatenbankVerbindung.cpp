@@ -112,6 +112,8 @@ void DatenbankSchliessen()
 DbFehler DatenTabellenVerknuepfen(const QString& verbindung)
 {
     const QString datei = sitzung().DatenbankPfad;
+    // Die Datei liegt bei jedem Arbeitsplatz offen; ein Kennwort kommt aus ~/.pgpass oder der Abfrage.
+    const QString ohneKennwort = verbindungOhneKennwort(verbindung);
     DbFehler fehler = sqliteOeffnen(datei, VerknuepfungsVerbindung);
     if (fehler.nummer == Jet::DateiNichtGefunden)
         return fehler;
@@ -121,12 +123,12 @@ DbFehler DatenTabellenVerknuepfen(const QString& verbindung)
         q.prepare(
             QStringLiteral("UPDATE MSysVerknuepfungen SET Verbindung = ? "
                            "WHERE Verbindung IS NOT NULL AND Verbindung <> '' AND upper(Tabelle) NOT LIKE 'MSYS%'"));
-        q.addBindValue(verbindung);
+        q.addBindValue(ohneKennwort);
         if (!q.exec()) {
             fehler = abfrageFehler(q);
         } else {
             q.prepare(QStringLiteral("UPDATE MSysAbfragen SET Verbindung = ? WHERE Name = 'qryBackup'"));
-            q.addBindValue(verbindung);
+            q.addBindValue(ohneKennwort);
             if (!q.exec())
                 fehler = abfrageFehler(q);
         }

@@ -253,18 +253,21 @@ DbFehler ordnerAnlegen(const QString& programmordner, const QString& gruppe)
 }
 
 /// Der Server muss nach Codepunkten sortieren wie die Datei, sonst stehen Listen anders da.
+/// Geprüft wird, wie er sortiert: LC_COLLATE allein sagt nichts, wenn ICU die Sortierfolge stellt.
 DbFehler serverPruefen(QSqlDatabase db)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT datcollate FROM pg_database WHERE datname = current_database()")) || !q.next())
+    if (!q.exec(QStringLiteral("SELECT datcollate, datlocprovider, 'B' < 'a' AND 'Z' < 'Ä' AND 'a' < 'ä' "
+                               "FROM pg_database WHERE datname = current_database()"))
+        || !q.next())
         return abfrageFehler(q);
-    const QString sortierung = q.value(0).toString();
-    if (!QStringList { QStringLiteral("C"), QStringLiteral("POSIX"), QStringLiteral("C.UTF-8"), QStringLiteral("C.utf8") }
-             .contains(sortierung))
+    if (!q.value(2).toBool())
         return { Jet::AllgemeinerFehler,
-            QStringLiteral("Die Serverdatenbank sortiert nach \"%1\". Legen Sie sie mit LC_COLLATE 'C' an "
-                           "(CREATE DATABASE … TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8').")
-                .arg(sortierung) };
+            QStringLiteral("Die Serverdatenbank sortiert Texte anders als die lokale Datei (LC_COLLATE \"%1\", "
+                           "Anbieter %2). Legen Sie sie so an: CREATE DATABASE … TEMPLATE template0 ENCODING 'UTF8' "
+                           "LOCALE_PROVIDER libc LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'")
+                .arg(q.value(0).toString(), q.value(1).toString() == QLatin1String("i") ? QStringLiteral("ICU")
+                                                                                          : QStringLiteral("libc")) };
     if (!q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() "
                                "AND lower(table_name) IN ('anwender', 'msysabfragen', 'mitgliederstamm')"))
         || !q.next())

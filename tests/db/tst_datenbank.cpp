@@ -4,6 +4,7 @@
 #include "Testumgebung.h"
 #include "Transaktion.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -148,6 +149,60 @@ private slots:
             QCOMPARE(abfrageFehler(q).nummer, Jet::DatenbankGesperrt);
         }
         verbindungSchliessen(QStringLiteral("zweiter"));
+    }
+
+    /// Eine Serverdatenbank, die schon Tabellen hat oder anders sortiert als die Datei, wird
+    /// abgelehnt, ohne dass auf dem Server oder im Programmordner etwas entsteht.
+    void serveranlageLehntUngeeigneteDatenbankAb_data()
+    {
+        QTest::addColumn<QString>("anlegen");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("hat schon Tabellen")
+            << QStringLiteral("TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'; "
+                              "CREATE TABLE Anwender (ID integer)")
+            << QStringLiteral("enthält bereits Tabellen");
+        // ICU stellt die Sortierfolge, obwohl LC_COLLATE 'C' heißt.
+        QTest::newRow("ICU deutsch") << QStringLiteral("TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu "
+                                                       "ICU_LOCALE 'de-DE' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'")
+                                     << QStringLiteral("sortiert Texte anders");
+    }
+
+    void serveranlageLehntUngeeigneteDatenbankAb()
+    {
+        if (!Testumgebung::aufServer())
+            QSKIP("Nur der Server hat eigene Datenbanken und Sortierfolgen.");
+        QFETCH(QString, anlegen);
+        QFETCH(QString, meldung);
+        const QString basis = qEnvironmentVariable("TAV_TESTSERVER");
+        const QString name = QStringLiteral("tavt_%1_ungeeignet").arg(QCoreApplication::applicationPid());
+        const QString verwaltung = QStringLiteral("verwaltung");
+        QVERIFY(!serverOeffnen(basis + QStringLiteral(";DATABASE=postgres"), verwaltung).istFehler());
+        const QStringList schritte = anlegen.split(QStringLiteral("; "));
+        QVERIFY(!ausfuehren(QSqlDatabase::database(verwaltung),
+            QStringLiteral("CREATE DATABASE %1 %2").arg(name, schritte.first()))
+                     .istFehler());
+        const QString verbindung = basis + QStringLiteral(";DATABASE=") + name;
+        if (schritte.size() > 1) {
+            QVERIFY(!serverOeffnen(verbindung, QStringLiteral("vorher")).istFehler());
+            QVERIFY(!ausfuehren(QSqlDatabase::database(QStringLiteral("vorher")), schritte.at(1)).istFehler());
+            verbindungSchliessen(QStringLiteral("vorher"));
+        }
+        QTemporaryDir ordner;
+        const DbFehler fehler = serverDatenbankAnlegen(ordner.path(), verbindung, QStringLiteral("x"));
+        QVERIFY2(fehler.istFehler() && fehler.text.contains(meldung), qPrintable(fehler.text));
+        QVERIFY(!QFile::exists(datenbankPfad(ordner.path())));
+        QVERIFY(!QFile::exists(datenbankPfad(ordner.path()) + QStringLiteral(".neu")));
+        QVERIFY(!serverOeffnen(verbindung, QStringLiteral("nachher")).istFehler());
+        {
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("nachher")));
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = 'public'"))
+                && q.next());
+            QCOMPARE(q.value(0).toInt(), schritte.size() - 1);
+        }
+        verbindungSchliessen(QStringLiteral("nachher"));
+        QVERIFY(!ausfuehren(QSqlDatabase::database(verwaltung), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name))
+                     .istFehler());
+        verbindungSchliessen(verwaltung);
     }
 
     /// Reißt die Verbindung mitten in einer Transaktion ab, bleibt nichts halb geschrieben und

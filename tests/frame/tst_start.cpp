@@ -180,6 +180,10 @@ private slots:
         QCOMPARE(linkVon(server, QStringLiteral("Mitgliederstamm")), QStringLiteral("ODBC;DSN=Neu;DATABASE=TAV"));
         QCOMPARE(linkVon(server, QStringLiteral("PLZ")), QString());
         QCOMPARE(linkVon(server, QStringLiteral("MSysDokumentenmanagement2")), QStringLiteral("ODBC;DSN=Alt"));
+        // Ein Kennwort im eingegebenen Text landet nicht in der Datei, die jeder Arbeitsplatz liest.
+        QVERIFY(!DatenTabellenVerknuepfen(QStringLiteral("ODBC;DSN=Neu;PWD={Ge;heim};DATABASE=TAV;Password=x"))
+                     .istFehler());
+        QCOMPARE(linkVon(server, QStringLiteral("Anwender")), QStringLiteral("ODBC;DSN=Neu;DATABASE=TAV"));
         // Eine lokale Datei hat keine Verknüpfungen: nichts ändert sich.
         if (!Testumgebung::aufServer()) {
             sitzung().DatenbankPfad = u.datenbankdatei();
