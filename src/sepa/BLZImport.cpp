@@ -81,11 +81,14 @@ BLZDatei bundesbankLesen(const QByteArray& inhalt, int spalten)
         if (zeile.trimmed().isEmpty())
             continue;
         const QString satz = QString::fromLatin1(zeile);
-        if (satz.size() < BundesbankSatzlaenge) {
-            datei.fehler = QStringLiteral("Die Datei bricht in Zeile %1 ab (Satz mit %2 statt %3 Zeichen).")
-                               .arg(nr + 1)
-                               .arg(satz.size())
-                               .arg(BundesbankSatzlaenge);
+        // Ein kürzerer Satz ist abgeschnitten, ein längerer (etwa nach Speichern als UTF-8)
+        // verschiebt jedes Feld dahinter.
+        if (satz.size() != BundesbankSatzlaenge) {
+            datei.fehler = satz.size() < BundesbankSatzlaenge
+                ? QStringLiteral("Die Datei bricht in Zeile %1 ab (Satz mit %2 statt %3 Zeichen).")
+                : QStringLiteral("Der Satz in Zeile %1 hat %2 statt %3 Zeichen: die Felder stehen nicht an ihrem "
+                                 "Platz (die Datei muss unverändert von der Bundesbank kommen).");
+            datei.fehler = datei.fehler.arg(nr + 1).arg(satz.size()).arg(BundesbankSatzlaenge);
             return datei;
         }
         QStringList felder;
@@ -129,12 +132,22 @@ BLZDatei semikolonLesen(const QByteArray& inhalt, int spalten)
                                .arg(spalten);
             return datei;
         }
-        if (felder.size() > spalten || !istBankleitzahl(felder.first().trimmed())) {
-            ++datei.uebersprungen;
-            continue;
+        // Eine übergangene Zeile wäre eine Bank weniger, ohne dass es jemand merkt.
+        if (felder.size() > spalten) {
+            datei.fehler = QStringLiteral("Zeile %1 hat %2 statt %3 Felder.").arg(nr + 1).arg(felder.size()).arg(spalten);
+            return datei;
+        }
+        if (!istBankleitzahl(felder.first().trimmed())) {
+            datei.fehler = QStringLiteral("Zeile %1 beginnt nicht mit einer achtstelligen Bankleitzahl (\"%2\").")
+                               .arg(nr + 1)
+                               .arg(felder.first());
+            return datei;
         }
         datei.zeilen.append(felder);
     }
+    // Ohne Zeilenende ist auch das letzte Feld der letzten Zeile womöglich abgeschnitten.
+    if (!datei.zeilen.isEmpty() && !inhalt.endsWith('\n'))
+        datei.fehler = QStringLiteral("Die Datei endet mitten in Zeile %1 (abgebrochene Übertragung?).").arg(zeilen.size());
     return datei;
 }
 
@@ -147,7 +160,7 @@ DbFehler blzZeilenZaehlen(QSqlDatabase db, qsizetype& anzahl)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT count(*) FROM BLZ")) || !q.next())
-        return dbFehlerKlassifizieren(q.lastError());
+        return abfrageFehler(q);
     anzahl = q.value(0).toLongLong();
     return {};
 }

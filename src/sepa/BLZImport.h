@@ -13,7 +13,6 @@
 struct BLZDatei {
     QList<QStringList> zeilen;
     /// Zeilen der Semikolon-Datei mit zu vielen Feldern oder ohne achtstellige Bankleitzahl; sie werden übergangen.
-    int uebersprungen = 0;
     /// Warum die Datei als Ganzes unbrauchbar ist (leer, abgebrochen); leer, wenn sie brauchbar ist.
     QString fehler;
 };

@@ -77,6 +77,11 @@ int datenbankAnlegenBefehl(const QStringList& argumente)
         fehlerAusgeben(QStringLiteral("Die Datenbank wurde nicht angelegt: %1").arg(fehler.text));
         return 1;
     }
+    // Die Gruppe gilt auch für alles, was danach entsteht (SEPA-Dateien, Exporte): für dieses
+    // Konto merkt sie sich die Einstellung; weitere Konten der Gruppe setzen sie selbst.
+    if (zeile.gesetzt(QStringLiteral("gruppe")) && !Einstellungen::schreiben(QStringLiteral("DateiGruppe"), gruppe))
+        fehlerAusgeben(QStringLiteral("Hinweis: die Einstellung DateiGruppe ließ sich nicht speichern; später "
+                                      "erzeugte Dateien liest dann nur ihr Besitzer."));
     ausgeben(QStringLiteral("Datenbank angelegt: %1").arg(datenbankPfad(ordner)));
     return 0;
 }

@@ -87,12 +87,9 @@ void tst_BLZImport::semikolonDatei()
     QTemporaryDir ordner;
     const QByteArray inhalt = Kopf
         + "10000000;1;Bundesbank;10591;Berlin;BBk Berlin;20100;MARKDEF1100;09;011380;U;0;00000000\r\n"
-          "12345678;1;Bank \"Süd\";;München;Süd;;;09;000002;A;0;\r\n"
-          "99999999;1;Zu viele;1;2;3;4;5;6;7;8;9;10;11\r\n"
-          "ABCDEFGH;1;Keine BLZ;;;;;;;;;;\r\n";
+          "12345678;1;Bank \"Süd\";;München;Süd;;;09;000002;A;0;\r\n";
     const BLZImportergebnis ergebnis = BLZImportieren(dateiAnlegen(ordner, inhalt), BLZVerkleinerung::Erlauben);
     QVERIFY2(ergebnis.eingelesen(), qPrintable(ergebnis.fehler));
-    // Zeilen mit zu vielen Feldern oder ohne Bankleitzahl werden übergangen.
     QCOMPARE(anzahl(umgebung), 2);
     QCOMPARE(umgebung.wert(QStringLiteral("SELECT Name FROM BLZ WHERE BLZ = '12345678'")).toString(),
         QStringLiteral("Bank \"Süd\""));
@@ -149,7 +146,18 @@ void tst_BLZImport::kaputteDateiLaesstVerzeichnisStehen_data()
     QTest::newRow("Semikolon-Datei bricht ab") << Kopf
             + "10000000;1;Bundesbank;10591;Berlin;BBk Berlin;20100;MARKDEF1100;09;011380;U;0;00000000\r\n"
               "10010010;1;Postbank;105" << QStringLiteral("Zeile 3");
+    const QByteArray postbank = "10010010;1;Postbank;10559;Berlin;Postbank Berlin;;PBNKDEFFXXX;24;000001;U;0;00000000\r\n";
+    QTest::newRow("Semikolon: siebenstellige Bankleitzahl")
+        << Kopf + postbank + "1001001;1;Kurz;10559;Berlin;Kurz;;;24;000002;U;0;00000000\r\n"
+        << QStringLiteral("Zeile 3 beginnt nicht mit einer achtstelligen");
+    QTest::newRow("Semikolon: zu viele Felder")
+        << Kopf + postbank + "99999999;1;Zu viele;1;2;3;4;5;6;7;8;9;10;11\r\n" << QStringLiteral("Zeile 3 hat 14 statt 13");
+    QTest::newRow("Semikolon: im letzten Feld abgeschnitten")
+        << Kopf + postbank + postbank.left(postbank.size() - 6) << QStringLiteral("endet mitten in Zeile 3");
     QTest::newRow("Bundesbank-Datei bricht ab") << satz + satz + satz.left(100) << QStringLiteral("Zeile 3");
+    QByteArray verschoben = satz;
+    verschoben.replace("Bundesbank", "Bündesbank"); // als UTF-8 je Vorkommen (Name, Kurzname) ein Zeichen mehr
+    QTest::newRow("Bundesbank: Satz zu lang") << satz + verschoben + satz << QStringLiteral("Zeile 2 hat 170 statt 168");
     QTest::newRow("Bundesbank: siebenstellige Bankleitzahl")
         << satz + siebenstellig + satz << QStringLiteral("Zeile 2 beginnt nicht mit einer achtstelligen");
     QTest::newRow("Bundesbank: siebenstellige Bankleitzahl im ersten Satz")
