@@ -94,7 +94,7 @@ DbFehler sqliteOeffnen(const QString& pfad, const QString& name, int sperrWartez
             fehler = { Jet::AllgemeinerFehler, QStringLiteral("Die Sortierfolge NOCASE lässt sich nicht einrichten.") };
         for (const char* pragma :
             { "PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
-                "PRAGMA cache_size = -65536" }) {
+                "PRAGMA cache_size = -65536", "PRAGMA temp_store = MEMORY" }) {
             if (fehler.istFehler())
                 break;
             fehler = ausfuehren(db, QString::fromLatin1(pragma));

@@ -7,11 +7,13 @@
 #include "Nummernkreise.h"
 #include "SepaDatei.h"
 #include "SepaTermin.h"
+#include "Stapeleinfuegung.h"
 #include "SepaText.h"
 #include "Sitzung.h"
 #include "Transaktion.h"
 
 #include <QDir>
+#include <future>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -165,13 +167,6 @@ QString verwendungszweck(const FaelligerBeitrag& b)
     return zweck.isEmpty() ? QStringLiteral("Ihr Beitrag bis ") + QString::number(b.schluessel.MitgliederID) : zweck;
 }
 
-/// Bindet die Werte ab Platzhalter @p ab; gebundene Werte bleiben über exec() hinaus stehen.
-void binden(QSqlQuery& q, int ab, const QVariantList& werte)
-{
-    for (int i = 0; i < werte.size(); ++i)
-        q.bindValue(ab + i, werte.at(i));
-}
-
 /// Was ein Lauf für alle Zeilen gleich schreibt.
 struct Laufdaten {
     qint64 SepaIndex = 0;
@@ -182,88 +177,104 @@ struct Laufdaten {
     QDate Ausfuehrungstermin;
 };
 
-/// Die vorbereiteten Anweisungen des Laufs, einmal übersetzt und für jede Zeile wiederverwendet.
-struct Anweisungen {
-    QSqlQuery zeileVorruecken, position;
-
-    explicit Anweisungen(QSqlDatabase db)
-        : zeileVorruecken(db)
-        , position(db)
-    {
-    }
-
-    DbFehler vorbereiten()
-    {
-        // Nur die Fälligkeit, die gelesen wurde, rückt vor: hat ein anderer Lauf sie schon
-        // vorgerückt, trifft die Anweisung keine Zeile und der Beitrag fällt heraus.
-        const bool ok = zeileVorruecken.prepare(QStringLiteral(
-                            "UPDATE MitgliederZahlungslauf SET NaechsteFaelligkeit = ?, Verwendungszweck = ?, "
-                            "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' "
-                            "ELSE SepaType END "
-                            "WHERE MitgliederID = ? AND Pos = ? AND NaechsteFaelligkeit = ? AND FirmenID = ?"))
-            && position.prepare(QStringLiteral(
-                "INSERT INTO SepaPositionen (Pos, MitgliederID, PersonalID, TeamPersonalID, Empfaenger, Konto, blz, "
-                "bank, IBAN, BIC, ErloeskontoID, Betrag, Verwendungszweck, NaechsteFaelligkeit, TransaktionsID, "
-                "ProvAktuell, ProvVorjahr, TeamProvAktuell, TeamProvVorjahr, "
-                "SepaIndex, Art, FirmenID, AusfuehrungDatum, Aktiv, Anwender, DatumAnlage, ErstellungsDatum) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        if (ok)
-            return {};
-        for (const QSqlQuery* q : { &zeileVorruecken, &position })
-            if (q->lastError().isValid())
-                return abfrageFehler(*q);
-        return allgemein(QStringLiteral("Die Anweisungen des Einzugslaufs konnten nicht vorbereitet werden."));
-    }
-
-    /// Was für alle Zeilen des Laufs gleich ist, einmal gebunden (die Werte hinter den wechselnden).
-    void laufBinden(const Laufdaten& lauf)
-    {
-        binden(zeileVorruecken, ZeilenWerte, { lauf.FirmenID });
-        binden(position, PositionsWerte,
-            { lauf.SepaIndex, lauf.Art, lauf.FirmenID, lauf.Ausfuehrungstermin, true, lauf.anwender, lauf.zeitpunkt,
-                lauf.zeitpunkt.date().toString(QStringLiteral("dd.MM.yyyy")) });
-    }
-
-    /// So viele Werte wechseln je Zeile; die des Laufs folgen.
-    static constexpr int ZeilenWerte = 5;
-    static constexpr int PositionsWerte = 19;
-};
-
-/**
- * Rückt die Fälligkeit der Zeile vor. @return false, wenn die Zeile nicht mehr die gelesene
- * Fälligkeit hat (anderswo geändert oder eingezogen)
- */
-std::optional<bool> zeileVorruecken(Anweisungen& a, const FaelligerBeitrag& b, DbFehler* fehler)
+QString dankText(const QDate& faelligkeit)
 {
-    const QDate neu = b.schluessel.Faelligkeit.addMonths(b.Intervall);
-    *fehler = abfrageAusfuehren(a.zeileVorruecken,
-        { neu, QStringLiteral("Danke fuer Ihren Beitrag bis ") + neu.toString(QStringLiteral("dd.MM.yyyy")),
-            b.schluessel.MitgliederID, b.schluessel.Pos, b.schluessel.Faelligkeit });
-    if (fehler->istFehler())
-        return std::nullopt;
-    return a.zeileVorruecken.numRowsAffected() == 1;
+    return QStringLiteral("Danke fuer Ihren Beitrag bis ") + faelligkeit.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+/// Führt Anweisungen ohne Werte nacheinander aus; der erste Fehler beendet.
+DbFehler anweisungenAusfuehren(QSqlDatabase db, std::initializer_list<const char*> anweisungen)
+{
+    for (const char* anweisung : anweisungen) {
+        QSqlQuery q(db);
+        if (!q.exec(QString::fromLatin1(anweisung)))
+            return abfrageFehler(q);
+    }
+    return {};
 }
 
 /**
- * Die eingezogenen Mitglieder des Laufs, in zwei Anweisungen über alle statt einer je Mitglied:
- * neue Fälligkeit (die späteste ihrer eingezogenen Zeilen), erste Abbuchung gelaufen, Gebühr
- * erledigt, Folgelastschrift; wer mit der neuen Fälligkeit sein Austrittsdatum erreicht, ist
- * gekündigt.
+ * Die Hilfstabellen des Laufs, nur in dieser Verbindung sichtbar: die Zahlungszeilen, deren
+ * Fälligkeit vorrücken soll, und die eingezogenen Mitglieder. Über sie schreibt der Lauf mit
+ * wenigen Anweisungen über alle Zeilen statt mit zwei je Mitglied (auf dem Server je ein Weg
+ * über das Netz). Sie bleiben für den nächsten Lauf der Verbindung stehen, geleert: eine
+ * Tabelle zu entfernen scheitert, solange irgendeine Abfrage der Verbindung offen ist.
  */
-DbFehler mitgliederVorruecken(QSqlDatabase db, const Laufdaten& lauf)
+DbFehler hilfstabellenLeeren(QSqlDatabase db)
 {
+    return anweisungenAusfuehren(db,
+        { "CREATE TEMPORARY TABLE IF NOT EXISTS EinzugZeilen (MitgliederID BIGINT NOT NULL, Pos INTEGER NOT NULL, "
+          "Faelligkeit DATE NOT NULL, Neu DATE NOT NULL, Zweck TEXT, PRIMARY KEY (MitgliederID, Pos))",
+            "CREATE TEMPORARY TABLE IF NOT EXISTS EinzugMitglieder (MitgliederID BIGINT PRIMARY KEY, "
+            "Neu DATE NOT NULL)",
+            "DELETE FROM EinzugZeilen", "DELETE FROM EinzugMitglieder" });
+}
+
+/// Eine Zahlungszeile: Mitglied und Position (die Liste führt jede höchstens einmal).
+using Zeilenschluessel = std::pair<qint64, int>;
+
+std::optional<QSet<Zeilenschluessel>> zeilenVorruecken(
+    QSqlDatabase db, const QList<Einzug>& einzuege, const Laufdaten& lauf, DbFehler* fehler)
+{
+    Stapeleinfuegung zeilen(db, QStringLiteral("EinzugZeilen"),
+        { QStringLiteral("MitgliederID"), QStringLiteral("Pos"), QStringLiteral("Faelligkeit"), QStringLiteral("Neu"),
+            QStringLiteral("Zweck") });
+    for (const Einzug& e : einzuege) {
+        const Beitragsschluessel& k = e.beitrag->schluessel;
+        const QDate neu = k.Faelligkeit.addMonths(e.beitrag->Intervall);
+        if (*fehler = zeilen.zeile({ k.MitgliederID, k.Pos, k.Faelligkeit, neu, dankText(neu) }); fehler->istFehler())
+            return std::nullopt;
+    }
+    if (*fehler = zeilen.abschliessen(); fehler->istFehler())
+        return std::nullopt;
+
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(
+        "UPDATE MitgliederZahlungslauf SET NaechsteFaelligkeit = z.Neu, Verwendungszweck = z.Zweck, "
+        "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' ELSE SepaType END "
+        "FROM EinzugZeilen z WHERE MitgliederZahlungslauf.FirmenID = ? "
+        "AND MitgliederZahlungslauf.MitgliederID = z.MitgliederID AND MitgliederZahlungslauf.Pos = z.Pos "
+        "AND MitgliederZahlungslauf.NaechsteFaelligkeit = z.Faelligkeit "
+        "RETURNING MitgliederZahlungslauf.MitgliederID, MitgliederZahlungslauf.Pos"));
+    if (*fehler = abfrageAusfuehren(q, { lauf.FirmenID }); fehler->istFehler())
+        return std::nullopt;
+    QSet<Zeilenschluessel> vorgerueckt;
+    vorgerueckt.reserve(einzuege.size());
+    while (q.next())
+        vorgerueckt.insert({ q.value(0).toLongLong(), q.value(1).toInt() });
+    if (q.lastError().isValid()) {
+        *fehler = abfrageFehler(q);
+        return std::nullopt;
+    }
+    return vorgerueckt;
+}
+
+/**
+ * Die eingezogenen Mitglieder des Laufs, in zwei Anweisungen über alle: neue Fälligkeit (die
+ * späteste ihrer eingezogenen Zeilen), erste Abbuchung gelaufen, Gebühr erledigt,
+ * Folgelastschrift; wer mit der neuen Fälligkeit sein Austrittsdatum erreicht, ist gekündigt.
+ */
+DbFehler mitgliederVorruecken(QSqlDatabase db, const QHash<qint64, QDate>& neueFaelligkeit, const Laufdaten& lauf)
+{
+    Stapeleinfuegung mitglieder(db, QStringLiteral("EinzugMitglieder"),
+        { QStringLiteral("MitgliederID"), QStringLiteral("Neu") });
+    for (auto it = neueFaelligkeit.cbegin(); it != neueFaelligkeit.cend(); ++it)
+        if (DbFehler f = mitglieder.zeile({ it.key(), it.value() }); f.istFehler())
+            return f;
+    if (DbFehler f = mitglieder.abschliessen(); f.istFehler())
+        return f;
+
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
-        "UPDATE Mitgliederstamm SET NaechsteFaelligkeit = (SELECT max(p.NaechsteFaelligkeit) FROM SepaPositionen p "
-        "WHERE p.SepaIndex = ? AND p.FirmenID = Mitgliederstamm.FirmenID "
-        "AND p.MitgliederID = Mitgliederstamm.MitgliederID), "
+        "UPDATE Mitgliederstamm SET NaechsteFaelligkeit = (SELECT e.Neu FROM EinzugMitglieder e "
+        "WHERE e.MitgliederID = Mitgliederstamm.MitgliederID), "
         "ErstAbbuchungJN = ?, BearbeitungsgebuehrJN = ?, Bearbeitungsbetrag = 0, LetzteZahlung = ?, "
         "DatumAenderung = ?, AenderungsAnwender = ?, "
         "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' ELSE SepaType END "
-        "WHERE FirmenID = ? AND MitgliederID IN (SELECT p.MitgliederID FROM SepaPositionen p WHERE p.SepaIndex = ?)"));
-    if (DbFehler f = abfrageAusfuehren(q,
-            { lauf.SepaIndex, true, false, lauf.zeitpunkt.date(), lauf.zeitpunkt, lauf.anwender, lauf.FirmenID,
-                lauf.SepaIndex });
+        "WHERE FirmenID = ? AND MitgliederID IN (SELECT MitgliederID FROM EinzugMitglieder)"));
+    if (DbFehler f = abfrageAusfuehren(
+            q, { true, false, lauf.zeitpunkt.date(), lauf.zeitpunkt, lauf.anwender, lauf.FirmenID });
         f.istFehler())
         return f;
     QSqlQuery kuendigen(db);
@@ -271,21 +282,37 @@ DbFehler mitgliederVorruecken(QSqlDatabase db, const Laufdaten& lauf)
         "UPDATE Mitgliederstamm SET Verarbeitungsstatus = ?, "
         "Bemerkungen = CASE WHEN Bemerkungen IS NULL OR Bemerkungen = '' THEN ? ELSE Bemerkungen || ? END "
         "WHERE FirmenID = ? AND Austrittsdatum IS NOT NULL AND Austrittsdatum <= NaechsteFaelligkeit "
-        "AND Verarbeitungsstatus <> ? "
-        "AND MitgliederID IN (SELECT p.MitgliederID FROM SepaPositionen p WHERE p.SepaIndex = ?)"));
+        "AND Verarbeitungsstatus <> ? AND MitgliederID IN (SELECT MitgliederID FROM EinzugMitglieder)"));
     return abfrageAusfuehren(kuendigen,
         { StatusGekuendigt, Kuendigungsvermerk, QStringLiteral("\n") + Kuendigungsvermerk, lauf.FirmenID,
-            StatusGekuendigt, lauf.SepaIndex });
+            StatusGekuendigt });
 }
 
-DbFehler positionSchreiben(Anweisungen& a, const Einzug& e, int pos, const SepaTransaktion& t)
+/// Schreibt die Positionen des Laufs; @p einzuege und @p transaktionen gehören Zeile für Zeile zusammen.
+DbFehler positionenSchreiben(QSqlDatabase db, const QList<const Einzug*>& einzuege,
+    const QList<SepaTransaktion>& transaktionen, const Laufdaten& lauf)
 {
-    const FaelligerBeitrag& b = *e.beitrag;
-    return abfrageAusfuehren(a.position,
-        { pos, b.schluessel.MitgliederID, b.PersonalID, b.TeamPersonalID, t.Name, b.Konto, b.blz, sepaText(b.Bankname),
-            t.IBAN, t.BIC, b.ErloeskontoID, e.betrag.datenbankwert(), t.Verwendungszweck,
-            b.schluessel.Faelligkeit.addMonths(b.Intervall), t.EndToEndId, b.ProvisionAktuell.datenbankwert(),
-            b.ProvisionVorjahr.datenbankwert(), b.TeamProvAktuell.datenbankwert(), b.TeamProvVorjahr.datenbankwert() });
+    Stapeleinfuegung positionen(db, QStringLiteral("SepaPositionen"),
+        QStringLiteral("Pos, MitgliederID, PersonalID, TeamPersonalID, Empfaenger, Konto, blz, bank, IBAN, BIC, "
+                       "ErloeskontoID, Betrag, Verwendungszweck, NaechsteFaelligkeit, TransaktionsID, ProvAktuell, "
+                       "ProvVorjahr, TeamProvAktuell, TeamProvVorjahr, SepaIndex, Art, FirmenID, AusfuehrungDatum, "
+                       "Aktiv, Anwender, DatumAnlage, ErstellungsDatum")
+            .split(QStringLiteral(", ")));
+    const QString erstellt = lauf.zeitpunkt.date().toString(QStringLiteral("dd.MM.yyyy"));
+    for (qsizetype i = 0; i < einzuege.size(); ++i) {
+        const Einzug& e = *einzuege.at(i);
+        const FaelligerBeitrag& b = *e.beitrag;
+        const SepaTransaktion& t = transaktionen.at(i);
+        if (DbFehler f = positionen.zeile({ int(i), b.schluessel.MitgliederID, b.PersonalID, b.TeamPersonalID, t.Name,
+                b.Konto, b.blz, sepaText(b.Bankname), t.IBAN, t.BIC, b.ErloeskontoID, e.betrag.datenbankwert(),
+                t.Verwendungszweck, b.schluessel.Faelligkeit.addMonths(b.Intervall), t.EndToEndId,
+                b.ProvisionAktuell.datenbankwert(), b.ProvisionVorjahr.datenbankwert(),
+                b.TeamProvAktuell.datenbankwert(), b.TeamProvVorjahr.datenbankwert(), lauf.SepaIndex, lauf.Art,
+                lauf.FirmenID, lauf.Ausfuehrungstermin, true, lauf.anwender, lauf.zeitpunkt, erstellt });
+            f.istFehler())
+            return f;
+    }
+    return positionen.abschliessen();
 }
 
 DbFehler kopfSchreiben(QSqlDatabase db, const Laufdaten& lauf, const Einzugsauftrag& a, const QString& pfad,
@@ -387,24 +414,25 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         return gescheitert(ergebnis, fehler);
     }
 
-    Anweisungen anweisungen(db);
-    if (fehler = anweisungen.vorbereiten(); fehler.istFehler()) {
+    if (fehler = hilfstabellenLeeren(db); fehler.istFehler()) {
         transaktion.rollback();
         return gescheitert(ergebnis, fehler);
     }
-    anweisungen.laufBinden(lauf);
+    const std::optional<QSet<Zeilenschluessel>> vorgerueckt = zeilenVorruecken(db, einzuege, lauf, &fehler);
+    if (!vorgerueckt) {
+        transaktion.rollback();
+        return gescheitert(ergebnis, fehler);
+    }
     const QString msgId = SepaMsgId(lauf.zeitpunkt) + u'-' + QString::number(lauf.SepaIndex);
+    QList<const Einzug*> eingezogen;
     QList<SepaTransaktion> transaktionen;
-    transaktionen.reserve(einzuege.size());
+    QHash<qint64, QDate> neueFaelligkeit;
+    transaktionen.reserve(vorgerueckt->size());
+    eingezogen.reserve(vorgerueckt->size());
     for (qsizetype i = 0; i < einzuege.size(); ++i) {
         const Einzug& e = einzuege.at(i);
         const FaelligerBeitrag& b = *e.beitrag;
-        const std::optional<bool> vorgerueckt = zeileVorruecken(anweisungen, b, &fehler);
-        if (!vorgerueckt) {
-            transaktion.rollback();
-            return gescheitert(ergebnis, fehler);
-        }
-        if (!*vorgerueckt) {
+        if (!vorgerueckt->contains({ b.schluessel.MitgliederID, b.schluessel.Pos })) {
             ++ergebnis.ausgelassen;
             continue;
         }
@@ -420,12 +448,11 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         const QString bic = bicElfstellig(b.BIC);
         t.BIC = bekannteBICs->isEmpty() || bekannteBICs->contains(bic) ? ohneLeerzeichen(b.BIC) : QString();
         t.Verwendungszweck = verwendungszweck(b);
-        if (fehler = positionSchreiben(anweisungen, e, int(transaktionen.size()), t); fehler.istFehler()) {
-            transaktion.rollback();
-            return gescheitert(ergebnis, fehler);
-        }
         ergebnis.summe += e.betrag;
         transaktionen.append(std::move(t));
+        eingezogen.append(&e);
+        QDate& neu = neueFaelligkeit[b.schluessel.MitgliederID];
+        neu = std::max(neu, b.schluessel.Faelligkeit.addMonths(b.Intervall));
         if (fortschritt)
             fortschritt(i + 1, einzuege.size());
     }
@@ -437,7 +464,20 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         return ergebnis;
     }
 
-    if (fehler = mitgliederVorruecken(db, lauf); fehler.istFehler()) {
+    // Die Datei entsteht neben dem Schreiben der Daten; festgeschrieben wird erst, wenn beide stehen.
+    std::future<SepaDateiEntwurf> datei = std::async(std::launch::async, [&] {
+        return SepaDateiVorbereiten(SepaArt::Lastschrift, SepaVariante::Einzugslauf,
+            kopfdaten(auftrag, msgId, lauf.zeitpunkt), transaktionen, auftrag.ordner);
+    });
+    if (fehler = positionenSchreiben(db, eingezogen, transaktionen, lauf); fehler.istFehler()) {
+        transaktion.rollback();
+        return gescheitert(ergebnis, fehler);
+    }
+    if (fehler = mitgliederVorruecken(db, neueFaelligkeit, lauf); fehler.istFehler()) {
+        transaktion.rollback();
+        return gescheitert(ergebnis, fehler);
+    }
+    if (fehler = hilfstabellenLeeren(db); fehler.istFehler()) {
         transaktion.rollback();
         return gescheitert(ergebnis, fehler);
     }
@@ -446,8 +486,7 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         transaktion.rollback();
         return gescheitert(ergebnis, fehler);
     }
-    SepaDateiEntwurf entwurf = SepaDateiVorbereiten(SepaArt::Lastschrift, SepaVariante::Einzugslauf,
-        kopfdaten(auftrag, msgId, lauf.zeitpunkt), transaktionen, auftrag.ordner);
+    SepaDateiEntwurf entwurf = datei.get();
     if (!entwurf.bereit()) {
         transaktion.rollback();
         return gescheitert(ergebnis,
