@@ -85,6 +85,19 @@ DbFehler neuerstellungFehler(const QString& text) { return { Jet::AllgemeinerFeh
 
 } // namespace
 
+std::optional<Laufglaeubiger> LaufGlaeubigerLesen(qint64 SepaIndex, DbFehler* fehler)
+{
+    QSqlQuery q(hauptverbindung());
+    q.prepare(QStringLiteral("SELECT k.Art, k.Kontoinhaber, k.IBAN, k.BIC, k.SEPAID, k.Bankname, "
+                             "(SELECT MIN(p.AusfuehrungDatum) FROM SepaPositionen p WHERE p.SepaIndex = k.SepaIndex) "
+                             "FROM SepaKopf k WHERE k.SepaIndex = ?"));
+    if (*fehler = abfrageAusfuehren(q, { SepaIndex }); fehler->istFehler() || !q.next())
+        return std::nullopt;
+    return Laufglaeubiger { q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+        q.value(2).toString().trimmed(), q.value(3).toString().trimmed(), q.value(4).toString().trimmed(),
+        q.value(5).toString(), q.value(6).toDate() };
+}
+
 SepaArt laufArt(const QString& Art)
 {
     return Art.trimmed().compare(QLatin1String("G"), Qt::CaseInsensitive) == 0 ? SepaArt::Ueberweisung

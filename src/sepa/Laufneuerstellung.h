@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 /// Was die Neuerstellung der Datei eines gespeicherten Laufs festlegt; leere Angaben nehmen die Vorgabe.
 struct Neuerstellungsauftrag {
     qint64 SepaIndex = 0;
@@ -35,6 +37,16 @@ struct Neuerstellungsergebnis {
 
     bool erfolgreich() const { return fehler.isEmpty(); }
 };
+
+/// Der Gläubiger eines gespeicherten Laufs und seine Ausführung, wie das SEPA-Fenster sie gesperrt zeigt.
+struct Laufglaeubiger {
+    QString Art;
+    QString Kontoinhaber, IBAN, BIC, SEPAID, Bankname;
+    QDate Ausfuehrung;
+};
+
+/// Der Kopf des Laufs; nichts, wenn es ihn nicht gibt (oder bei einem Fehler, dann in @p fehler).
+std::optional<Laufglaeubiger> LaufGlaeubigerLesen(qint64 SepaIndex, DbFehler* fehler);
 
 /// Die Art der Datei eines Laufs nach dem Kennbuchstaben seines Kopfs ("G": Überweisung).
 SepaArt laufArt(const QString& Art);
