@@ -31,15 +31,15 @@ class tst_frmMahnungen : public QObject {
         };
         for (const auto& [nr, anrede, name, ort, zurueck, stufe] : mitglieder) {
             u.sql(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, AnredeID, Name, Vorname, Ort, "
-                                 "Telefon, NaechsteFaelligkeit) VALUES (1, %1, (SELECT MIN(AnredeID) FROM Anreden "
-                                 "WHERE Anrede = '%2'), '%3', 'Eva', '%4', '0421-%1', '2026-04-10')")
+                                 "Telefon, NaechsteFaelligkeit, DatumAnlage, Anwender) VALUES (1, %1, (SELECT MIN(AnredeID) FROM Anreden "
+                                 "WHERE Anrede = '%2'), '%3', 'Eva', '%4', '0421-%1', '2026-04-10', '2026-01-02 10:00:00', 'Test')")
                       .arg(nr)
-                      .arg(QLatin1String(anrede), QLatin1String(name), QLatin1String(ort)));
+                      .arg(QString::fromUtf8(anrede), QString::fromUtf8(name), QString::fromUtf8(ort)));
             u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, Empfaenger, "
                                  "IBAN, Betrag, AusfuehrungDatum, RueckbuchungJN, RueckbuchungsBetrag, MahnungJN, Stufe) "
-                                 "VALUES (7, %1, 'L', 1, %1, 'Eva %2', 'DE02100400100001000001', %3, '2026-03-15', "
+                                 "VALUES (7, %1 - 1, 'L', 1, %1, 'Eva %2', 'DE02100400100001000001', %3, '2026-03-15', "
                                  "%4, %5, %4, '%6')")
-                      .arg(nr - 1)
+                      .arg(nr)
                       .arg(QLatin1String(name))
                       .arg(10 + nr)
                       .arg(zurueck ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
