@@ -15,6 +15,8 @@ const Positionstabelle Positionstabelle::Korrespondenz { QStringLiteral("Mitglie
     QStringLiteral("MitgliederID") };
 const Positionstabelle Positionstabelle::Personalkorrespondenz { QStringLiteral("PersonalKorrespondenz"),
     QStringLiteral("PersonalID") };
+const Positionstabelle Positionstabelle::Provision { QStringLiteral("Personalstamm_Provision"),
+    QStringLiteral("HauptPersonalID") };
 
 std::optional<int> naechstePosition(
     QSqlDatabase db, const Positionstabelle& tabelle, qint64 FirmenID, qint64 eigentuemer, DbFehler* fehler)

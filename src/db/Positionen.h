@@ -19,6 +19,7 @@ struct Positionstabelle {
     static const Positionstabelle Zahlungslauf;
     static const Positionstabelle Korrespondenz;
     static const Positionstabelle Personalkorrespondenz;
+    static const Positionstabelle Provision; ///< Provisionsliste eines Teamleiters
 };
 
 /// Die höchste Position einer Zeile (Spalte byte).

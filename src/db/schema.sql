@@ -562,6 +562,10 @@ CREATE TABLE SepaPositionen (
     Stufe TEXT,
     DatumAenderung TIMESTAMP,
     AenderungsAnwender TEXT,
+    -- Das Mandat, unter dem eingezogen wurde: die Neuerstellung der Datei braucht es auch, wenn
+    -- das Mitglied inzwischen ein anderes hat.
+    MandatsID TEXT,
+    AusgestelltAm DATE,
     PRIMARY KEY (SepaIndex, Pos)
 );
 

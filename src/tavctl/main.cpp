@@ -3,6 +3,7 @@
 #include "DatenbankBefehle.h"
 #include "EinzugBefehle.h"
 #include "Gebietsschema.h"
+#include "LaufBefehle.h"
 #include "Terminal.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,8 @@ const std::map<QString, Befehl>& befehle()
         { QStringLiteral("blz-import"), { blzImportBefehl, QStringLiteral("Bankleitzahlen ersetzen") } },
         { QStringLiteral("einzug"),
             { einzugBefehl, QStringLiteral("Einzugslauf: fällige Beiträge einziehen, SEPA-Datei schreiben") } },
+        { QStringLiteral("lauf-datei"),
+            { laufDateiBefehl, QStringLiteral("SEPA-Datei eines gespeicherten Laufs neu erstellen") } },
         { QStringLiteral("beispieldaten"),
             { beispieldatenBefehl, QStringLiteral("Beispielbestand mit N fälligen Mitgliedern anlegen") } },
     };

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 /**
@@ -181,6 +182,62 @@ private slots:
         QCOMPARE(lauf.status, 3);
         QVERIFY2(lauf.fehler.contains(QStringLiteral("keine Datensätze")), qPrintable(lauf.fehler));
         QCOMPARE(lauf.ausgabe, QString());
+    }
+
+    void laufdateiNeuErstellen()
+    {
+        Programmordner ordner;
+        QVERIFY(beispieldaten(ordner, 12).status == 0);
+        Lauf lauf = ausfuehren(einzug(ordner));
+        QVERIFY2(lauf.status == 0, qPrintable(lauf.fehler));
+        const QString nummer = zeile(lauf.ausgabe, QStringLiteral("Laufnummer"));
+        QFile original(ordner.sepaDatei());
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray alt = original.readAll();
+        const Stand vorher = stand(ordner);
+
+        QTemporaryDir ziel;
+        const QString datei = QDir(ziel.path()).filePath(QStringLiteral("SEPA-LST.XML"));
+        const QStringList aufruf { QStringLiteral("lauf-datei"), nummer, QStringLiteral("--programmordner"), ordner.pfad(),
+            QStringLiteral("--ordner"), ziel.path() };
+        lauf = ausfuehren(aufruf);
+        QVERIFY2(lauf.status == 0, qPrintable(lauf.fehler));
+        QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Anzahl")), QStringLiteral("12"));
+        QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Datei")), QDir::toNativeSeparators(datei));
+        QCOMPARE(transaktionenInDatei(datei), 12);
+        QFile neu(datei);
+        QVERIFY(neu.open(QIODevice::ReadOnly));
+        const QByteArray text = neu.readAll();
+        const QRegularExpression ids(QStringLiteral("<EndToEndId>([^<]*)</EndToEndId>|<InstdAmt[^>]*>([^<]*)<"));
+        const auto werte = [&ids](const QByteArray& xml) {
+            QStringList w;
+            for (auto it = ids.globalMatch(QString::fromUtf8(xml)); it.hasNext();)
+                w.append(it.next().captured(0));
+            return w;
+        };
+        QCOMPARE(werte(text), werte(alt));
+        const Stand nachher = stand(ordner);
+        QCOMPARE(nachher.koepfe, vorher.koepfe);
+        QCOMPARE(nachher.positionen, vorher.positionen);
+
+        // Eine ältere Version nur auf Wunsch; eine unbekannte schreibt nichts.
+        lauf = ausfuehren(aufruf + QStringList { QStringLiteral("--pain"), QStringLiteral("pain.008.003.02") });
+        QVERIFY2(lauf.status == 0, qPrintable(lauf.fehler));
+        QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Version")), QStringLiteral("pain.008.003.02"));
+        QFile::remove(datei);
+        lauf = ausfuehren(aufruf + QStringList { QStringLiteral("--pain"), QStringLiteral("pain.999") });
+        QCOMPARE(lauf.status, 1);
+        QVERIFY(!QFile::exists(datei));
+
+        lauf = ausfuehren({ QStringLiteral("lauf-datei"), QStringLiteral("999"), QStringLiteral("--programmordner"),
+            ordner.pfad(), QStringLiteral("--ordner"), ziel.path() });
+        QCOMPARE(lauf.status, 3);
+        QVERIFY(!lauf.fehler.isEmpty());
+        lauf = ausfuehren({ QStringLiteral("lauf-datei"), QStringLiteral("x"), QStringLiteral("--programmordner"),
+            ordner.pfad(), QStringLiteral("--ordner"), ziel.path() });
+        QCOMPARE(lauf.status, 2);
+        lauf = ausfuehren({ QStringLiteral("lauf-datei"), nummer, QStringLiteral("--programmordner"), ordner.pfad() });
+        QCOMPARE(lauf.status, 2);
     }
 
     void einzugMitAuswahl_data()

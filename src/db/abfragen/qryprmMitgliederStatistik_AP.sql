@@ -3,7 +3,10 @@
 -- Zeilen in derselben Reihenfolge.
 -- Betrag und Bankverbindung stehen in der Zahlungszeile (ein Mitglied kann mehrere Zeilen mit
 -- eigenem Betrag haben); ist dort keine Bankverbindung eingetragen, gilt die des Mitglieds.
--- Gebühr, Erstabbuchung und Zweck gehören zum Mitglied, die Provisionssätze zu seinem Personal.
+-- Gebühr, Erstabbuchung und Zweck gehören zum Mitglied, die Provisionssätze zu seinem Personal:
+-- steht die Person in der Provisionsliste des Teamleiters des Mitglieds, gelten die Sätze dieser
+-- Zeile, sonst ihre eigenen, wenn sie Provision erhält; der Teamleiter erhält seine eigenen,
+-- wenn er Provision erhält. Sonst 0.
 -- prmAbbuchungJN wahr: nur Mitglieder mit dem Kennzeichen "Abbuchung"; falsch: alle.
 -- prmSepaType "*": jeder Sequenztyp.
 -- AuftragsDatum: "Mitglied seit", sonst der Tag der Anlage (MitgliedSeit bzw. DatumAnlage).
@@ -21,14 +24,18 @@ SELECT m.MitgliederID AS AuftragsNr, m.MitgliederID, z.Pos, z.NaechsteFaelligkei
        m.ErstAbbuchungJN, z.Beitrag, m.Bearbeitungsbetrag, m.SepaZweck, z.Verwendungszweck, z.SepaType,
        COALESCE(z.Intervall, e.Intervall) AS Intervall,
        COALESCE(NULLIF(z.MandatsID, ''), m.MandatsID) AS MandatsID, m.AusgestelltAm,
-       COALESCE(p.ProvSatz, 0) AS ProvisionAktuell, COALESCE(p.ProvSatzVorjahr, 0) AS ProvisionVorjahr,
-       COALESCE(t.ProvSatz, 0) AS TeamProvAktuell, COALESCE(t.ProvSatzVorjahr, 0) AS TeamProvVorjahr
+       COALESCE(s.ProvisionAktuell, CASE WHEN p.ProvJN THEN p.ProvSatz END, 0) AS ProvisionAktuell,
+       COALESCE(s.ProvisionVorjahr, CASE WHEN p.ProvJN THEN p.ProvSatzVorjahr END, 0) AS ProvisionVorjahr,
+       COALESCE(CASE WHEN t.ProvJN THEN t.ProvSatz END, 0) AS TeamProvAktuell,
+       COALESCE(CASE WHEN t.ProvJN THEN t.ProvSatzVorjahr END, 0) AS TeamProvVorjahr
 FROM MitgliederZahlungslauf z
 INNER JOIN Mitgliederstamm m ON m.FirmenID = z.FirmenID AND m.MitgliederID = z.MitgliederID
 LEFT JOIN Anreden a ON a.AnredeID = m.AnredeID
 LEFT JOIN Einzugsermaechtigung e ON e.EinzugsID = z.EinzugsID
 LEFT JOIN PersonalstammExtern p ON p.FirmenID = m.FirmenID AND p.PersonalID = m.PersonalID
 LEFT JOIN PersonalstammExtern t ON t.FirmenID = m.FirmenID AND t.PersonalID = m.TeamPersonalID
+LEFT JOIN Personalstamm_Provision s ON s.FirmenID = m.FirmenID AND s.HauptPersonalID = m.TeamPersonalID
+     AND s.PersonalID = m.PersonalID
 WHERE z.FirmenID = :prmFirmenID
 AND m.Verarbeitungsstatus BETWEEN :prmStatusVon AND :prmStatusBis
 AND z.NaechsteFaelligkeit BETWEEN :prmDatumVon AND :prmDatumBis

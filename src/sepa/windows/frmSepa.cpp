@@ -5,6 +5,7 @@
 #include "Einzugslauf.h"
 #include "Fensterhilfen.h"
 #include "Fortschrittsbalken.h"
+#include "Laufneuerstellung.h"
 #include "Meldungsbox.h"
 #include "PainVersion.h"
 #include "SepaCodeliste.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -177,9 +179,11 @@ void frmSepa::erstellen()
     case Lauf::Einzug:
         erfolgreich = einzugslaufErstellen();
         break;
-    case Lauf::Manuell:
     case Lauf::Neuerstellung:
-        // Diese Läufe öffnen das Fenster über ihre eigenen Einstiege, die hier noch fehlen.
+        erfolgreich = laufdateiNeuErstellen();
+        break;
+    case Lauf::Manuell:
+        // Dieser Lauf öffnet das Fenster über seinen eigenen Einstieg, der hier noch fehlt.
         break;
     }
     m_erstellt = erfolgreich;
@@ -242,5 +246,80 @@ bool frmSepa::einzugslaufErstellen()
                                  "und wurde(n) nicht eingezogen.")
                       .arg(ergebnis.ausgelassen);
     katalogmeldung(122, Symbol::Information, anhang, this);
+    return true;
+}
+
+bool frmSepa::AufrufNeuerstellung(qint64 SepaIndex, QWidget* eltern)
+{
+    frmSepa fenster(eltern);
+    if (!fenster.neuerstellungVorbereiten(SepaIndex))
+        return false;
+    fenster.exec();
+    return fenster.SepaDateiErstellt();
+}
+
+bool frmSepa::neuerstellungVorbereiten(qint64 SepaIndex)
+{
+    DbFehler fehler;
+    const std::optional<Laufglaeubiger> lauf = LaufGlaeubigerLesen(SepaIndex, &fehler);
+    if (!lauf)
+        return false;
+    m_lauf = Lauf::Neuerstellung;
+    m_neuerstellungsIndex = SepaIndex;
+    m_erstellt = false;
+    const bool ueberweisung = laufArt(lauf->Art) == SepaArt::Ueberweisung;
+    setWindowTitle(QStringLiteral("SEPA-Datei des Laufs %1 erneut erstellen").arg(SepaIndex));
+    (ueberweisung ? m_optUeberweisung : m_optLastschrift)->setChecked(true);
+    m_cmbPain->clear();
+    for (const QString& version : PainListeFuellen(laufArt(lauf->Art)))
+        m_cmbPain->addItem(version, version);
+    m_cmbPain->setCurrentIndex(0);
+    m_txtZahlungsanweisender->setText(lauf->Kontoinhaber);
+    m_txtKontoinhaber->setText(lauf->Kontoinhaber);
+    m_txtIBAN->setText(lauf->IBAN);
+    m_txtBIC->setText(lauf->BIC);
+    m_txtGlaeubigerId->setText(lauf->SEPAID);
+    m_txtBankname->setText(lauf->Bankname);
+    m_txtSammlerreferenz->setText(QStringLiteral("ID-0001"));
+    m_txtAusfuehrungstermin->setText(datumAlsText(lauf->Ausfuehrung));
+    codeWaehlen(*m_cmbSeqTyp, QStringLiteral("RCUR"));
+    // Eine neue Datei ändert keine Daten: einen Testlauf gibt es dafür nicht.
+    m_chkTestlauf->setChecked(false);
+    EingabenSperren(true,
+        { m_chkTestlauf, m_optLastschrift, m_optUeberweisung, m_cmbSeqTyp, m_txtZahlungsanweisender,
+            m_txtKontoinhaber, m_txtIBAN, m_txtBIC, m_txtGlaeubigerId, m_txtBankname });
+    return true;
+}
+
+bool frmSepa::laufdateiNeuErstellen()
+{
+    const std::optional<QDate> termin = datumAusEingabe(m_txtAusfuehrungstermin->text());
+    if (!termin || !termin->isValid()) {
+        meldung(QStringLiteral("Der Ausführungstermin \"%1\" ist kein gültiges Datum.")
+                    .arg(m_txtAusfuehrungstermin->text()),
+            Symbol::Fehler, this);
+        m_txtAusfuehrungstermin->setFocus();
+        return false;
+    }
+    Neuerstellungsauftrag auftrag;
+    auftrag.SepaIndex = m_neuerstellungsIndex;
+    auftrag.ordner = m_txtOrdner->text();
+    auftrag.painVersion = m_cmbPain->currentData().toString();
+    auftrag.Lastschriftart = gewaehlterCode(*m_cmbLastschriftart);
+    auftrag.SeqTp = gewaehlterCode(*m_cmbSeqTyp);
+    auftrag.Zahlungsanweisender = m_txtZahlungsanweisender->text();
+    auftrag.Sammlerreferenz = m_txtSammlerreferenz->text();
+    auftrag.Termin = *termin;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Neuerstellungsergebnis ergebnis = LaufErneutErstellen(auftrag);
+    QApplication::restoreOverrideCursor();
+    if (!ergebnis.erfolgreich()) {
+        meldung(ergebnis.fehler, Symbol::Fehler, this);
+        return false;
+    }
+    meldung(QStringLiteral("Die SEPA-Datei des Laufs %1 wurde erstellt:\n%2")
+                .arg(m_neuerstellungsIndex)
+                .arg(QDir::toNativeSeparators(ergebnis.pfad)),
+        Symbol::Information, this);
     return true;
 }

@@ -40,6 +40,16 @@ public:
      */
     static bool Aufruf(const Einzugsuebergabe& uebergabe, QWidget* eltern = nullptr);
 
+    /**
+     * Öffnet das Fenster modal, um die Datei des gespeicherten Laufs neu zu schreiben: der
+     * Gläubiger des Laufs gesperrt, Sequenztyp RCUR; der Anwender wählt Ordner, Version und Art.
+     * @return false, wenn es den Lauf nicht gibt oder keine Datei geschrieben wurde
+     */
+    static bool AufrufNeuerstellung(qint64 SepaIndex, QWidget* eltern = nullptr);
+
+    /// Füllt die Felder für die Neuerstellung der Datei eines Laufs; false, wenn es den Lauf nicht gibt.
+    bool neuerstellungVorbereiten(qint64 SepaIndex);
+
     /// Füllt die Felder für einen Einzugslauf, ohne das Fenster zu zeigen.
     void einzugVorbereiten(const Einzugsuebergabe& uebergabe);
 
@@ -52,9 +62,11 @@ private:
     void ordnerWaehlen();
     void erstellen();
     bool einzugslaufErstellen();
+    bool laufdateiNeuErstellen();
 
     Lauf m_lauf = Lauf::Einzug;
     Einzugsuebergabe m_uebergabe;
+    qint64 m_neuerstellungsIndex = 0;
     bool m_erstellt = false;
 
     QRadioButton* m_optLastschrift;

@@ -14,6 +14,8 @@
 #include "Listenmodell.h"
 #include "Meldungsbox.h"
 #include "Personalkorrespondenz.h"
+#include "Provisionsstaffel.h"
+#include "Sitzung.h"
 #include "Programmstarts.h"
 #include "Speicherfehler.h"
 #include "Statustext.h"
@@ -24,6 +26,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -247,8 +250,43 @@ QWidget* frmPersonal::provisionSeite()
 {
     auto* seite = new QWidget(this);
     m_cmbVorgesetzter = liste(QStringLiteral("cmbVorgesetzter"), false, seite);
-    auto* form = new QFormLayout(seite);
+    auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Vorgesetzter"), m_cmbVorgesetzter);
+
+    // Die Provisionsliste schreibt ihre eigenen Knöpfe; sie gehört nicht zu den Eingaben der Person.
+    auto* uebersicht = new QGroupBox(QStringLiteral("Provisionsübersicht"), seite);
+    m_provisionen = new Listenmodell({ QStringLiteral("Pos"), QStringLiteral("Personal"), QStringLiteral("Name"),
+                                         QStringLiteral("Vorname"), QStringLiteral("Prov.Aktuell"),
+                                         QStringLiteral("Prov.Vorjahr"), QStringLiteral("Datum"), QStringLiteral("Anwender") },
+        this);
+    m_lvProvisionen = modellansicht(QStringLiteral("lvProvisionen"), m_provisionen, uebersicht);
+    m_cmbProvisionPersonal = liste(QStringLiteral("cmbProvisionPersonal"), false, uebersicht);
+    m_txtProvisionAktuell = textfeld(QStringLiteral("txtProvisionAktuell"), uebersicht,
+        QStringLiteral("Tragen Sie den Provisionssatz für das aktuelle Jahr ein "));
+    m_txtProvisionVorjahr = textfeld(QStringLiteral("txtProvisionVorjahr"), uebersicht,
+        QStringLiteral("Tragen Sie den Provisionssatz für das Vorjahr ein "));
+    m_cmdProvisionHinzufuegen = knopf(QStringLiteral("cmdProvisionHinzufuegen"), QStringLiteral("&Hinzufügen"), uebersicht);
+    m_cmdProvisionLoeschen = knopf(QStringLiteral("cmdProvisionLoeschen"), QStringLiteral("&Löschen"), uebersicht);
+    auto* saetze = new QHBoxLayout;
+    saetze->addWidget(m_txtProvisionAktuell);
+    saetze->addWidget(m_txtProvisionVorjahr);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch(1);
+    knoepfe->addWidget(m_cmdProvisionHinzufuegen);
+    knoepfe->addWidget(m_cmdProvisionLoeschen);
+    auto* uForm = new QFormLayout;
+    uForm->addRow(QStringLiteral("Personal"), m_cmbProvisionPersonal);
+    uForm->addRow(QStringLiteral("Provisionsstaffel (Akt.Jahr | Vorjahr)"), saetze);
+    auto* uLayout = new QVBoxLayout(uebersicht);
+    uLayout->addWidget(m_lvProvisionen, 1);
+    uLayout->addLayout(uForm);
+    uLayout->addLayout(knoepfe);
+
+    auto* layout = new QVBoxLayout(seite);
+    layout->addLayout(form);
+    layout->addWidget(uebersicht, 1);
+    connect(m_cmdProvisionHinzufuegen, &QPushButton::clicked, this, &frmPersonal::provisionHinzufuegen);
+    connect(m_cmdProvisionLoeschen, &QPushButton::clicked, this, &frmPersonal::provisionLoeschen);
     return seite;
 }
 
@@ -356,6 +394,8 @@ void frmPersonal::datensatzZeigen()
     teamleiterGeschaltet(p.TeamleiterJN);
     m_stempel->setzen(p.DatumAnlage, p.Anwender, p.DatumAenderung, p.AenderungsAnwender);
     notizenZeigen();
+    PersonalNamenAnzeigen(*m_cmbProvisionPersonal, firmenId(), false, QStringLiteral("*"));
+    provisionenZeigen();
 }
 
 void frmPersonal::felderLeeren()
@@ -376,6 +416,7 @@ void frmPersonal::felderLeeren()
     bildSetzen(QString());
     m_stempel->leeren();
     notizenZeigen();
+    provisionenZeigen();
 }
 
 void frmPersonal::funktionGewaehlt()
@@ -597,4 +638,68 @@ void frmPersonal::notizLoeschen()
         speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Löschen der Notiz."),
             QStringLiteral("frmPersonal.NotizLoeschen"), this);
     notizenZeigen();
+}
+
+void frmPersonal::provisionenZeigen()
+{
+    m_provisionen->leeren();
+    m_txtProvisionAktuell->clear();
+    m_txtProvisionVorjahr->clear();
+    if (personalId() == 0)
+        return;
+    DbFehler fehler;
+    const QList<Provisionszeile> zeilen = provisionszeilenLesen(firmenId(), personalId(), &fehler);
+    if (fehler.istFehler())
+        fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Anzeigen der PersonalKorrespondenzAnzeigen."),
+            QStringLiteral("PersonalKorrespondenzAnzeigen"));
+    for (const Provisionszeile& z : zeilen)
+        m_provisionen->zeileAnhaengen({ { QString::number(z.Pos), z.Pos }, { QString::number(z.PersonalID), z.PersonalID },
+            { z.Name }, { z.Vorname },
+            { z.ProvisionAktuell.deutsch(), QVariant::fromValue(z.ProvisionAktuell.zehntausendstel()) },
+            { z.ProvisionVorjahr.deutsch(), QVariant::fromValue(z.ProvisionVorjahr.zehntausendstel()) },
+            { datumAlsText(z.DatumAnlage.date()), z.DatumAnlage.date() }, { z.Anwender } });
+}
+
+void frmPersonal::provisionHinzufuegen()
+{
+    if (personalId() == 0 || PflichtfelderPruefen({ m_cmbProvisionPersonal }))
+        return;
+    bool zahl = false;
+    const qint64 person = m_cmbProvisionPersonal->wert().toLongLong(&zahl);
+    if (!zahl)
+        return; // "(alle)" ist keine Person
+    const std::optional<Geld> aktuell = betragAusFeld(m_txtProvisionAktuell);
+    const bool vorjahrLeer = m_txtProvisionVorjahr->text().trimmed().isEmpty();
+    const std::optional<Geld> vorjahr = vorjahrLeer ? std::optional<Geld>(Geld()) : betragAusFeld(m_txtProvisionVorjahr);
+    if (!vorjahr) {
+        meldung(NurZahlen, Symbol::Information, this);
+        m_txtProvisionVorjahr->setFocus();
+        return;
+    }
+    const Provisionsanlage anlage
+        = provisionszeileAnlegen(firmenId(), personalId(), person, aktuell, vorjahr, sitzung().Anwender);
+    if (anlage.meldung != 0) {
+        katalogmeldung(anlage.meldung, Symbol::Information, QString(), this);
+        if (anlage.meldung == 120)
+            m_txtProvisionAktuell->setFocus();
+        return;
+    }
+    if (anlage.fehler.istFehler())
+        speicherfehlerZeigen(anlage.fehler, QStringLiteral("Fehler beim Speichern der Provision."),
+            QStringLiteral("frmPersonal.ProvisionHinzufuegen"), this);
+    provisionenZeigen();
+}
+
+void frmPersonal::provisionLoeschen()
+{
+    const QModelIndex index = m_lvProvisionen->currentIndex();
+    if (!index.isValid() || !katalogfrage(74, false, QString(), this))
+        return;
+    const int zeile = qobject_cast<const QSortFilterProxyModel*>(m_lvProvisionen->model())->mapToSource(index).row();
+    if (const DbFehler fehler = provisionszeileLoeschen(firmenId(), personalId(),
+            m_provisionen->text(zeile, 1).toLongLong(), m_provisionen->text(zeile, 0).toInt());
+        fehler.istFehler())
+        speicherfehlerZeigen(fehler, QStringLiteral("Fehler beim Löschen der Provision."),
+            QStringLiteral("frmPersonal.ProvisionLoeschen"), this);
+    provisionenZeigen();
 }

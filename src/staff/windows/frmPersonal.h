@@ -46,6 +46,10 @@ public:
     void notizErledigen();
     void notizLoeschen();
 
+    /// Provisionsliste des gezeigten Teamleiters: die gewählte Person mit den Sätzen der Felder zuordnen, die gewählte Zeile löschen.
+    void provisionHinzufuegen();
+    void provisionLoeschen();
+
 protected:
     void datensatzZeigen() override;
     void felderLeeren() override;
@@ -69,6 +73,7 @@ private:
     void bildSetzen(const QString& pfad);
     void teamleiterGeschaltet(bool an);
     void notizenZeigen();
+    void provisionenZeigen();
     void notiztextGeaendert();
     QList<QWidget*> pflichtfelder() const;
 
@@ -121,4 +126,11 @@ private:
     QPushButton* m_cmdNotizLoeschen;
     QPushButton* m_cmdErledigen;
     Stempelrahmen* m_stempel;
+    Listenmodell* m_provisionen;
+    QTreeView* m_lvProvisionen;
+    Auswahlliste* m_cmbProvisionPersonal;
+    QLineEdit* m_txtProvisionAktuell;
+    QLineEdit* m_txtProvisionVorjahr;
+    QPushButton* m_cmdProvisionHinzufuegen;
+    QPushButton* m_cmdProvisionLoeschen;
 };

@@ -1,0 +1,104 @@
+#include "frmMahnungen.h"
+
+#include "Datumseingabe.h"
+#include "Eingabefelder.h"
+#include "Fehlerprotokoll.h"
+#include "KindfensterOeffnen.h"
+#include "Listenbefehle.h"
+#include "Listenmodell.h"
+#include "Listensortierung.h"
+#include "Sitzung.h"
+#include "Statustext.h"
+#include "frmSepaEinzeldatensatz.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+frmMahnungen::frmMahnungen(QWidget* eltern)
+    : QWidget(eltern)
+    , m_modell(new Listenmodell({ QStringLiteral("Mitglieder-ID"), QStringLiteral("FirmenID"), QStringLiteral("Anrede"),
+                                    QStringLiteral("Name"), QStringLiteral("Ort"), QStringLiteral("Telefon"),
+                                    QStringLiteral("Mobil"), QStringLiteral("Betrag"), QStringLiteral("Stufe"),
+                                    QStringLiteral("DTA"), QStringLiteral("Auftragsdatum") },
+          this))
+    , m_lvMahnungen(modellansicht(QStringLiteral("lvMahnungen"), m_modell, this))
+    , m_cmbFunktion(new QComboBox(this))
+    , m_cmdAusfuehren(knopf(QStringLiteral("cmdAusfuehren"), QStringLiteral("&Ausführen"), this))
+{
+    setObjectName(QStringLiteral("frmMahnungen"));
+    setWindowTitle(QStringLiteral("Mahnungsübersicht"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_sortierung = qobject_cast<Listensortierung*>(m_lvMahnungen->model());
+    m_cmbFunktion->setObjectName(QStringLiteral("cmbFunktion"));
+    m_cmbFunktion->setToolTip(QStringLiteral("Bitte wählen Sie eine Funktion aus"));
+    m_cmbFunktion->addItems({ QStringLiteral("Bitte wählen ..."), QStringLiteral("Drucken ..."),
+        QStringLiteral("Bearbeiten ..."), QStringLiteral("Gesamtliste drucken") });
+    // Mahnbriefe und die Gesamtliste brauchen Briefvorlagen und Berichte, die es noch nicht gibt.
+    if (auto* eintraege = qobject_cast<QStandardItemModel*>(m_cmbFunktion->model())) {
+        eintraege->item(int(Funktion::Drucken))->setEnabled(false);
+        eintraege->item(int(Funktion::Gesamtliste))->setEnabled(false);
+    }
+    m_cmdAusfuehren->setEnabled(false);
+    m_lvMahnungen->setMinimumWidth(760);
+
+    auto* unten = new QHBoxLayout;
+    unten->addStretch(1);
+    unten->addWidget(m_cmbFunktion);
+    unten->addWidget(m_cmdAusfuehren);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_lvMahnungen, 1);
+    layout->addLayout(unten);
+
+    connect(m_cmbFunktion, &QComboBox::currentIndexChanged, this,
+        [this](int zeile) { m_cmdAusfuehren->setEnabled(zeile > 0); });
+    connect(m_cmdAusfuehren, &QPushButton::clicked, this, &frmMahnungen::ausfuehren);
+    MahnungenAnzeigen();
+    Statustext(QStringLiteral("Mahnungsübersicht geladen..."));
+}
+
+frmMahnungen* frmMahnungen::Aufruf() { return kindfensterOeffnen<frmMahnungen>(); }
+
+void frmMahnungen::MahnungenAnzeigen()
+{
+    m_modell->leeren();
+    DbFehler fehler;
+    m_mahnungen = MahnungenLesen(sitzung().FirmenID, &fehler);
+    if (fehler.istFehler())
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Anzeigen der Mahnungen"), QStringLiteral("MahnungenAnzeigen"));
+    for (const Mahnung& m : m_mahnungen) {
+        m_modell->zeileAnhaengen({ { QString::number(m.MitgliederID), m.MitgliederID },
+            { QString::number(m.FirmenID), m.FirmenID }, { m.Anrede }, { m.Name1 }, { m.Ort }, { m.Telefon },
+            { m.Mobil },
+            { m.RueckbuchungsBetrag.deutsch() + u' ' + sitzung().Waehrungszeichen,
+                QVariant::fromValue(m.RueckbuchungsBetrag.zehntausendstel()) },
+            { m.Stufe }, { QString::number(m.SepaIndex), m.SepaIndex },
+            { datumAlsText(m.AusfuehrungDatum), m.AusfuehrungDatum } });
+    }
+    for (int spalte = 0; spalte < m_modell->columnCount(); ++spalte)
+        m_lvMahnungen->resizeColumnToContents(spalte);
+}
+
+std::optional<Mahnung> frmMahnungen::gewaehlteMahnung() const
+{
+    const QModelIndex index = m_lvMahnungen->currentIndex();
+    if (!index.isValid())
+        return std::nullopt;
+    // Das Modell hält die Zeilen in der Reihenfolge der gelesenen Mahnungen.
+    const int zeile = m_sortierung->mapToSource(index).row();
+    if (zeile < 0 || zeile >= m_mahnungen.size())
+        return std::nullopt;
+    return m_mahnungen.at(zeile);
+}
+
+void frmMahnungen::ausfuehren()
+{
+    if (Funktion(m_cmbFunktion->currentIndex()) != Funktion::Bearbeiten)
+        return;
+    if (const std::optional<Mahnung> m = gewaehlteMahnung())
+        frmSepaEinzeldatensatz::Aufruf(m->SepaIndex, m->MitgliederID);
+}

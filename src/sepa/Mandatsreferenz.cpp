@@ -1,0 +1,11 @@
+#include "Mandatsreferenz.h"
+
+QString SepaMandatsreferenz(const QString& MandatsID, int nummer)
+{
+    const QString m = MandatsID.trimmed();
+    if (m.isEmpty())
+        return QString::number(nummer).rightJustified(5, u'0');
+    bool zahl = false;
+    m.toULongLong(&zahl);
+    return zahl ? m.rightJustified(5, u'0') : m;
+}

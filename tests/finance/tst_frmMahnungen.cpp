@@ -1,0 +1,109 @@
+#include "Bedienung.h"
+#include "Meldungsfaenger.h"
+#include "Sitzung.h"
+#include "Testumgebung.h"
+#include "frmMahnungen.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTreeView>
+
+/**
+ * Die Mahnungsübersicht über zurückgebuchte Positionen eines Laufs: welche Zeilen mit welcher
+ * Stufe erscheinen und dass "Bearbeiten ..." die Position der gewählten Zeile öffnet.
+ */
+class tst_frmMahnungen : public QObject {
+    Q_OBJECT
+
+    Meldungsfaenger m_meldungen;
+
+    /// Vier Positionen des Laufs 7: drei zurückgebucht (Stufe 1 ohne Wahl, 2 und 3), eine nicht.
+    static void positionenAnlegen(const Testumgebung& u)
+    {
+        const QList<std::tuple<int, const char*, const char*, const char*, bool, const char*>> mitglieder {
+            { 1, "Herr", "Albers", "Bremen", true, "0" },
+            { 2, "Frau", "Becker", "Köln", true, "Stufe 2" },
+            { 3, "Frau", "Cordes", "Essen", true, "Stufe 3" },
+            { 4, "Herr", "Dahl", "Kiel", false, "0" },
+        };
+        for (const auto& [nr, anrede, name, ort, zurueck, stufe] : mitglieder) {
+            u.sql(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, AnredeID, Name, Vorname, Ort, "
+                                 "Telefon, NaechsteFaelligkeit, DatumAnlage, Anwender) VALUES (1, %1, (SELECT MIN(AnredeID) FROM Anreden "
+                                 "WHERE Anrede = '%2'), '%3', 'Eva', '%4', '0421-%1', '2026-04-10', '2026-01-02 10:00:00', 'Test')")
+                      .arg(nr)
+                      .arg(QString::fromUtf8(anrede), QString::fromUtf8(name), QString::fromUtf8(ort)));
+            u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, Empfaenger, "
+                                 "IBAN, Betrag, AusfuehrungDatum, RueckbuchungJN, RueckbuchungsBetrag, MahnungJN, Stufe) "
+                                 "VALUES (7, %1 - 1, 'L', 1, %1, 'Eva %2', 'DE02100400100001000001', %3, '2026-03-15', "
+                                 "%4, %5, %4, '%6')")
+                      .arg(nr)
+                      .arg(QLatin1String(name))
+                      .arg(10 + nr)
+                      .arg(zurueck ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
+                      .arg(zurueck ? QString::number(10 + nr) + QStringLiteral(".5") : QStringLiteral("0"))
+                      .arg(QLatin1String(stufe)));
+        }
+    }
+
+private slots:
+    void init() { m_meldungen.einschalten(Antwort::Ok); }
+    void cleanup() { Meldungsfaenger::ausschalten(); }
+
+    void listeUndBearbeiten()
+    {
+        Testumgebung u;
+        positionenAnlegen(u);
+        sitzung().FirmenID = 1;
+        auto* fenster = new frmMahnungen;
+        fenster->resize(980, 360);
+        fenster->show();
+        auto* liste = kind<QTreeView>(*fenster, QStringLiteral("lvMahnungen"));
+        QAbstractItemModel* m = liste->model();
+        QStringList zeilen;
+        for (int z = 0; z < m->rowCount(); ++z) {
+            QStringList zellen;
+            for (int s : { 0, 2, 3, 4, 7, 8, 9, 10 })
+                zellen.append(m->index(z, s).data().toString());
+            zeilen.append(zellen.join(u'|'));
+        }
+        const QString euro = sitzung().Waehrungszeichen;
+        QCOMPARE(zeilen,
+            QStringList({ "1|Herr|Albers, Eva|Bremen|11,50 " + euro + "|Stufe 1|7|15.03.2026",
+                "2|Frau|Becker, Eva|Köln|12,50 " + euro + "|Stufe 2|7|15.03.2026",
+                "3|Frau|Cordes, Eva|Essen|13,50 " + euro + "|Stufe 3|7|15.03.2026" }));
+
+        // Briefe und Gesamtliste gibt es noch nicht: ihre Einträge sind nicht wählbar.
+        auto* funktion = kind<QComboBox>(*fenster, QStringLiteral("cmbFunktion"));
+        const auto* eintraege = qobject_cast<const QStandardItemModel*>(funktion->model());
+        QVERIFY(!eintraege->item(int(frmMahnungen::Funktion::Drucken))->isEnabled());
+        QVERIFY(!eintraege->item(int(frmMahnungen::Funktion::Gesamtliste))->isEnabled());
+        QVERIFY(!kind<QPushButton>(*fenster, QStringLiteral("cmdAusfuehren"))->isEnabled());
+
+        if (const QString bild = qEnvironmentVariable("TAV_BILDSCHIRMFOTO"); !bild.isEmpty()) {
+            QTest::qWait(200);
+            QVERIFY(fenster->grab().save(bild));
+        }
+
+        // Nach Stufe absteigend sortiert, zeigt die erste Zeile die Stufe 3.
+        liste->sortByColumn(8, Qt::DescendingOrder);
+        liste->setCurrentIndex(m->index(0, 0));
+        QCOMPARE(fenster->gewaehlteMahnung()->MitgliederID, 3);
+        funktion->setCurrentIndex(int(frmMahnungen::Funktion::Bearbeiten));
+        fenster->ausfuehren();
+        QWidget* einzel = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmSepaEinzeldatensatz"))
+                einzel = w;
+        QVERIFY(einzel);
+        QCOMPARE(kind(*einzel, QStringLiteral("txtMitgliederID"))->text(), QStringLiteral("3"));
+        QCOMPARE(kind(*einzel, QStringLiteral("txtRueckbuchungsBetrag"))->text(), QStringLiteral("13,50"));
+        einzel->close();
+        fenster->close();
+    }
+};
+
+QTEST_MAIN(tst_frmMahnungen)
+#include "tst_frmMahnungen.moc"
