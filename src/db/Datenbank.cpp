@@ -1,5 +1,7 @@
 #include "Datenbank.h"
 
+#include "Spaltennachtrag.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -175,7 +177,8 @@ DbFehler datenbankOeffnen(const QString& pfad, const QString& name, int sperrWar
         *server = !link.isEmpty();
     if (fehler.istFehler())
         return fehler;
-    return link.isEmpty() ? sqliteOeffnen(pfad, name, sperrWartezeitMs) : serverOeffnen(link, name, sperrWartezeitMs);
+    fehler = link.isEmpty() ? sqliteOeffnen(pfad, name, sperrWartezeitMs) : serverOeffnen(link, name, sperrWartezeitMs);
+    return fehler.istFehler() ? fehler : spaltenNachtragen(QSqlDatabase::database(name, false));
 }
 
 void verbindungSchliessen(const QString& name)

@@ -4,6 +4,7 @@
 #include "Fehlerprotokoll.h"
 #include "GlaeubigerId.h"
 #include "Iban.h"
+#include "Mandatsreferenz.h"
 #include "Nummernkreise.h"
 #include "SepaDatei.h"
 #include "SepaTermin.h"
@@ -139,17 +140,6 @@ std::optional<QSet<QString>> bekannteBICsLesen(QSqlDatabase db, DbFehler* fehler
     while (q.next())
         bics.insert(bicElfstellig(q.value(0).toString()));
     return bics;
-}
-
-/// Die Mandatsreferenz: numerische Referenzen fünfstellig mit Nullen, andere unverändert, ohne die Zeilennummer.
-QString mandatsreferenz(const QString& MandatsID, int zeile)
-{
-    const QString m = MandatsID.trimmed();
-    if (m.isEmpty())
-        return QString::number(zeile).rightJustified(5, u'0');
-    bool zahl = false;
-    m.toULongLong(&zahl);
-    return zahl ? m.rightJustified(5, u'0') : m;
 }
 
 /// Ein bereinigter Text ohne die Füllzeichen, die SepaTextBereinigen anhängt.
@@ -296,7 +286,7 @@ DbFehler positionenSchreiben(QSqlDatabase db, const QList<const Einzug*>& einzue
         QStringLiteral("Pos, MitgliederID, PersonalID, TeamPersonalID, Empfaenger, Konto, blz, bank, IBAN, BIC, "
                        "ErloeskontoID, Betrag, Verwendungszweck, NaechsteFaelligkeit, TransaktionsID, ProvAktuell, "
                        "ProvVorjahr, TeamProvAktuell, TeamProvVorjahr, SepaIndex, Art, FirmenID, AusfuehrungDatum, "
-                       "Aktiv, Anwender, DatumAnlage, ErstellungsDatum")
+                       "Aktiv, Anwender, DatumAnlage, ErstellungsDatum, MandatsID, AusgestelltAm")
             .split(QStringLiteral(", ")));
     const QString erstellt = lauf.zeitpunkt.date().toString(QStringLiteral("dd.MM.yyyy"));
     for (qsizetype i = 0; i < einzuege.size(); ++i) {
@@ -308,7 +298,8 @@ DbFehler positionenSchreiben(QSqlDatabase db, const QList<const Einzug*>& einzue
                 t.Verwendungszweck, b.schluessel.Faelligkeit.addMonths(b.Intervall), t.EndToEndId,
                 b.ProvisionAktuell.datenbankwert(), b.ProvisionVorjahr.datenbankwert(),
                 b.TeamProvAktuell.datenbankwert(), b.TeamProvVorjahr.datenbankwert(), lauf.SepaIndex, lauf.Art,
-                lauf.FirmenID, lauf.Ausfuehrungstermin, true, lauf.anwender, lauf.zeitpunkt, erstellt });
+                lauf.FirmenID, lauf.Ausfuehrungstermin, true, lauf.anwender, lauf.zeitpunkt, erstellt, t.MndtId,
+                t.DtOfSgntr });
             f.istFehler())
             return f;
     }
@@ -439,7 +430,7 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         SepaTransaktion t;
         t.EndToEndId = QString::number(e.zeile).rightJustified(4, u'0');
         t.Betrag = e.betrag;
-        t.MndtId = mandatsreferenz(b.MandatsID, e.zeile);
+        t.MndtId = SepaMandatsreferenz(b.MandatsID, e.zeile);
         t.DtOfSgntr = b.AusgestelltAm.isValid() ? b.AusgestelltAm : lauf.zeitpunkt.date();
         t.Name = kontoinhaber(b);
         t.IBAN = ohneLeerzeichen(b.IBAN);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -234,6 +235,20 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 0);
         q = QSqlQuery();
         verbindungSchliessen(QStringLiteral("verwalter"));
+    }
+
+    /// Eine Datenbank einer früheren Version: die später hinzugekommenen Spalten kommen beim Öffnen dazu.
+    void fruehereDatenbankBekommtNeueSpalten()
+    {
+        Testumgebung u;
+        for (const char* spalte : { "MandatsID", "AusgestelltAm" })
+            QVERIFY(QSqlQuery(u.db()).exec(
+                QStringLiteral("ALTER TABLE SepaPositionen DROP COLUMN %1").arg(QLatin1String(spalte))));
+        QVERIFY(!datenbankOeffnen(u.datenbankdatei(), QStringLiteral("spaeter")).istFehler());
+        const QSqlRecord spalten = QSqlDatabase::database(QStringLiteral("spaeter")).record(QStringLiteral("SepaPositionen"));
+        QVERIFY(spalten.contains(QStringLiteral("MandatsID")));
+        QVERIFY(spalten.contains(QStringLiteral("AusgestelltAm")));
+        verbindungSchliessen(QStringLiteral("spaeter"));
     }
 
     void transaktionRolltOhneCommitZurueck()

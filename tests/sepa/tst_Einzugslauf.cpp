@@ -178,15 +178,19 @@ void tst_Einzugslauf::ziehtGenauDieAngekreuztenZeilen()
     QCOMPARE(alle(xml, QStringLiteral("NbOfTxs")).value(0), QStringLiteral("2"));
     QCOMPARE(alle(xml, QStringLiteral("MndtId")), QStringList({ "00002", "00004" }));
     QSqlQuery q(m_umgebung->db());
-    QVERIFY(q.exec(QStringLiteral("SELECT SepaIndex, Pos, TransaktionsID, MitgliederID, Betrag, Art, Verwendungszweck "
-                                  "FROM SepaPositionen ORDER BY Pos")));
+    QVERIFY(q.exec(QStringLiteral("SELECT SepaIndex, Pos, TransaktionsID, MitgliederID, Betrag, Art, Verwendungszweck, "
+                                  "MandatsID FROM SepaPositionen ORDER BY Pos")));
     QList<QStringList> positionen;
     while (q.next())
         positionen.append({ q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-            Geld::ausVariant(q.value(4)).technisch(), q.value(5).toString(), q.value(6).toString() });
+            Geld::ausVariant(q.value(4)).technisch(), q.value(5).toString(), q.value(6).toString(),
+            q.value(7).toString() });
+    // Jede Position hält das Mandat fest, unter dem sie in der Datei steht.
     QCOMPARE(positionen,
-        QList<QStringList>({ { "0", "0002", "2", "10.00", "A", "Ihr Beitrag bis 2" },
-            { "1", "0004", "4", "10.00", "A", "Ihr Beitrag bis 4" } }));
+        QList<QStringList>({ { "0", "0002", "2", "10.00", "A", "Ihr Beitrag bis 2", "00002" },
+            { "1", "0004", "4", "10.00", "A", "Ihr Beitrag bis 4", "00004" } }));
+    QCOMPARE(alle(xml, QStringLiteral("DtOfSgntr")).value(0),
+        wert(QStringLiteral("SELECT AusgestelltAm FROM SepaPositionen WHERE Pos = 0")).toDate().toString(Qt::ISODate));
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf WHERE SepaIndex = ? AND AnzahlDatensaetze = 2 "
                                  "AND SummeBetraege = '0000000002000' AND MandantID = 1"),
                  { e.SepaIndex })
