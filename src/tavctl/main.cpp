@@ -2,6 +2,7 @@
 #include "Befehlszeile.h"
 #include "DatenbankBefehle.h"
 #include "EinzugBefehle.h"
+#include "KontoauszugBefehle.h"
 #include "Gebietsschema.h"
 #include "Terminal.h"
 
@@ -29,6 +30,8 @@ const std::map<QString, Befehl>& befehle()
         { QStringLiteral("blz-import"), { blzImportBefehl, QStringLiteral("Bankleitzahlen ersetzen") } },
         { QStringLiteral("einzug"),
             { einzugBefehl, QStringLiteral("Einzugslauf: fällige Beiträge einziehen, SEPA-Datei schreiben") } },
+        { QStringLiteral("kontoauszug-import"),
+            { kontoauszugImportBefehl, QStringLiteral("Kontoauszug (CSV, camt.053) einlesen, Rücklastschriften zuordnen") } },
         { QStringLiteral("beispieldaten"),
             { beispieldatenBefehl, QStringLiteral("Beispielbestand mit N fälligen Mitgliedern anlegen") } },
     };

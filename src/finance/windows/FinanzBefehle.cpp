@@ -4,6 +4,7 @@
 #include "frmBewegungsarten.h"
 #include "frmBewegungscodes.h"
 #include "frmErloeskonten.h"
+#include "frmKontoauszuege.h"
 #include "frmMitgliederbuchhaltung.h"
 
 void finanzBefehleRegistrieren(Hauptfenster& fenster)
@@ -12,4 +13,5 @@ void finanzBefehleRegistrieren(Hauptfenster& fenster)
     fenster.setAktion(QStringLiteral("Bewegungsarten"), [] { frmBewegungsarten::Aufruf(); });
     fenster.setAktion(QStringLiteral("Codes"), [] { frmBewegungscodes::Aufruf(); });
     fenster.setAktion(QStringLiteral("AutoSepa"), [] { frmMitgliederbuchhaltung::Aufruf(); });
+    fenster.setAktion(QStringLiteral("Kontoauszüge"), [] { frmKontoauszuege::Aufruf(); });
 }
