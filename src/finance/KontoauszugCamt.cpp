@@ -223,13 +223,10 @@ private:
         // Verein als Gläubiger in der Belastung, das Mitglied als Zahlungspflichtiger.
         const QString dbtrIban = ibanNormalisiert(erster(t, { "RltdPties/DbtrAcct/Id/IBAN" }));
         const QString cdtrIban = ibanNormalisiert(erster(t, { "RltdPties/CdtrAcct/Id/IBAN" }));
+        const auto fremd = [&eigenesKonto](const QString& iban) { return !iban.isEmpty() && iban != eigenesKonto; };
         bool gegenseiteZahler = gutschrift;
-        if (!eigenesKonto.isEmpty()) {
-            if (gegenseiteZahler && dbtrIban == eigenesKonto && !cdtrIban.isEmpty() && cdtrIban != eigenesKonto)
-                gegenseiteZahler = false;
-            else if (!gegenseiteZahler && cdtrIban == eigenesKonto && !dbtrIban.isEmpty() && dbtrIban != eigenesKonto)
-                gegenseiteZahler = true;
-        }
+        if (fremd(dbtrIban) != fremd(cdtrIban))
+            gegenseiteZahler = fremd(dbtrIban);
         if (gegenseiteZahler) {
             z.IBAN = dbtrIban;
             z.Name = erster(t, { "RltdPties/Dbtr/Nm", "RltdPties/Dbtr/Pty/Nm", "RltdPties/UltmtDbtr/Nm",
