@@ -652,8 +652,20 @@ CREATE TABLE Kontoauszuege (
     Info TEXT,
     FirmenID BIGINT NOT NULL,
     FirmenBankID BIGINT REFERENCES FirmenstammBanken (ID),
-    DatumErstellt DATE NOT NULL
+    DatumErstellt DATE NOT NULL,
+    -- Bank-Transaktionscode (camt: Domäne/Familie/Unterfamilie oder der proprietäre Code).
+    Buchungscode TEXT,
+    -- Rückgabegrund einer Rücklastschrift (ISO-Code wie AC04).
+    Rueckgabegrund TEXT,
+    -- Die Einzugsposition, zu der eine Rücklastschrift beim Import zugeordnet wurde.
+    SepaIndex BIGINT,
+    SepaPos BIGINT,
+    MitgliederID BIGINT,
+    -- Erkennt eine schon eingelesene Zeile wieder (Inhalt der Zeile und ihr Vorkommen in der Datei).
+    Zeilenschluessel VARCHAR(64) NOT NULL
 );
+
+CREATE UNIQUE INDEX ix_Kontoauszuege_Schluessel ON Kontoauszuege (FirmenID, Zeilenschluessel);
 
 CREATE INDEX ix_Kontoauszuege_IBAN ON Kontoauszuege (IBAN);
 

@@ -3,6 +3,7 @@
 #include "DatenbankBefehle.h"
 #include "EinzugBefehle.h"
 #include "Gebietsschema.h"
+#include "KontoauszugBefehle.h"
 #include "LaufBefehle.h"
 #include "Terminal.h"
 
@@ -32,6 +33,8 @@ const std::map<QString, Befehl>& befehle()
             { einzugBefehl, QStringLiteral("Einzugslauf: fällige Beiträge einziehen, SEPA-Datei schreiben") } },
         { QStringLiteral("lauf-datei"),
             { laufDateiBefehl, QStringLiteral("SEPA-Datei eines gespeicherten Laufs neu erstellen") } },
+        { QStringLiteral("kontoauszug-import"),
+            { kontoauszugImportBefehl, QStringLiteral("Kontoauszug (CSV, camt.053) einlesen, Rücklastschriften zuordnen") } },
         { QStringLiteral("beispieldaten"),
             { beispieldatenBefehl, QStringLiteral("Beispielbestand mit N fälligen Mitgliedern anlegen") } },
     };

@@ -4,6 +4,7 @@
 #include "frmBewegungsarten.h"
 #include "frmBewegungscodes.h"
 #include "frmErloeskonten.h"
+#include "frmKontoauszuege.h"
 #include "frmMahnungen.h"
 #include "frmMitgliederbuchhaltung.h"
 
@@ -14,4 +15,5 @@ void finanzBefehleRegistrieren(Hauptfenster& fenster)
     fenster.setAktion(QStringLiteral("Codes"), [] { frmBewegungscodes::Aufruf(); });
     fenster.setAktion(QStringLiteral("AutoSepa"), [] { frmMitgliederbuchhaltung::Aufruf(); });
     fenster.setAktion(QStringLiteral("Mahnungen"), [] { frmMahnungen::Aufruf(); });
+    fenster.setAktion(QStringLiteral("Kontoauszüge"), [] { frmKontoauszuege::Aufruf(); });
 }

@@ -1,0 +1,150 @@
+#include "Kontoauszuege.h"
+
+#include "Datenbank.h"
+#include "Fehlerprotokoll.h"
+#include "GespeicherteAbfrage.h"
+#include "Mitglied.h"
+#include "Transaktion.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+QString spaltentext(const QSqlQuery& q, const char* spalte) { return q.value(QLatin1String(spalte)).toString(); }
+
+Kuendigungsergebnis kuendigungGescheitert(const DbFehler& fehler, const QString& beschreibung, const QString& funktion)
+{
+    fehlerProtokollieren(fehler, beschreibung, funktion);
+    return { QStringLiteral("Das Mitglied wurde nicht gekündigt: %1").arg(fehler.text) };
+}
+
+DbFehler satzFehlt(const QString& text) { return { Jet::KeinAktuellerDatensatz, text }; }
+
+/// Die Einzugsposition, die zurückgebucht wird: die zugeordnete, sonst die jüngste des Mitglieds zu der IBAN.
+std::optional<std::pair<qint64, qint64>> zurueckzubuchendePosition(
+    QSqlDatabase db, qint64 FirmenID, const Kontoauszugseintrag& zeile, DbFehler* fehler)
+{
+    if (zeile.zugeordnet())
+        return std::pair(zeile.SepaIndex, zeile.SepaPos);
+    if (zeile.IBAN.isEmpty())
+        return std::nullopt;
+    GespeicherteAbfrage a(db, QStringLiteral("qryprmLetzteBuchungStorno"));
+    a.binden(QStringLiteral("prmFirmenID"), FirmenID)
+        .binden(QStringLiteral("prmMitgliederID"), zeile.MitgliederID)
+        .binden(QStringLiteral("prmIBAN"), zeile.IBAN);
+    if (!a.ausfuehren())
+        return fehlerWeitergeben(fehler, a.fehler());
+    if (!a.query().next())
+        return std::nullopt;
+    return std::pair(a.query().value(QStringLiteral("SepaIndex")).toLongLong(),
+        a.query().value(QStringLiteral("Pos")).toLongLong());
+}
+
+} // namespace
+
+QList<Kontoauszugseintrag> KontoauszuegeLesen(qint64 FirmenID, const QDate& von, const QDate& bis, DbFehler* fehler)
+{
+    GespeicherteAbfrage a(hauptverbindung(), QStringLiteral("qryKontoAuszuege"));
+    a.binden(QStringLiteral("prmFirmenID"), FirmenID)
+        .binden(QStringLiteral("prmDatumVon"), von)
+        .binden(QStringLiteral("prmDatumBis"), bis);
+    if (!a.ausfuehren()) {
+        fehlerWeitergeben(fehler, a.fehler());
+        return {};
+    }
+    QList<Kontoauszugseintrag> zeilen;
+    QSqlQuery& q = a.query();
+    while (q.next()) {
+        Kontoauszugseintrag z;
+        z.ID = q.value(QStringLiteral("ID")).toLongLong();
+        z.MitgliederID = q.value(QStringLiteral("MitgliederID")).toLongLong();
+        z.MitgliedsName = spaltentext(q, "MitgliedsName");
+        z.IBAN = spaltentext(q, "IBAN");
+        z.Verwendungszweck = spaltentext(q, "Verwendungszweck");
+        if (const QVariant b = q.value(QStringLiteral("Betrag")); !b.isNull() && !b.toString().isEmpty())
+            z.Betrag = Geld::ausVariant(b);
+        if (const QVariant s = q.value(QStringLiteral("Verarbeitungsstatus")); !s.isNull())
+            z.Verarbeitungsstatus = s.toInt();
+        z.Zahlungspflichtiger = spaltentext(q, "Zahlungspflichtiger");
+        z.Buchungstag = q.value(QStringLiteral("Buchungstag")).toDate();
+        z.Buchungscode = spaltentext(q, "Buchungscode");
+        z.Rueckgabegrund = spaltentext(q, "Rueckgabegrund");
+        z.SepaIndex = q.value(QStringLiteral("SepaIndex")).toLongLong();
+        z.SepaPos = q.value(QStringLiteral("SepaPos")).toLongLong();
+        zeilen.append(z);
+    }
+    return zeilen;
+}
+
+DbFehler BuchungssatzLoeschen(qint64 FirmenID, qint64 ID, const QString& IBAN)
+{
+    GespeicherteAbfrage a(hauptverbindung(), QStringLiteral("qryprmKontoauszugsSatzLoeschen"));
+    a.binden(QStringLiteral("prmFirmenID"), FirmenID)
+        .binden(QStringLiteral("prmID"), QString::number(ID))
+        .binden(QStringLiteral("prmIBAN"), IBAN);
+    DbFehler fehler;
+    if (!a.ausfuehren())
+        fehler = a.fehler();
+    else if (a.query().numRowsAffected() != 1)
+        fehler = satzFehlt(QStringLiteral("Die Kontoauszugszeile %1 gibt es nicht mehr.").arg(ID));
+    if (fehler.istFehler())
+        fehlerProtokollieren(fehler, QStringLiteral("Fehler BuchungssatzLoeschen"), QStringLiteral("BuchungssatzLoeschen"));
+    return fehler;
+}
+
+Kuendigungsergebnis MitgliedKuendigen(
+    qint64 FirmenID, const Kontoauszugseintrag& zeile, const QString& anwender, const QDateTime& jetzt)
+{
+    const QString beschreibung = QStringLiteral("Fehler beim Kündigen des Mitglieds");
+    const QString funktion = QStringLiteral("Kuendigen");
+    if (zeile.MitgliederID == 0)
+        return kuendigungGescheitert(
+            satzFehlt(QStringLiteral("Zu dieser Kontoauszugszeile gehört kein Mitglied.")), beschreibung, funktion);
+    QSqlDatabase db = hauptverbindung();
+    Transaktion transaktion(db);
+    if (!transaktion.begonnen())
+        return kuendigungGescheitert(transaktion.fehler(), beschreibung, funktion);
+
+    QSqlQuery mitglied(db);
+    mitglied.prepare(QStringLiteral(
+        "UPDATE Mitgliederstamm SET Austrittsdatum = ?, DatumAenderung = ?, AenderungsAnwender = ?, "
+        "Verarbeitungsstatus = ?, Bemerkungen = CASE WHEN ? = '' THEN Bemerkungen "
+        "WHEN Bemerkungen IS NULL OR Bemerkungen = '' THEN ? ELSE Bemerkungen || ? END "
+        "WHERE FirmenID = ? AND MitgliederID = ?"));
+    const QString zweck = zeile.Verwendungszweck;
+    if (DbFehler f = abfrageAusfuehren(mitglied,
+            { jetzt.date(), jetzt, anwender, Mitgliedsstatus::Gekuendigt, zweck, zweck, QStringLiteral("\n") + zweck,
+                FirmenID, zeile.MitgliederID });
+        f.istFehler())
+        return kuendigungGescheitert(f, beschreibung, funktion);
+    if (mitglied.numRowsAffected() != 1)
+        return kuendigungGescheitert(
+            satzFehlt(QStringLiteral("Das Mitglied %1 gibt es nicht mehr.").arg(zeile.MitgliederID)), beschreibung, funktion);
+
+    Kuendigungsergebnis ergebnis;
+    DbFehler fehler;
+    const auto position = zurueckzubuchendePosition(db, FirmenID, zeile, &fehler);
+    if (fehler.istFehler())
+        return kuendigungGescheitert(fehler, QStringLiteral("Fehler Storno der letzten Buchung"),
+            QStringLiteral("LetzteBuchungStorno"));
+    if (position) {
+        QSqlQuery storno(db);
+        storno.prepare(QStringLiteral(
+            "UPDATE SepaPositionen SET RueckbuchungJN = ?, RueckbuchungsBetrag = Betrag, ZusatzBetrag = 0, "
+            "DatumAenderung = ?, AenderungsAnwender = ? WHERE FirmenID = ? AND SepaIndex = ? AND Pos = ?"));
+        fehler = abfrageAusfuehren(storno, { true, jetzt, anwender, FirmenID, position->first, position->second });
+        if (!fehler.istFehler() && storno.numRowsAffected() != 1)
+            fehler = satzFehlt(QStringLiteral("Die Einzugsposition %1/%2 gibt es nicht mehr.")
+                                   .arg(position->first)
+                                   .arg(position->second));
+        if (fehler.istFehler())
+            return kuendigungGescheitert(fehler, QStringLiteral("Fehler Storno der letzten Buchung"),
+                QStringLiteral("LetzteBuchungStorno"));
+        ergebnis.positionZurueckgebucht = true;
+    }
+    if (DbFehler f = BuchungssatzLoeschen(FirmenID, zeile.ID, zeile.IBAN); f.istFehler())
+        return { QStringLiteral("Das Mitglied wurde nicht gekündigt: %1").arg(f.text) };
+    if (!transaktion.commit())
+        return kuendigungGescheitert(transaktion.fehler(), beschreibung, funktion);
+    return ergebnis;
+}

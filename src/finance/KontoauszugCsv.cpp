@@ -1,0 +1,180 @@
+#include "KontoauszugCsv.h"
+
+#include "Csv.h"
+#include "Rueckgabegruende.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace {
+
+/// Die Zeichen 0x80 bis 0x9F von Windows-1252; die übrigen Bytes sind die Latin-1-Zeichen.
+constexpr char16_t Windows1252Oben[32] = { 0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
+    0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
+    0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178 };
+
+QString ausWindows1252(const QByteArray& daten)
+{
+    QString text(daten.size(), Qt::Uninitialized);
+    QChar* ziel = text.data();
+    for (const char c : daten) {
+        const auto b = static_cast<unsigned char>(c);
+        *ziel++ = b >= 0x80 && b <= 0x9F ? QChar(Windows1252Oben[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+/// Steuerzeichen außer Tabulator und Zeilenende kommen in einem Textauszug nicht vor.
+bool istBinaer(const QByteArray& daten)
+{
+    for (const char c : daten) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\r' && b != '\n')
+            return true;
+    }
+    return false;
+}
+
+std::optional<QDate> csvDatum(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QDate();
+    for (const QString& format : { QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-MM-dd") }) {
+        const QDate d = QDate::fromString(t, format);
+        if (d.isValid())
+            return d;
+    }
+    // Zweistellige Jahre der Bankexporte liegen in diesem Jahrhundert.
+    const QDate kurz = QDate::fromString(t, QStringLiteral("dd.MM.yy"));
+    if (kurz.isValid())
+        return kurz.addYears(100);
+    return std::nullopt;
+}
+
+const QRegularExpression& ruecklastschriftText()
+{
+    static const QRegularExpression muster(
+        QStringLiteral("R(Ü|UE)CK(LASTSCHRIFT|BELASTUNG|GABE)|RETOURE"), QRegularExpression::CaseInsensitiveOption);
+    return muster;
+}
+
+} // namespace
+
+const QStringList& kontoauszugCsvSpalten()
+{
+    static const QStringList spalten { QStringLiteral("Auftragskonto"), QStringLiteral("Buchungstag"),
+        QStringLiteral("Valutadatum"), QStringLiteral("Buchungstext"), QStringLiteral("Verwendungszweck"),
+        QStringLiteral("Glaeubiger ID"), QStringLiteral("Mandatsreferenz"), QStringLiteral("Kundenreferenz (End-to-End)"),
+        QStringLiteral("Sammlerreferenz"), QStringLiteral("Lastschrift Ursprungsbetrag"),
+        QStringLiteral("Auslagenersatz Ruecklastschrift"), QStringLiteral("Beguenstigter/Zahlungspflichtiger"),
+        QStringLiteral("Kontonummer/IBAN"), QStringLiteral("BIC (SWIFT-Code)"), QStringLiteral("Betrag"),
+        QStringLiteral("Waehrung"), QStringLiteral("Info") };
+    return spalten;
+}
+
+QString textAusBankdatei(const QByteArray& daten)
+{
+    QByteArray rumpf = daten;
+    if (rumpf.startsWith("\xEF\xBB\xBF"))
+        rumpf.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(rumpf);
+    if (!utf8.hasError())
+        return text;
+    return ausWindows1252(rumpf);
+}
+
+Auszugsdatei kontoauszugCsvLesen(const QByteArray& daten)
+{
+    Auszugsdatei datei;
+    if (istBinaer(daten)) {
+        datei.fehler = QStringLiteral("Die Datei ist kein Kontoauszug: sie enthält Binärdaten.");
+        return datei;
+    }
+    QList<QStringList> zeilen = csvZerlegen(textAusBankdatei(daten));
+    if (zeilen.isEmpty())
+        return datei;
+    const qsizetype spalten = kontoauszugCsvSpalten().size();
+    // Manche Banken schließen jede Zeile mit ";" ab: das leere Feld dahinter zählt nicht.
+    const auto ohneSchlussfeld = [spalten](QStringList& felder) {
+        if (felder.size() == spalten + 1 && felder.last().trimmed().isEmpty())
+            felder.removeLast();
+    };
+    ohneSchlussfeld(zeilen.first());
+    if (zeilen.first().size() != spalten) {
+        datei.fehler = QStringLiteral("Die Datei ist kein Kontoauszug: die Kopfzeile hat %1 Felder, ein Auszug hat %2 "
+                                      "durch \";\" getrennte Felder (%3 … %4).")
+                           .arg(zeilen.first().size())
+                           .arg(spalten)
+                           .arg(kontoauszugCsvSpalten().first(), kontoauszugCsvSpalten().last());
+        return datei;
+    }
+    datei.zeilen.reserve(zeilen.size() - 1);
+    for (qsizetype i = 1; i < zeilen.size(); ++i) {
+        QStringList& f = zeilen[i];
+        const int zeilennummer = int(i) + 1;
+        ohneSchlussfeld(f);
+        if (f.size() > spalten) {
+            datei.fehler = QStringLiteral("Zeile %1: %2 Felder, ein Auszug hat höchstens %3.")
+                               .arg(zeilennummer)
+                               .arg(f.size())
+                               .arg(spalten);
+            datei.zeilen.clear();
+            return datei;
+        }
+        while (f.size() < spalten)
+            f.append(QString());
+        const auto feld = [&f](int n) { return f.at(n).trimmed(); };
+        QString ungueltig;
+        const auto datum = [&](int n) {
+            const std::optional<QDate> d = csvDatum(f.at(n));
+            if (!d)
+                ungueltig = QStringLiteral("Zeile %1: \"%2\" ist kein Datum (%3).")
+                                .arg(zeilennummer)
+                                .arg(feld(n), kontoauszugCsvSpalten().at(n));
+            return d.value_or(QDate());
+        };
+        const auto betrag = [&](int n) -> std::optional<Geld> {
+            if (feld(n).isEmpty())
+                return std::nullopt;
+            const std::optional<Geld> g = Geld::ausText(feld(n));
+            if (!g)
+                ungueltig = QStringLiteral("Zeile %1: \"%2\" ist kein Betrag (%3).")
+                                .arg(zeilennummer)
+                                .arg(feld(n), kontoauszugCsvSpalten().at(n));
+            return g;
+        };
+        Kontoauszugszeile z;
+        z.quelle = zeilennummer;
+        z.Auftragskonto = ibanNormalisiert(feld(0));
+        z.Buchungstag = datum(1);
+        z.Valutadatum = datum(2);
+        z.Buchungstext = feld(3);
+        z.Verwendungszweck = feld(4);
+        z.GlaeubigerID = feld(5);
+        z.Mandatsreferenz = feld(6);
+        z.EndToEndId = feld(7);
+        z.Sammlerreferenz = feld(8);
+        z.Ursprungsbetrag = betrag(9);
+        z.Auslagenersatz = betrag(10);
+        z.Name = feld(11);
+        z.IBAN = ibanNormalisiert(feld(12));
+        z.BIC = feld(13);
+        z.Betrag = betrag(14);
+        z.Waehrung = feld(15);
+        z.Info = feld(16);
+        if (!ungueltig.isEmpty()) {
+            datei.fehler = ungueltig;
+            datei.zeilen.clear();
+            return datei;
+        }
+        const bool belastung = z.Betrag && *z.Betrag < Geld();
+        z.ruecklastschrift = belastung
+            && (ruecklastschriftText().match(z.Buchungstext).hasMatch() || (z.Auslagenersatz && *z.Auslagenersatz != Geld()));
+        if (z.ruecklastschrift)
+            z.Rueckgabegrund = rueckgabegrundImText(z.Verwendungszweck + u' ' + z.Info);
+        datei.zeilen.append(std::move(z));
+    }
+    return datei;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Kontoauszugszeile.h"
+
+#include <QDate>
+#include <QString>
+
+/// Was ein Import erreicht hat.
+struct Kontoauszugsimport {
+    int eingelesen = 0; ///< neu gespeicherte Zeilen
+    int doppelt = 0; ///< Zeilen, die schon eingelesen waren (nicht noch einmal gespeichert)
+    int ruecklastschriften = 0; ///< davon (neu) als Rücklastschrift erkannt
+    int zugeordnet = 0; ///< davon einer Einzugsposition zugeordnet
+    QString fehler; ///< leer bei Erfolg; sonst der Grund auf Deutsch (nennt die Zeile), nichts gespeichert
+
+    bool erfolgreich() const { return fehler.isEmpty(); }
+};
+
+/**
+ * "Kontoauszug einlesen": liest die Datei (CSV oder camt.053, auch im ZIP-Archiv) und speichert
+ * ihre Zeilen für den Mandanten und sein Konto in einer Transaktion: scheitert eine Zeile, ist
+ * nichts gespeichert. Zeilen, die schon eingelesen sind (gleiche Zeilenkennung beim Mandanten,
+ * siehe zeilenschluesselBilden), werden übergangen und gezählt. Rücklastschriften werden ihrer
+ * Einzugsposition zugeordnet. Fehler der Datenbank werden protokolliert.
+ */
+Kontoauszugsimport kontoauszugImportieren(
+    const QString& pfad, qint64 FirmenID, qint64 FirmenBankID, const QDate& heute = QDate::currentDate());
+
+/// Wie kontoauszugImportieren, für schon gelesene Zeilen.
+Kontoauszugsimport kontoauszugZeilenSpeichern(
+    const QList<Kontoauszugszeile>& zeilen, qint64 FirmenID, qint64 FirmenBankID, const QDate& heute);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Geld.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+/// Eine Buchung eines Kontoauszugs, wie sie in die Tabelle Kontoauszuege geht.
+struct Kontoauszugszeile {
+    QString Auftragskonto; ///< das eigene Konto, zu dem der Auszug gehört
+    QDate Buchungstag;
+    QDate Valutadatum;
+    QString Buchungstext;
+    QString Verwendungszweck;
+    QString GlaeubigerID;
+    QString Mandatsreferenz;
+    QString EndToEndId;
+    QString Sammlerreferenz;
+    std::optional<Geld> Ursprungsbetrag; ///< der ursprünglich eingezogene Betrag einer Rücklastschrift
+    std::optional<Geld> Auslagenersatz; ///< Gebühren einer Rücklastschrift
+    QString Name; ///< die Gegenseite: Zahlungspflichtiger oder Begünstigter
+    QString IBAN; ///< IBAN der Gegenseite, ohne Leerzeichen
+    QString BIC;
+    std::optional<Geld> Betrag; ///< mit Vorzeichen: Gutschrift positiv, Belastung negativ
+    QString Waehrung;
+    QString Info;
+    QString Buchungscode; ///< Bank-Transaktionscode
+    QString Rueckgabegrund; ///< ISO-Rückgabegrund (AC04 …) einer Rücklastschrift
+    bool ruecklastschrift = false; ///< die Bank bucht eine eingezogene Lastschrift zurück
+
+    int quelle = 0; ///< Zeile der Datei (CSV) oder laufende Buchung (camt), für Fehlermeldungen
+
+    /// Der Betrag, den die Lastschrift ursprünglich hatte (ohne Gebühren), ohne Vorzeichen.
+    std::optional<Geld> eingezogenerBetrag() const;
+};
+
+/// Was aus einer Auszugsdatei gelesen wurde: die Zeilen, oder warum die Datei abgelehnt wird.
+struct Auszugsdatei {
+    QList<Kontoauszugszeile> zeilen;
+    QString fehler; ///< leer, wenn die Datei gelesen wurde
+
+    bool gelesen() const { return fehler.isEmpty(); }
+};
+
+/**
+ * Die Kennung einer Zeile, an der ein zweiter Import sie wiedererkennt: ein SHA-1 über alle
+ * Felder der Zeile (auch das eigene Konto), dazu, das wievielte Mal derselbe Inhalt in der
+ * Datei vorkommt. So bleiben zwei gleiche Buchungen eines Tages zwei Zeilen, und dieselbe Datei
+ * (oder ein Auszug, der sich mit einem früheren überschneidet) liefert dieselben Kennungen.
+ */
+QList<QString> zeilenschluesselBilden(const QList<Kontoauszugszeile>& zeilen);
+
+/// IBAN ohne Leerzeichen, in Großbuchstaben.
+QString ibanNormalisiert(const QString& iban);

@@ -1,0 +1,109 @@
+#include "Bedienung.h"
+#include "Kontoauszugsdaten.h"
+#include "Listenmodell.h"
+#include "Meldungsfaenger.h"
+#include "Testumgebung.h"
+#include "frmKontoauszuege.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+/**
+ * Das Fenster "Kontoauszüge (Abgleich)" auf dem Hauptweg: Auszug über die Funktionsliste
+ * einlesen, Rücklastschriften mit Grund in der Liste, Mitglied kündigen, Zeile ist weg.
+ */
+class tst_frmKontoauszuege : public QObject {
+    Q_OBJECT
+
+    Meldungsfaenger m_meldungen;
+
+    static bool funktion(frmKontoauszuege& f, const QString& text)
+    {
+        auto* liste = kind<QComboBox>(f, QStringLiteral("cmbFunktion"));
+        liste->setCurrentIndex(liste->findText(text));
+        auto* ausfuehren = kind<QPushButton>(f, QStringLiteral("cmdAusfuehren"));
+        if (!ausfuehren->isEnabled())
+            return false;
+        ausfuehren->click();
+        return true;
+    }
+
+    static int zeileMit(const QTreeView& ansicht, const QString& mitglied)
+    {
+        for (int i = 0; i < ansicht.model()->rowCount(); ++i)
+            if (ansicht.model()->index(i, 0).data().toString() == mitglied)
+                return i;
+        return -1;
+    }
+
+private slots:
+    void cleanup() { frmKontoauszuege::dateiauswahlAbfangen({}); Meldungsfaenger::ausschalten(); }
+
+    void einlesenZeigenKuendigen()
+    {
+        Testumgebung u;
+        Kontoauszugsdaten::anlegen(u);
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath(QStringLiteral("auszug.xml"));
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write(Kontoauszugsdaten::camtMitRuecklastschriften());
+        datei.close();
+
+        frmKontoauszuege f;
+        auto* ansicht = kind<QTreeView>(f, QStringLiteral("lvKontodaten"));
+        QVERIFY(!kind<QPushButton>(f, QStringLiteral("cmdAusfuehren"))->isEnabled());
+        QCOMPARE(ansicht->model()->rowCount(), 0);
+
+        m_meldungen.einschalten(Antwort::Ja);
+        frmKontoauszuege::dateiauswahlAbfangen([pfad] { return pfad; });
+        QVERIFY(funktion(f, QStringLiteral("Kontoauszug einlesen")));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QVERIFY2(m_meldungen.gezeigt.first().text.contains(QStringLiteral("3 Zeilen eingelesen, davon 2 Rücklastschriften")),
+            qPrintable(m_meldungen.gezeigt.first().text));
+        // Dieselbe Datei noch einmal: nichts kommt hinzu, die Meldung sagt, wie viele schon da waren.
+        m_meldungen.einschalten(Antwort::Ja);
+        QVERIFY(funktion(f, QStringLiteral("Kontoauszug einlesen")));
+        QVERIFY2(m_meldungen.gezeigt.first().text.contains(QStringLiteral("3 Zeilen waren schon eingelesen")),
+            qPrintable(m_meldungen.gezeigt.first().text));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege")).toInt(), 3);
+        kind<QPushButton>(f, QStringLiteral("cmdAktualisieren"))->click();
+        QCOMPARE(ansicht->model()->rowCount(), 3);
+        const int adler = zeileMit(*ansicht, QStringLiteral("101"));
+        QVERIFY(adler >= 0);
+        QCOMPARE(ansicht->model()->index(adler, 7).data().toString(), QStringLiteral("AC04 Konto erloschen"));
+        QCOMPARE(ansicht->model()->index(adler, 4).data().toString(), QStringLiteral("-25,00"));
+        QCOMPARE(ansicht->model()->index(zeileMit(*ansicht, QStringLiteral("103")), 7).data().toString(),
+            QStringLiteral("MD06 Rückgabe auf Verlangen des Zahlers"));
+
+        // Ohne gewählte Zeile tut "Kündigen" nichts.
+        m_meldungen.einschalten(Antwort::Ja);
+        QVERIFY(funktion(f, QStringLiteral("Kündigen")));
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+
+        ansicht->setCurrentIndex(ansicht->model()->index(adler, 0));
+        QVERIFY(funktion(f, QStringLiteral("Kündigen")));
+        QCOMPARE(m_meldungen.gezeigt.size(), 2);
+        QVERIFY(m_meldungen.gezeigt.at(0).jaNein);
+        QCOMPARE(m_meldungen.gezeigt.at(1).text, QStringLiteral("Mitglied wurde gekündigt!"));
+        QCOMPARE(ansicht->model()->rowCount(), 2);
+        QCOMPARE(zeileMit(*ansicht, QStringLiteral("101")), -1);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Verarbeitungsstatus FROM Mitgliederstamm WHERE MitgliederID = 101")).toInt(), 200);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Austrittsdatum FROM Mitgliederstamm WHERE MitgliederID = 101")).toDate(),
+            QDate::currentDate());
+        QCOMPARE(u.wert(QStringLiteral("SELECT Bemerkungen FROM Mitgliederstamm WHERE MitgliederID = 101")).toString(),
+            QStringLiteral("Zahlt pünktlich\nBeitrag Dezember 2026"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM SepaPositionen WHERE RueckbuchungJN = TRUE AND SepaIndex = 2 "
+                                       "AND Pos = 1")).toInt(),
+            1);
+
+    }
+};
+
+QTEST_MAIN(tst_frmKontoauszuege)
+#include "tst_frmKontoauszuege.moc"

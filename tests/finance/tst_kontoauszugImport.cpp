@@ -1,0 +1,360 @@
+#include "Geld.h"
+#include "KontoauszugImport.h"
+#include "Kontoauszuege.h"
+#include "Kontoauszugsdaten.h"
+#include "Testumgebung.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <zip.h>
+
+/**
+ * Einlesen von Kontoauszügen (CSV und camt.053): Zeichensätze, abgelehnte Dateien, alles oder
+ * nichts, doppelte Dateien, Zuordnung der Rücklastschriften; Kündigen aus einer Auszugszeile.
+ */
+class tst_kontoauszugImport : public QObject {
+    Q_OBJECT
+
+    const QDate m_heute { 2026, 12, 6 };
+    QTemporaryDir m_ordner;
+
+    static QByteArray csvKopf()
+    {
+        return "Auftragskonto;Buchungstag;Valutadatum;Buchungstext;Verwendungszweck;Glaeubiger ID;Mandatsreferenz;"
+               "Kundenreferenz (End-to-End);Sammlerreferenz;Lastschrift Ursprungsbetrag;Auslagenersatz Ruecklastschrift;"
+               "Beguenstigter/Zahlungspflichtiger;Kontonummer/IBAN;BIC (SWIFT-Code);Betrag;Waehrung;Info\r\n";
+    }
+
+    QString datei(const QString& name, const QByteArray& inhalt)
+    {
+        const QString pfad = m_ordner.filePath(name);
+        QFile f(pfad);
+        if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size())
+            qFatal("Testdatei %s nicht geschrieben", qPrintable(pfad));
+        return pfad;
+    }
+
+    static int zeilen(const Testumgebung& u)
+    {
+        return u.wert(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege")).toInt();
+    }
+
+private slots:
+    void csvDateien_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<int>("eingelesen");
+        QTest::addColumn<QString>("fehlerEnthaelt");
+        QTest::newRow("leere Datei") << QByteArray() << 0 << QString();
+        QTest::newRow("nur Kopfzeile") << csvKopf() << 0 << QString();
+        QTest::newRow("Kopf und Zeilen mit Semikolon am Ende")
+            << csvKopf() + "DE02120300000000202051;01.12.26;01.12.26;GUTSCHRIFT;Beitrag;;;;;;;Eva Adler;"
+                           "DE89370400440532013000;COBADEFFXXX;25,00;EUR;Umsatz gebucht;\r\n"
+            << 1 << QString();
+        QTest::newRow("Binärdaten") << QByteArray("PK\x01\x02\x00\x00garbage", 15) << 0 << QStringLiteral("Binärdaten");
+        QTest::newRow("fremde CSV") << QByteArray("Name;Vorname\r\nAdler;Eva\r\n") << 0
+                                    << QStringLiteral("kein Kontoauszug");
+        QTest::newRow("zu viele Felder in Zeile 3")
+            << csvKopf() + "DE02;01.12.2026;;;A;;;;;;;;;;1,00;EUR;\r\nDE02;01.12.2026;;;B;;;;;;;;;;1,00;EUR;x;y;z\r\n" << 0
+            << QStringLiteral("Zeile 3");
+        QTest::newRow("kein Betrag in Zeile 2")
+            << csvKopf() + "DE02;01.12.2026;;;A;;;;;;;;;;zwölf;EUR;\r\n" << 0 << QStringLiteral("Zeile 2");
+        QTest::newRow("kein Datum in Zeile 2")
+            << csvKopf() + "DE02;31.02.2026;;;A;;;;;;;;;;1,00;EUR;\r\n" << 0 << QStringLiteral("Zeile 2");
+    }
+
+    void csvDateien()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(int, eingelesen);
+        QFETCH(QString, fehlerEnthaelt);
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("a.csv"), inhalt), 1, konto, m_heute);
+        QCOMPARE(e.erfolgreich(), fehlerEnthaelt.isEmpty());
+        QVERIFY2(e.fehler.contains(fehlerEnthaelt), qPrintable(e.fehler));
+        QCOMPARE(e.eingelesen, eingelesen);
+        QCOMPARE(zeilen(u), eingelesen);
+    }
+
+    void kurzeZeileLaesstDenRestLeer()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QString pfad = datei(QStringLiteral("kurz.csv"), csvKopf() + "DE02120300000000202051;03.12.2026;;Gutschrift;Spende\r\n");
+        QVERIFY(kontoauszugImportieren(pfad, 1, konto, m_heute).erfolgreich());
+        QSqlQuery q(u.db());
+        QVERIFY(q.exec(QStringLiteral("SELECT Buchungstag, Verwendungszweck, IBAN, Betrag, Zahlungspflichtiger, "
+                                      "FirmenID, FirmenBankID, DatumErstellt FROM Kontoauszuege")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toDate(), QDate(2026, 12, 3));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("Spende"));
+        QCOMPARE(q.value(2).toString(), QString());
+        QVERIFY(q.value(3).isNull());
+        QVERIFY(q.value(4).isNull());
+        QCOMPARE(q.value(5).toLongLong(), 1);
+        QCOMPARE(q.value(6).toLongLong(), konto);
+        QCOMPARE(q.value(7).toDate(), m_heute);
+    }
+
+    void zeichensaetze_data()
+    {
+        QTest::addColumn<QByteArray>("zeile");
+        const QString text = QStringLiteral("DE02;01.12.2026;;Gutschrift;Spende für Hündin – 5 €;;;;;;;Jörg Müßig;;;1.234,56;EUR;\r\n");
+        QTest::newRow("UTF-8") << text.toUtf8();
+        QTest::newRow("UTF-8 mit BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        // Windows-1252: ü ß ö als Latin-1, der Halbgeviertstrich 0x96 und das Euro-Zeichen 0x80.
+        QTest::newRow("Windows-1252") << QByteArray("DE02;01.12.2026;;Gutschrift;Spende f\xFCr H\xFCndin \x96 5 \x80;;;;;;;"
+                                                    "J\xF6rg M\xFC\xDFig;;;1.234,56;EUR;\r\n");
+    }
+
+    void zeichensaetze()
+    {
+        QFETCH(QByteArray, zeile);
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        QByteArray inhalt = zeile.startsWith("\xEF\xBB\xBF") ? QByteArray("\xEF\xBB\xBF") + csvKopf() + zeile.mid(3)
+                                                               : csvKopf() + zeile;
+        QVERIFY(kontoauszugImportieren(datei(QStringLiteral("z.csv"), inhalt), 1, konto, m_heute).erfolgreich());
+        QCOMPARE(u.wert(QStringLiteral("SELECT Verwendungszweck FROM Kontoauszuege")).toString(),
+            QStringLiteral("Spende für Hündin – 5 €"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Zahlungspflichtiger FROM Kontoauszuege")).toString(), QStringLiteral("Jörg Müßig"));
+        QCOMPARE(Geld::ausVariant(u.wert(QStringLiteral("SELECT Betrag FROM Kontoauszuege"))), Geld::ausCent(123456));
+    }
+
+    void scheiternMittendrinSpeichertNichts()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        u.abbruchAusloeser(QStringLiteral("tst_dritte"), QStringLiteral("BEFORE INSERT ON Kontoauszuege"),
+            QStringLiteral("NEW.Verwendungszweck = 'drei'"), QStringLiteral("Platte voll"));
+        QByteArray inhalt = csvKopf();
+        for (const char* zweck : { "eins", "zwei", "drei", "vier" })
+            inhalt += QByteArray("DE02;01.12.2026;;Gutschrift;") + zweck + ";;;;;;;;;;1,00;EUR;\r\n";
+        const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("m.csv"), inhalt), 1, konto, m_heute);
+        QVERIFY(!e.erfolgreich());
+        QVERIFY2(e.fehler.contains(QStringLiteral("Zeile 4")), qPrintable(e.fehler));
+        QCOMPARE(zeilen(u), 0);
+        QCOMPARE(e.eingelesen, 0);
+    }
+
+    void dieselbeDateiZweimal()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        // Zwei gleiche Buchungen eines Tages sind zwei Zeilen, auch beim zweiten Einlesen.
+        const QByteArray zeile = "DE02;01.12.2026;;Gutschrift;Spende;;;;;;;Eva Adler;DE89370400440532013000;;10,00;EUR;\r\n";
+        const QString pfad = datei(QStringLiteral("d.csv"), csvKopf() + zeile + zeile
+                + "DE02;02.12.2026;;Gutschrift;Beitrag;;;;;;;Eva Adler;DE89370400440532013000;;25,00;EUR;\r\n");
+        const Kontoauszugsimport erst = kontoauszugImportieren(pfad, 1, konto, m_heute);
+        QCOMPARE(erst.eingelesen, 3);
+        QCOMPARE(erst.doppelt, 0);
+        const Kontoauszugsimport noch = kontoauszugImportieren(pfad, 1, konto, m_heute.addDays(1));
+        QVERIFY(noch.erfolgreich());
+        QCOMPARE(noch.eingelesen, 0);
+        QCOMPARE(noch.doppelt, 3);
+        QCOMPARE(zeilen(u), 3);
+    }
+
+    void camtRuecklastschriftenTreffenIhrePosition()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QString pfad = datei(QStringLiteral("auszug.xml"), Kontoauszugsdaten::camtMitRuecklastschriften());
+        const Kontoauszugsimport e = kontoauszugImportieren(pfad, 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.eingelesen, 3);
+        QCOMPARE(e.ruecklastschriften, 2);
+        QCOMPARE(e.zugeordnet, 2);
+
+        QSqlQuery q(u.db());
+        QVERIFY(q.exec(QStringLiteral("SELECT IBAN, Betrag, Rueckgabegrund, SepaIndex, SepaPos, MitgliederID, "
+                                      "KundenreferenzEndToEnd, Mandatsreferenz, Buchungscode, Zahlungspflichtiger, "
+                                      "LastschriftUrsprungsbetrag, AuslagenersatzRuecklastschrift FROM Kontoauszuege ORDER BY ID")));
+        QVERIFY(q.next());
+        QCOMPARE(Geld::ausVariant(q.value(1)), Geld::ausCent(8500));
+        QVERIFY(q.value(3).isNull());
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), Kontoauszugsdaten::IbanMitglied101);
+        QCOMPARE(Geld::ausVariant(q.value(1)), Geld::ausCent(-2500));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("AC04"));
+        QCOMPARE(q.value(3).toLongLong(), 2);
+        QCOMPARE(q.value(4).toLongLong(), 1);
+        QCOMPARE(q.value(5).toLongLong(), 101);
+        QCOMPARE(q.value(6).toString(), QStringLiteral("0002"));
+        QCOMPARE(q.value(7).toString(), QStringLiteral("00101"));
+        QCOMPARE(q.value(8).toString(), QStringLiteral("PMNT/IDDT/UPDD NRTI+109+00900+992"));
+        QCOMPARE(q.value(9).toString(), QStringLiteral("Eva Adler"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), Kontoauszugsdaten::IbanMitglied103);
+        QCOMPARE(Geld::ausVariant(q.value(1)), Geld::ausCent(-3300));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("MD06"));
+        // Über IBAN und Betrag allein wäre es Lauf 2; End-to-End 0003 und Mandat M-103 sind Lauf 1.
+        QCOMPARE(q.value(3).toLongLong(), 1);
+        QCOMPARE(q.value(4).toLongLong(), 2);
+        QCOMPARE(q.value(5).toLongLong(), 103);
+        QCOMPARE(Geld::ausVariant(q.value(10)), Geld::ausCent(3000));
+        QCOMPARE(Geld::ausVariant(q.value(11)), Geld::ausCent(300));
+
+        const Kontoauszugsimport noch = kontoauszugImportieren(pfad, 1, konto, m_heute);
+        QVERIFY(noch.erfolgreich());
+        QCOMPARE(noch.eingelesen, 0);
+        QCOMPARE(noch.doppelt, 3);
+        QCOMPARE(zeilen(u), 3);
+    }
+
+    void ohneReferenzenZaehltIbanUndBetrag()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        // Eine Rücklastschrift der CSV-Bank ohne Referenzen: jüngste Position mit IBAN und Betrag.
+        const QString pfad = datei(QStringLiteral("r.csv"),
+            csvKopf() + "DE02;06.12.2026;;RUECKLASTSCHRIFT;Beitrag AM04 Deckung;;;;;30,00;3,00;Eva Conrad;"
+                        "DE12500105170648489890;;-33,00;EUR;\r\n");
+        const Kontoauszugsimport e = kontoauszugImportieren(pfad, 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.zugeordnet, 1);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Rueckgabegrund FROM Kontoauszuege")).toString(), QStringLiteral("AM04"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT SepaIndex FROM Kontoauszuege")).toLongLong(), 2);
+        QCOMPARE(u.wert(QStringLiteral("SELECT SepaPos FROM Kontoauszuege")).toLongLong(), 0);
+    }
+
+    void abgelehntesXml_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QString>("fehlerEnthaelt");
+        const QByteArray camt = Kontoauszugsdaten::camtMitRuecklastschriften();
+        QTest::newRow("abgeschnitten") << camt.left(camt.size() * 2 / 3) << QStringLiteral("unvollständig");
+        QTest::newRow("fremdes Dokument")
+            << QByteArray("<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.008.001.08\">"
+                          "<CstmrDrctDbtInitn/></Document>")
+            << QStringLiteral("kein camt.053");
+        QTest::newRow("kaputtes XML") << QByteArray("<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\"><a></b></Document>") << QStringLiteral("fehlerhaft");
+        QByteArray ohneBetrag = camt;
+        ohneBetrag.replace("<Amt Ccy=\"EUR\">33.00</Amt>", "<Amt Ccy=\"EUR\">33,00</Amt>");
+        QTest::newRow("Betrag kein Dezimalwert") << ohneBetrag << QStringLiteral("Buchung 3");
+    }
+
+    void abgelehntesXml()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(QString, fehlerEnthaelt);
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("x.xml"), inhalt), 1, konto, m_heute);
+        QVERIFY(!e.erfolgreich());
+        QVERIFY2(e.fehler.contains(fehlerEnthaelt), qPrintable(e.fehler));
+        QCOMPARE(zeilen(u), 0);
+    }
+
+    void camtImZipUndVersion02()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        // .001.02: Namen ohne Pty, Rücklastschrift nur am Geschäftsvorfall 109, Grund im Text.
+        const QByteArray alt = QStringLiteral(R"(<?xml version="1.0"?>
+<Document xmlns="urn:iso:std:iso:20022:tech:xsd:camt.053.001.02"><BkToCstmrStmt><GrpHdr><MsgId>A</MsgId></GrpHdr>
+<Stmt><Acct><Id><IBAN>%1</IBAN></Id></Acct>
+<Ntry><Amt Ccy="EUR">30.00</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts>BOOK</Sts><BookgDt><Dt>2026-12-04</Dt></BookgDt>
+<BkTxCd><Prtry><Cd>NRTI+109+00900+992</Cd></Prtry></BkTxCd>
+<NtryDtls><TxDtls><Refs><EndToEndId>0003</EndToEndId></Refs>
+<RltdPties><Dbtr><Nm>Becker</Nm></Dbtr><DbtrAcct><Id><IBAN>%2</IBAN></Id></DbtrAcct></RltdPties>
+<RmtInf><Ustrd>RUECKLASTSCHRIFT MS03</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry></Stmt></BkToCstmrStmt></Document>)")
+                                   .arg(Kontoauszugsdaten::EigeneIBAN, Kontoauszugsdaten::IbanMitglied102)
+                                   .toUtf8();
+        const QString pfad = m_ordner.filePath(QStringLiteral("auszuege.zip"));
+        zip_t* archiv = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+        QVERIFY(archiv);
+        const QByteArray neu = Kontoauszugsdaten::camtMitRuecklastschriften();
+        for (const auto& [name, inhalt] : { std::pair { "2_neu.xml", &neu }, std::pair { "1_alt.xml", &alt } })
+            QVERIFY(zip_file_add(archiv, name, zip_source_buffer(archiv, inhalt->constData(), inhalt->size(), 0),
+                        ZIP_FL_ENC_UTF_8)
+                >= 0);
+        QVERIFY(zip_close(archiv) == 0);
+
+        const Kontoauszugsimport e = kontoauszugImportieren(pfad, 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.eingelesen, 4);
+        QCOMPARE(e.ruecklastschriften, 3);
+        QCOMPARE(e.zugeordnet, 3);
+        QSqlQuery q(u.db());
+        QVERIFY(q.exec(QStringLiteral("SELECT Zahlungspflichtiger, Rueckgabegrund, SepaIndex, SepaPos FROM Kontoauszuege "
+                                      "ORDER BY ID")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Becker"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("MS03"));
+        QCOMPARE(q.value(2).toLongLong(), 2);
+        QCOMPARE(q.value(3).toLongLong(), 2);
+    }
+
+    void kuendigenMarkiertDiePositionUndLoeschtDieZeile()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        QVERIFY(kontoauszugImportieren(datei(QStringLiteral("k.xml"), Kontoauszugsdaten::camtMitRuecklastschriften()), 1,
+            konto, m_heute)
+                    .erfolgreich());
+        DbFehler fehler;
+        const QList<Kontoauszugseintrag> liste = KontoauszuegeLesen(1, m_heute, m_heute, &fehler);
+        QVERIFY(!fehler.istFehler());
+        QCOMPARE(liste.size(), 3);
+        const Kontoauszugseintrag& zeile = liste.at(1);
+        QCOMPARE(zeile.MitgliederID, 101);
+        QCOMPARE(zeile.Verarbeitungsstatus, std::optional<int>(20));
+
+        const QDateTime jetzt(QDate(2026, 12, 7), QTime(9, 30));
+        const Kuendigungsergebnis e = MitgliedKuendigen(1, zeile, QStringLiteral("pruefer"), jetzt);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QVERIFY(e.positionZurueckgebucht);
+        QSqlQuery q(u.db());
+        QVERIFY(q.exec(QStringLiteral("SELECT Verarbeitungsstatus, Austrittsdatum, Bemerkungen, AenderungsAnwender "
+                                      "FROM Mitgliederstamm WHERE MitgliederID = 101")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 200);
+        QCOMPARE(q.value(1).toDate(), jetzt.date());
+        QCOMPARE(q.value(2).toString(), QStringLiteral("Zahlt pünktlich\nBeitrag Dezember 2026"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("pruefer"));
+        QVERIFY(q.exec(QStringLiteral("SELECT SepaIndex, Pos, RueckbuchungsBetrag, ZusatzBetrag FROM SepaPositionen "
+                                      "WHERE RueckbuchungJN = TRUE")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toLongLong(), 2);
+        QCOMPARE(q.value(1).toLongLong(), 1);
+        QCOMPARE(Geld::ausVariant(q.value(2)), Geld::ausCent(2500));
+        QCOMPARE(Geld::ausVariant(q.value(3)), Geld());
+        QVERIFY(!q.next());
+        QCOMPARE(zeilen(u), 2);
+    }
+
+    void kuendigenOhneEinzugspositionUndOhneMitglied()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QString pfad = datei(QStringLiteral("o.csv"),
+            csvKopf() + "DE02;06.12.2026;;Gutschrift;Austritt gewünscht;;;;;;;Eva Ernst;DE44500105175407324931;;5,00;EUR;\r\n"
+                        "DE02;06.12.2026;;Gutschrift;Unbekannt;;;;;;;Fremd;DE91100000000123456789;;7,00;EUR;\r\n");
+        QVERIFY(kontoauszugImportieren(pfad, 1, konto, m_heute).erfolgreich());
+        DbFehler fehler;
+        const QList<Kontoauszugseintrag> liste = KontoauszuegeLesen(1, m_heute, m_heute, &fehler);
+        QCOMPARE(liste.size(), 2);
+        QCOMPARE(liste.at(0).MitgliederID, 105);
+        QCOMPARE(liste.at(1).MitgliederID, 0);
+
+        const Kuendigungsergebnis ohneMitglied = MitgliedKuendigen(1, liste.at(1), QStringLiteral("pruefer"));
+        QVERIFY(!ohneMitglied.erfolgreich());
+        QCOMPARE(zeilen(u), 2);
+
+        const Kuendigungsergebnis e = MitgliedKuendigen(1, liste.at(0), QStringLiteral("pruefer"));
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QVERIFY(!e.positionZurueckgebucht);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Verarbeitungsstatus FROM Mitgliederstamm WHERE MitgliederID = 105")).toInt(), 200);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Bemerkungen FROM Mitgliederstamm WHERE MitgliederID = 105")).toString(),
+            QStringLiteral("Austritt gewünscht"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM SepaPositionen WHERE RueckbuchungJN = TRUE")).toInt(), 0);
+        QCOMPARE(zeilen(u), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_kontoauszugImport)
+#include "tst_kontoauszugImport.moc"

@@ -1,0 +1,89 @@
+#include "Datenbank.h"
+#include "Kontoauszugsdaten.h"
+#include "Testumgebung.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+/**
+ * tavctl kontoauszug-import als Programm: Zählung der eingelesenen, schon vorhandenen und
+ * zurückgegebenen Lastschriften, Rückgabewerte bei Erfolg, gescheitertem Import und falschem Aufruf.
+ */
+class tst_tavctlKontoauszug : public QObject {
+    Q_OBJECT
+
+    struct Lauf {
+        int status = -1;
+        QString ausgabe, fehler;
+    };
+
+    static Lauf ausfuehren(const QStringList& argumente)
+    {
+        QProcess p;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.remove(QStringLiteral("TAV_PROGRAMMORDNER"));
+        p.setProcessEnvironment(umgebung);
+        p.start(QStringLiteral(TAVCTL_PROGRAMM), argumente);
+        if (!p.waitForFinished(120000))
+            qFatal("tavctl endet nicht");
+        return { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()) };
+    }
+
+private slots:
+    void importiertZaehltUndMeldetFehler()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        verbindungSchliessen(Verbindung::Haupt);
+        QTemporaryDir ordner;
+        const QByteArray camt = Kontoauszugsdaten::camtMitRuecklastschriften();
+        const auto schreiben = [&ordner](const QString& name, const QByteArray& inhalt) {
+            QFile f(ordner.filePath(name));
+            if (!f.open(QIODevice::WriteOnly))
+                qFatal("Datei nicht geschrieben");
+            f.write(inhalt);
+            return f.fileName();
+        };
+        const QString auszug = schreiben(QStringLiteral("auszug.xml"), camt);
+        const QStringList grund { QStringLiteral("kontoauszug-import"), QStringLiteral("--programmordner"),
+            u.programmordner(), QStringLiteral("--konto"), QString::number(konto) };
+
+        const Lauf erst = ausfuehren(grund + QStringList { auszug });
+        QVERIFY2(erst.status == 0, qPrintable(erst.fehler));
+        QVERIFY2(erst.ausgabe.contains(QStringLiteral("Eingelesen: 3\n")), qPrintable(erst.ausgabe));
+        QVERIFY(erst.ausgabe.contains(QStringLiteral("Schon vorhanden: 0\n")));
+        QVERIFY(erst.ausgabe.contains(QStringLiteral("Rücklastschriften: 2 (zugeordnet: 2)")));
+
+        const Lauf noch = ausfuehren(grund + QStringList { auszug });
+        QCOMPARE(noch.status, 0);
+        QVERIFY2(noch.ausgabe.contains(QStringLiteral("Eingelesen: 0\n")), qPrintable(noch.ausgabe));
+        QVERIFY(noch.ausgabe.contains(QStringLiteral("Schon vorhanden: 3\n")));
+
+        const Lauf abgeschnitten
+            = ausfuehren(grund + QStringList { schreiben(QStringLiteral("kurz.xml"), camt.left(camt.size() / 2)) });
+        QCOMPARE(abgeschnitten.status, 1);
+        QVERIFY2(abgeschnitten.fehler.contains(QStringLiteral("unvollständig")), qPrintable(abgeschnitten.fehler));
+
+        QCOMPARE(ausfuehren(grund).status, 2);
+        QCOMPARE(ausfuehren(grund + QStringList { ordner.filePath(QStringLiteral("fehlt.csv")) }).status, 2);
+        QCOMPARE(ausfuehren({ QStringLiteral("kontoauszug-import"), QStringLiteral("--programmordner"),
+                                u.programmordner(), QStringLiteral("--konto"), QStringLiteral("999"), auszug })
+                     .status,
+            1);
+
+        const QString pruefung = QStringLiteral("tst_pruefung");
+        QVERIFY(!datenbankOeffnen(u.datenbankdatei(), pruefung).istFehler());
+        {
+            QSqlQuery q(QSqlDatabase::database(pruefung));
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 3);
+        }
+        verbindungSchliessen(pruefung);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_tavctlKontoauszug)
+#include "tst_tavctlKontoauszug.moc"
