@@ -2,6 +2,7 @@
 
 #include "Hauptfenster.h"
 #include "frmBewegungsarten.h"
+#include "frmBuchungen.h"
 #include "frmBewegungscodes.h"
 #include "frmErloeskonten.h"
 #include "frmMitgliederbuchhaltung.h"
@@ -12,4 +13,5 @@ void finanzBefehleRegistrieren(Hauptfenster& fenster)
     fenster.setAktion(QStringLiteral("Bewegungsarten"), [] { frmBewegungsarten::Aufruf(); });
     fenster.setAktion(QStringLiteral("Codes"), [] { frmBewegungscodes::Aufruf(); });
     fenster.setAktion(QStringLiteral("AutoSepa"), [] { frmMitgliederbuchhaltung::Aufruf(); });
+    fenster.setAktion(QStringLiteral("ManuellSepa"), [] { frmBuchungen::Aufruf(); });
 }
