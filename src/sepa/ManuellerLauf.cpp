@@ -37,7 +37,10 @@ DbFehler manuellAllgemein(const QString& text) { return { Jet::AllgemeinerFehler
 
 QString vierstellig(qint64 zahl) { return QString::number(zahl).rightJustified(4, u'0'); }
 
-QString manuellerName(const ManuellePosition& p) { return SepaTextBereinigen(p.Empfaenger.left(ManuellNameLaenge)).trimmed(); }
+QString manuellerName(const ManuellePosition& p)
+{
+    return SepaTextBereinigen(p.Empfaenger.left(ManuellNameLaenge)).trimmed();
+}
 
 /// Positionen, die die Datei ungültig oder die Zahlung unmöglich machten; leer, wenn alle gehen.
 QString positionenPruefen(const QList<ManuellePosition>& positionen)
@@ -57,7 +60,8 @@ QString positionenPruefen(const QList<ManuellePosition>& positionen)
     if (!ohneIban.isEmpty())
         gruende.append(QStringLiteral("Buchungen ohne IBAN (Mitglieder-Nr.): ") + mitgliederNennen(ohneIban));
     if (!falscheIban.isEmpty())
-        gruende.append(QStringLiteral("Buchungen mit ungültiger IBAN (Mitglieder-Nr.): ") + mitgliederNennen(falscheIban));
+        gruende.append(
+            QStringLiteral("Buchungen mit ungültiger IBAN (Mitglieder-Nr.): ") + mitgliederNennen(falscheIban));
     if (!ohneName.isEmpty())
         gruende.append(QStringLiteral("Buchungen ohne Namen (Mitglieder-Nr.): ") + mitgliederNennen(ohneName));
     if (!ohneBetrag.isEmpty())
@@ -105,15 +109,20 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
     Transaktion transaktion(db);
     if (!transaktion.begonnen())
         return manuellGescheitert(ergebnis, transaktion.fehler());
+    // Erst zurückrollen, dann protokollieren: sonst verschwände der Eintrag im Logbuch mit dem Lauf.
+    const auto scheitern = [&](const DbFehler& f) {
+        transaktion.rollback();
+        return manuellGescheitert(ergebnis, f);
+    };
     DbFehler fehler;
     // In der Transaktion gezogen: ein Testlauf oder ein gescheiterter Lauf gibt die Nummer wieder frei.
     const std::optional<qint64> nummer = NummerZiehen(QStringLiteral("SEPA"), 1, &fehler);
     if (!nummer)
-        return manuellGescheitert(ergebnis, fehler);
+        return scheitern(fehler);
     ergebnis.SepaIndex = *nummer;
     const std::optional<QSet<QString>> bekannteBICs = bekannteBICsLesen(db, &fehler);
     if (!bekannteBICs)
-        return manuellGescheitert(ergebnis, fehler);
+        return scheitern(fehler);
 
     QSqlQuery position(db);
     if (!position.prepare(QStringLiteral(
@@ -122,7 +131,7 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
             "SepaIndex, Art, FirmenID, NaechsteFaelligkeit, AusfuehrungDatum, Anwender, DatumAnlage, "
             "ErstellungsDatum, Computer) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
-        return manuellGescheitert(ergebnis, abfrageFehler(position));
+        return scheitern(abfrageFehler(position));
 
     const QDate heute = zeitpunkt.date();
     QList<SepaTransaktion> transaktionen;
@@ -133,15 +142,16 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
         SepaTransaktion t = zahlung(p, pos, heute, *bekannteBICs);
         // Gespeichert wird die Buchung, wie sie ist: ganzer Zweck, Name und BIC wie erfasst.
         fehler = abfrageAusfuehren(position,
-            { pos, p.MitgliederID, p.PersonalID, p.TeamPersonalID, leerStattNull(p.Empfaenger),
-                leerStattNull(p.Konto), leerStattNull(p.blz), leerStattNull(p.Bankname), t.IBAN,
-                leerStattNull(ibanOhneLeerzeichen(p.BIC).toUpper()), p.ErloeskontoID.value_or(ManuellErloeskontoVorgabe),
-                p.Betrag.datenbankwert(), leerStattNull(p.Verwendungszweck), t.EndToEndId,
-                p.ProvAktuell.datenbankwert(), p.ProvVorjahr.datenbankwert(), *nummer, Art, auftrag.FirmenID,
-                auftrag.Ausfuehrungstermin, auftrag.Ausfuehrungstermin, anwender, zeitpunkt,
-                heute.toString(Qt::ISODate), leerStattNull(sitzung().Computer) });
+            { pos, p.MitgliederID, p.PersonalID, p.TeamPersonalID, leerStattNull(p.Empfaenger), leerStattNull(p.Konto),
+                leerStattNull(p.blz), leerStattNull(p.Bankname), t.IBAN,
+                leerStattNull(ibanOhneLeerzeichen(p.BIC).toUpper()),
+                p.ErloeskontoID.value_or(ManuellErloeskontoVorgabe), p.Betrag.datenbankwert(),
+                leerStattNull(p.Verwendungszweck), t.EndToEndId, p.ProvAktuell.datenbankwert(),
+                p.ProvVorjahr.datenbankwert(), *nummer, Art, auftrag.FirmenID, auftrag.Ausfuehrungstermin,
+                auftrag.Ausfuehrungstermin, anwender, zeitpunkt, heute.toString(Qt::ISODate),
+                leerStattNull(sitzung().Computer) });
         if (fehler.istFehler())
-            return manuellGescheitert(ergebnis, fehler);
+            return scheitern(fehler);
         ergebnis.summe += p.Betrag;
         transaktionen.append(std::move(t));
         if (fortschritt)
@@ -154,14 +164,14 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
     if (fehler = SepaKopfSchreiben(
             db, auftrag, { *nummer, Art, anwender, zeitpunkt, pfad, msgId, ergebnis.anzahl, ergebnis.summe });
         fehler.istFehler())
-        return manuellGescheitert(ergebnis, fehler);
+        return scheitern(fehler);
 
     SepaKopfdaten kopf = SepaKopfdatenBilden(auftrag, msgId, zeitpunkt);
     kopf.Programmversion = auftrag.Programmversion;
     SepaDateiEntwurf entwurf
         = SepaDateiVorbereiten(auftrag.art, SepaVariante::ManuellerLauf, kopf, transaktionen, auftrag.ordner);
     if (!entwurf.bereit())
-        return manuellGescheitert(ergebnis,
+        return scheitern(
             manuellAllgemein(QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(entwurf.fehler())));
 
     const SepaLaufabschluss abschluss = SepaLaufAbschliessen(transaktion, entwurf, auftrag.testlauf, *nummer);

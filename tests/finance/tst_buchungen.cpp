@@ -49,12 +49,13 @@ class tst_buchungen : public QObject {
     static void buchungEinfuegen(const Testumgebung& u, qint64 FirmenID, qint64 MitgliederID, const QString& betrag)
     {
         QSqlQuery q(u.db());
-        q.prepare(QStringLiteral("INSERT INTO Buchungen (MandantID, FirmenID, MitgliederID, Empfaenger, IBAN, BIC, "
-                                 "Datum, Verwendungszweck, Betrag, ErloeskontoID) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, 4)"));
+        q.prepare(
+            QStringLiteral("INSERT INTO Buchungen (MandantID, FirmenID, MitgliederID, Empfaenger, IBAN, BIC, "
+                           "Datum, Verwendungszweck, Betrag, ErloeskontoID) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, 4)"));
         for (const QVariant& w : QVariantList { FirmenID, MitgliederID, QStringLiteral("Zahler %1").arg(MitgliederID),
                  u.wert(QStringLiteral("SELECT IBAN FROM Mitgliederstamm WHERE MitgliederID = 1")),
-                 u.wert(QStringLiteral("SELECT BIC FROM Mitgliederstamm WHERE MitgliederID = 1")),
-                 QDate(2026, 1, 1), QStringLiteral("Spende"), betrag })
+                 u.wert(QStringLiteral("SELECT BIC FROM Mitgliederstamm WHERE MitgliederID = 1")), QDate(2026, 1, 1),
+                 QStringLiteral("Spende"), betrag })
             q.addBindValue(w);
         QVERIFY(q.exec());
     }
@@ -190,9 +191,11 @@ private slots:
         QFETCH(bool, neuesMitglied);
         Testumgebung u;
         bestand(u);
-        u.sql(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Verarbeitungsstatus, Name) "
-                             "VALUES (1, 900, 200, 'Ausgetreten')"));
-        const QString iban = u.wert(QStringLiteral("SELECT IBAN FROM Mitgliederstamm WHERE MitgliederID = 2")).toString();
+        u.sql(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Verarbeitungsstatus, Name, "
+                             "NaechsteFaelligkeit, DatumAnlage, Anwender) "
+                             "VALUES (1, 900, 200, 'Ausgetreten', '2026-01-01', '2025-01-01 10:00:00', 'Test')"));
+        const QString iban
+            = u.wert(QStringLiteral("SELECT IBAN FROM Mitgliederstamm WHERE MitgliederID = 2")).toString();
         const int mitgliederVorher = u.wert(QStringLiteral("SELECT count(*) FROM Mitgliederstamm")).toInt();
 
         frmBuchungen w;
@@ -260,7 +263,8 @@ private slots:
                      QStringLiteral("SELECT b.IBAN, b.BIC, b.Konto, b.blz, b.Datum FROM Buchungen b WHERE "
                                     "b.MitgliederID = 1")),
             zeilen(u,
-                QStringLiteral("SELECT IBAN, BIC, Konto, blz, AusgestelltAm FROM Mitgliederstamm WHERE MitgliederID = 1")));
+                QStringLiteral(
+                    "SELECT IBAN, BIC, Konto, blz, AusgestelltAm FROM Mitgliederstamm WHERE MitgliederID = 1")));
         QCOMPARE(zeilen(u, alleMitglieder), mitgliederVorher);
         QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("2"));
     }

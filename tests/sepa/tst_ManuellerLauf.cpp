@@ -231,12 +231,11 @@ void tst_ManuellerLauf::schreibtDateiUndLauf()
             QCOMPARE(q.value(13).toString(), LangerZweck);
     }
     QCOMPARE(positionen,
-        QList<QStringList>(
-            { { "1", "7", "0001", "1234.50", kennung, "1", "COBADEFFXXX", "5", "3", "1.25", "2026-03-02", "2026-03-10",
-                  "manuell" },
-                { "2", "12", "0002", "0.10", kennung, "1", "", "1", "0", "0.00", "2026-03-02", "2026-03-10", "manuell" },
-                { "3", "1234", "0003", "0.20", kennung, "1", "COBADEFFXXX", "1", "0", "0.00", "2026-03-02",
-                    "2026-03-10", "manuell" } }));
+        QList<QStringList>({ { "1", "7", "0001", "1234.50", kennung, "1", "COBADEFFXXX", "5", "3", "1.25", "2026-03-02",
+                                 "2026-03-10", "manuell" },
+            { "2", "12", "0002", "0.10", kennung, "1", "", "1", "0", "0.00", "2026-03-02", "2026-03-10", "manuell" },
+            { "3", "1234", "0003", "0.20", kennung, "1", "COBADEFFXXX", "1", "0", "0.00", "2026-03-02", "2026-03-10",
+                "manuell" } }));
 }
 
 void tst_ManuellerLauf::fehlschlagMittendrinLaesstNichtsZurueck_data()
@@ -261,7 +260,8 @@ void tst_ManuellerLauf::fehlschlagMittendrinLaesstNichtsZurueck()
     const qint64 nummer = wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'SEPA'")).toLongLong();
     m_umgebung->abbruchAusloeser(QStringLiteral("lauf_abgelehnt"), zeitpunkt, bedingung, QStringLiteral("abgelehnt"));
 
-    const ManuellesErgebnis e = ManuellerLaufErstellen(auftrag(SepaArt::Lastschrift, QStringLiteral("pain.008.001.08")));
+    const ManuellesErgebnis e
+        = ManuellerLaufErstellen(auftrag(SepaArt::Lastschrift, QStringLiteral("pain.008.001.08")));
     QVERIFY(!e.erfolgreich());
     QVERIFY(!e.laufGespeichert);
     QVERIFY(e.pfad.isEmpty());
@@ -313,13 +313,14 @@ void tst_ManuellerLauf::vorhandeneDateiWirdDatiertGesichert()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("<frueher/>");
     }
-    const ManuellesErgebnis e = ManuellerLaufErstellen(auftrag(SepaArt::Ueberweisung, QStringLiteral("pain.001.001.09")));
+    const ManuellesErgebnis e
+        = ManuellerLaufErstellen(auftrag(SepaArt::Ueberweisung, QStringLiteral("pain.001.001.09")));
     QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
     const QString sicherung = QStringLiteral("SEPA-UEB_020326%1.XML").arg(m_jetzt.date().dayOfYear());
     QCOMPARE(dateien(), QStringList({ "SEPA-UEB.XML", sicherung }));
     QCOMPARE(datei(sicherung), QStringLiteral("<frueher/>"));
-    QCOMPARE(sepaSchemaFehler(datei(QStringLiteral("SEPA-UEB.XML")).toUtf8(), QStringLiteral("pain.001.001.09")),
-        QString());
+    QCOMPARE(
+        sepaSchemaFehler(datei(QStringLiteral("SEPA-UEB.XML")).toUtf8(), QStringLiteral("pain.001.001.09")), QString());
 }
 
 void tst_ManuellerLauf::testlaufSchreibtDateiOhneLaufUndNummer()

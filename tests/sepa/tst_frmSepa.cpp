@@ -179,7 +179,8 @@ private slots:
         QCOMPARE(kind<QComboBox>(w, QStringLiteral("cmbPain"))->currentText(), pain);
         // Die heutige Version vorn, keine der anderen Art in der Liste.
         QCOMPARE(kind<QComboBox>(w, QStringLiteral("cmbPain"))->itemText(0), pain);
-        QCOMPARE(kind<QComboBox>(w, QStringLiteral("cmbPain"))->findText(QStringLiteral(ueberweisung ? "pain.008.001.08" : "pain.001.001.09")), -1);
+        const QString andereArt = QString::fromLatin1(ueberweisung ? "pain.008.001.08" : "pain.001.001.09");
+        QCOMPARE(kind<QComboBox>(w, QStringLiteral("cmbPain"))->findText(andereArt), -1);
         QCOMPARE(kind<QComboBox>(w, QStringLiteral("cmbLastschriftart"))->isEnabled(), !ueberweisung);
         QCOMPARE(kind<QComboBox>(w, QStringLiteral("cmbSeqTyp"))->isEnabled(), !ueberweisung);
         QCOMPARE(kind(w, QStringLiteral("txtSammlerreferenz"))->text(), sammler);

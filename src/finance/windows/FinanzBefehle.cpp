@@ -2,8 +2,8 @@
 
 #include "Hauptfenster.h"
 #include "frmBewegungsarten.h"
-#include "frmBuchungen.h"
 #include "frmBewegungscodes.h"
+#include "frmBuchungen.h"
 #include "frmErloeskonten.h"
 #include "frmMitgliederbuchhaltung.h"
 

@@ -96,8 +96,8 @@ frmBuchungen::frmBuchungen(QWidget* eltern)
     , m_txtZweck(new QPlainTextEdit(this))
     , m_cmbAnrede(liste(QStringLiteral("cmbAnrede"), false, this))
     , m_cmbErloeskonto(liste(QStringLiteral("cmbErloeskonto"), false, this))
-    , m_chkSpeichern(kaestchen(QStringLiteral("chkSpeichern"),
-          QStringLiteral("Nicht vorhandene Daten im Mitgliederstamm speichern?"), this))
+    , m_chkSpeichern(kaestchen(
+          QStringLiteral("chkSpeichern"), QStringLiteral("Nicht vorhandene Daten im Mitgliederstamm speichern?"), this))
     , m_cmbFirma(liste(QStringLiteral("cmbFirma"), false, this))
     , m_cmbKonto(liste(QStringLiteral("cmbKonto"), false, this))
     , m_txtMandantKonto(buchungsanzeige(QStringLiteral("txtMandantKonto"), this))
@@ -240,8 +240,8 @@ void frmBuchungen::MitgliederFuerBuchungLaden()
     QList<BuchbaresMitglied> mitglieder = MitgliederFuerBuchungLesen(FirmenID(), &fehler);
     if (fehler.istFehler()) {
         fehlerProtokollieren(fehler, BuchungBeschreibung, QStringLiteral("MitgliederFuerBuchungLaden"));
-        meldung(QStringLiteral("Die Mitglieder konnten nicht gelesen werden:\n%1").arg(fehler.text), Symbol::Fehler,
-            this);
+        meldung(
+            QStringLiteral("Die Mitglieder konnten nicht gelesen werden:\n%1").arg(fehler.text), Symbol::Fehler, this);
         return;
     }
     // Ohne Treffer bleibt die bisherige Liste stehen.
@@ -413,7 +413,7 @@ std::optional<Buchung> frmBuchungen::buchungAusFeldern()
     b.BIC = m_txtBIC->text();
     b.Verwendungszweck = m_txtZweck->toPlainText();
     b.ErloeskontoID = m_cmbErloeskonto->wert().isEmpty() ? std::nullopt
-                                                          : std::optional<qint64>(m_cmbErloeskonto->wert().toLongLong());
+                                                         : std::optional<qint64>(m_cmbErloeskonto->wert().toLongLong());
     if (m) {
         b.Datum = m->AusgestelltAm.isValid() ? m->AusgestelltAm : QDate::currentDate();
         b.Email = m->Email;
@@ -424,8 +424,8 @@ std::optional<Buchung> frmBuchungen::buchungAusFeldern()
         b.ProvVorjahr = m->ProvisionVorjahr;
     } else {
         b.Datum = QDate::currentDate();
-        b.AnredeID = m_cmbAnrede->wert().isEmpty() ? std::nullopt
-                                                    : std::optional<qint64>(m_cmbAnrede->wert().toLongLong());
+        b.AnredeID
+            = m_cmbAnrede->wert().isEmpty() ? std::nullopt : std::optional<qint64>(m_cmbAnrede->wert().toLongLong());
     }
     return b;
 }
@@ -469,8 +469,8 @@ void frmBuchungen::buchen()
     const Buchungsergebnis ergebnis = BuchungBuchen(auftrag);
     if (ergebnis.fehler.istFehler()) {
         fehlerProtokollieren(ergebnis.fehler, BuchungBeschreibung, QStringLiteral("BuchungSpeichern"));
-        meldung(QStringLiteral("Die Buchung wurde nicht gespeichert:\n%1").arg(ergebnis.fehler.text), Symbol::Fehler,
-            this);
+        meldung(
+            QStringLiteral("Die Buchung wurde nicht gespeichert:\n%1").arg(ergebnis.fehler.text), Symbol::Fehler, this);
         return;
     }
     if (ergebnis.mitgliedAngelegt)
@@ -485,8 +485,8 @@ void frmBuchungen::BuchungenAnzeigen()
     m_buchungen = BuchungenLesen(FirmenID(), &fehler);
     if (fehler.istFehler()) {
         fehlerProtokollieren(fehler, BuchungBeschreibung, QStringLiteral("BuchungenAnzeigen"));
-        meldung(QStringLiteral("Die Buchungen konnten nicht gelesen werden:\n%1").arg(fehler.text), Symbol::Fehler,
-            this);
+        meldung(
+            QStringLiteral("Die Buchungen konnten nicht gelesen werden:\n%1").arg(fehler.text), Symbol::Fehler, this);
     }
     m_modell->leeren();
     for (const Buchung& b : std::as_const(m_buchungen))

@@ -167,7 +167,8 @@ void frmSepa::buchungVorbereiten(const Buchungsuebergabe& uebergabe)
     m_txtBIC->setText(uebergabe.BIC.trimmed());
     m_txtGlaeubigerId->setText(uebergabe.SEPAID.trimmed());
     m_txtBankname->setText(uebergabe.Bankname);
-    m_txtSammlerreferenz->setText(uebergabe.ReferenzID.isEmpty() ? QStringLiteral("NOTPROVIDED") : uebergabe.ReferenzID);
+    m_txtSammlerreferenz->setText(
+        uebergabe.ReferenzID.isEmpty() ? QStringLiteral("NOTPROVIDED") : uebergabe.ReferenzID);
 
     // Aus der Buchungsliste gibt es beides: Beträge einziehen oder auszahlen.
     m_optUeberweisung->setEnabled(true);
@@ -179,8 +180,8 @@ void frmSepa::buchungVorbereiten(const Buchungsuebergabe& uebergabe)
     (ueberweisung ? m_optUeberweisung : m_optLastschrift)->setChecked(true);
     artGewaehlt();
 
-    for (auto [liste, code] : { std::pair { m_cmbLastschriftart, uebergabe.LastCode },
-             std::pair { m_cmbSeqTyp, uebergabe.LastType } }) {
+    for (auto [liste, code] :
+        { std::pair { m_cmbLastschriftart, uebergabe.LastCode }, std::pair { m_cmbSeqTyp, uebergabe.LastType } }) {
         if (code.isEmpty())
             liste->setCurrentIndex(0);
         else
