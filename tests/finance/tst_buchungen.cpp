@@ -1,7 +1,10 @@
 #include "Auswahlliste.h"
 #include "Bedienung.h"
 #include "Beispieldaten.h"
+#include "FinanzBefehle.h"
 #include "Geld.h"
+#include "Hauptfenster.h"
+#include "Kindfenster.h"
 #include "Listenbefehle.h"
 #include "Listenwerte.h"
 #include "Meldungsfaenger.h"
@@ -17,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -121,6 +125,20 @@ class tst_buchungen : public QObject {
 private slots:
     void init() { m_meldungen.einschalten(Antwort::Ja); }
     void cleanup() { Meldungsfaenger::ausschalten(); }
+
+    void befehlOeffnetDasFenster()
+    {
+        Testumgebung u;
+        Hauptfenster hauptfenster;
+        finanzBefehleRegistrieren(hauptfenster);
+        hauptfenster.befehlAusfuehren(QStringLiteral("ManuellSepa"));
+        const QList<QMdiSubWindow*> offen = kindfensterListe();
+        QCOMPARE(offen.size(), 1);
+        QCOMPARE(offen[0]->widget()->objectName(), QStringLiteral("frmBuchungen"));
+        QCOMPARE(hauptfenster.statustext(), QStringLiteral("Manuelle Buchungen erstellen geladen..."));
+        offen[0]->close();
+        QCOMPARE(hauptfenster.statustext(), QStringLiteral(" "));
+    }
 
     void listeZeigtAnzahlUndSumme_data()
     {

@@ -114,6 +114,7 @@ frmBuchungen::frmBuchungen(QWidget* eltern)
     , m_cmdBuchen(knopf(QStringLiteral("cmdBuchen"), QStringLiteral("Buchen (F3)"), this))
     , m_cmdSepa(knopf(QStringLiteral("cmdSepa"), QStringLiteral("Sepa-Datei erzeugen"), this))
 {
+    setObjectName(QStringLiteral("frmBuchungen"));
     setWindowTitle(QStringLiteral("Manuelle Buchungen erstellen"));
     m_sortierung = qobject_cast<Listensortierung*>(m_lvBuchungen->model());
     m_txtZweck->setObjectName(QStringLiteral("txtZweck"));
@@ -187,7 +188,7 @@ frmBuchungen::frmBuchungen(QWidget* eltern)
     EingabenSperren(true, { m_txtAnzahl, m_txtGesamtbetrag, m_txtKonto, m_txtBLZ, m_txtBIC, m_txtBankname });
     zahlerLeeren();
     QApplication::restoreOverrideCursor();
-    Statustext(QStringLiteral("Manuelle Buchungen geladen..."));
+    Statustext(windowTitle() + QStringLiteral(" geladen..."));
 
     connect(m_cmbKonto, &QComboBox::currentIndexChanged, this, &frmBuchungen::kontoGewaehlt);
     connect(m_cmbMitglied, &QComboBox::activated, this, &frmBuchungen::mitgliedGewaehlt);
@@ -207,10 +208,12 @@ frmBuchungen::frmBuchungen(QWidget* eltern)
     });
 }
 
-frmBuchungen::~frmBuchungen()
+frmBuchungen::~frmBuchungen() { kinderTrennen(this); }
+
+void frmBuchungen::closeEvent(QCloseEvent* event)
 {
-    kinderTrennen(this);
     Statustext(QStringLiteral(" "));
+    QWidget::closeEvent(event);
 }
 
 frmBuchungen* frmBuchungen::Aufruf() { return kindfensterOeffnen<frmBuchungen>(); }

@@ -34,6 +34,7 @@ public:
     void BuchungenAnzeigen();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
