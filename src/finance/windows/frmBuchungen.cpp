@@ -119,6 +119,8 @@ frmBuchungen::frmBuchungen(QWidget* eltern)
     m_sortierung = qobject_cast<Listensortierung*>(m_lvBuchungen->model());
     m_txtZweck->setObjectName(QStringLiteral("txtZweck"));
     m_txtZweck->setTabChangesFocus(true);
+    // Mehrere Zeilen, aber nicht mehr Platz, als ein Verwendungszweck braucht (140 Zeichen gehen in die Datei).
+    m_txtZweck->setMaximumHeight(m_txtZweck->fontMetrics().lineSpacing() * 5);
     m_cmbMitglied->setToolTip(QStringLiteral("Wählen Sie den Empfänger / Zahler aus"));
     m_lvBuchungen->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_aktLoeschen->setObjectName(QStringLiteral("aktLoeschen"));
