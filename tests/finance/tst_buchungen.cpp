@@ -318,29 +318,35 @@ private slots:
     void sepaLaufAusDemFenster_data()
     {
         QTest::addColumn<bool>("ueberweisung");
-        QTest::addColumn<bool>("scheitert");
-        QTest::newRow("Lastschrift") << false << false;
-        QTest::newRow("Überweisung") << true << false;
-        QTest::newRow("Lauf scheitert") << false << true;
+        QTest::addColumn<QString>("stoerung");
+        QTest::newRow("Lastschrift") << false << QString();
+        QTest::newRow("Überweisung") << true << QString();
+        QTest::newRow("Lauf scheitert am Kopf") << false << "abgelehnt";
+        QTest::newRow("Zahler ohne IBAN") << true << "ohne IBAN";
     }
     void sepaLaufAusDemFenster()
     {
         QFETCH(bool, ueberweisung);
-        QFETCH(bool, scheitert);
+        QFETCH(QString, stoerung);
         Testumgebung u;
         bestand(u);
         QTemporaryDir ziel;
         buchungEinfuegen(u, 1, 1, QStringLiteral("10.00"));
         buchungEinfuegen(u, 1, 2, QStringLiteral("0.5"));
-        if (scheitert)
+        if (stoerung == QLatin1String("abgelehnt"))
             u.abbruchAusloeser(QStringLiteral("kopf_abgelehnt"), QStringLiteral("BEFORE INSERT ON SepaKopf"), QString(),
                 QStringLiteral("abgelehnt"));
+        else if (!stoerung.isEmpty())
+            u.sql(QStringLiteral("UPDATE Buchungen SET IBAN = '' WHERE MitgliederID = 2"));
         frmBuchungen w;
         w.show();
         QVERIFY(sepaLauf(w, ziel.path(), ueberweisung));
 
         const QString name = ueberweisung ? QStringLiteral("SEPA-UEB.XML") : QStringLiteral("SEPA-LST.XML");
-        if (scheitert) {
+        if (!stoerung.isEmpty()) {
+            // Das SEPA-Fenster sagt, warum keine Datei entstand; die Buchungen bleiben.
+            QVERIFY(!m_meldungen.gezeigt.isEmpty());
+            QVERIFY2(m_meldungen.gezeigt.last().text.contains(stoerung), qPrintable(m_meldungen.gezeigt.last().text));
             QVERIFY(QDir(ziel.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
             QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
             QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(), 2);
