@@ -2,19 +2,18 @@
 
 #include "Datenbank.h"
 #include "Fehlerprotokoll.h"
-#include "GlaeubigerId.h"
 #include "Iban.h"
 #include "Mandatsreferenz.h"
 #include "Nummernkreise.h"
 #include "SepaDatei.h"
-#include "SepaTermin.h"
-#include "Stapeleinfuegung.h"
+#include "SepaLaufschritte.h"
 #include "SepaText.h"
 #include "Sitzung.h"
+#include "Stapeleinfuegung.h"
 #include "Transaktion.h"
 
-#include <QDir>
 #include <future>
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -24,8 +23,6 @@ const QString Beschreibung = QStringLiteral("Fehler bei Übergabe der Fibu (SEPA
 const QString Operation = QStringLiteral("FibuUebergabeSEPA");
 constexpr int MeldungNichtsFaellig = 114;
 constexpr int MeldungGescheitert = 123;
-/// So viele Mitglieder nennt eine Meldung, danach nur noch die Anzahl.
-constexpr qsizetype GenannteMitglieder = 5;
 
 const QString Kuendigungsvermerk = QStringLiteral(
     "Mitglied wurde das durch System gekündigt, weil das nächste Fälligkeitsdatum das Austrittsdatum überschreitet.");
@@ -53,42 +50,6 @@ Einzugsergebnis gescheitert(Einzugsergebnis ergebnis, const DbFehler& fehler)
 DbFehler allgemein(const QString& text) { return { Jet::AllgemeinerFehler, text }; }
 
 QString ohneLeerzeichen(const QString& wert) { return ibanOhneLeerzeichen(wert).toUpper(); }
-
-/// Die eigene Bankverbindung und die übrigen Angaben des Auftrags, bevor irgend etwas geschieht.
-QString auftragPruefen(const Einzugsauftrag& a)
-{
-    if (!IBANPruefen(a.IBAN))
-        return QStringLiteral("Die eigene IBAN \"%1\" ist ungültig.").arg(a.IBAN);
-    if (!BICFormPruefen(ohneLeerzeichen(a.BIC)))
-        return QStringLiteral("Die eigene BIC \"%1\" ist ungültig.").arg(a.BIC);
-    if (!GlaeubigerIdPruefen(a.GlaeubigerId))
-        return QStringLiteral("Die SEPA-Gläubiger-Identifikationsnummer \"%1\" ist ungültig.").arg(a.GlaeubigerId);
-    if (SepaTextBereinigen(a.Kontoinhaber).trimmed().isEmpty())
-        return QStringLiteral("Der eigene Kontoinhaber fehlt.");
-    if (!a.Ausfuehrungstermin.isValid())
-        return QStringLiteral("Der Ausführungstermin fehlt.");
-    // Einen Einzug für heute oder früher weist die Bank mit der ganzen Datei zurück.
-    const QDate heute = (a.zeitpunkt.isValid() ? a.zeitpunkt : QDateTime::currentDateTime()).date();
-    if (const QDate fruehester = WochenendeUeberspringen(heute.addDays(1)); a.Ausfuehrungstermin < fruehester)
-        return QStringLiteral("Der Ausführungstermin %1 ist zu früh: frühestens %2.")
-            .arg(a.Ausfuehrungstermin.toString(QStringLiteral("dd.MM.yyyy")),
-                fruehester.toString(QStringLiteral("dd.MM.yyyy")));
-    if (a.ordner.isEmpty() || !QDir(a.ordner).exists())
-        return QStringLiteral("Der Zielordner \"%1\" existiert nicht.").arg(a.ordner);
-    return {};
-}
-
-/// "12, 15, 17" oder "12, 15, 17, 20, 21 … (insgesamt 9)".
-QString mitgliederNennen(const QList<qint64>& nummern)
-{
-    QStringList teile;
-    for (qsizetype i = 0; i < nummern.size() && i < GenannteMitglieder; ++i)
-        teile.append(QString::number(nummern.at(i)));
-    QString text = teile.join(QStringLiteral(", "));
-    if (nummern.size() > GenannteMitglieder)
-        text += QStringLiteral(" … (insgesamt %1)").arg(nummern.size());
-    return text;
-}
 
 /// Die Zeilen, die eine Datei ungültig machten; leer, wenn alle eingezogen werden können.
 QString einzuegePruefen(const QList<Einzug>& einzuege)
@@ -118,28 +79,6 @@ QString einzuegePruefen(const QList<Einzug>& einzuege)
     if (gruende.isEmpty())
         return {};
     return QStringLiteral("Der Einzug wurde nicht ausgeführt. ") + gruende.join(QStringLiteral("; ")) + u'.';
-}
-
-/// Eine BIC in der Form des Bankleitzahlenverzeichnisses (11 Stellen).
-QString bicElfstellig(const QString& bic)
-{
-    const QString b = ohneLeerzeichen(bic);
-    return b.size() == 8 ? b + QStringLiteral("XXX") : b;
-}
-
-/// Alle BICs des Bankleitzahlenverzeichnisses; leer, wenn es kein Verzeichnis gibt.
-std::optional<QSet<QString>> bekannteBICsLesen(QSqlDatabase db, DbFehler* fehler)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT DISTINCT BIC FROM BLZ WHERE BIC IS NOT NULL"))) {
-        *fehler = abfrageFehler(q);
-        return std::nullopt;
-    }
-    QSet<QString> bics;
-    while (q.next())
-        bics.insert(bicElfstellig(q.value(0).toString()));
-    return bics;
 }
 
 /// Ein bereinigter Text ohne die Füllzeichen, die SepaTextBereinigen anhängt.
@@ -306,47 +245,12 @@ DbFehler positionenSchreiben(QSqlDatabase db, const QList<const Einzug*>& einzue
     return positionen.abschliessen();
 }
 
-DbFehler kopfSchreiben(QSqlDatabase db, const Laufdaten& lauf, const Einzugsauftrag& a, const QString& pfad,
-    const QString& msgId, int anzahl, Geld summe)
-{
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "INSERT INTO SepaKopf (SepaIndex, Art, DiskDatum, DateiName, AnzahlDatensaetze, SummeBetraege, "
-        "SummeKontonummern, IBAN, BIC, Kontrollsumme, Waehrung, MandantID, SEPAID, NachrichtenID, DatumAnlage, "
-        "Anwender, Kontoinhaber, Bankname) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    // Kontrollsumme als exakter Betrag (die Spalte ist numerisch); "#,##0.00" ist ihre Anzeige.
-    return abfrageAusfuehren(q,
-        { lauf.SepaIndex, lauf.Art, lauf.zeitpunkt.toString(QStringLiteral("ddMMyy")), pfad, anzahl,
-            QString::number(summe.cent()).rightJustified(13, u'0'), QString(17, u'0'), ohneLeerzeichen(a.IBAN),
-            ohneLeerzeichen(a.BIC), Geld::ausCent(summe.cent()).datenbankwert(), QStringLiteral("EUR"),
-            sitzung().FirmenID, ohneLeerzeichen(a.GlaeubigerId), msgId, lauf.zeitpunkt, lauf.anwender,
-            sepaText(a.Kontoinhaber), a.Bankname });
-}
-
-SepaKopfdaten kopfdaten(const Einzugsauftrag& a, const QString& msgId, const QDateTime& zeitpunkt)
-{
-    SepaKopfdaten k;
-    k.painVersion = a.painVersion;
-    k.MsgId = msgId;
-    k.CreDtTm = zeitpunkt;
-    k.InitgPty = sepaText(a.Zahlungsanweisender.isEmpty() ? a.Kontoinhaber : a.Zahlungsanweisender);
-    k.PmtInfId = a.Sammlerreferenz;
-    k.LclInstrm = a.Lastschriftart;
-    k.SeqTp = a.SeqTp;
-    k.Termin = a.Ausfuehrungstermin;
-    k.Name = sepaText(a.Kontoinhaber);
-    k.IBAN = ohneLeerzeichen(a.IBAN);
-    k.BIC = ohneLeerzeichen(a.BIC);
-    k.GlaeubigerId = ohneLeerzeichen(a.GlaeubigerId);
-    return k;
-}
-
 } // namespace
 
 Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortschritt& fortschritt)
 {
     Einzugsergebnis ergebnis;
-    if (const QString grund = auftragPruefen(auftrag); !grund.isEmpty())
+    if (const QString grund = SepaLaufangabenPruefen(auftrag, SepaArt::Lastschrift); !grund.isEmpty())
         return gescheitert(ergebnis, allgemein(grund));
     if (auftrag.angekreuzt.isEmpty()) {
         ergebnis.fehler = MeldungLesen(MeldungNichtsFaellig);
@@ -458,7 +362,7 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
     // Die Datei entsteht neben dem Schreiben der Daten; festgeschrieben wird erst, wenn beide stehen.
     std::future<SepaDateiEntwurf> datei = std::async(std::launch::async, [&] {
         return SepaDateiVorbereiten(SepaArt::Lastschrift, SepaVariante::Einzugslauf,
-            kopfdaten(auftrag, msgId, lauf.zeitpunkt), transaktionen, auftrag.ordner);
+            SepaKopfdatenBilden(auftrag, msgId, lauf.zeitpunkt), transaktionen, auftrag.ordner);
     });
     if (fehler = positionenSchreiben(db, eingezogen, transaktionen, lauf); fehler.istFehler()) {
         transaktion.rollback();
@@ -473,7 +377,9 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         return gescheitert(ergebnis, fehler);
     }
     const QString pfad = SepaDateiName(auftrag.ordner, SepaArt::Lastschrift);
-    if (fehler = kopfSchreiben(db, lauf, auftrag, pfad, msgId, ergebnis.anzahl, ergebnis.summe); fehler.istFehler()) {
+    if (fehler = SepaKopfSchreiben(db, auftrag,
+            { lauf.SepaIndex, lauf.Art, lauf.anwender, lauf.zeitpunkt, pfad, msgId, ergebnis.anzahl, ergebnis.summe });
+        fehler.istFehler()) {
         transaktion.rollback();
         return gescheitert(ergebnis, fehler);
     }
@@ -483,23 +389,12 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         return gescheitert(ergebnis,
             allgemein(QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(entwurf.fehler())));
     }
-    if (auftrag.testlauf)
-        transaktion.rollback();
-    else if (!transaktion.commit()) {
-        const DbFehler f = transaktion.fehler();
-        transaktion.rollback();
-        return gescheitert(ergebnis, f);
-    } else
-        ergebnis.laufGespeichert = true;
-    if (const QString grund = entwurf.uebernehmen(); !grund.isEmpty()) {
-        const QString text = auftrag.testlauf
-            ? QStringLiteral("Die SEPA-Datei des Testlaufs konnte nicht gespeichert werden: %1").arg(grund)
-            : QStringLiteral("Der Lauf %1 ist gespeichert, seine SEPA-Datei konnte aber nicht gespeichert werden "
-                             "(sie lässt sich aus dem Lauf neu erstellen): %2")
-                  .arg(lauf.SepaIndex)
-                  .arg(grund);
-        return gescheitert(ergebnis, allgemein(text));
-    }
+    const SepaLaufabschluss abschluss = SepaLaufAbschliessen(transaktion, entwurf, auftrag.testlauf, lauf.SepaIndex);
+    ergebnis.laufGespeichert = abschluss.gespeichert;
+    if (abschluss.dbFehler.istFehler())
+        return gescheitert(ergebnis, abschluss.dbFehler);
+    if (!abschluss.fehler.isEmpty())
+        return gescheitert(ergebnis, allgemein(abschluss.fehler));
     ergebnis.pfad = entwurf.pfad();
     return ergebnis;
 }

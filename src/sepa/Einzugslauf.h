@@ -3,6 +3,7 @@
 #include "FaelligeBeitraege.h"
 #include "Fortschritt.h"
 #include "Geld.h"
+#include "SepaLaufangaben.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,24 +11,9 @@
 #include <QString>
 
 /// Was das SEPA-Fenster (oder tavctl einzug) für einen Einzugslauf festlegt.
-struct Einzugsauftrag {
+struct Einzugsauftrag : SepaLaufangaben {
     Beitragsauswahl auswahl; ///< dieselbe Auswahl, mit der die Liste gelesen wurde
     QSet<Beitragsschluessel> angekreuzt; ///< die Beiträge, die eingezogen werden sollen
-
-    QString painVersion; ///< "Pain-Einstellung"
-    QString Lastschriftart; ///< CORE, COR1 oder B2B
-    QString SeqTp; ///< Sequenztyp der Datei: FRST, RCUR, OOFF oder FNAL
-    QString Zahlungsanweisender;
-    QString Kontoinhaber; ///< eigener Kontoinhaber (Gläubiger)
-    QString IBAN, BIC, Bankname; ///< eigenes Konto
-    QString GlaeubigerId; ///< SEPA-Gläubiger-Identifikationsnummer
-    QString Sammlerreferenz = QStringLiteral("ID-0001");
-    QDate Ausfuehrungstermin;
-    QString ordner; ///< Zielordner der Datei SEPA-LST.XML
-    bool testlauf = false; ///< Datei schreiben, Daten unverändert lassen
-
-    QString anwender;
-    QDateTime zeitpunkt; ///< "jetzt" des Laufs (Erstellungsdatum, Nachrichten-ID)
 };
 
 /// Was ein Einzugslauf erreicht hat.

@@ -137,6 +137,61 @@ private slots:
         QVERIFY(!kind<QRadioButton>(w, QStringLiteral("optUeberweisung"))->isEnabled());
     }
 
+    void buchungVorbereiten_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<int>("sArt");
+        QTest::addColumn<QString>("referenz");
+        QTest::addColumn<bool>("ueberweisung");
+        QTest::addColumn<QString>("pain");
+        QTest::addColumn<QString>("sammler");
+        QTest::newRow("Lastschrift") << QString() << 0 << QString() << false << "pain.008.001.08"
+                                     << "NOTPROVIDED";
+        QTest::newRow("Überweisung") << QString() << 1 << "REF-7" << true << "pain.001.001.09"
+                                     << "REF-7";
+        QTest::newRow("Art vor sArt") << "DD" << 1 << QString() << false << "pain.008.001.08"
+                                      << "NOTPROVIDED";
+        QTest::newRow("TRF vor sArt") << "TRF" << 0 << QString() << true << "pain.001.001.09"
+                                      << "NOTPROVIDED";
+    }
+    void buchungVorbereiten()
+    {
+        QFETCH(QString, art);
+        QFETCH(int, sArt);
+        QFETCH(QString, referenz);
+        QFETCH(bool, ueberweisung);
+        QFETCH(QString, pain);
+        QFETCH(QString, sammler);
+        Testumgebung u;
+        frmSepa w;
+        Buchungsuebergabe b;
+        b.Name = QStringLiteral(" Mein Verein e.V. ");
+        b.IBAN = QStringLiteral("DE89370400440532013000");
+        b.BIC = QStringLiteral("COBADEFFXXX");
+        b.Bankname = QStringLiteral("Commerzbank");
+        b.SEPAID = QStringLiteral("DE98ZZZ09999999999");
+        b.ReferenzID = referenz;
+        b.Art = art;
+        b.sArt = sArt;
+        w.buchungVorbereiten(b);
+        QCOMPARE(kind<QRadioButton>(w, QStringLiteral("optUeberweisung"))->isChecked(), ueberweisung);
+        QVERIFY(kind<QRadioButton>(w, QStringLiteral("optUeberweisung"))->isEnabled());
+        QCOMPARE(kind<QComboBox>(w, QStringLiteral("cmbPain"))->currentText(), pain);
+        // Die heutige Version vorn, keine der anderen Art in der Liste.
+        QCOMPARE(kind<QComboBox>(w, QStringLiteral("cmbPain"))->itemText(0), pain);
+        const QString andereArt = QString::fromLatin1(ueberweisung ? "pain.008.001.08" : "pain.001.001.09");
+        QCOMPARE(kind<QComboBox>(w, QStringLiteral("cmbPain"))->findText(andereArt), -1);
+        QCOMPARE(kind<QComboBox>(w, QStringLiteral("cmbLastschriftart"))->isEnabled(), !ueberweisung);
+        QCOMPARE(kind<QComboBox>(w, QStringLiteral("cmbSeqTyp"))->isEnabled(), !ueberweisung);
+        QCOMPARE(kind(w, QStringLiteral("txtSammlerreferenz"))->text(), sammler);
+        QCOMPARE(kind(w, QStringLiteral("txtKontoinhaber"))->text(), QStringLiteral("Mein Verein e.V."));
+        QCOMPARE(kind(w, QStringLiteral("txtAusfuehrungstermin"))->text(),
+            datumAlsText(WochenendeUeberspringen(QDate::currentDate().addDays(6))));
+        for (const char* gesperrt : { "txtZahlungsanweisender", "txtKontoinhaber", "txtIBAN", "txtBIC", "txtBankname" })
+            QVERIFY2(!kind(w, QString::fromLatin1(gesperrt))->isEnabled(), gesperrt);
+        QVERIFY(!kind<QPushButton>(w, QStringLiteral("cmdErstellen"))->isEnabled());
+    }
+
     void erstellenErstMitOrdner()
     {
         Testumgebung u;

@@ -3,6 +3,7 @@
 #include "Hauptfenster.h"
 #include "frmBewegungsarten.h"
 #include "frmBewegungscodes.h"
+#include "frmBuchungen.h"
 #include "frmErloeskonten.h"
 #include "frmKontoauszuege.h"
 #include "frmMahnungen.h"
@@ -14,6 +15,7 @@ void finanzBefehleRegistrieren(Hauptfenster& fenster)
     fenster.setAktion(QStringLiteral("Bewegungsarten"), [] { frmBewegungsarten::Aufruf(); });
     fenster.setAktion(QStringLiteral("Codes"), [] { frmBewegungscodes::Aufruf(); });
     fenster.setAktion(QStringLiteral("AutoSepa"), [] { frmMitgliederbuchhaltung::Aufruf(); });
+    fenster.setAktion(QStringLiteral("ManuellSepa"), [] { frmBuchungen::Aufruf(); });
     fenster.setAktion(QStringLiteral("Mahnungen"), [] { frmMahnungen::Aufruf(); });
     fenster.setAktion(QStringLiteral("Kontoauszüge"), [] { frmKontoauszuege::Aufruf(); });
 }

@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,7 +78,7 @@ frmSepa::frmSepa(QWidget* eltern)
     artZeile->addWidget(m_optLastschrift);
     artZeile->addWidget(m_optUeberweisung);
     artZeile->addWidget(m_chkTestlauf);
-    // Der Einzugslauf zieht Beiträge ein: eine Überweisungsdatei gibt es aus ihm nicht.
+    // Der Einzugslauf zieht Beiträge ein: eine Überweisungsdatei gibt es nur aus der Buchungsliste.
     m_optLastschrift->setChecked(true);
     m_optUeberweisung->setEnabled(false);
 
@@ -106,6 +107,7 @@ frmSepa::frmSepa(QWidget* eltern)
     layout->addWidget(m_fortschritt);
     layout->addWidget(m_cmdErstellen, 0, Qt::AlignRight);
 
+    connect(m_optUeberweisung, &QRadioButton::toggled, this, &frmSepa::artGewaehlt);
     connect(m_cmbPain, &QComboBox::currentIndexChanged, this, &frmSepa::painGewaehlt);
     connect(m_cmbLastschriftart, &QComboBox::currentIndexChanged, this, &frmSepa::lastschriftartGewaehlt);
     connect(m_cmdOrdner, &QPushButton::clicked, this, &frmSepa::ordnerWaehlen);
@@ -115,9 +117,7 @@ frmSepa::frmSepa(QWidget* eltern)
 
     m_cmdErstellen->setEnabled(false);
     codelisteFuellen(*m_cmbSeqTyp, SeqTypListeFuellen());
-    for (const QString& version : PainListeFuellen(SepaArt::Lastschrift))
-        m_cmbPain->addItem(version, version);
-    m_cmbPain->setCurrentIndex(0);
+    artGewaehlt();
 }
 
 bool frmSepa::Aufruf(const Einzugsuebergabe& uebergabe, QWidget* eltern)
@@ -150,6 +150,73 @@ void frmSepa::einzugVorbereiten(const Einzugsuebergabe& uebergabe)
         true, { m_txtZahlungsanweisender, m_txtKontoinhaber, m_txtIBAN, m_txtBIC, m_txtGlaeubigerId, m_txtBankname });
 }
 
+bool frmSepa::AufrufAusBuchung(const Buchungsuebergabe& uebergabe, QWidget* eltern)
+{
+    frmSepa fenster(eltern);
+    fenster.buchungVorbereiten(uebergabe);
+    fenster.exec();
+    return fenster.SepaDateiErstellt();
+}
+
+void frmSepa::buchungVorbereiten(const Buchungsuebergabe& uebergabe)
+{
+    m_lauf = Lauf::Manuell;
+    m_buchungen = uebergabe;
+    m_erstellt = false;
+    m_txtZahlungsanweisender->setText(uebergabe.Name.trimmed());
+    m_txtKontoinhaber->setText(uebergabe.Name.trimmed());
+    m_txtIBAN->setText(uebergabe.IBAN.trimmed());
+    m_txtBIC->setText(uebergabe.BIC.trimmed());
+    m_txtGlaeubigerId->setText(uebergabe.SEPAID.trimmed());
+    m_txtBankname->setText(uebergabe.Bankname);
+    m_txtSammlerreferenz->setText(
+        uebergabe.ReferenzID.isEmpty() ? QStringLiteral("NOTPROVIDED") : uebergabe.ReferenzID);
+
+    // Aus der Buchungsliste gibt es beides: Beträge einziehen oder auszahlen.
+    m_optUeberweisung->setEnabled(true);
+    bool ueberweisung = uebergabe.sArt == 1;
+    if (uebergabe.Art == QLatin1String("DD"))
+        ueberweisung = false;
+    else if (uebergabe.Art == QLatin1String("TRF"))
+        ueberweisung = true;
+    (ueberweisung ? m_optUeberweisung : m_optLastschrift)->setChecked(true);
+    artGewaehlt();
+
+    for (auto [liste, code] :
+        { std::pair { m_cmbLastschriftart, uebergabe.LastCode }, std::pair { m_cmbSeqTyp, uebergabe.LastType } }) {
+        if (code.isEmpty())
+            liste->setCurrentIndex(0);
+        else
+            codeWaehlen(*liste, code);
+    }
+    m_txtAusfuehrungstermin->setText(datumAlsText(WochenendeUeberspringen(QDate::currentDate().addDays(6))));
+    EingabenSperren(true, { m_txtZahlungsanweisender, m_txtKontoinhaber, m_txtIBAN, m_txtBIC, m_txtBankname });
+}
+
+SepaArt frmSepa::gewaehlteArt() const
+{
+    return m_optUeberweisung->isChecked() ? SepaArt::Ueberweisung : SepaArt::Lastschrift;
+}
+
+void frmSepa::artGewaehlt()
+{
+    const SepaArt art = gewaehlteArt();
+    {
+        // Die heutige Version steht vorn und ist vorgewählt; painGewaehlt füllt danach die Lastschriftarten.
+        const QSignalBlocker still(m_cmbPain);
+        m_cmbPain->clear();
+        for (const QString& version : PainListeFuellen(art))
+            m_cmbPain->addItem(version, version);
+        m_cmbPain->setCurrentIndex(0);
+    }
+    painGewaehlt();
+    // Lastschriftart und Sequenztyp gibt es in einer Überweisung nicht.
+    const bool lastschrift = art == SepaArt::Lastschrift;
+    m_cmbLastschriftart->setEnabled(lastschrift);
+    if (m_lauf == Lauf::Manuell)
+        m_cmbSeqTyp->setEnabled(lastschrift);
+}
+
 void frmSepa::painGewaehlt()
 {
     codelisteFuellen(*m_cmbLastschriftart, LastschriftartListeFuellen(m_cmbPain->currentData().toString()));
@@ -171,19 +238,23 @@ void frmSepa::ordnerWaehlen()
 
 void frmSepa::erstellen()
 {
-    if (PflichtfelderPruefen({ m_txtOrdner, m_txtZahlungsanweisender, m_txtKontoinhaber, m_txtIBAN, m_txtBIC,
-            m_txtSammlerreferenz, m_txtAusfuehrungstermin, m_txtGlaeubigerId }))
+    QList<QWidget*> pflicht { m_txtOrdner, m_txtZahlungsanweisender, m_txtKontoinhaber, m_txtIBAN, m_txtBIC,
+        m_txtSammlerreferenz, m_txtAusfuehrungstermin };
+    // Eine Überweisung braucht keine Gläubiger-Identifikationsnummer.
+    if (gewaehlteArt() == SepaArt::Lastschrift)
+        pflicht.append(m_txtGlaeubigerId);
+    if (PflichtfelderPruefen(pflicht))
         return;
     bool erfolgreich = false;
     switch (m_lauf) {
     case Lauf::Einzug:
         erfolgreich = einzugslaufErstellen();
         break;
+    case Lauf::Manuell:
+        erfolgreich = manuellerLaufErstellen();
+        break;
     case Lauf::Neuerstellung:
         erfolgreich = laufdateiNeuErstellen();
-        break;
-    case Lauf::Manuell:
-        // Dieser Lauf öffnet das Fenster über seinen eigenen Einstieg, der hier noch fehlt.
         break;
     }
     m_erstellt = erfolgreich;
@@ -191,7 +262,7 @@ void frmSepa::erstellen()
         accept();
 }
 
-bool frmSepa::einzugslaufErstellen()
+std::optional<SepaLaufangaben> frmSepa::laufangabenAusFeldern()
 {
     const std::optional<QDate> termin = datumAusEingabe(m_txtAusfuehrungstermin->text());
     if (!termin || !termin->isValid()) {
@@ -199,46 +270,82 @@ bool frmSepa::einzugslaufErstellen()
                     .arg(m_txtAusfuehrungstermin->text()),
             Symbol::Fehler, this);
         m_txtAusfuehrungstermin->setFocus();
+        return std::nullopt;
+    }
+    SepaLaufangaben a;
+    a.painVersion = m_cmbPain->currentData().toString();
+    a.Lastschriftart = gewaehlterCode(*m_cmbLastschriftart);
+    a.SeqTp = gewaehlterCode(*m_cmbSeqTyp);
+    a.Zahlungsanweisender = m_txtZahlungsanweisender->text();
+    a.Kontoinhaber = m_txtKontoinhaber->text();
+    a.IBAN = m_txtIBAN->text();
+    a.BIC = m_txtBIC->text();
+    a.Bankname = m_txtBankname->text();
+    a.GlaeubigerId = m_txtGlaeubigerId->text();
+    a.Sammlerreferenz = m_txtSammlerreferenz->text();
+    a.Ausfuehrungstermin = *termin;
+    a.ordner = m_txtOrdner->text();
+    a.testlauf = m_chkTestlauf->isChecked();
+    a.anwender = sitzung().Anwender;
+    a.zeitpunkt = QDateTime::currentDateTime();
+    return a;
+}
+
+bool frmSepa::laufGescheitert(const QString& fehler, bool laufGespeichert)
+{
+    if (laufGespeichert) {
+        // Der Lauf ist festgeschrieben, nur seine Datei fehlt: Meldung 123 ("Die Daten wurden
+        // nicht verändert") wäre falsch, und ein zweiter Versuch liefe ein zweites Mal.
+        meldung(fehler, Symbol::Fehler, this);
+        reject();
         return false;
     }
+    katalogmeldung(123, Symbol::Information, QStringLiteral("\n\n") + fehler, this);
+    return false;
+}
+
+bool frmSepa::manuellerLaufErstellen()
+{
+    const std::optional<SepaLaufangaben> angaben = laufangabenAusFeldern();
+    if (!angaben)
+        return false;
+    ManuellerAuftrag auftrag;
+    static_cast<SepaLaufangaben&>(auftrag) = *angaben;
+    auftrag.art = gewaehlteArt();
+    auftrag.FirmenID = m_buchungen.FirmenID;
+    auftrag.positionen = m_buchungen.positionen;
+    auftrag.Programmversion = sitzung().Version;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ManuellesErgebnis ergebnis = ManuellerLaufErstellen(auftrag, fortschrittsbalken(m_fortschritt));
+    QApplication::restoreOverrideCursor();
+    if (!ergebnis.erfolgreich())
+        return laufGescheitert(ergebnis.fehler, ergebnis.laufGespeichert);
+    katalogmeldung(122, Symbol::Information, auftrag.ordner, this);
+    return true;
+}
+
+bool frmSepa::einzugslaufErstellen()
+{
+    const std::optional<SepaLaufangaben> angaben = laufangabenAusFeldern();
+    if (!angaben)
+        return false;
     Einzugsauftrag auftrag;
+    static_cast<SepaLaufangaben&>(auftrag) = *angaben;
     auftrag.auswahl = m_uebergabe.auswahl;
     auftrag.angekreuzt = m_uebergabe.angekreuzt;
-    auftrag.painVersion = m_cmbPain->currentData().toString();
-    auftrag.Lastschriftart = gewaehlterCode(*m_cmbLastschriftart);
-    auftrag.SeqTp = gewaehlterCode(*m_cmbSeqTyp);
-    auftrag.Zahlungsanweisender = m_txtZahlungsanweisender->text();
-    auftrag.Kontoinhaber = m_txtKontoinhaber->text();
-    auftrag.IBAN = m_txtIBAN->text();
-    auftrag.BIC = m_txtBIC->text();
-    auftrag.Bankname = m_txtBankname->text();
-    auftrag.GlaeubigerId = m_txtGlaeubigerId->text();
-    auftrag.Sammlerreferenz = m_txtSammlerreferenz->text();
-    auftrag.Ausfuehrungstermin = *termin;
-    auftrag.ordner = m_txtOrdner->text();
-    auftrag.testlauf = m_chkTestlauf->isChecked();
-    auftrag.anwender = sitzung().Anwender;
-    auftrag.zeitpunkt = QDateTime::currentDateTime();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Einzugsergebnis ergebnis = EinzugslaufErstellen(auftrag, fortschrittsbalken(m_fortschritt));
     QApplication::restoreOverrideCursor();
 
     if (!ergebnis.erfolgreich()) {
-        if (ergebnis.laufGespeichert) {
-            // Der Lauf ist festgeschrieben, nur seine Datei fehlt: Meldung 123 ("Die Daten wurden
-            // nicht verändert") wäre falsch, und ein zweiter Versuch fände nichts mehr fällig.
-            meldung(ergebnis.fehler, Symbol::Fehler, this);
-            reject();
-            return false;
-        }
-        if (ergebnis.meldung == 114) {
+        if (ergebnis.meldung == 114 && !ergebnis.laufGespeichert) {
             katalogmeldung(114, Symbol::Fehler, QString(), this);
             katalogmeldung(123, Symbol::Information, QString(), this);
-        } else {
-            katalogmeldung(123, Symbol::Information, QStringLiteral("\n\n") + ergebnis.fehler, this);
+            return false;
         }
-        return false;
+        return laufGescheitert(ergebnis.fehler, ergebnis.laufGespeichert);
     }
     QString anhang = auftrag.ordner;
     if (ergebnis.ausgelassen > 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FaelligeBeitraege.h"
+#include "ManuellerLauf.h"
 
 #include <QDialog>
 #include <QSet>
@@ -18,6 +19,20 @@ struct Einzugsuebergabe {
     QSet<Beitragsschluessel> angekreuzt;
     QString Name; ///< Zahlungsanweisender
     QString Kontoinhaber, IBAN, BIC, SEPAID, Bankname; ///< das gewählte Konto des Mandanten
+};
+
+/// Was die manuellen Buchungen dem SEPA-Fenster für einen manuellen Lauf übergeben.
+struct Buchungsuebergabe {
+    QString Name; ///< Inhaber des gewählten Kontos des Mandanten
+    QString IBAN, BIC, Bankname; ///< das gewählte Konto des Mandanten
+    QString ReferenzID; ///< Sammler-Referenz; leer: "NOTPROVIDED"
+    QString SEPAID; ///< Gläubiger-Identifikationsnummer
+    QString LastCode; ///< vorgewählte Lastschriftart; leer: die erste
+    QString LastType; ///< vorgewählter Sequenztyp; leer: der erste
+    QString Art; ///< "DD" Lastschrift, "TRF" Überweisung; gilt vor sArt
+    int sArt = 0; ///< 0 Lastschrift, 1 Überweisung
+    qint64 FirmenID = 0; ///< der Mandant der Buchungen
+    QList<ManuellePosition> positionen; ///< die Buchungen der Liste mit ihren gespeicherten Werten
 };
 
 /**
@@ -53,19 +68,36 @@ public:
     /// Füllt die Felder für einen Einzugslauf, ohne das Fenster zu zeigen.
     void einzugVorbereiten(const Einzugsuebergabe& uebergabe);
 
+    /**
+     * Öffnet das Fenster modal für einen manuellen Lauf aus der Buchungsliste.
+     * @return SepaDateiErstellt() nach dem Schließen
+     */
+    static bool AufrufAusBuchung(const Buchungsuebergabe& uebergabe, QWidget* eltern = nullptr);
+
+    /// Füllt die Felder für einen manuellen Lauf, ohne das Fenster zu zeigen.
+    void buchungVorbereiten(const Buchungsuebergabe& uebergabe);
+
     /// Hat die letzte Verwendung des Fensters eine Datei geschrieben?
     bool SepaDateiErstellt() const { return m_erstellt; }
 
 private:
+    void artGewaehlt();
     void painGewaehlt();
     void lastschriftartGewaehlt();
     void ordnerWaehlen();
     void erstellen();
+    SepaArt gewaehlteArt() const;
+    /// Die Angaben der Felder für jeden Lauf; nichts, wenn der Termin kein Datum ist (nach der Meldung).
+    std::optional<SepaLaufangaben> laufangabenAusFeldern();
     bool einzugslaufErstellen();
     bool laufdateiNeuErstellen();
+    bool manuellerLaufErstellen();
+    /// Meldet das Scheitern eines Laufs. @return immer false
+    bool laufGescheitert(const QString& fehler, bool laufGespeichert);
 
     Lauf m_lauf = Lauf::Einzug;
     Einzugsuebergabe m_uebergabe;
+    Buchungsuebergabe m_buchungen;
     qint64 m_neuerstellungsIndex = 0;
     bool m_erstellt = false;
 

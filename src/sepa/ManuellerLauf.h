@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Fortschritt.h"
+#include "Geld.h"
+#include "PainVersion.h"
+#include "SepaLaufangaben.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+/// Eine Zahlung des manuellen Laufs: eine gespeicherte Buchung mit ihren Werten.
+struct ManuellePosition {
+    qint64 MitgliederID = 0; ///< 0: ohne Mitglied (die Mandatsreferenz ist dann die Position)
+    QString Empfaenger;
+    QString Konto, blz, Bankname;
+    QString IBAN, BIC;
+    QString Verwendungszweck;
+    Geld Betrag;
+    qint64 PersonalID = 0;
+    qint64 TeamPersonalID = 0;
+    std::optional<qint64> ErloeskontoID;
+    Geld ProvAktuell, ProvVorjahr;
+};
+
+/// Was das SEPA-Fenster für einen manuellen Lauf aus der Buchungsliste festlegt.
+struct ManuellerAuftrag : SepaLaufangaben {
+    SepaArt art = SepaArt::Lastschrift;
+    qint64 FirmenID = 0; ///< der Mandant der Buchungen
+    QList<ManuellePosition> positionen; ///< in der Reihenfolge der Liste
+    QString Programmversion; ///< für die Kommentarzeile der Datei
+};
+
+/// Was ein manueller Lauf erreicht hat.
+struct ManuellesErgebnis {
+    qint64 SepaIndex = 0; ///< 0, wenn der Lauf keine Nummer behalten hat (Testlauf, Fehler)
+    int anzahl = 0;
+    Geld summe;
+    QString pfad; ///< die geschriebene Datei
+    /// Leer bei Erfolg; sonst der Grund auf Deutsch (nennt z. B. die Mitglieder ohne IBAN).
+    QString fehler;
+    /// Kopf und Positionen sind festgeschrieben; mit einem Fehler scheiterte danach nur die Datei.
+    bool laufGespeichert = false;
+
+    bool erfolgreich() const { return fehler.isEmpty(); }
+};
+
+/**
+ * Der manuelle Lauf: eine Lastschrift- oder Überweisungsdatei mit einer Zahlung je Position, dazu
+ * SepaKopf und je Position eine Zeile SepaPositionen; an Mitgliedern ändert er nichts. Die
+ * Laufnummer wird in der Transaktion gezogen (ein Testlauf gibt sie mit dem Zurückrollen wieder
+ * frei). Alles oder nichts: Positionen ohne gültige IBAN, ohne Namen oder ohne Betrag halten den
+ * ganzen Lauf auf; die geprüfte Datei erhält ihren Namen erst nach dem Commit, eine vorhandene
+ * Datei gleichen Namens wird davor datiert gesichert. Fehler werden protokolliert und im Ergebnis
+ * gemeldet.
+ */
+ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const Fortschritt& fortschritt = {});

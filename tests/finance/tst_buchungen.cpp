@@ -1,0 +1,372 @@
+#include "Auswahlliste.h"
+#include "Bedienung.h"
+#include "Beispieldaten.h"
+#include "FinanzBefehle.h"
+#include "Geld.h"
+#include "Hauptfenster.h"
+#include "Kindfenster.h"
+#include "Listenbefehle.h"
+#include "Listenwerte.h"
+#include "Meldungsfaenger.h"
+#include "SepaSchemaPruefung.h"
+#include "Sitzung.h"
+#include "Testumgebung.h"
+#include "frmBuchungen.h"
+#include "frmSepa.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+/// "Manuelle Buchungen erstellen": Liste, Buchen, neuer Zahler und die Übergabe an das SEPA-Fenster.
+class tst_buchungen : public QObject {
+    Q_OBJECT
+
+    Meldungsfaenger m_meldungen;
+
+    static QString feld(const QWidget& w, const char* name) { return kind(w, QString::fromLatin1(name))->text(); }
+    static QTreeView* liste(const QWidget& w) { return kind<QTreeView>(w, QStringLiteral("lvBuchungen")); }
+    static Auswahlliste* mitglied(const QWidget& w) { return kind<Auswahlliste>(w, QStringLiteral("cmbMitglied")); }
+
+    /// Drei aktive Mitglieder mit echten Bankverbindungen, Konto und Gläubiger-ID des Mandanten 1, ein Erlöskonto.
+    static void bestand(const Testumgebung& u)
+    {
+        const Beispielergebnis b = BeispieldatenAnlegen(3, QDate::currentDate());
+        QVERIFY2(b.erfolgreich(), qPrintable(b.fehler));
+        QCOMPARE(b.FirmenID, 1);
+        u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (4, 'Spenden')"));
+    }
+
+    static void buchungEinfuegen(const Testumgebung& u, qint64 FirmenID, qint64 MitgliederID, const QString& betrag)
+    {
+        QSqlQuery q(u.db());
+        q.prepare(
+            QStringLiteral("INSERT INTO Buchungen (MandantID, FirmenID, MitgliederID, Empfaenger, IBAN, BIC, "
+                           "Datum, Verwendungszweck, Betrag, ErloeskontoID) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, 4)"));
+        for (const QVariant& w : QVariantList { FirmenID, MitgliederID, QStringLiteral("Zahler %1").arg(MitgliederID),
+                 u.wert(QStringLiteral("SELECT IBAN FROM Mitgliederstamm WHERE MitgliederID = 1")),
+                 u.wert(QStringLiteral("SELECT BIC FROM Mitgliederstamm WHERE MitgliederID = 1")), QDate(2026, 1, 1),
+                 QStringLiteral("Spende"), betrag })
+            q.addBindValue(w);
+        QVERIFY(q.exec());
+    }
+
+    /// Alle Spalten der Zeilen als Text: was sich an einer Tabelle ändert, fällt auf.
+    static QStringList zeilen(const Testumgebung& u, const QString& sql)
+    {
+        QStringList ergebnis;
+        QSqlQuery q(u.db());
+        if (!q.exec(sql))
+            return { QStringLiteral("Fehler") };
+        while (q.next()) {
+            QStringList werte;
+            for (int i = 0; i < q.record().count(); ++i)
+                werte << q.value(i).toString();
+            ergebnis << werte.join(u'|');
+        }
+        return ergebnis;
+    }
+
+    /// Tippt eine Mitglieder-Nr. und drückt Enter.
+    static void nummerEingeben(const QWidget& w, const QString& nummer)
+    {
+        mitglied(w)->setEditText(nummer);
+        QTest::keyClick(mitglied(w)->lineEdit(), Qt::Key_Return);
+    }
+
+    /// Ein neuer Zahler bis vor "Buchen": Name, IBAN (Verlassen leitet die Bank ab), Anrede, Betrag, Zweck, Erlöskonto.
+    static void zahlerTippen(QWidget& w, const QString& iban)
+    {
+        kind(w, QStringLiteral("txtName"))->setText(QStringLiteral("Neuer Zahler"));
+        auto* ibanFeld = kind(w, QStringLiteral("txtIBAN"));
+        QTest::keyClicks(ibanFeld, iban);
+        QTest::keyClick(ibanFeld, Qt::Key_Return);
+        QVERIFY(!feld(w, "txtBIC").isEmpty());
+        QVERIFY(!feld(w, "txtBLZ").isEmpty());
+        kind<Auswahlliste>(w, QStringLiteral("cmbAnrede"))->setWert(2);
+        kind(w, QStringLiteral("txtBetrag"))->setText(QStringLiteral("25,50"));
+        kind<QPlainTextEdit>(w, QStringLiteral("txtZweck"))->setPlainText(QStringLiteral("Spende"));
+        kind<Auswahlliste>(w, QStringLiteral("cmbErloeskonto"))->setWert(4);
+    }
+
+    /// Öffnet aus dem Fenster das SEPA-Fenster und lässt es die Datei in @p ordner schreiben.
+    bool sepaLauf(frmBuchungen& w, const QString& ordner, bool ueberweisung)
+    {
+        bool gesehen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* sepa = qobject_cast<frmSepa*>(QApplication::activeModalWidget());
+            if (!sepa)
+                return;
+            gesehen = true;
+            if (ueberweisung)
+                kind<QRadioButton>(*sepa, QStringLiteral("optUeberweisung"))->setChecked(true);
+            kind(*sepa, QStringLiteral("txtOrdner"))->setText(ordner);
+            kind<QPushButton>(*sepa, QStringLiteral("cmdErstellen"))->click();
+            if (sepa->isVisible())
+                sepa->reject();
+        });
+        kind<QPushButton>(w, QStringLiteral("cmdSepa"))->click();
+        return gesehen;
+    }
+
+private slots:
+    void init() { m_meldungen.einschalten(Antwort::Ja); }
+    void cleanup() { Meldungsfaenger::ausschalten(); }
+
+    void befehlOeffnetDasFenster()
+    {
+        Testumgebung u;
+        Hauptfenster hauptfenster;
+        finanzBefehleRegistrieren(hauptfenster);
+        hauptfenster.befehlAusfuehren(QStringLiteral("ManuellSepa"));
+        const QList<QMdiSubWindow*> offen = kindfensterListe();
+        QCOMPARE(offen.size(), 1);
+        QCOMPARE(offen[0]->widget()->objectName(), QStringLiteral("frmBuchungen"));
+        QCOMPARE(hauptfenster.statustext(), QStringLiteral("Manuelle Buchungen erstellen geladen..."));
+        offen[0]->close();
+        QCOMPARE(hauptfenster.statustext(), QStringLiteral(" "));
+    }
+
+    void listeZeigtAnzahlUndSumme_data()
+    {
+        QTest::addColumn<QStringList>("betraege");
+        QTest::addColumn<QString>("gesamt");
+        QTest::newRow("keine Buchung") << QStringList() << "0,00";
+        QTest::newRow("Tausender und Cent") << QStringList({ "1234.50", "0.10", "0.20" }) << "1.234,80";
+        QTest::newRow("Bruchteile ergeben glatt") << QStringList({ "0.3333", "0.3333", "0.3334" }) << "1,00";
+    }
+    void listeZeigtAnzahlUndSumme()
+    {
+        QFETCH(QStringList, betraege);
+        QFETCH(QString, gesamt);
+        Testumgebung u;
+        bestand(u);
+        for (qsizetype i = 0; i < betraege.size(); ++i)
+            buchungEinfuegen(u, 1, 100 + i, betraege.at(i));
+        // Die Buchungen eines anderen Mandanten zählen nicht.
+        buchungEinfuegen(u, 2, 200, QStringLiteral("99.00"));
+
+        frmBuchungen w;
+        w.show();
+        const int anzahl = int(betraege.size());
+        QCOMPARE(liste(w)->model()->rowCount(), anzahl);
+        QCOMPARE(feld(w, "txtAnzahl"), QString::number(anzahl));
+        QCOMPARE(feld(w, "txtGesamtbetrag"), gesamt + sitzung().Waehrungszeichen);
+        QCOMPARE(kind<QPushButton>(w, QStringLiteral("cmdSepa"))->isEnabled(), anzahl > 0);
+        auto* loeschen = liste(w)->findChild<QAction*>(QStringLiteral("aktLoeschen"));
+        QVERIFY(loeschen);
+        QCOMPARE(loeschen->isEnabled(), anzahl > 0);
+        QCOMPARE(exportmenue(liste(w), &w) != nullptr, anzahl > 0);
+        if (anzahl == 0)
+            return;
+        // Die Beträge der Liste sind die gespeicherten, exakt.
+        Geld summe;
+        for (int z = 0; z < anzahl; ++z)
+            summe += liste(w)->model()->index(z, 10).data(Rohwertrolle).value<Geld>();
+        QCOMPARE(summe.deutsch(), gesamt);
+
+        // Alle markieren und löschen: dieselbe leere Liste wie ohne Buchungen.
+        liste(w)->selectAll();
+        loeschen->trigger();
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen WHERE FirmenID = 1")).toInt(), 0);
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen WHERE FirmenID = 2")).toInt(), 1);
+        QCOMPARE(liste(w)->model()->rowCount(), 0);
+        QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("0"));
+        QCOMPARE(feld(w, "txtGesamtbetrag"), QStringLiteral("0,00") + sitzung().Waehrungszeichen);
+        QVERIFY(!loeschen->isEnabled());
+        QVERIFY(!kind<QPushButton>(w, QStringLiteral("cmdSepa"))->isEnabled());
+    }
+
+    void getippterZahlerWirdMitglied_data()
+    {
+        QTest::addColumn<QString>("nummer");
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<qint64>("gebucht");
+        QTest::addColumn<bool>("neuesMitglied");
+        QTest::newRow("freie Nummer") << "500" << int(Antwort::Ja) << qint64(500) << true;
+        // 900 ist gekündigt und steht deshalb nicht in der Auswahl, die Nummer ist aber vergeben.
+        QTest::newRow("vergeben, neue Nummer") << "900" << int(Antwort::Ja) << qint64(4) << true;
+        QTest::newRow("vergeben, ohne Mitglied") << "900" << int(Antwort::Nein) << qint64(900) << false;
+    }
+    void getippterZahlerWirdMitglied()
+    {
+        QFETCH(QString, nummer);
+        QFETCH(int, antwort);
+        QFETCH(qint64, gebucht);
+        QFETCH(bool, neuesMitglied);
+        Testumgebung u;
+        bestand(u);
+        u.sql(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Verarbeitungsstatus, Name, "
+                             "NaechsteFaelligkeit, DatumAnlage, Anwender) "
+                             "VALUES (1, 900, 200, 'Ausgetreten', '2026-01-01', '2025-01-01 10:00:00', 'Test')"));
+        const QString iban
+            = u.wert(QStringLiteral("SELECT IBAN FROM Mitgliederstamm WHERE MitgliederID = 2")).toString();
+        const int mitgliederVorher = u.wert(QStringLiteral("SELECT count(*) FROM Mitgliederstamm")).toInt();
+
+        frmBuchungen w;
+        w.show();
+        nummerEingeben(w, nummer);
+        QVERIFY(kind(w, QStringLiteral("txtName"))->isEnabled());
+        QVERIFY(kind(w, QStringLiteral("txtIBAN"))->isEnabled());
+        QVERIFY(kind<QCheckBox>(w, QStringLiteral("chkSpeichern"))->isChecked());
+        QVERIFY(feld(w, "txtName").isEmpty());
+        zahlerTippen(w, iban);
+        m_meldungen.einschalten(Antwort(antwort));
+        kind<QPushButton>(w, QStringLiteral("cmdBuchen"))->click();
+
+        // Nur eine vergebene Nummer fragt nach.
+        QCOMPARE(m_meldungen.gezeigt.size(), nummer == QLatin1String("900") ? 1 : 0);
+        QCOMPARE(zeilen(u,
+                     QStringLiteral("SELECT MitgliederID, Empfaenger, IBAN, AnredeID, ErloeskontoID, PersonalID "
+                                    "FROM Buchungen")),
+            QStringList({ QStringLiteral("%1|Neuer Zahler|%2|2|4|0").arg(gebucht).arg(iban) }));
+        QCOMPARE(Geld::ausVariant(u.wert(QStringLiteral("SELECT Betrag FROM Buchungen"))), Geld::ausCent(2550));
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Mitgliederstamm")).toInt(),
+            mitgliederVorher + (neuesMitglied ? 1 : 0));
+        if (!neuesMitglied)
+            return;
+        QCOMPARE(zeilen(u,
+                     QStringLiteral("SELECT FirmenID, Verarbeitungsstatus, MandatsID, Name, Kontoinhaber, IBAN, "
+                                    "SepaType FROM Mitgliederstamm WHERE MitgliederID = %1")
+                         .arg(gebucht)),
+            QStringList({ QStringLiteral("1|10|99999|Neuer Zahler|Neuer Zahler|%1|FRST").arg(iban) }));
+        // Der neue Zahler steht danach in der Auswahl.
+        QVERIFY(mitglied(w)->setWert(gebucht));
+        QCOMPARE(liste(w)->model()->rowCount(), 1);
+    }
+
+    void oeffnenUndBuchenOhneTippenAendertNichts()
+    {
+        Testumgebung u;
+        bestand(u);
+        u.sql(QStringLiteral("UPDATE Mitgliederstamm SET Mitgliedsbetrag = 12.3456 WHERE MitgliederID = 1"));
+        buchungEinfuegen(u, 1, 3, QStringLiteral("7.00"));
+        const QString alleBuchungen = QStringLiteral("SELECT * FROM Buchungen ORDER BY ID");
+        const QString alleMitglieder = QStringLiteral("SELECT * FROM Mitgliederstamm ORDER BY MitgliederID");
+        const QStringList buchungenVorher = zeilen(u, alleBuchungen);
+        const QStringList mitgliederVorher = zeilen(u, alleMitglieder);
+
+        frmBuchungen w;
+        w.show();
+        kind<QPushButton>(w, QStringLiteral("cmdBuchen"))->click();
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QVERIFY(m_meldungen.gezeigt[0].text.startsWith(QStringLiteral("Sie haben")));
+        QCOMPARE(zeilen(u, alleBuchungen), buchungenVorher);
+
+        // Ein gewähltes Mitglied: nur der Zweck wird getippt, alles andere kommt exakt aus dem Bestand.
+        nummerEingeben(w, QStringLiteral("1"));
+        QCOMPARE(feld(w, "txtBetrag"), QStringLiteral("12,35"));
+        QVERIFY(!kind(w, QStringLiteral("txtName"))->isEnabled());
+        QVERIFY(!kind<QCheckBox>(w, QStringLiteral("chkSpeichern"))->isChecked());
+        kind<QPlainTextEdit>(w, QStringLiteral("txtZweck"))->setPlainText(QStringLiteral("Sonderbeitrag"));
+        if (kind<Auswahlliste>(w, QStringLiteral("cmbErloeskonto"))->wert().isEmpty())
+            kind<Auswahlliste>(w, QStringLiteral("cmbErloeskonto"))->setWert(4);
+        kind<QPushButton>(w, QStringLiteral("cmdBuchen"))->click();
+        QCOMPARE(Geld::ausVariant(u.wert(QStringLiteral("SELECT Betrag FROM Buchungen WHERE MitgliederID = 1"))),
+            Geld::ausZehntausendstel(123456));
+        QCOMPARE(zeilen(u,
+                     QStringLiteral("SELECT b.IBAN, b.BIC, b.Konto, b.blz, b.Datum FROM Buchungen b WHERE "
+                                    "b.MitgliederID = 1")),
+            zeilen(u,
+                QStringLiteral(
+                    "SELECT IBAN, BIC, Konto, blz, AusgestelltAm FROM Mitgliederstamm WHERE MitgliederID = 1")));
+        QCOMPARE(zeilen(u, alleMitglieder), mitgliederVorher);
+        QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("2"));
+    }
+
+    void gleichesMitgliedZweimal_data()
+    {
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<QString>("betrag");
+        QTest::newRow("ersetzen") << int(Antwort::Ja) << "5,00";
+        QTest::newRow("behalten") << int(Antwort::Nein) << "7,00";
+    }
+    void gleichesMitgliedZweimal()
+    {
+        QFETCH(int, antwort);
+        QFETCH(QString, betrag);
+        Testumgebung u;
+        bestand(u);
+        buchungEinfuegen(u, 1, 2, QStringLiteral("7.00"));
+        frmBuchungen w;
+        w.show();
+        nummerEingeben(w, QStringLiteral("2"));
+        kind(w, QStringLiteral("txtBetrag"))->setText(QStringLiteral("5,00"));
+        kind<QPlainTextEdit>(w, QStringLiteral("txtZweck"))->setPlainText(QStringLiteral("Nachzahlung"));
+        kind<Auswahlliste>(w, QStringLiteral("cmbErloeskonto"))->setWert(4);
+        m_meldungen.einschalten(Antwort(antwort));
+        kind<QPushButton>(w, QStringLiteral("cmdBuchen"))->click();
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Warnung);
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen WHERE MitgliederID = 2")).toInt(), 1);
+        QCOMPARE(Geld::ausVariant(u.wert(QStringLiteral("SELECT Betrag FROM Buchungen"))).deutsch(), betrag);
+    }
+
+    void sepaLaufAusDemFenster_data()
+    {
+        QTest::addColumn<bool>("ueberweisung");
+        QTest::addColumn<QString>("stoerung");
+        QTest::newRow("Lastschrift") << false << QString();
+        QTest::newRow("Überweisung") << true << QString();
+        QTest::newRow("Lauf scheitert am Kopf") << false << "abgelehnt";
+        QTest::newRow("Zahler ohne IBAN") << true << "ohne IBAN";
+    }
+    void sepaLaufAusDemFenster()
+    {
+        QFETCH(bool, ueberweisung);
+        QFETCH(QString, stoerung);
+        Testumgebung u;
+        bestand(u);
+        QTemporaryDir ziel;
+        buchungEinfuegen(u, 1, 1, QStringLiteral("10.00"));
+        buchungEinfuegen(u, 1, 2, QStringLiteral("0.5"));
+        if (stoerung == QLatin1String("abgelehnt"))
+            u.abbruchAusloeser(QStringLiteral("kopf_abgelehnt"), QStringLiteral("BEFORE INSERT ON SepaKopf"), QString(),
+                QStringLiteral("abgelehnt"));
+        else if (!stoerung.isEmpty())
+            u.sql(QStringLiteral("UPDATE Buchungen SET IBAN = '' WHERE MitgliederID = 2"));
+        frmBuchungen w;
+        w.show();
+        QVERIFY(sepaLauf(w, ziel.path(), ueberweisung));
+
+        const QString name = ueberweisung ? QStringLiteral("SEPA-UEB.XML") : QStringLiteral("SEPA-LST.XML");
+        if (!stoerung.isEmpty()) {
+            // Das SEPA-Fenster sagt, warum keine Datei entstand; die Buchungen bleiben.
+            QVERIFY(!m_meldungen.gezeigt.isEmpty());
+            QVERIFY2(m_meldungen.gezeigt.last().text.contains(stoerung), qPrintable(m_meldungen.gezeigt.last().text));
+            QVERIFY(QDir(ziel.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
+            QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(), 2);
+            QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("2"));
+            return;
+        }
+        QFile datei(QDir(ziel.path()).filePath(name));
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QCOMPARE(sepaSchemaFehler(datei.readAll(),
+                     ueberweisung ? QStringLiteral("pain.001.001.09") : QStringLiteral("pain.008.001.08")),
+            QString());
+        QCOMPARE(zeilen(u, QStringLiteral("SELECT Art, AnzahlDatensaetze, SummeBetraege FROM SepaKopf")),
+            QStringList({ QStringLiteral("%1|2|0000000001050").arg(ueberweisung ? "A" : "L") }));
+        QCOMPARE(zeilen(u, QStringLiteral("SELECT Pos, MitgliederID, FirmenID FROM SepaPositionen ORDER BY Pos")),
+            QStringList({ "1|1|1", "2|2|1" }));
+        // Auf die Frage nach dem Löschen "Ja": die übergebenen Buchungen sind weg.
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(), 0);
+        QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(tst_buchungen)
+#include "tst_buchungen.moc"
