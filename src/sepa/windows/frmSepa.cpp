@@ -120,6 +120,16 @@ frmSepa::frmSepa(QWidget* eltern)
     artGewaehlt();
 }
 
+void frmSepa::eigenesKontoSetzen(const QString& name, const QString& inhaber, const EigenesKonto& konto)
+{
+    m_txtZahlungsanweisender->setText(name.trimmed());
+    m_txtKontoinhaber->setText(inhaber.trimmed());
+    m_txtIBAN->setText(konto.IBAN.trimmed());
+    m_txtBIC->setText(konto.BIC.trimmed());
+    m_txtGlaeubigerId->setText(konto.SEPAID.trimmed());
+    m_txtBankname->setText(konto.Bankname);
+}
+
 bool frmSepa::Aufruf(const Einzugsuebergabe& uebergabe, QWidget* eltern)
 {
     frmSepa fenster(eltern);
@@ -133,12 +143,8 @@ void frmSepa::einzugVorbereiten(const Einzugsuebergabe& uebergabe)
     m_lauf = Lauf::Einzug;
     m_uebergabe = uebergabe;
     m_erstellt = false;
-    m_txtZahlungsanweisender->setText(uebergabe.Name.trimmed());
-    m_txtKontoinhaber->setText(uebergabe.Kontoinhaber.trimmed());
-    m_txtIBAN->setText(uebergabe.IBAN.trimmed());
-    m_txtBIC->setText(uebergabe.BIC.trimmed());
-    m_txtGlaeubigerId->setText(uebergabe.SEPAID.trimmed());
-    m_txtBankname->setText(uebergabe.Bankname);
+    eigenesKontoSetzen(uebergabe.Name, uebergabe.Kontoinhaber,
+        { uebergabe.IBAN, uebergabe.BIC, uebergabe.SEPAID, uebergabe.Bankname });
     m_txtSammlerreferenz->setText(QStringLiteral("ID-0001"));
     lastschriftartGewaehlt();
 
@@ -163,12 +169,8 @@ void frmSepa::buchungVorbereiten(const Buchungsuebergabe& uebergabe)
     m_lauf = Lauf::Manuell;
     m_buchungen = uebergabe;
     m_erstellt = false;
-    m_txtZahlungsanweisender->setText(uebergabe.Name.trimmed());
-    m_txtKontoinhaber->setText(uebergabe.Name.trimmed());
-    m_txtIBAN->setText(uebergabe.IBAN.trimmed());
-    m_txtBIC->setText(uebergabe.BIC.trimmed());
-    m_txtGlaeubigerId->setText(uebergabe.SEPAID.trimmed());
-    m_txtBankname->setText(uebergabe.Bankname);
+    eigenesKontoSetzen(
+        uebergabe.Name, uebergabe.Name, { uebergabe.IBAN, uebergabe.BIC, uebergabe.SEPAID, uebergabe.Bankname });
     m_txtSammlerreferenz->setText(
         uebergabe.ReferenzID.isEmpty() ? QStringLiteral("NOTPROVIDED") : uebergabe.ReferenzID);
 

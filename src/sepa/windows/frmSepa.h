@@ -90,6 +90,12 @@ private:
     /// Die Angaben der Felder für jeden Lauf; nichts, wenn der Termin kein Datum ist (nach der Meldung).
     std::optional<SepaLaufangaben> laufangabenAusFeldern();
     bool einzugslaufErstellen();
+    /// Das gewählte Konto des Mandanten, wie es die Listen übergeben.
+    struct EigenesKonto {
+        QString IBAN, BIC, SEPAID, Bankname;
+    };
+    /// Zahlungsanweisender, Kontoinhaber und Konto in die (gesperrten) Felder.
+    void eigenesKontoSetzen(const QString& name, const QString& inhaber, const EigenesKonto& konto);
     bool laufdateiNeuErstellen();
     bool manuellerLaufErstellen();
     /// Meldet das Scheitern eines Laufs. @return immer false
