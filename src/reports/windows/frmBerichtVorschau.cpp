@@ -45,6 +45,8 @@ frmBerichtVorschau::frmBerichtVorschau(std::unique_ptr<Berichtsvorschau> vorscha
         m_zoom->addItem(QStringLiteral("%1 %").arg(prozent), prozent);
     m_zoom->setCurrentIndex(m_zoom->findData(100));
     m_fortschritt->setMaximumWidth(160);
+    for (QPushButton* knopf : { m_erste, m_zurueck, m_vor, m_letzte })
+        knopf->setFixedWidth(36);
     m_fortschritt->setVisible(false);
 
     auto* leiste = new QHBoxLayout;
