@@ -13,7 +13,8 @@
 
 namespace berichtsbestand {
 
-/// Mandant 1 ("Mein Verein e.V.") mit Personal, Mitgliedern, zwei Läufen und Buchungen;
+/// Mandant 1 ("Mein Verein e.V.") mit Personal, Mitgliedern, drei Läufen und Buchungen (Lauf 21
+/// mit ganzem Betrag und ganzen Sätzen);
 /// Mandant 2 mit einem Mitglied und einer Rücklastschrift, die in keinem Bericht von 1 steht.
 inline void anlegen(const Testumgebung& u)
 {
@@ -65,6 +66,8 @@ inline void anlegen(const Testumgebung& u)
             "'INGDDEFFXXX', 100.00, 'Beitrag 2024 1004', '2024-05-06', 'E2E-7-2', 5, 0, FALSE, 0), "
             "(8, 0, 'L', 1, 1002, 501, 502, 'Cramer, Doris', 'Testbank Zwei', 'DE89370400440532013000', "
             "'COBADEFFXXX', 7.20, 'Beitrag Juni 1002', '2024-06-05', 'E2E-8-0', 10, 2, TRUE, 7.20), "
+            "(21, 0, 'L', 1, 1001, 501, 502, 'Albers, Bernd', 'Testbank Eins', 'DE02120300000000202051', "
+            "'BYLADEM1001', 25, 'Beitrag Quartal 1001', '2024-07-01', 'E2E-21-0', 10, 3, FALSE, 0), "
             "(9, 0, 'L', 2, 2001, NULL, NULL, 'Zander, Xaver', 'Fremdbank', 'DE02100100100006820101', "
             "'PBNKDEFFXXX', 9.00, 'Beitrag Juni 2001', '2024-06-05', 'E2E-9-0', 0, 0, TRUE, 9.00)"));
     u.sql(QStringLiteral("INSERT INTO Bewegungsarten (BewegungsartID, Bewegungsart) VALUES (1, 'Einnahme'), (2, 'Ausgabe')"));

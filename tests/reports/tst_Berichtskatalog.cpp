@@ -243,6 +243,21 @@ private slots:
             << QList<QStringList> { { QStringLiteral("1001"), QStringLiteral("Albers, Bernd") },
                    { QStringLiteral("Total: 12,50 €") }, { QStringLiteral("Mitarbeiter: 1,25 €") } }
             << QStringList { QStringLiteral("Cramer"), QStringLiteral("Ernst") };
+        // Ganze Beträge und ganze Sätze: die Provision hat trotzdem Cent.
+        QTest::newRow("rptProvUebersicht ganzer Betrag")
+            << lauf(QStringLiteral("rptProvUebersicht"), 21)
+            << QList<QStringList> { { QStringLiteral("2,50 €"), QStringLiteral("1001"), QStringLiteral("25,00 €") },
+                   { QStringLiteral("Mitarbeiter: 2,50 €") }, { QStringLiteral("Teamleiter: 0,75 €") } }
+            << QStringList { QStringLiteral("2,00 €") };
+        QTest::newRow("rptChefUebersicht ganzer Betrag")
+            << lauf(QStringLiteral("rptChefUebersicht"), 21)
+            << QList<QStringList> { { QStringLiteral("Total: 25,00 €"), QStringLiteral("Provisionssatz: 13,00"),
+                   QStringLiteral("3,25 €") } }
+            << QStringList {};
+        QTest::newRow("rptProvUebersichtFirma ganzer Betrag")
+            << lauf(QStringLiteral("rptProvUebersichtFirma"), 21)
+            << QList<QStringList> { { QStringLiteral("Total: 25,00 €"), QStringLiteral("21,75 €"), QStringLiteral("2,50 €") } }
+            << QStringList {};
         QTest::newRow("rptProvUebersichtFirma")
             << lauf(QStringLiteral("rptProvUebersichtFirma"), 7)
             << QList<QStringList> { { QStringLiteral("Provisionsabrechnung") }, { QStringLiteral("für die Firma") },
