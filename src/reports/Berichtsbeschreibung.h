@@ -82,6 +82,8 @@ struct Berichtsbeschreibung {
     QString fenstertitel;
     /// Bildpfad des Mandantenlogos; leer ohne Logo.
     QString logo;
+    /// Die Zeilen des Briefkopfs (Name, Straße, Ort), rechts oben auf der ersten Seite.
+    QStringList briefkopf;
     QList<Kopfzeile> kopfzeilen;
 
     /// Gespeicherte Abfrage und ihre Parameter (Name ohne ":").

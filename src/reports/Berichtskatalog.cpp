@@ -531,7 +531,11 @@ Berichtsvorbereitung berichtVorbereiten(const Berichtsanfrage& anfrage, QSqlData
     if (eintrag == katalog().end())
         return v;
     v.bericht.name = anfrage.Bericht;
-    v.bericht.logo = sitzung().briefkopf.Logo;
+    const Briefkopf& kopf = sitzung().briefkopf;
+    v.bericht.logo = kopf.Logo;
+    for (const QString& zeile : { kopf.Name, kopf.Strasse, kopf.Ortszeile.trimmed() })
+        if (!zeile.isEmpty())
+            v.bericht.briefkopf.append(zeile);
     Aufbau aufbau { anfrage, db, v.bericht, std::nullopt };
     if (eintrag->second(aufbau)) {
         v.ergebnis = Berichtsvorbereitung::Ergebnis::Bereit;

@@ -289,7 +289,12 @@ double Berichtslauf::hoehe(const Berichtselement& element) const
 double Berichtslauf::berichtskopfHoehe() const
 {
     const double texte = 24.0 + m_bericht.kopfzeilen.size() * Kopfzeilenhoehe;
-    return std::max(texte, m_logo.isNull() ? 0.0 : Logogroesse.height()) + Abstand;
+    return std::max(texte, briefkopfHoehe()) + Abstand;
+}
+
+double Berichtslauf::briefkopfHoehe() const
+{
+    return (m_logo.isNull() ? 0.0 : Logogroesse.height() + Abstand / 2) + m_bericht.briefkopf.size() * Zeilenhoehe;
 }
 
 void Berichtslauf::seiteSetzen(QPainter* maler)
@@ -346,11 +351,22 @@ QList<QRectF> Berichtslauf::spaltenRechtecke(double y, double hoehe) const
 
 void Berichtslauf::berichtskopfZeichnen(QPainter& maler, double y) const
 {
+    // Rechts oben Logo und Briefkopf des Mandanten, links Titel und Kopftexte.
     double textbreite = m_flaeche.width();
+    double rechtsY = y;
     if (!m_logo.isNull()) {
         const QSizeF bild = QSizeF(m_logo.size()).scaled(Logogroesse, Qt::KeepAspectRatio);
         maler.drawImage(QRectF(QPointF(m_flaeche.width() - bild.width(), y), bild), m_logo);
+        rechtsY += Logogroesse.height() + Abstand / 2;
+    }
+    if (!m_logo.isNull() || !m_bericht.briefkopf.isEmpty())
         textbreite -= Logogroesse.width() + Abstand;
+    maler.setFont(m_klein);
+    for (const QString& zeile : m_bericht.briefkopf) {
+        maler.drawText(QRectF(m_flaeche.width() - Logogroesse.width(), rechtsY, Logogroesse.width(), Zeilenhoehe),
+            Qt::AlignRight | Qt::AlignVCenter,
+            QFontMetricsF(m_klein).elidedText(zeile, Qt::ElideRight, Logogroesse.width()));
+        rechtsY += Zeilenhoehe;
     }
     maler.setFont(m_titel);
     maler.drawText(QRectF(0, y, textbreite, 22.0), Qt::AlignLeft | Qt::AlignVCenter,

@@ -82,6 +82,7 @@ private:
 
     double hoehe(const Berichtselement& element) const;
     double berichtskopfHoehe() const;
+    double briefkopfHoehe() const;
     void berichtskopfZeichnen(QPainter& maler, double y) const;
     void spaltenkopfZeichnen(QPainter& maler, double y) const;
     void elementZeichnen(QPainter& maler, const Berichtselement& element, double y) const;

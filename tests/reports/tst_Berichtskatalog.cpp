@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -63,6 +65,18 @@ private:
             return {};
         }
         return pdfZeilen(datei);
+    }
+
+    /// Wie viele Bilder die PDF-Datei enthält (pdfimages aus demselben Paket wie pdftotext).
+    static int bilderImPdf(const QString& datei)
+    {
+        QProcess p;
+        p.start(QFileInfo(QStringLiteral(PDFTOTEXT)).dir().filePath(QStringLiteral("pdfimages")),
+            { QStringLiteral("-list"), datei });
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            return -1;
+        // Zwei Kopfzeilen, dann eine Zeile je Bild.
+        return int(QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
     }
 
 private slots:
@@ -409,8 +423,15 @@ private slots:
         q.addBindValue(logo);
         QVERIFY(q.exec());
         QCOMPARE(berichtVorbereiten(anfrage(QStringLiteral("rptMitglieder"), 1), u.db()).bericht.logo, logo);
+        const QStringList mitLogo = alsText(u, anfrage(QStringLiteral("rptMitglieder"), 1));
+        QVERIFY2(zeileMit(mitLogo, { QStringLiteral("Mein Verein e.V.") }), qPrintable(mitLogo.join(QLatin1Char('\n'))));
+        QVERIFY(zeileMit(mitLogo, { QStringLiteral("Musterstraße 1") }));
+        QVERIFY(zeileMit(mitLogo, { QStringLiteral("50667 Köln") }));
+        QCOMPARE(bilderImPdf(QDir(u.programmordner()).filePath(QStringLiteral("rptMitglieder.pdf"))), 1);
         // Mandant ohne Logo und ohne Standardlogo im Programmordner: das Feld bleibt leer.
         QCOMPARE(berichtVorbereiten(anfrage(QStringLiteral("rptMitglieder"), 2), u.db()).bericht.logo, QString());
+        QVERIFY(zeileMit(alsText(u, anfrage(QStringLiteral("rptMitglieder"), 2)), { QStringLiteral("Anderer Verein") }));
+        QCOMPARE(bilderImPdf(QDir(u.programmordner()).filePath(QStringLiteral("rptMitglieder.pdf"))), 0);
     }
 
     void pdfErsetztZielNurVollstaendig()
