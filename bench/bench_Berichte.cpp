@@ -94,7 +94,8 @@ void SepaListe100000AlsPdf(benchmark::State& state)
         vorher = speicherMb("VmRSS:");
         state.ResumeTiming();
         const Berichtsvorbereitung v = berichtVorbereiten(anfrage, berichtsdatenbank());
-        const Ausgabeergebnis e = berichtAlsPdf(v.bericht, berichtsdatenbank(), ordner.filePath(QStringLiteral("liste.pdf")));
+        const Ausgabeergebnis e
+            = berichtAlsPdf(v.bericht, berichtsdatenbank(), ordner.filePath(QStringLiteral("liste.pdf")));
         state.PauseTiming();
         if (!e.erfolgreich()) {
             state.SkipWithError(qPrintable(e.text));

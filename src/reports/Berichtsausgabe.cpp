@@ -40,8 +40,7 @@ QString ausgabefehlerMeldung(Ausgabefehler fehler)
     case Ausgabefehler::ZugriffVerweigert:
         return QStringLiteral("Der Zugriff wurde verweigert!\nBitte wenden Sie sich an den Systemadministrator!");
     case Ausgabefehler::DateiInBenutzung:
-        return QStringLiteral(
-            "Auf die Datei kann nicht zugegriffen werden, da sie von einem anderen verwendet wird!");
+        return QStringLiteral("Auf die Datei kann nicht zugegriffen werden, da sie von einem anderen verwendet wird!");
     case Ausgabefehler::DruckFehlgeschlagen:
         return QStringLiteral("Drucken fehlgeschlagen!\nBitte kontrollieren Sie die Verbindung zu Ihrem Drucker!");
     }
@@ -91,14 +90,15 @@ Ausgabeergebnis berichtAufGeraet(const Berichtsbeschreibung& bericht, QSqlDataba
     return { Ausgabefehler::Keiner, {}, gedruckt };
 }
 
-Ausgabeergebnis berichtAlsPdf(
-    const Berichtsbeschreibung& bericht, QSqlDatabase db, const QString& datei, bool ersetzen, const Fortschritt& fortschritt)
+Ausgabeergebnis berichtAlsPdf(const Berichtsbeschreibung& bericht, QSqlDatabase db, const QString& datei, bool ersetzen,
+    const Fortschritt& fortschritt)
 {
     const QFileInfo ziel(datei);
     if (ziel.exists() && !ersetzen)
         return { Ausgabefehler::DateiVorhanden, QStringLiteral("Die Datei %1 ist bereits vorhanden.").arg(datei), 0 };
     if (ziel.exists() && !ziel.isWritable())
-        return { Ausgabefehler::ZugriffVerweigert, QStringLiteral("Die Datei %1 darf nicht geschrieben werden.").arg(datei), 0 };
+        return { Ausgabefehler::ZugriffVerweigert,
+            QStringLiteral("Die Datei %1 darf nicht geschrieben werden.").arg(datei), 0 };
     QSaveFile ausgabe(datei);
     if (!ausgabe.open(QIODevice::WriteOnly))
         return { Ausgabefehler::ZugriffVerweigert,

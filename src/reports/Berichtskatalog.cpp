@@ -70,9 +70,13 @@ QString datumText(const QDate& d) { return d.isValid() ? d.toString(QStringLiter
 QDate vonOderAnfang(const QDate& d) { return d.isValid() ? d : QDate(1900, 1, 1); }
 QDate bisOderEnde(const QDate& d) { return d.isValid() ? d : QDate(9999, 12, 31); }
 
-QString zeitraum(const Berichtsanfrage& a) { return datumText(a.DatumVon) + QStringLiteral(" - ") + datumText(a.DatumBis); }
+QString zeitraum(const Berichtsanfrage& a)
+{
+    return datumText(a.DatumVon) + QStringLiteral(" - ") + datumText(a.DatumBis);
+}
 
-Berichtsspalte spalte(const QString& titel, const QString& feld, Wertformat format = Wertformat::Text, double anteil = 1.0)
+Berichtsspalte spalte(
+    const QString& titel, const QString& feld, Wertformat format = Wertformat::Text, double anteil = 1.0)
 {
     const bool rechts = format == Wertformat::Betrag || format == Wertformat::Zahl || format == Wertformat::Ganzzahl;
     return { titel, feld, format, rechts ? Qt::AlignRight : Qt::AlignLeft, anteil };
@@ -147,9 +151,8 @@ bool auswahlKopf(Aufbau& b, const QString& abfrage)
     b.bericht.abfrage = abfrage;
     b.bericht.parameter = auswahlParameter(b.anfrage, QStringLiteral("%"));
     if (b.anfrage.PersonalID != 0)
-        b.bericht.kopfzeilen.append(
-            { QStringLiteral("Mitarbeiter: ") + z.text(QStringLiteral("PersonalName")) + QStringLiteral(", ")
-                + z.text(QStringLiteral("PersonalVorname")) });
+        b.bericht.kopfzeilen.append({ QStringLiteral("Mitarbeiter: ") + z.text(QStringLiteral("PersonalName"))
+            + QStringLiteral(", ") + z.text(QStringLiteral("PersonalVorname")) });
     return true;
 }
 
@@ -168,7 +171,7 @@ bool einAusBuchung(Aufbau& b)
     r.ausrichtung = QPageLayout::Landscape;
     r.gruppenfelder = { QStringLiteral("JahrBuchung"), QStringLiteral("MonatBuchung") };
     r.gruppenkopf = { { Berichtswert::wert(QStringLiteral("Zeitraum (Jahr | Monat):"), QStringLiteral("JahrBuchung"),
-                          Wertformat::Ganzzahl),
+                            Wertformat::Ganzzahl),
         Berichtswert::wert(QStringLiteral("|"), QStringLiteral("MonatBuchung"), Wertformat::Ganzzahl) } };
     r.spalten = { spalte(QStringLiteral("Nr."), QStringLiteral("BuchungID"), Wertformat::Ganzzahl, 0.6),
         spalte(QStringLiteral("Bewegungsart"), QStringLiteral("Bewegungsart"), Wertformat::Text, 1.2),
@@ -218,8 +221,7 @@ bool begleitzettel(Aufbau& b)
     r.kopfzeilen = { { QStringLiteral("Kreditor Informationen"), true },
         feld(QStringLiteral("Kreditor:"), QStringLiteral("Kontoinhaber")),
         feld(QStringLiteral("IBAN:"), QStringLiteral("KreditorIBAN")),
-        feld(QStringLiteral("BIC:"), QStringLiteral("KreditorBIC")),
-        { QStringLiteral("Dokument Informationen"), true },
+        feld(QStringLiteral("BIC:"), QStringLiteral("KreditorBIC")), { QStringLiteral("Dokument Informationen"), true },
         feld(QStringLiteral("Initiator:"), QStringLiteral("Initiator")),
         feld(QStringLiteral("Datum:"), QStringLiteral("DatumAnlage"), Wertformat::Datum),
         feld(QStringLiteral("Nachrichtenkennung:"), QStringLiteral("NachrichtenID")),
@@ -249,7 +251,8 @@ bool mitglieder(Aufbau& b)
     r.abfrage = QStringLiteral("qryrptMitgliederAnzeigen");
     r.parameter = { { QStringLiteral("prmFirmenID"), b.anfrage.FirmenID } };
     r.spalten = adressspalten(QStringLiteral("Nr.:"));
-    r.spalten.append(spalte(QStringLiteral("Mitglied seit:"), QStringLiteral("MitgliedSeit"), Wertformat::DatumKurz, 0.8));
+    r.spalten.append(
+        spalte(QStringLiteral("Mitglied seit:"), QStringLiteral("MitgliedSeit"), Wertformat::DatumKurz, 0.8));
     return true;
 }
 
@@ -282,8 +285,8 @@ bool mitgliederPersonalAktive(Aufbau& b)
         spalte(QStringLiteral("Einzugszeitraum:"), QStringLiteral("Einzugsbezeichnung"), Wertformat::Text, 1.0) });
     const Geld provSatz = Geld::ausVariant(z.ersteZeile.value(QStringLiteral("ProvSatz")));
     // Satz in Prozent mit vier Nachkommastellen: Summe × Satz ÷ 100, auf Zehntausendstel genau.
-    const Geld provision = Geld::ausZehntausendstel(
-        (z.summe.zehntausendstel() * provSatz.zehntausendstel()) / (100 * Geld::Faktor));
+    const Geld provision
+        = Geld::ausZehntausendstel((z.summe.zehntausendstel() * provSatz.zehntausendstel()) / (100 * Geld::Faktor));
     const QString zeichen = sitzung().Waehrungszeichen.isEmpty() ? QStringLiteral(" €") : sitzung().Waehrungszeichen;
     r.berichtsfuss = { { Berichtswert::festtext(QStringLiteral("Gesamtbetrag:"), z.summe.deutsch() + zeichen),
         Berichtswert::festtext(QStringLiteral("Provision:"), provision.deutsch() + zeichen) } };
@@ -320,8 +323,8 @@ bool mitgliederStatistik(Aufbau& b)
         { QStringLiteral("Vierteljährlich: ") + s.Vierteljaehrlich },
         { QStringLiteral("Halbjährlich: ") + s.Halbjaehrlich }, { QStringLiteral("Monatlich: ") + s.Monatlich } });
     r.gruppenfelder = { QStringLiteral("Verarbeitungsstatus") };
-    r.gruppenkopf = { { Berichtswert::wert(QStringLiteral("Status:"), QStringLiteral("Verarbeitungsstatus"),
-        Wertformat::Ganzzahl) } };
+    r.gruppenkopf = { { Berichtswert::wert(
+        QStringLiteral("Status:"), QStringLiteral("Verarbeitungsstatus"), Wertformat::Ganzzahl) } };
     r.spalten = adressspalten(QStringLiteral("Nr.:"));
     r.spalten.append(spalte(QStringLiteral("Mitglied seit:"), QStringLiteral("MitgliedSeit"), Wertformat::Datum, 0.9));
     return true;
@@ -351,16 +354,18 @@ bool einzelnachweis(Aufbau& b)
     r.abfrage = QStringLiteral("qryrptEinzelnachweis");
     r.parameter = { { QStringLiteral("prmFirmenID"), a.FirmenID },
         { QStringLiteral("prmMonat"),
-            a.Monat == 100 ? QVariant(QStringLiteral("*")) : QVariant(QStringLiteral("%1").arg(a.Monat, 2, 10, QLatin1Char('0'))) },
+            a.Monat == 100 ? QVariant(QStringLiteral("*"))
+                           : QVariant(QStringLiteral("%1").arg(a.Monat, 2, 10, QLatin1Char('0'))) },
         { QStringLiteral("prmJahr"), alleOder(a.Jahr == -1, a.Jahr, QStringLiteral("*")) },
         { QStringLiteral("prmPersonalID"), alleOder(a.PersonalID == -1, a.PersonalID, QStringLiteral("*")) } };
     Zaehlung z;
     if (!b.gezaehlt(z, QStringLiteral("qryrptEinzelnachweisPersonal"), r.parameter))
         return false;
-    r.kopfzeilen = { { QStringLiteral("Mitarbeiter: ")
-                         + (a.PersonalID == -1 ? QStringLiteral("Alle Mitarbeiter") : z.text(QStringLiteral("Name1"))) },
-        { QStringLiteral("Abrechnungsmonat: ")
-            + (a.Monat == 100 ? QStringLiteral("Alle Monate") : z.text(QStringLiteral("eintritt"))) } };
+    r.kopfzeilen
+        = { { QStringLiteral("Mitarbeiter: ")
+                + (a.PersonalID == -1 ? QStringLiteral("Alle Mitarbeiter") : z.text(QStringLiteral("Name1"))) },
+              { QStringLiteral("Abrechnungsmonat: ")
+                  + (a.Monat == 100 ? QStringLiteral("Alle Monate") : z.text(QStringLiteral("eintritt"))) } };
     r.gruppenfelder = { QStringLiteral("VA") };
     r.gruppenkopf = { { Berichtswert::wert(QString(), QStringLiteral("VA")) } };
     r.spalten = { spalte(QStringLiteral("Mitglieds-Nr"), QStringLiteral("MitgliederID"), Wertformat::Ganzzahl, 0.8),
@@ -369,8 +374,8 @@ bool einzelnachweis(Aufbau& b)
         spalte(QStringLiteral("Brutto"), QStringLiteral("Brutto"), Wertformat::Zahl, 0.9),
         spalte(QStringLiteral("Netto"), QStringLiteral("Netto"), Wertformat::Zahl, 0.9) };
     r.berichtsfuss = { { Berichtswert::festtext(QStringLiteral("zu verprovisionierter Umsatz (abzgl. Storno)")),
-        Berichtswert::festtext(QStringLiteral("Brutto:"),
-            wertFormatieren(z.ersteZeile.value(QStringLiteral("Brutto")), Wertformat::Zahl)),
+        Berichtswert::festtext(
+            QStringLiteral("Brutto:"), wertFormatieren(z.ersteZeile.value(QStringLiteral("Brutto")), Wertformat::Zahl)),
         Berichtswert::festtext(QStringLiteral("Netto:"),
             wertFormatieren(z.ersteZeile.value(QStringLiteral("Netto")), Wertformat::Zahl)) } };
     return true;
@@ -389,10 +394,11 @@ bool chefUebersicht(Aufbau& b)
         b.abbruch = z;
         return false;
     }
-    r.kopfzeilen = { { QStringLiteral("Firma: ") + sitzung().briefkopf.Name },
-        { QStringLiteral("Zeit: ") + zeitraum(a) } };
+    r.kopfzeilen
+        = { { QStringLiteral("Firma: ") + sitzung().briefkopf.Name }, { QStringLiteral("Zeit: ") + zeitraum(a) } };
     r.gruppenfelder = { QStringLiteral("ProvSatz") };
-    r.gruppenkopf = { { Berichtswert::wert(QStringLiteral("Provisionssatz:"), QStringLiteral("ProvSatz"), Wertformat::Zahl) } };
+    r.gruppenkopf
+        = { { Berichtswert::wert(QStringLiteral("Provisionssatz:"), QStringLiteral("ProvSatz"), Wertformat::Zahl) } };
     r.spalten = { spalte(QStringLiteral("Nr."), QStringLiteral("AuftragsNr"), Wertformat::Ganzzahl, 0.8),
         spalte(QStringLiteral("Name"), QStringLiteral("Name1"), Wertformat::Text, 2.5),
         spalte(QStringLiteral("Umsatz €"), QStringLiteral("Buchungsbetrag"), Wertformat::Betrag, 1.0) };
@@ -424,8 +430,8 @@ bool mahnungUebersicht(Aufbau& b)
 /// Provisionsabrechnung eines Laufs je Mitarbeiter; @p firma: die Fassung "für die Firma".
 void provisionSpalten(Berichtsbeschreibung& r, bool firma)
 {
-    r.gruppenfelder
-        = { QStringLiteral("NameP"), QStringLiteral("ProvSatzP"), QStringLiteral("Teamleiter"), QStringLiteral("TeamleiterProvSatz") };
+    r.gruppenfelder = { QStringLiteral("NameP"), QStringLiteral("ProvSatzP"), QStringLiteral("Teamleiter"),
+        QStringLiteral("TeamleiterProvSatz") };
     r.spalten = { spalte(QStringLiteral("Provision €"), QStringLiteral("BetragProvP"), Wertformat::Betrag, 1.0),
         spalte(QStringLiteral("Nr."), QStringLiteral("AuftragsNr"), Wertformat::Ganzzahl, 0.8),
         spalte(QStringLiteral("Name"), QStringLiteral("Name1"), Wertformat::Text, 2.2),
@@ -436,21 +442,26 @@ void provisionSpalten(Berichtsbeschreibung& r, bool firma)
             Berichtswert::wert(QString(), QStringLiteral("ProvSatzP"), Wertformat::Zahl) } };
         r.spalten.append(spalte(QStringLiteral("Restbetrag €"), QStringLiteral("Diff"), Wertformat::Betrag, 1.0));
         const Berichtszeile summen { Berichtswert::summe(QStringLiteral("Total:"), QStringLiteral("Buchungsbetrag")),
-            Berichtswert::summe(QString(), QStringLiteral("Diff")), Berichtswert::summe(QString(), QStringLiteral("BetragProvP")) };
+            Berichtswert::summe(QString(), QStringLiteral("Diff")),
+            Berichtswert::summe(QString(), QStringLiteral("BetragProvP")) };
         r.gruppenfuss = { summen };
         r.berichtsfuss = { summen };
         return;
     }
-    r.gruppenkopf = { { Berichtswert::wert(QStringLiteral("Mitarbeiter:"), QStringLiteral("NameP")),
-                          Berichtswert::wert(QStringLiteral("Provisionssätze:"), QStringLiteral("ProvSatzP"), Wertformat::Zahl),
-                          Berichtswert::wert(QString(), QStringLiteral("TeamleiterProvSatz"), Wertformat::Zahl) },
-        { Berichtswert::wert(QStringLiteral("Teamleiter:"), QStringLiteral("Teamleiter")) } };
+    r.gruppenkopf
+        = { { Berichtswert::wert(QStringLiteral("Mitarbeiter:"), QStringLiteral("NameP")),
+                Berichtswert::wert(QStringLiteral("Provisionssätze:"), QStringLiteral("ProvSatzP"), Wertformat::Zahl),
+                Berichtswert::wert(QString(), QStringLiteral("TeamleiterProvSatz"), Wertformat::Zahl) },
+              { Berichtswert::wert(QStringLiteral("Teamleiter:"), QStringLiteral("Teamleiter")) } };
     auto summen = [](bool mitSaetzen) {
         auto satz = [mitSaetzen](const QString& feld) {
-            return mitSaetzen ? Berichtswert::wert(QString(), feld, Wertformat::Zahl) : Berichtswert::festtext(QString());
+            return mitSaetzen ? Berichtswert::wert(QString(), feld, Wertformat::Zahl)
+                              : Berichtswert::festtext(QString());
         };
-        return QList<Berichtszeile> { { Berichtswert::summe(QStringLiteral("Total:"), QStringLiteral("Buchungsbetrag")) },
-            { mitSaetzen ? Berichtswert::wert(QStringLiteral("Provisionssatz:"), QStringLiteral("ProvSatzP"), Wertformat::Zahl)
+        return QList<Berichtszeile> { { Berichtswert::summe(
+                                          QStringLiteral("Total:"), QStringLiteral("Buchungsbetrag")) },
+            { mitSaetzen ? Berichtswert::wert(
+                  QStringLiteral("Provisionssatz:"), QStringLiteral("ProvSatzP"), Wertformat::Zahl)
                          : Berichtswert::festtext(QString()),
                 Berichtswert::summe(QStringLiteral("Mitarbeiter:"), QStringLiteral("BetragProvP")) },
             { satz(QStringLiteral("TeamleiterProvSatz")),
@@ -468,7 +479,8 @@ bool provUebersicht(Aufbau& b)
     r.abfrage = QStringLiteral("qryrptChefUebersichtProvPersonal");
     r.parameter = { { QStringLiteral("prmSepaIndex"), b.anfrage.SepaIndex },
         { QStringLiteral("prmFirmenID"), b.anfrage.FirmenID },
-        { QStringLiteral("prmMitgliederID"), b.anfrage.MitgliederID.isEmpty() ? QStringLiteral("%") : b.anfrage.MitgliederID } };
+        { QStringLiteral("prmMitgliederID"),
+            b.anfrage.MitgliederID.isEmpty() ? QStringLiteral("%") : b.anfrage.MitgliederID } };
     provisionSpalten(r, false);
     return true;
 }
@@ -482,7 +494,8 @@ bool provUebersichtFirma(Aufbau& b)
     r.abfrage = QStringLiteral("qryrptChefUebersichtProvPersonal");
     // Die Anfrage nennt kein Mitglied: die Firma sieht den ganzen Lauf.
     r.parameter = { { QStringLiteral("prmSepaIndex"), b.anfrage.SepaIndex },
-        { QStringLiteral("prmFirmenID"), sitzung().FirmenID }, { QStringLiteral("prmMitgliederID"), QStringLiteral("%") } };
+        { QStringLiteral("prmFirmenID"), sitzung().FirmenID },
+        { QStringLiteral("prmMitgliederID"), QStringLiteral("%") } };
     provisionSpalten(r, true);
     return true;
 }

@@ -98,7 +98,8 @@ void Berichtslauf::spaltenBreitenBerechnen()
     double summeMindest = 0, summeAnteile = 0;
     for (const Berichtsspalte& s : std::as_const(m_bericht.spalten)) {
         const QString muster = s.muster.isEmpty() ? formatmuster(s.format) : s.muster;
-        const double breite = std::max(kopf.horizontalAdvance(s.titel), wert.horizontalAdvance(muster)) + 2 * Innenrand + 1;
+        const double breite
+            = std::max(kopf.horizontalAdvance(s.titel), wert.horizontalAdvance(muster)) + 2 * Innenrand + 1;
         mindest.append(breite);
         summeMindest += breite;
         summeAnteile += s.anteil;
@@ -207,7 +208,8 @@ Berichtselement Berichtslauf::wertezeilen(Berichtselement::Art art, const QList<
                 break;
             }
             case Berichtswert::Art::Feld:
-                texte.append(beschriftet(w.titel, wertFormatieren(ersteZeile.value(m_felder.indexOf(w.feld)), w.format)));
+                texte.append(
+                    beschriftet(w.titel, wertFormatieren(ersteZeile.value(m_felder.indexOf(w.feld)), w.format)));
                 break;
             case Berichtswert::Art::Text:
                 texte.append(beschriftet(w.titel, w.text));
@@ -224,8 +226,8 @@ void Berichtslauf::gruppeSchliessen()
     if (!m_stand.inGruppe)
         return;
     if (!m_bericht.gruppenfuss.isEmpty())
-        m_stand.offen.append(wertezeilen(Berichtselement::Art::Gruppenfuss, m_bericht.gruppenfuss,
-            m_stand.gruppensummen, m_stand.ersteZeileGruppe));
+        m_stand.offen.append(wertezeilen(
+            Berichtselement::Art::Gruppenfuss, m_bericht.gruppenfuss, m_stand.gruppensummen, m_stand.ersteZeileGruppe));
     m_stand.inGruppe = false;
 }
 
@@ -309,8 +311,8 @@ void Berichtslauf::seiteSetzen(QPainter* maler)
     } else {
         if (maler) {
             maler->setFont(m_fett);
-            maler->drawText(QRectF(0, 0, m_flaeche.width(), Kopfzeilenhoehe), Qt::AlignLeft | Qt::AlignVCenter,
-                m_bericht.titel);
+            maler->drawText(
+                QRectF(0, 0, m_flaeche.width(), Kopfzeilenhoehe), Qt::AlignLeft | Qt::AlignVCenter, m_bericht.titel);
         }
         y += Kopfzeilenhoehe + Abstand;
     }
@@ -423,7 +425,8 @@ void Berichtslauf::elementZeichnen(QPainter& maler, const Berichtselement& eleme
         maler.setFont(m_schrift);
         double zeileY = y + Abstand + Kopfzeilenhoehe;
         for (const QString& text : element.zeilen.value(0)) {
-            maler.drawText(QRectF(0, zeileY, m_flaeche.width(), Kopfzeilenhoehe), Qt::AlignLeft | Qt::AlignVCenter, text);
+            maler.drawText(
+                QRectF(0, zeileY, m_flaeche.width(), Kopfzeilenhoehe), Qt::AlignLeft | Qt::AlignVCenter, text);
             zeileY += 2 * Kopfzeilenhoehe;
         }
         return;

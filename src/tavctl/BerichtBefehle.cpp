@@ -1,9 +1,9 @@
 #include "BerichtBefehle.h"
 
+#include "Befehlszeile.h"
 #include "Berichtsausgabe.h"
 #include "Berichtskatalog.h"
 #include "Berichtslauf.h"
-#include "Befehlszeile.h"
 #include "Datenbank.h"
 #include "Datumseingabe.h"
 #include "Programmdatenbank.h"
@@ -51,7 +51,8 @@ std::optional<QDate> berichtsdatumOption(const Befehlszeile& zeile, const QStrin
 /// Liest der Bericht mindestens eine Zeile? Umbricht dafür nur die erste Seite.
 bool hatZeilen(const Berichtsbeschreibung& bericht, DbFehler* fehler)
 {
-    Berichtslauf lauf(bericht, berichtsdatenbank(), berichtsseite(bericht.ausrichtung).paintRect(QPageLayout::Point).size());
+    Berichtslauf lauf(
+        bericht, berichtsdatenbank(), berichtsseite(bericht.ausrichtung).paintRect(QPageLayout::Point).size());
     if (lauf.starten())
         lauf.seiteSetzen(nullptr);
     *fehler = lauf.fehler();
@@ -91,7 +92,8 @@ int berichtBefehl(const QStringList& argumente)
     const QString name = zeile.argumente().value(0);
     if (!berichtsnamen().contains(name))
         return falscherBerichtsaufruf(zeile,
-            QStringLiteral("Unbekannter Bericht: %1 (möglich: %2)").arg(name, berichtsnamen().join(QStringLiteral(", "))));
+            QStringLiteral("Unbekannter Bericht: %1 (möglich: %2)")
+                .arg(name, berichtsnamen().join(QStringLiteral(", "))));
     const QString ziel = zeile.wert(QStringLiteral("pdf"));
     if (ziel.isEmpty())
         return falscherBerichtsaufruf(zeile, QStringLiteral("--pdf fehlt: wohin soll der Bericht geschrieben werden?"));
@@ -105,7 +107,8 @@ int berichtBefehl(const QStringList& argumente)
     const auto von = berichtsdatumOption(zeile, QStringLiteral("von"));
     const auto bis = berichtsdatumOption(zeile, QStringLiteral("bis"));
     if (!mandant || *mandant <= 0 || !lauf || !jahr || !personal)
-        return falscherBerichtsaufruf(zeile, QStringLiteral("--mandant, --lauf, --jahr und --personal brauchen ganze Zahlen."));
+        return falscherBerichtsaufruf(
+            zeile, QStringLiteral("--mandant, --lauf, --jahr und --personal brauchen ganze Zahlen."));
     if (!monat || (*monat != 100 && (*monat < 1 || *monat > 12)))
         return falscherBerichtsaufruf(zeile, QStringLiteral("--monat braucht eine Zahl von 1 bis 12."));
     if (!von || !bis)
@@ -135,7 +138,9 @@ int berichtBefehl(const QStringList& argumente)
         if (fehler.istFehler())
             fehlerAusgeben(QStringLiteral("Der Bericht %1 kann nicht gelesen werden: %2").arg(name, fehler.text));
         else
-            fehlerAusgeben(QStringLiteral("Der Bericht %1 hat für diese Auswahl keine Daten; es wurde nichts geschrieben.").arg(name));
+            fehlerAusgeben(
+                QStringLiteral("Der Bericht %1 hat für diese Auswahl keine Daten; es wurde nichts geschrieben.")
+                    .arg(name));
         return BerichtGescheitert;
     }
     const Ausgabeergebnis e = berichtAlsPdf(v.bericht, berichtsdatenbank(), ziel);

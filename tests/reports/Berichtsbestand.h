@@ -20,8 +20,9 @@ inline void anlegen(const Testumgebung& u)
 {
     u.sql(QStringLiteral("INSERT INTO FirmenstammExtern (FirmenID, Name, Strasse, plz, Ort, SperreJN) "
                          "VALUES (2, 'Anderer Verein', 'Weg 2', '10115', 'Berlin', FALSE)"));
-    u.sql(QStringLiteral("INSERT INTO PersonalstammExtern (FirmenID, PersonalID, Name, Vorname, ProvSatz, TeamleiterJN) "
-                         "VALUES (1, 501, 'Berger', 'Anna', 10, FALSE), (1, 502, 'Teamchef', 'Tom', 5, TRUE)"));
+    u.sql(
+        QStringLiteral("INSERT INTO PersonalstammExtern (FirmenID, PersonalID, Name, Vorname, ProvSatz, TeamleiterJN) "
+                       "VALUES (1, 501, 'Berger', 'Anna', 10, FALSE), (1, 502, 'Teamchef', 'Tom', 5, TRUE)"));
     const QString mitglied = QStringLiteral(
         "INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, PersonalID, Verarbeitungsstatus, AnredeID, Name, "
         "Vorname, Strasse, plz, Ort, Telefon, Mobil, MitgliedSeit, Austrittsdatum, NaechsteFaelligkeit, "
@@ -57,20 +58,20 @@ inline void anlegen(const Testumgebung& u)
         "Empfaenger, bank, IBAN, BIC, Betrag, Verwendungszweck, AusfuehrungDatum, TransaktionsID, ProvAktuell, "
         "TeamProvAktuell, RueckbuchungJN, RueckbuchungsBetrag) VALUES ");
     u.sql(position
-        + QStringLiteral(
-            "(7, 0, 'L', 1, 1001, 501, 502, 'Albers, Bernd', 'Testbank Eins', 'DE02120300000000202051', "
-            "'BYLADEM1001', 12.50, 'Beitrag Mai 1001', '2024-05-06', 'E2E-7-0', 10, 2, FALSE, 0), "
-            "(7, 1, 'L', 1, 1002, 501, 502, 'Cramer, Doris', 'Testbank Zwei', 'DE89370400440532013000', "
-            "'COBADEFFXXX', 7.20, 'Beitrag Mai 1002', '2024-05-06', 'E2E-7-1', 10, 2, FALSE, 0), "
-            "(7, 2, 'L', 1, 1004, 502, NULL, 'Ernst, Fiona', 'Testbank Drei', 'DE44500105175407324931', "
-            "'INGDDEFFXXX', 100.00, 'Beitrag 2024 1004', '2024-05-06', 'E2E-7-2', 5, 0, FALSE, 0), "
-            "(8, 0, 'L', 1, 1002, 501, 502, 'Cramer, Doris', 'Testbank Zwei', 'DE89370400440532013000', "
-            "'COBADEFFXXX', 7.20, 'Beitrag Juni 1002', '2024-06-05', 'E2E-8-0', 10, 2, TRUE, 7.20), "
-            "(21, 0, 'L', 1, 1001, 501, 502, 'Albers, Bernd', 'Testbank Eins', 'DE02120300000000202051', "
-            "'BYLADEM1001', 25, 'Beitrag Quartal 1001', '2024-07-01', 'E2E-21-0', 10, 3, FALSE, 0), "
-            "(9, 0, 'L', 2, 2001, NULL, NULL, 'Zander, Xaver', 'Fremdbank', 'DE02100100100006820101', "
-            "'PBNKDEFFXXX', 9.00, 'Beitrag Juni 2001', '2024-06-05', 'E2E-9-0', 0, 0, TRUE, 9.00)"));
-    u.sql(QStringLiteral("INSERT INTO Bewegungsarten (BewegungsartID, Bewegungsart) VALUES (1, 'Einnahme'), (2, 'Ausgabe')"));
+        + QStringLiteral("(7, 0, 'L', 1, 1001, 501, 502, 'Albers, Bernd', 'Testbank Eins', 'DE02120300000000202051', "
+                         "'BYLADEM1001', 12.50, 'Beitrag Mai 1001', '2024-05-06', 'E2E-7-0', 10, 2, FALSE, 0), "
+                         "(7, 1, 'L', 1, 1002, 501, 502, 'Cramer, Doris', 'Testbank Zwei', 'DE89370400440532013000', "
+                         "'COBADEFFXXX', 7.20, 'Beitrag Mai 1002', '2024-05-06', 'E2E-7-1', 10, 2, FALSE, 0), "
+                         "(7, 2, 'L', 1, 1004, 502, NULL, 'Ernst, Fiona', 'Testbank Drei', 'DE44500105175407324931', "
+                         "'INGDDEFFXXX', 100.00, 'Beitrag 2024 1004', '2024-05-06', 'E2E-7-2', 5, 0, FALSE, 0), "
+                         "(8, 0, 'L', 1, 1002, 501, 502, 'Cramer, Doris', 'Testbank Zwei', 'DE89370400440532013000', "
+                         "'COBADEFFXXX', 7.20, 'Beitrag Juni 1002', '2024-06-05', 'E2E-8-0', 10, 2, TRUE, 7.20), "
+                         "(21, 0, 'L', 1, 1001, 501, 502, 'Albers, Bernd', 'Testbank Eins', 'DE02120300000000202051', "
+                         "'BYLADEM1001', 25, 'Beitrag Quartal 1001', '2024-07-01', 'E2E-21-0', 10, 3, FALSE, 0), "
+                         "(9, 0, 'L', 2, 2001, NULL, NULL, 'Zander, Xaver', 'Fremdbank', 'DE02100100100006820101', "
+                         "'PBNKDEFFXXX', 9.00, 'Beitrag Juni 2001', '2024-06-05', 'E2E-9-0', 0, 0, TRUE, 9.00)"));
+    u.sql(QStringLiteral(
+        "INSERT INTO Bewegungsarten (BewegungsartID, Bewegungsart) VALUES (1, 'Einnahme'), (2, 'Ausgabe')"));
     u.sql(QStringLiteral("INSERT INTO Bewegungscodes (BewegungscodeID, Bewegungscode) VALUES (1, 'SP'), (2, 'PO')"));
     u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, '8400')"));
     u.sql(QStringLiteral(
@@ -106,8 +107,8 @@ inline void grosserLauf(const Testumgebung& u, qint64 lauf, int anzahl)
 inline QStringList pdfZeilen(const QString& datei)
 {
     QProcess p;
-    p.start(QStringLiteral(PDFTOTEXT), { QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), datei,
-                                           QStringLiteral("-") });
+    p.start(QStringLiteral(PDFTOTEXT),
+        { QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), datei, QStringLiteral("-") });
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {};
     QStringList zeilen;

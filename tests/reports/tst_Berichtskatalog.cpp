@@ -9,9 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,7 +76,8 @@ private:
         if (!p.waitForFinished(30000) || p.exitCode() != 0)
             return -1;
         // Zwei Kopfzeilen, dann eine Zeile je Bild.
-        return int(QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
+        return int(QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size())
+            - 2;
     }
 
 private slots:
@@ -131,27 +132,32 @@ private slots:
                    { QStringLiteral("Ausführungsdatum: 06.05.2024") }, { QStringLiteral("Transaktionsanzahl: 3") },
                    { QStringLiteral("Summe: 119,70") }, { QStringLiteral("Transaktionen") },
                    { QStringLiteral("Debitor: Albers, Bernd"), QStringLiteral("Betrag: 12,50 €") },
-                   { QStringLiteral("Debitor IBAN: DE02120300000000202051"), QStringLiteral("Debitor BIC: BYLADEM1001") },
+                   { QStringLiteral("Debitor IBAN: DE02120300000000202051"),
+                       QStringLiteral("Debitor BIC: BYLADEM1001") },
                    { QStringLiteral("Mandats-ID: M-1001"), QStringLiteral("Austellungsdatum: 01.03.2024") },
                    { QStringLiteral("Transaktions-ID: E2E-7-0"), QStringLiteral("Begleittext: Beitrag Mai 1001") },
                    { QStringLiteral("Debitor: Ernst, Fiona") }, { QStringLiteral("Ort, Datum....") },
                    { QStringLiteral("Unterschrift, Stempel....") } }
             << QStringList { QStringLiteral("E2E-8-0") };
-        QTest::newRow("rptMitglieder")
-            << anfrage(QStringLiteral("rptMitglieder"))
-            << QList<QStringList> { { QStringLiteral("Mitgliederübersicht") },
-                   { QStringLiteral("Nr.:"), QStringLiteral("Anrede:"), QStringLiteral("Name:"), QStringLiteral("Strasse:"),
-                       QStringLiteral("PLZ:"), QStringLiteral("Ort:"), QStringLiteral("Mitglied seit:") },
-                   { QStringLiteral("1001"), QStringLiteral("Herr"), QStringLiteral("Albers, Bernd"),
-                       QStringLiteral("Hauptstr. 1"), QStringLiteral("50667"), QStringLiteral("Köln"),
-                       QStringLiteral("05.03.24") },
-                   { QStringLiteral("1003"), QStringLiteral("Dorn, Emil") },
-                   { QStringLiteral("1004"), QStringLiteral("Frau"), QStringLiteral("Ernst, Fiona"), QStringLiteral("11.11.23") } }
-            << QStringList { QStringLiteral("Zander") };
+        QTest::newRow("rptMitglieder") << anfrage(QStringLiteral("rptMitglieder"))
+                                       << QList<QStringList> { { QStringLiteral("Mitgliederübersicht") },
+                                              { QStringLiteral("Nr.:"), QStringLiteral("Anrede:"),
+                                                  QStringLiteral("Name:"), QStringLiteral("Strasse:"),
+                                                  QStringLiteral("PLZ:"), QStringLiteral("Ort:"),
+                                                  QStringLiteral("Mitglied seit:") },
+                                              { QStringLiteral("1001"), QStringLiteral("Herr"),
+                                                  QStringLiteral("Albers, Bernd"), QStringLiteral("Hauptstr. 1"),
+                                                  QStringLiteral("50667"), QStringLiteral("Köln"),
+                                                  QStringLiteral("05.03.24") },
+                                              { QStringLiteral("1003"), QStringLiteral("Dorn, Emil") },
+                                              { QStringLiteral("1004"), QStringLiteral("Frau"),
+                                                  QStringLiteral("Ernst, Fiona"), QStringLiteral("11.11.23") } }
+                                       << QStringList { QStringLiteral("Zander") };
         QTest::newRow("rptMitgliederPersonalAktive")
             << jahr2024(anfrage(QStringLiteral("rptMitgliederPersonalAktive")), 501)
             << QList<QStringList> { { QStringLiteral("Mitgliederübersicht (Aktive)") },
-                   { QStringLiteral("Zeitraum: 01.01.2024 - 31.12.2024") }, { QStringLiteral("Mitarbeiter: Berger, Anna") },
+                   { QStringLiteral("Zeitraum: 01.01.2024 - 31.12.2024") },
+                   { QStringLiteral("Mitarbeiter: Berger, Anna") },
                    { QStringLiteral("Mitglieds Nr"), QStringLiteral("Betrag"), QStringLiteral("Nächste Fälligkeit:"),
                        QStringLiteral("Einzugszeitraum:") },
                    { QStringLiteral("1001"), QStringLiteral("Albers, Bernd"), QStringLiteral("05.03.2024"),
@@ -163,8 +169,8 @@ private slots:
             << jahr2024(anfrage(QStringLiteral("rptMitgliederAuswahl")))
             << QList<QStringList> { { QStringLiteral("Mitgliederliste") },
                    { QStringLiteral("Zeitraum: 01.01.2024 - 31.12.2024") },
-                   { QStringLiteral("Telefon:"), QStringLiteral("BLZ:"), QStringLiteral("Bank:"), QStringLiteral("Konto:"),
-                       QStringLiteral("Geboren am:") },
+                   { QStringLiteral("Telefon:"), QStringLiteral("BLZ:"), QStringLiteral("Bank:"),
+                       QStringLiteral("Konto:"), QStringLiteral("Geboren am:") },
                    { QStringLiteral("1001"), QStringLiteral("Albers, Bernd"), QStringLiteral("0221-1"),
                        QStringLiteral("12030000"), QStringLiteral("Testbank Eins"), QStringLiteral("202051"),
                        QStringLiteral("01.02.1980") },
@@ -212,7 +218,9 @@ private slots:
             << QList<QStringList> { { QStringLiteral("Mitarbeiter: Alle Mitarbeiter") },
                    { QStringLiteral("Abrechnungsmonat: Alle Monate") }, { QStringLiteral("Neuzugang") },
                    { QStringLiteral("1004"), QStringLiteral("Ernst, Fiona"), QStringLiteral("100,00") },
-                   { QStringLiteral("Storno") }, { QStringLiteral("1003"), QStringLiteral("Dorn, Emil"), QStringLiteral("30,00"), QStringLiteral("0,00") },
+                   { QStringLiteral("Storno") },
+                   { QStringLiteral("1003"), QStringLiteral("Dorn, Emil"), QStringLiteral("30,00"),
+                       QStringLiteral("0,00") },
                    { QStringLiteral("Brutto: 149,70"), QStringLiteral("Netto: 119,70") } }
             << QStringList { QStringLiteral("Zander") };
         QTest::newRow("rptChefUebersicht")
@@ -220,11 +228,15 @@ private slots:
             << QList<QStringList> { { QStringLiteral("Provisions-Abrechnung") },
                    { QStringLiteral("Firma: Mein Verein e.V.") }, { QStringLiteral("Zeit: 01.05.2024 - 31.05.2024") },
                    { QStringLiteral("Nr."), QStringLiteral("Name"), QStringLiteral("Umsatz €") },
-                   { QStringLiteral("Provisionssatz: 5,00") }, { QStringLiteral("1004"), QStringLiteral("Ernst, Fiona"), QStringLiteral("100,00 €") },
-                   { QStringLiteral("Total: 100,00 €"), QStringLiteral("Provisionssatz: 5,00"), QStringLiteral("5,00 €") },
+                   { QStringLiteral("Provisionssatz: 5,00") },
+                   { QStringLiteral("1004"), QStringLiteral("Ernst, Fiona"), QStringLiteral("100,00 €") },
+                   { QStringLiteral("Total: 100,00 €"), QStringLiteral("Provisionssatz: 5,00"),
+                       QStringLiteral("5,00 €") },
                    { QStringLiteral("Provisionssatz: 12,00") },
-                   { QStringLiteral("Total: 19,70 €"), QStringLiteral("Provisionssatz: 12,00"), QStringLiteral("2,36 €") },
-                   { QStringLiteral("Summe der Beiträge: 119,70 €"), QStringLiteral("Gesamtverprovisioniert: 7,36 €") } }
+                   { QStringLiteral("Total: 19,70 €"), QStringLiteral("Provisionssatz: 12,00"),
+                       QStringLiteral("2,36 €") },
+                   { QStringLiteral("Summe der Beiträge: 119,70 €"),
+                       QStringLiteral("Gesamtverprovisioniert: 7,36 €") } }
             << QStringList { QStringLiteral("Zander") };
         QTest::newRow("rptMahnungUebersicht fremder Mandant angefragt")
             << anfrage(QStringLiteral("rptMahnungUebersicht"), 2)
@@ -242,8 +254,10 @@ private slots:
                        QStringLiteral("2,00") },
                    { QStringLiteral("Teamleiter: Teamchef, Tom") },
                    { QStringLiteral("Provision €"), QStringLiteral("Gebucht €") },
-                   { QStringLiteral("1,25 €"), QStringLiteral("1001"), QStringLiteral("Albers, Bernd"), QStringLiteral("12,50 €") },
-                   { QStringLiteral("0,72 €"), QStringLiteral("1002"), QStringLiteral("Cramer, Doris"), QStringLiteral("7,20 €") },
+                   { QStringLiteral("1,25 €"), QStringLiteral("1001"), QStringLiteral("Albers, Bernd"),
+                       QStringLiteral("12,50 €") },
+                   { QStringLiteral("0,72 €"), QStringLiteral("1002"), QStringLiteral("Cramer, Doris"),
+                       QStringLiteral("7,20 €") },
                    { QStringLiteral("Total: 19,70 €") },
                    { QStringLiteral("Provisionssatz: 10,00"), QStringLiteral("Mitarbeiter: 1,97 €") },
                    { QStringLiteral("2,00"), QStringLiteral("Teamleiter: 0,39 €") },
@@ -270,14 +284,17 @@ private slots:
             << QStringList {};
         QTest::newRow("rptProvUebersichtFirma ganzer Betrag")
             << lauf(QStringLiteral("rptProvUebersichtFirma"), 21)
-            << QList<QStringList> { { QStringLiteral("Total: 25,00 €"), QStringLiteral("21,75 €"), QStringLiteral("2,50 €") } }
+            << QList<QStringList> { { QStringLiteral("Total: 25,00 €"), QStringLiteral("21,75 €"),
+                   QStringLiteral("2,50 €") } }
             << QStringList {};
         QTest::newRow("rptProvUebersichtFirma")
             << lauf(QStringLiteral("rptProvUebersichtFirma"), 7)
             << QList<QStringList> { { QStringLiteral("Provisionsabrechnung") }, { QStringLiteral("für die Firma") },
-                   { QStringLiteral("Provisionssatz:"), QStringLiteral("Mitarbeiter: Berger, Anna"), QStringLiteral("10,00") },
+                   { QStringLiteral("Provisionssatz:"), QStringLiteral("Mitarbeiter: Berger, Anna"),
+                       QStringLiteral("10,00") },
                    { QStringLiteral("Restbetrag €") },
-                   { QStringLiteral("1,25 €"), QStringLiteral("1001"), QStringLiteral("12,50 €"), QStringLiteral("11,00 €") },
+                   { QStringLiteral("1,25 €"), QStringLiteral("1001"), QStringLiteral("12,50 €"),
+                       QStringLiteral("11,00 €") },
                    { QStringLiteral("Total: 19,70 €"), QStringLiteral("17,34 €"), QStringLiteral("1,97 €") },
                    { QStringLiteral("Total: 119,70 €"), QStringLiteral("112,34 €"), QStringLiteral("6,97 €") } }
             << QStringList { QStringLiteral("Zander") };
@@ -296,12 +313,11 @@ private slots:
                    { QStringLiteral("Zeitraum (Jahr | Monat): 2024"), QStringLiteral("2") },
                    { QStringLiteral("Summe des Monats: 10,00 €") } }
             << QStringList { QStringLiteral("Archiv"), QStringLiteral("999,99"), QStringLiteral("Zander") };
-        QTest::newRow("rptEinAusBuchung Archiv")
-            << archiv
-            << QList<QStringList> { { QStringLiteral("Archiv-Informationen") },
-                   { QStringLiteral("Altbestand"), QStringLiteral("999,99 €") },
-                   { QStringLiteral("Summe des Monats: 999,99 €") } }
-            << QStringList { QStringLiteral("Spende") };
+        QTest::newRow("rptEinAusBuchung Archiv") << archiv
+                                                 << QList<QStringList> { { QStringLiteral("Archiv-Informationen") },
+                                                        { QStringLiteral("Altbestand"), QStringLiteral("999,99 €") },
+                                                        { QStringLiteral("Summe des Monats: 999,99 €") } }
+                                                 << QStringList { QStringLiteral("Spende") };
     }
 
     void jederBerichtZeigtZeilenUndSummen()
@@ -315,7 +331,8 @@ private slots:
         const QStringList text = alsText(u, a);
         QVERIFY(!text.isEmpty());
         for (const QStringList& teile : zeilen)
-            QVERIFY2(zeileMit(text, teile), qPrintable(teile.join(QStringLiteral(" … ")) + QStringLiteral("\n\n") + text.join(QLatin1Char('\n'))));
+            QVERIFY2(zeileMit(text, teile),
+                qPrintable(teile.join(QStringLiteral(" … ")) + QStringLiteral("\n\n") + text.join(QLatin1Char('\n'))));
         const QString ganz = text.join(QLatin1Char('\n')) + QLatin1Char('\n');
         for (const QString& t : nicht)
             QVERIFY2(!ganz.contains(t), qPrintable(t));
@@ -328,7 +345,8 @@ private slots:
         grosserLauf(u, 20, 150);
         const QStringList text = alsText(u, lauf(QStringLiteral("rptSepaListe"), 20));
         for (int i : { 1, 60, 100, 150 })
-            QVERIFY2(zeileMit(text, { QStringLiteral("Person %1").arg(i, 4, 10, QLatin1Char('0')) }), qPrintable(QString::number(i)));
+            QVERIFY2(zeileMit(text, { QStringLiteral("Person %1").arg(i, 4, 10, QLatin1Char('0')) }),
+                qPrintable(QString::number(i)));
         QVERIFY(zeileMit(text, { QStringLiteral("Person 0150"), QStringLiteral("2,50 €") }));
         QVERIFY(zeileMit(text, { QStringLiteral("Gesamtsumme: 263,25 €") }));
         QVERIFY(zeileMit(text, { QStringLiteral("Seite: 3") }));
@@ -349,7 +367,8 @@ private slots:
         QTest::newRow("rptMitgliederAuswahl") << auswahl;
         QTest::newRow("rptEinzelnachweis") << nachweis;
         QTest::newRow("rptBegleitzettelSEPA") << lauf(QStringLiteral("rptBegleitzettelSEPA"), 99);
-        QTest::newRow("rptMitgliederPersonalAktive") << jahr2024(anfrage(QStringLiteral("rptMitgliederPersonalAktive")), 777);
+        QTest::newRow("rptMitgliederPersonalAktive")
+            << jahr2024(anfrage(QStringLiteral("rptMitgliederPersonalAktive")), 777);
     }
 
     void leereZaehlabfrageZeigtNichts()
@@ -404,7 +423,8 @@ private slots:
             a.Jahr = 2024;
             a.Monat = 3;
             const Berichtsvorbereitung v = berichtVorbereiten(a, u.db());
-            QVERIFY2(v.ergebnis == Berichtsvorbereitung::Ergebnis::Bereit, qPrintable(name + QLatin1Char(' ') + v.fehler));
+            QVERIFY2(
+                v.ergebnis == Berichtsvorbereitung::Ergebnis::Bereit, qPrintable(name + QLatin1Char(' ') + v.fehler));
             QCOMPARE(v.bericht.name, name);
             QVERIFY(!v.bericht.fenstertitel.isEmpty());
         }
@@ -424,13 +444,15 @@ private slots:
         QVERIFY(q.exec());
         QCOMPARE(berichtVorbereiten(anfrage(QStringLiteral("rptMitglieder"), 1), u.db()).bericht.logo, logo);
         const QStringList mitLogo = alsText(u, anfrage(QStringLiteral("rptMitglieder"), 1));
-        QVERIFY2(zeileMit(mitLogo, { QStringLiteral("Mein Verein e.V.") }), qPrintable(mitLogo.join(QLatin1Char('\n'))));
+        QVERIFY2(
+            zeileMit(mitLogo, { QStringLiteral("Mein Verein e.V.") }), qPrintable(mitLogo.join(QLatin1Char('\n'))));
         QVERIFY(zeileMit(mitLogo, { QStringLiteral("Musterstraße 1") }));
         QVERIFY(zeileMit(mitLogo, { QStringLiteral("50667 Köln") }));
         QCOMPARE(bilderImPdf(QDir(u.programmordner()).filePath(QStringLiteral("rptMitglieder.pdf"))), 1);
         // Mandant ohne Logo und ohne Standardlogo im Programmordner: das Feld bleibt leer.
         QCOMPARE(berichtVorbereiten(anfrage(QStringLiteral("rptMitglieder"), 2), u.db()).bericht.logo, QString());
-        QVERIFY(zeileMit(alsText(u, anfrage(QStringLiteral("rptMitglieder"), 2)), { QStringLiteral("Anderer Verein") }));
+        QVERIFY(
+            zeileMit(alsText(u, anfrage(QStringLiteral("rptMitglieder"), 2)), { QStringLiteral("Anderer Verein") }));
         QCOMPARE(bilderImPdf(QDir(u.programmordner()).filePath(QStringLiteral("rptMitglieder.pdf"))), 0);
     }
 

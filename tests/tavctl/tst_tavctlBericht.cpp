@@ -52,18 +52,21 @@ private slots:
         const QString lauf = QStringLiteral("--lauf");
         QTest::newRow("Lastschriftenliste") << QStringList { QStringLiteral("rptSepaListe"), lauf, QStringLiteral("7") }
                                             << 0 << QStringLiteral("rptSepaListe: 1 Seite(n)") << true;
-        QTest::newRow("Lauf ohne Lastschriften") << QStringList { QStringLiteral("rptSepaListe"), lauf, QStringLiteral("99") }
-                                                 << 1 << QStringLiteral("keine Daten") << false;
+        QTest::newRow("Lauf ohne Lastschriften")
+            << QStringList { QStringLiteral("rptSepaListe"), lauf, QStringLiteral("99") } << 1
+            << QStringLiteral("keine Daten") << false;
         QTest::newRow("Zählabfrage leer")
-            << QStringList { QStringLiteral("rptMitgliederAuswahl"), QStringLiteral("--von"), QStringLiteral("01.01.2030"),
-                   QStringLiteral("--bis"), QStringLiteral("31.12.2030") }
+            << QStringList { QStringLiteral("rptMitgliederAuswahl"), QStringLiteral("--von"),
+                   QStringLiteral("01.01.2030"), QStringLiteral("--bis"), QStringLiteral("31.12.2030") }
             << 1 << QStringLiteral("keine Daten") << false;
         QTest::newRow("unbekannter Bericht") << QStringList { QStringLiteral("rptGibtEsNicht") } << 2
                                              << QStringLiteral("Unbekannter Bericht: rptGibtEsNicht") << false;
         QTest::newRow("Monat 13") << QStringList { QStringLiteral("rptEinzelnachweis"), QStringLiteral("--monat"),
-            QStringLiteral("13") } << 2 << QStringLiteral("--monat") << false;
+            QStringLiteral("13") } << 2
+                                  << QStringLiteral("--monat") << false;
         QTest::newRow("Datum falsch") << QStringList { QStringLiteral("rptMitgliederAuswahl"), QStringLiteral("--von"),
-            QStringLiteral("32.01.2024") } << 2 << QStringLiteral("Datum") << false;
+            QStringLiteral("32.01.2024") }
+                                      << 2 << QStringLiteral("Datum") << false;
     }
 
     void berichtAlsPdf()
@@ -75,7 +78,8 @@ private slots:
         Testumgebung u;
         u.sql(QStringLiteral(
             "INSERT INTO SepaPositionen (SepaIndex, Pos, FirmenID, MitgliederID, Empfaenger, bank, IBAN, Betrag, "
-            "Verwendungszweck) VALUES (7, 0, 1, 1, 'Albers, Bernd', 'Testbank', 'DE02120300000000202051', 12.50, 'Mai'), "
+            "Verwendungszweck) VALUES (7, 0, 1, 1, 'Albers, Bernd', 'Testbank', 'DE02120300000000202051', 12.50, "
+            "'Mai'), "
             "(7, 1, 1, 2, 'Cramer, Doris', 'Testbank', 'DE89370400440532013000', 7.20, 'Mai')"));
         verbindungSchliessen(Verbindung::Haupt);
         const QString ziel = QDir(u.programmordner()).filePath(QStringLiteral("bericht.pdf"));
@@ -101,7 +105,8 @@ private slots:
     {
         Testumgebung u;
         verbindungSchliessen(Verbindung::Haupt);
-        const Lauf l = ausfuehren({ QStringLiteral("rptSepaListe"), QStringLiteral("--programmordner"), u.programmordner() });
+        const Lauf l
+            = ausfuehren({ QStringLiteral("rptSepaListe"), QStringLiteral("--programmordner"), u.programmordner() });
         QCOMPARE(l.status, 2);
         QVERIFY(l.fehler.contains(QStringLiteral("--pdf")));
     }

@@ -12,8 +12,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,8 +50,8 @@ frmBerichtVorschau::frmBerichtVorschau(std::unique_ptr<Berichtsvorschau> vorscha
     m_fortschritt->setVisible(false);
 
     auto* leiste = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*> { m_drucken, m_pdf, m_zoom, m_erste, m_zurueck, m_seitenanzeige,
-             m_vor, m_letzte, m_fortschritt })
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             m_drucken, m_pdf, m_zoom, m_erste, m_zurueck, m_seitenanzeige, m_vor, m_letzte, m_fortschritt })
         leiste->addWidget(w);
     leiste->addStretch();
     m_bild->setAlignment(Qt::AlignCenter);
@@ -81,10 +81,7 @@ frmBerichtVorschau::frmBerichtVorschau(std::unique_ptr<Berichtsvorschau> vorscha
     m_umbruch.start(0);
 }
 
-double frmBerichtVorschau::punktInPixel() const
-{
-    return m_zoom->currentData().toInt() / 100.0 * logicalDpiX() / 72.0;
-}
+double frmBerichtVorschau::punktInPixel() const { return m_zoom->currentData().toInt() / 100.0 * logicalDpiX() / 72.0; }
 
 void frmBerichtVorschau::seiteZeigen(int nummer)
 {
@@ -137,9 +134,8 @@ bool frmBerichtVorschau::pdfExportieren(const QString& datei)
 
 void frmBerichtVorschau::pdfWaehlen()
 {
-    const QString datei = QFileDialog::getSaveFileName(
-        this, QStringLiteral("PDF exportieren"), m_vorschau->bericht().name + QStringLiteral(".pdf"),
-        QStringLiteral("PDF-Dateien (*.pdf)"));
+    const QString datei = QFileDialog::getSaveFileName(this, QStringLiteral("PDF exportieren"),
+        m_vorschau->bericht().name + QStringLiteral(".pdf"), QStringLiteral("PDF-Dateien (*.pdf)"));
     if (!datei.isEmpty())
         pdfExportieren(datei);
 }
