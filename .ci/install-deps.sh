@@ -13,6 +13,8 @@ PAKETE=(
   # Serverbetrieb: die Tests laufen auch auf einer eigenen PostgreSQL-Instanz
   postgresql
   xvfb xauth
+  # Tests der Berichte lesen den Text der PDF-Dateien zurück
+  poppler-utils
 )
 fehlend=()
 for p in "${PAKETE[@]}"; do

@@ -21,7 +21,7 @@ QList<Mahnung> MahnungenLesen(qint64 FirmenID, DbFehler* fehler)
         m.MitgliederID = q.value(QStringLiteral("MitgliederID")).toLongLong();
         m.FirmenID = q.value(QStringLiteral("FirmenID")).toLongLong();
         m.Anrede = q.value(QStringLiteral("Anrede")).toString();
-        m.Name1 = q.value(QStringLiteral("Name1")).toString();
+        m.Name1 = q.value(QStringLiteral("Name")).toString();
         m.Ort = q.value(QStringLiteral("Ort")).toString();
         m.Telefon = q.value(QStringLiteral("Telefon")).toString();
         m.Mobil = q.value(QStringLiteral("Mobil")).toString();

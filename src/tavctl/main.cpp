@@ -1,4 +1,5 @@
 #include "BankBefehle.h"
+#include "BerichtBefehle.h"
 #include "Befehlszeile.h"
 #include "DatenbankBefehle.h"
 #include "EinzugBefehle.h"
@@ -31,6 +32,7 @@ const std::map<QString, Befehl>& befehle()
         { QStringLiteral("blz-import"), { blzImportBefehl, QStringLiteral("Bankleitzahlen ersetzen") } },
         { QStringLiteral("einzug"),
             { einzugBefehl, QStringLiteral("Einzugslauf: fällige Beiträge einziehen, SEPA-Datei schreiben") } },
+        { QStringLiteral("bericht"), { berichtBefehl, QStringLiteral("einen Bericht als PDF schreiben") } },
         { QStringLiteral("lauf-datei"),
             { laufDateiBefehl, QStringLiteral("SEPA-Datei eines gespeicherten Laufs neu erstellen") } },
         { QStringLiteral("kontoauszug-import"),
@@ -58,7 +60,7 @@ QString uebersicht()
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    const auto app = tavctlAnwendung(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("TAV"));
     deutscheQtTexteLaden();
     const QStringList argumente = QCoreApplication::arguments().mid(1);

@@ -2,8 +2,8 @@
 -- mit einem Rückbuchungsbetrag. Die Stufe ist die in der Position gewählte; ohne Wahl beginnt das
 -- Mahnen mit "Stufe 1".
 SELECT p.MitgliederID, p.FirmenID, a.Anrede,
-       COALESCE(m.Name, '') || CASE WHEN COALESCE(m.Vorname, '') = '' THEN '' ELSE ', ' || m.Vorname END AS Name1,
-       m.Name, m.Strasse, m.plz AS PLZ, m.Ort, m.Telefon, m.Mobil, p.RueckbuchungsBetrag,
+       COALESCE(m.Name, '') || CASE WHEN COALESCE(m.Vorname, '') = '' THEN '' ELSE ', ' || m.Vorname END AS Name,
+       m.Strasse, m.plz AS PLZ, m.Ort, m.Telefon, m.Mobil, p.RueckbuchungsBetrag,
        CASE WHEN p.Stufe IN ('Stufe 1', 'Stufe 2', 'Stufe 3') THEN p.Stufe ELSE 'Stufe 1' END AS Stufe,
        p.SepaIndex, p.AusfuehrungDatum, p.Pos
 FROM SepaPositionen p

@@ -1,0 +1,13 @@
+-- Provisionsabrechnung eines Laufs für den Mandanten: je Position der Beitrag und die Provision
+-- zum Satz, der bei der Einziehung in die Position kopiert wurde (Mitarbeiter und Teamleiter
+-- zusammen), nach Satz gruppiert. Geteilt durch 100.0: ganze Beträge und Sätze rechnet die Datei
+-- sonst ganzzahlig.
+SELECT p.ProvAktuell + p.TeamProvAktuell AS ProvSatz, p.MitgliederID AS AuftragsNr,
+       COALESCE(NULLIF(COALESCE(m.Name, '') || CASE WHEN COALESCE(m.Vorname, '') = '' THEN '' ELSE ', ' || m.Vorname END, ''),
+                p.Empfaenger) AS Name1,
+       p.Betrag AS Buchungsbetrag,
+       ROUND(p.Betrag * (p.ProvAktuell + p.TeamProvAktuell) / 100.0, 2) AS BetragProv
+FROM SepaPositionen p
+LEFT JOIN Mitgliederstamm m ON m.FirmenID = p.FirmenID AND m.MitgliederID = p.MitgliederID
+WHERE p.SepaIndex = :prmSepaIndex AND p.FirmenID = :prmFirmenID
+ORDER BY ProvSatz, p.Pos;

@@ -1,0 +1,176 @@
+// BerichtVorschauDrucken mit echtem Vorschaufenster: Vorschau oder Druck ohne Dialog, die
+// Regeln für leere Zählabfragen, Meldungen bei Druck- und Exportfehlern, große Berichte.
+#include "BerichtVorschauDrucken.h"
+#include "Berichtsbestand.h"
+#include "Berichtsdrucker.h"
+#include "Meldungsfaenger.h"
+#include "Sitzung.h"
+#include "Testumgebung.h"
+#include "frmBerichtVorschau.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTest>
+
+using namespace berichtsbestand;
+
+namespace {
+
+Berichtsanfrage sepaListe(qint64 lauf, bool drucken = false, int anzahl = 1)
+{
+    Berichtsanfrage a;
+    a.Bericht = QStringLiteral("rptSepaListe");
+    a.FirmenID = 1;
+    a.SepaIndex = lauf;
+    a.Drucken = drucken;
+    a.Anzahl = anzahl;
+    return a;
+}
+
+QList<frmBerichtVorschau*> offeneVorschauen()
+{
+    QList<frmBerichtVorschau*> fenster;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmBerichtVorschau*>(w); f && f->isVisible())
+            fenster.append(f);
+    return fenster;
+}
+
+} // namespace
+
+class tst_Berichtsvorschau : public QObject {
+    Q_OBJECT
+
+    Meldungsfaenger m_meldungen;
+
+private slots:
+    void init() { m_meldungen.einschalten(Antwort::Ok); }
+
+    void cleanup()
+    {
+        for (frmBerichtVorschau* f : offeneVorschauen())
+            f->close();
+        QApplication::processEvents();
+        berichtsdruckUmlenken({});
+        Meldungsfaenger::ausschalten();
+    }
+
+    void vorschauOeffnetGenauEinFensterMitDerErstenSeite()
+    {
+        Testumgebung u;
+        anlegen(u);
+        frmBerichtVorschau* f = BerichtVorschauDrucken(sepaListe(7));
+        QVERIFY(f);
+        QCOMPARE(offeneVorschauen().size(), 1);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Sepa - Lastschriftenliste"));
+        QCOMPARE(f->seite(), 1);
+        QTRY_VERIFY(f->vollstaendig());
+        QCOMPARE(f->bekannteSeiten(), 1);
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+        if (const QString ordner = qEnvironmentVariable("TAV_BILDSCHIRMFOTOS"); !ordner.isEmpty()) {
+            f->resize(1000, 900);
+            f->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f));
+            QVERIFY(f->grab().save(QDir(ordner).filePath(QStringLiteral("rptSepaListe.png"))));
+        }
+    }
+
+    void leereZaehlabfrageOeffnetNichtsUndMeldetNichts()
+    {
+        Testumgebung u;
+        anlegen(u);
+        Berichtsanfrage a;
+        a.Bericht = QStringLiteral("rptMitgliederAuswahl");
+        a.FirmenID = 1;
+        a.DatumVon = QDate(2030, 1, 1);
+        a.DatumBis = QDate(2030, 12, 31);
+        for (bool drucken : { false, true }) {
+            a.Drucken = drucken;
+            QCOMPARE(BerichtVorschauDrucken(a), nullptr);
+        }
+        a.Bericht = QStringLiteral("rptUnbekannt");
+        QCOMPARE(BerichtVorschauDrucken(a), nullptr);
+        QVERIFY(offeneVorschauen().isEmpty());
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+    }
+
+    void druckenOhneDialogDrucktJedeKopie()
+    {
+        Testumgebung u;
+        anlegen(u);
+        const QString pdf = QDir(u.programmordner()).filePath(QStringLiteral("druck.pdf"));
+        berichtsdruckUmlenken(pdf);
+        QCOMPARE(BerichtVorschauDrucken(sepaListe(7, true, 3)), nullptr);
+        QVERIFY(offeneVorschauen().isEmpty());
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+        const QStringList text = pdfZeilen(pdf);
+        QCOMPARE(text.filter(QStringLiteral("Gesamtsumme: 119,70 €")).size(), 3);
+        QCOMPARE(text.filter(QStringLiteral("Albers, Bernd")).size(), 3);
+    }
+
+    void ohneDruckerMeldetDerDruckUndVerliertNichts()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("Auf diesem Rechner ist ein Drucker eingerichtet; gedruckt wird hier nicht.");
+        Testumgebung u;
+        anlegen(u);
+        frmBerichtVorschau* f = BerichtVorschauDrucken(sepaListe(7));
+        QVERIFY(f);
+        f->cmdDrucken()->click();
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt.first().text,
+            QStringLiteral("Drucken fehlgeschlagen!\nBitte kontrollieren Sie die Verbindung zu Ihrem Drucker!"));
+        QCOMPARE(m_meldungen.gezeigt.first().symbol, Symbol::Fehler);
+        QCOMPARE(offeneVorschauen().size(), 1);
+
+        m_meldungen.gezeigt.clear();
+        QCOMPARE(BerichtVorschauDrucken(sepaListe(7, true)), nullptr);
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+    }
+
+    void pdfExportAusDerVorschau()
+    {
+        Testumgebung u;
+        anlegen(u);
+        frmBerichtVorschau* f = BerichtVorschauDrucken(sepaListe(7));
+        QVERIFY(f);
+        const QString pdf = QDir(u.programmordner()).filePath(QStringLiteral("export.pdf"));
+        QVERIFY(f->pdfExportieren(pdf));
+        QVERIFY(zeileMit(pdfZeilen(pdf), { QStringLiteral("Gesamtsumme: 119,70 €") }));
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+
+        QVERIFY(!f->pdfExportieren(QStringLiteral("/gibt/es/nicht/export.pdf")));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QVERIFY(m_meldungen.gezeigt.first().text.startsWith(
+            QStringLiteral("Der Zugriff wurde verweigert!\nBitte wenden Sie sich an den Systemadministrator!")));
+        QCOMPARE(offeneVorschauen().size(), 1);
+    }
+
+    void grosserBerichtZeigtErsteSeiteVorDemUmbruchAllerSeiten()
+    {
+        Testumgebung u;
+        anlegen(u);
+        grosserLauf(u, 30, 3000);
+        frmBerichtVorschau* f = BerichtVorschauDrucken(sepaListe(30));
+        QVERIFY(f);
+        QCOMPARE(f->seite(), 1);
+        QVERIFY(!f->vollstaendig());
+        QTRY_VERIFY_WITH_TIMEOUT(f->vollstaendig(), 60000);
+        const int seiten = f->bekannteSeiten();
+        QVERIFY2(seiten > 40, qPrintable(QString::number(seiten)));
+        f->seiteZeigen(seiten);
+        QCOMPARE(f->seite(), seiten);
+        f->seiteZeigen(seiten / 2);
+        QCOMPARE(f->seite(), seiten / 2);
+        f->seiteZeigen(seiten + 5);
+        QCOMPARE(f->seite(), seiten / 2);
+        f->cmbZoom()->setCurrentIndex(f->cmbZoom()->findData(200));
+        QCOMPARE(f->seite(), seiten / 2);
+    }
+};
+
+QTEST_MAIN(tst_Berichtsvorschau)
+#include "tst_Berichtsvorschau.moc"
