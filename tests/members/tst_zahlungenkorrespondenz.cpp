@@ -348,10 +348,9 @@ void tst_ZahlungenKorrespondenz::notizlisteSortiertUndExportiertNachWert()
     TextExport(liste);
     QFile f(datei);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QString inhalt = QString::fromUtf8(f.readAll());
-    QVERIFY(inhalt.startsWith(QChar(0xFEFF)));
-    inhalt.remove(0, 1);
-    QStringList zeilen = inhalt.split(QStringLiteral("\r\n"));
+    const QByteArray inhalt = f.readAll();
+    QVERIFY(inhalt.startsWith("\xEF\xBB\xBF"));
+    QStringList zeilen = QString::fromUtf8(inhalt.mid(3)).split(QStringLiteral("\r\n"));
     QCOMPARE(zeilen.takeLast(), QString());
     QCOMPARE(zeilen, erwartet);
 }
