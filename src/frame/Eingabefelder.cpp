@@ -13,7 +13,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTreeWidget>
 
 QString feldtext(const QWidget* feld)
 {
@@ -69,15 +68,6 @@ QScrollArea* rollbar(QWidget* seite)
     bereich->setWidgetResizable(true);
     bereich->setWidget(seite);
     return bereich;
-}
-
-QTreeWidget* listenansicht(const QString& name, const QStringList& spalten, QWidget* eltern)
-{
-    auto* l = new QTreeWidget(eltern);
-    l->setObjectName(name);
-    l->setRootIsDecorated(false);
-    l->setHeaderLabels(spalten);
-    return l;
 }
 
 QVariant schluesselOderNull(const Auswahlliste* l)

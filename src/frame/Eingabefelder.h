@@ -19,7 +19,6 @@ class QLineEdit;
 class QObject;
 class QPushButton;
 class QScrollArea;
-class QTreeWidget;
 class QWidget;
 
 /**
@@ -46,12 +45,9 @@ QCheckBox* kaestchen(const QString& name, const QString& text, QWidget* eltern);
 /// Eine Schaltfläche mit Objektnamen.
 QPushButton* knopf(const QString& name, const QString& text, QWidget* eltern);
 
-/// Eine flache Listenansicht (ohne Baumlinien) mit den Spaltenköpfen.
 /// Legt eine Registerseite in einen rahmenlosen Rollbereich, damit große Fenster auch auf kleinen Bildschirmen ganz
 /// erreichbar bleiben.
 QScrollArea* rollbar(QWidget* seite);
-
-QTreeWidget* listenansicht(const QString& name, const QStringList& spalten, QWidget* eltern);
 
 /// Der Schlüssel der gewählten Zeile als Zahl; NULL ohne Auswahl und für eine Zeile ohne Zahl wie "(alle)".
 QVariant schluesselOderNull(const Auswahlliste* l);

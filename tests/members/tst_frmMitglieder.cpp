@@ -23,7 +23,7 @@
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -665,7 +665,7 @@ void tst_frmMitglieder::misslungeneNotizBehaeltText()
                          "CURRENT_TIMESTAMP FROM n"));
     frmMitglieder f;
     f.Aufruf(QStringLiteral("Bearbeiten"), 40080, 1, QString(), QString());
-    kind<QTreeWidget>(f, "lvKorrespondenz")->setCurrentItem(nullptr);
+    kind<QTreeView>(f, "lvKorrespondenz")->setCurrentIndex(QModelIndex());
     auto* notiz = kind<QPlainTextEdit>(f, "txtKorrespondenz");
     notiz->setPlainText(QStringLiteral("Wichtige Absprache"));
     m_meldungen.clear();

@@ -1,9 +1,23 @@
+#include "Auswahlliste.h"
+#include "Bedienung.h"
 #include "Korrespondenz.h"
+#include "KorrespondenzRahmen.h"
+#include "Listenbefehle.h"
+#include "Meldungsfaenger.h"
 #include "Sitzung.h"
 #include "Testumgebung.h"
 #include "Zahlungszeilen.h"
 
+#include <QFile>
+#include <QFont>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -37,12 +51,46 @@ QStringList notizen(qint64 firma, qint64 mitglied)
     return ergebnis;
 }
 
+/// Eine Notiz, die an einem früheren Tag angelegt wurde.
+void notizEintragen(const Testumgebung& u, qint64 mitglied, int pos, const QDateTime& angelegt)
+{
+    QSqlQuery q(u.db());
+    q.prepare(QStringLiteral("INSERT INTO MitgliederKorrespondenz (FirmenID, MitgliederID, Pos, Wichtigkeit, "
+                             "Beschreibung, ErledigtJN, Anwender, DatumAnlage) VALUES (1, ?, ?, 'Normal', ?, FALSE, "
+                             "'Alt', ?)"));
+    q.addBindValue(mitglied);
+    q.addBindValue(pos);
+    q.addBindValue(QStringLiteral("Notiz %1").arg(pos));
+    q.addBindValue(angelegt);
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+}
+
+/// Die angezeigten Texte einer Spalte in der Reihenfolge der Ansicht.
+QStringList spalte(const QTreeView* liste, int s)
+{
+    QStringList texte;
+    for (int z = 0; z < liste->model()->rowCount(); ++z)
+        texte << liste->model()->index(z, s).data().toString();
+    return texte;
+}
+
+QString angelegtAlsText(int pos)
+{
+    return QStringLiteral("%1.%1.%2 09:30").arg(pos, 2, 10, QLatin1Char('0')).arg(2030 - pos);
+}
+
 } // namespace
 
 class tst_ZahlungenKorrespondenz : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { m_meldungen.einschalten(Antwort::Ja); }
+    void cleanup()
+    {
+        Meldungsfaenger::ausschalten();
+        exportdateiAbfangen({});
+    }
     void zahlungszeilenNummerierung_data();
     void zahlungszeilenNummerierung();
     void zahlungszeileOhneInhaberUndOhneDatum();
@@ -52,6 +100,14 @@ private slots:
     void lastschriften();
     void notizenNummerierungUndMandant();
     void notizErledigenZweimal();
+
+    // Die Notizliste des Korrespondenzrahmens
+    void notizlisteHinzufuegenWaehlenLoeschen();
+    void notizlisteSortiertUndExportiertNachWert_data();
+    void notizlisteSortiertUndExportiertNachWert();
+
+private:
+    Meldungsfaenger m_meldungen;
 };
 
 void tst_ZahlungenKorrespondenz::zahlungszeilenNummerierung_data()
@@ -187,6 +243,116 @@ void tst_ZahlungenKorrespondenz::notizErledigenZweimal()
     QVERIFY(u.wert(QStringLiteral("SELECT DatumAenderung FROM MitgliederKorrespondenz")).toDateTime().date()
         == QDate::currentDate());
     QCOMPARE(notizErledigen(5, 9).nummer, Jet::KeinAktuellerDatensatz);
+}
+
+void tst_ZahlungenKorrespondenz::notizlisteHinzufuegenWaehlenLoeschen()
+{
+    Testumgebung u;
+    KorrespondenzRahmen r;
+    r.setGesperrt(false);
+    r.anzeigen(1, 70100);
+    auto* text = kind<QPlainTextEdit>(r, QStringLiteral("txtKorrespondenz"));
+    auto* liste = kind<QTreeView>(r, QStringLiteral("lvKorrespondenz"));
+    auto* loeschen = kind<QPushButton>(r, QStringLiteral("cmdKorrespondenzLoeschen"));
+    auto* erledigen = kind<QPushButton>(r, QStringLiteral("cmdErledigen"));
+    QCOMPARE(exportmenue(liste, liste), nullptr);
+
+    for (const auto& [beschreibung, wichtigkeit] : { std::pair { QStringLiteral("Anruf"), QStringLiteral("Normal") },
+             std::pair { QStringLiteral("Brief"), QStringLiteral("Hoch") },
+             std::pair { QStringLiteral("Mail"), QStringLiteral("Niedrig") } }) {
+        text->setPlainText(beschreibung);
+        QVERIFY(kind<Auswahlliste>(r, QStringLiteral("cmbWichtigkeit"))->setWert(wichtigkeit));
+        kind<QPushButton>(r, QStringLiteral("cmdKorrespondenzHinzufuegen"))->click();
+        QVERIFY(text->toPlainText().isEmpty());
+    }
+    QCOMPARE(spalte(liste, 0), (QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") }));
+    QCOMPARE(
+        spalte(liste, 1), (QStringList { QStringLiteral("Anruf"), QStringLiteral("Brief"), QStringLiteral("Mail") }));
+    QCOMPARE(spalte(liste, 2),
+        (QStringList { QStringLiteral("Normal"), QStringLiteral("Hoch"), QStringLiteral("Niedrig") }));
+    QCOMPARE(spalte(liste, 5), QStringList(3, sitzung().Anwender));
+    QVERIFY(liste->model()->index(1, 4).data(Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!liste->model()->index(0, 4).data(Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!loeschen->isEnabled());
+    QVERIFY(exportmenue(liste, liste));
+
+    // Absteigend nach Beschreibung: die Zeilen der Ansicht sind nicht mehr die des Modells.
+    liste->header()->sectionClicked(1);
+    liste->header()->sectionClicked(1);
+    QCOMPARE(
+        spalte(liste, 1), (QStringList { QStringLiteral("Mail"), QStringLiteral("Brief"), QStringLiteral("Anruf") }));
+
+    liste->setCurrentIndex(liste->model()->index(1, 2));
+    QCOMPARE(text->toPlainText(), QStringLiteral("Brief"));
+    QVERIFY(loeschen->isEnabled());
+    QCOMPARE(erledigen->text(), QStringLiteral("Erledigt"));
+    erledigen->click();
+    QCOMPARE(spalte(liste, 3), (QStringList { QString(), QStringLiteral("X"), QString() }));
+    QVERIFY(notizenLesen(1, 70100).at(1).ErledigtJN);
+    liste->setCurrentIndex(liste->model()->index(1, 0));
+    QCOMPARE(erledigen->text(), QStringLiteral("Nicht erledigt"));
+
+    // Gelöscht wird die gewählte Notiz ("Anruf", Position 1), danach rücken die übrigen auf.
+    liste->setCurrentIndex(liste->model()->index(2, 0));
+    QCOMPARE(text->toPlainText(), QStringLiteral("Anruf"));
+    m_meldungen.antwort = Antwort::Nein;
+    loeschen->click();
+    QCOMPARE(notizen(1, 70100).size(), 3);
+    m_meldungen.antwort = Antwort::Ja;
+    loeschen->click();
+    QCOMPARE(notizen(1, 70100), (QStringList { QStringLiteral("1:Brief"), QStringLiteral("2:Mail") }));
+    QCOMPARE(spalte(liste, 1), (QStringList { QStringLiteral("Mail"), QStringLiteral("Brief") }));
+    QCOMPARE(spalte(liste, 0), (QStringList { QStringLiteral("2"), QStringLiteral("1") }));
+    QVERIFY(!loeschen->isEnabled());
+}
+
+void tst_ZahlungenKorrespondenz::notizlisteSortiertUndExportiertNachWert_data()
+{
+    // Position p ist am p.p.(2030 - p) angelegt: als Text stünden "10" vor "2" und der
+    // 01.01.2029 vor dem 02.02.2028.
+    QTest::addColumn<int>("sortierspalte");
+    QTest::addColumn<int>("klicks");
+    QTest::addColumn<QList<int>>("positionen");
+    QTest::newRow("Pos aufsteigend") << 0 << 1 << QList<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+    QTest::newRow("Pos absteigend") << 0 << 2 << QList<int> { 10, 9, 8, 7, 6, 5, 4, 3, 2, 1 };
+    QTest::newRow("Datum aufsteigend") << 4 << 1 << QList<int> { 10, 9, 8, 7, 6, 5, 4, 3, 2, 1 };
+    QTest::newRow("Datum absteigend") << 4 << 2 << QList<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+}
+
+void tst_ZahlungenKorrespondenz::notizlisteSortiertUndExportiertNachWert()
+{
+    QFETCH(int, sortierspalte);
+    QFETCH(int, klicks);
+    QFETCH(QList<int>, positionen);
+    Testumgebung u;
+    for (int pos = 1; pos <= 10; ++pos)
+        notizEintragen(u, 70200, pos, QDateTime(QDate(2030 - pos, pos, pos), QTime(9, 30)));
+    KorrespondenzRahmen r;
+    r.anzeigen(1, 70200);
+    auto* liste = kind<QTreeView>(r, QStringLiteral("lvKorrespondenz"));
+    for (int k = 0; k < klicks; ++k)
+        liste->header()->sectionClicked(sortierspalte);
+
+    QStringList erwartet { QStringLiteral("Pos\tBeschreibung\tWichtig\tErledigt\tDatum\tAnwender") };
+    for (const int pos : positionen)
+        erwartet << QStringLiteral("%1\tNotiz %1\tNormal\t\t%2\tAlt").arg(pos).arg(angelegtAlsText(pos));
+    QStringList nummern;
+    for (const int pos : positionen)
+        nummern << QString::number(pos);
+    QCOMPARE(spalte(liste, 0), nummern);
+
+    QTemporaryDir ordner;
+    const QString datei = ordner.filePath(QStringLiteral("notizen.txt"));
+    exportdateiAbfangen([&](const QString&) { return datei; });
+    m_meldungen.antwort = Antwort::Nein; // die erstellte Datei nicht öffnen
+    TextExport(liste);
+    QFile f(datei);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray inhalt = f.readAll();
+    QVERIFY(inhalt.startsWith("\xEF\xBB\xBF"));
+    QStringList zeilen = QString::fromUtf8(inhalt.mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(zeilen.takeLast(), QString());
+    QCOMPARE(zeilen, erwartet);
 }
 
 QTEST_MAIN(tst_ZahlungenKorrespondenz)

@@ -4,6 +4,8 @@
 #include "Auswahllisten.h"
 #include "Fehlerprotokoll.h"
 #include "Korrespondenz.h"
+#include "Listenbefehle.h"
+#include "Listenmodell.h"
 #include "Meldungsbox.h"
 #include "Speicherfehler.h"
 
@@ -11,14 +13,18 @@
 #include <QGridLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
 
 KorrespondenzRahmen::KorrespondenzRahmen(QWidget* eltern)
     : QGroupBox(QStringLiteral("Korrespondenz"), eltern)
     , m_text(new QPlainTextEdit(this))
     , m_wichtigkeit(new Auswahlliste(this))
     , m_erledigt(new QCheckBox(QStringLiteral("Erledigt"), this))
-    , m_liste(new QTreeWidget(this))
+    , m_notizen(new Listenmodell({ QStringLiteral("Pos"), QStringLiteral("Beschreibung"), QStringLiteral("Wichtig"),
+                                     QStringLiteral("Erledigt"), QStringLiteral("Datum"), QStringLiteral("Anwender") },
+          this))
+    , m_liste(modellansicht(QStringLiteral("lvKorrespondenz"), m_notizen, this))
     , m_hinzufuegen(new QPushButton(QStringLiteral("&Hinzufügen"), this))
     , m_loeschen(new QPushButton(QStringLiteral("&Löschen"), this))
     , m_erledigen(new QPushButton(QStringLiteral("Erledigen"), this))
@@ -27,13 +33,9 @@ KorrespondenzRahmen::KorrespondenzRahmen(QWidget* eltern)
     m_wichtigkeit->setObjectName(QStringLiteral("cmbWichtigkeit"));
     m_erledigt->setObjectName(QStringLiteral("chkErledigt"));
     m_erledigt->setToolTip(QStringLiteral("Ist die Korrespondenz abgeschlossen?"));
-    m_liste->setObjectName(QStringLiteral("lvKorrespondenz"));
     m_hinzufuegen->setObjectName(QStringLiteral("cmdKorrespondenzHinzufuegen"));
     m_loeschen->setObjectName(QStringLiteral("cmdKorrespondenzLoeschen"));
     m_erledigen->setObjectName(QStringLiteral("cmdErledigen"));
-    m_liste->setHeaderLabels({ QStringLiteral("Pos"), QStringLiteral("Beschreibung"), QStringLiteral("Wichtig"),
-        QStringLiteral("Erledigt"), QStringLiteral("Datum"), QStringLiteral("Anwender") });
-    m_liste->setRootIsDecorated(false);
     PrioritaetAnzeigen(*m_wichtigkeit, QStringLiteral("DE"));
     m_wichtigkeit->setGewaehlteZeile(1);
 
@@ -50,7 +52,8 @@ KorrespondenzRahmen::KorrespondenzRahmen(QWidget* eltern)
     connect(m_hinzufuegen, &QPushButton::clicked, this, &KorrespondenzRahmen::hinzufuegen);
     connect(m_loeschen, &QPushButton::clicked, this, &KorrespondenzRahmen::loeschen);
     connect(m_erledigen, &QPushButton::clicked, this, &KorrespondenzRahmen::erledigen);
-    connect(m_liste, &QTreeWidget::currentItemChanged, this, &KorrespondenzRahmen::auswahlGeaendert);
+    connect(
+        m_liste->selectionModel(), &QItemSelectionModel::currentChanged, this, &KorrespondenzRahmen::auswahlGeaendert);
     setGesperrt(true);
 }
 
@@ -75,34 +78,36 @@ void KorrespondenzRahmen::anzeigen(qint64 FirmenID, qint64 MitgliederID)
     m_firma = FirmenID;
     m_mitglied = MitgliederID;
     m_neuesMitglied = false;
-    m_liste->clear();
+    m_notizen->leeren();
     if (MitgliederID > 0) {
         DbFehler f;
         const QList<Notiz> notizen = notizenLesen(FirmenID, MitgliederID, &f);
         if (f.istFehler())
             fehlerProtokollieren(f, QStringLiteral("Fehler beim Anzeigen der MitgliederBuchungAnzeigen."),
                 QStringLiteral("MitgliederBuchungAnzeigen"));
+        // Wichtige Notizen stehen fett und rot; sortiert wird nach Position und Zeitpunkt, nicht nach dem Text.
         for (const Notiz& n : notizen) {
-            auto* zeile = new QTreeWidgetItem(m_liste,
-                { QString::number(n.Pos), n.Beschreibung, n.Wichtigkeit, n.ErledigtJN ? QStringLiteral("X") : QString(),
-                    n.DatumAnlage.toString(QStringLiteral("dd.MM.yyyy hh:mm")), n.Anwender });
-            if (n.Wichtigkeit == QLatin1String("Hoch")) {
-                for (int s = 0; s < m_liste->columnCount(); ++s) {
-                    QFont schrift = zeile->font(s);
-                    schrift.setBold(true);
-                    zeile->setFont(s, schrift);
-                    zeile->setForeground(s, Qt::red);
-                }
-            }
+            m_notizen->zeileAnhaengen(
+                { { QString::number(n.Pos), n.Pos }, { n.Beschreibung }, { n.Wichtigkeit },
+                    { n.ErledigtJN ? QStringLiteral("X") : QString() },
+                    { n.DatumAnlage.toString(QStringLiteral("dd.MM.yyyy hh:mm")), n.DatumAnlage }, { n.Anwender } },
+                n.Wichtigkeit == QLatin1String("Hoch"));
         }
     }
     auswahlGeaendert();
 }
 
+int KorrespondenzRahmen::gewaehlteZeile() const
+{
+    const auto* sortierung = qobject_cast<const QSortFilterProxyModel*>(m_liste->model());
+    const QModelIndex zeile = sortierung->mapToSource(m_liste->currentIndex());
+    return zeile.isValid() ? zeile.row() : -1;
+}
+
 int KorrespondenzRahmen::gewaehltePosition() const
 {
-    const QTreeWidgetItem* zeile = m_liste->currentItem();
-    return zeile ? zeile->text(0).toInt() : 0;
+    const int zeile = gewaehlteZeile();
+    return zeile >= 0 ? m_notizen->text(zeile, 0).toInt() : 0;
 }
 
 void KorrespondenzRahmen::textGeaendert()
@@ -115,15 +120,15 @@ void KorrespondenzRahmen::textGeaendert()
 
 void KorrespondenzRahmen::auswahlGeaendert()
 {
-    const QTreeWidgetItem* zeile = m_liste->currentItem();
-    const bool aktiv = !m_gesperrt && zeile;
+    const int zeile = gewaehlteZeile();
+    const bool aktiv = !m_gesperrt && zeile >= 0;
     m_loeschen->setEnabled(aktiv);
     m_erledigen->setEnabled(aktiv);
-    if (!zeile)
+    if (zeile < 0)
         return;
-    m_erledigen->setText(
-        zeile->text(3) == QLatin1String("X") ? QStringLiteral("Nicht erledigt") : QStringLiteral("Erledigt"));
-    m_text->setPlainText(zeile->text(1));
+    m_erledigen->setText(m_notizen->text(zeile, 3) == QLatin1String("X") ? QStringLiteral("Nicht erledigt")
+                                                                         : QStringLiteral("Erledigt"));
+    m_text->setPlainText(m_notizen->text(zeile, 1));
 }
 
 void KorrespondenzRahmen::hinzufuegen()

@@ -5,8 +5,9 @@
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 class Auswahlliste;
+class Listenmodell;
 
 /// Die Meldung, wenn einem neuen Mitglied vor dem Speichern Notizen oder Zahlungszeilen angehängt werden sollen.
 inline const QString ErstSpeichernMeldung
@@ -39,6 +40,8 @@ private:
     void loeschen();
     void auswahlGeaendert();
     void textGeaendert();
+    /// Die Zeile des Modells zur gewählten Zeile der Ansicht, -1 ohne Auswahl.
+    int gewaehlteZeile() const;
     int gewaehltePosition() const;
 
     qint64 m_firma = 0;
@@ -48,7 +51,8 @@ private:
     QPlainTextEdit* m_text;
     Auswahlliste* m_wichtigkeit;
     QCheckBox* m_erledigt;
-    QTreeWidget* m_liste;
+    Listenmodell* m_notizen;
+    QTreeView* m_liste;
     QPushButton* m_hinzufuegen;
     QPushButton* m_loeschen;
     QPushButton* m_erledigen;
