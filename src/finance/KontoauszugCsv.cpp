@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 /// Die Zeichen 0x80 bis 0x9F von Windows-1252; die übrigen Bytes sind die Latin-1-Zeichen.
@@ -110,11 +112,23 @@ Auszugsdatei kontoauszugCsvLesen(const QByteArray& daten)
                            .arg(kontoauszugCsvSpalten().first(), kontoauszugCsvSpalten().last());
         return datei;
     }
+    // Ohne Kopfzeile ginge die erste Buchung als Kopf verloren.
+    const QStringList& kopf = zeilen.first();
+    const std::optional<QDate> kopfDatum = csvDatum(kopf.at(1));
+    if (kopfDatum && kopfDatum->isValid() && Geld::ausText(kopf.at(14))) {
+        datei.fehler = QStringLiteral("Die Kopfzeile fehlt: Zeile 1 ist schon eine Buchung. Ein Auszug beginnt mit "
+                                      "der Zeile der Spaltennamen (%1;%2;…).")
+                           .arg(kontoauszugCsvSpalten().at(0), kontoauszugCsvSpalten().at(1));
+        return datei;
+    }
     datei.zeilen.reserve(zeilen.size() - 1);
     for (qsizetype i = 1; i < zeilen.size(); ++i) {
         QStringList& f = zeilen[i];
         const int zeilennummer = int(i) + 1;
         ohneSchlussfeld(f);
+        // Eine Zeile nur aus Leerzeichen oder leeren Feldern ist keine Buchung.
+        if (std::all_of(f.cbegin(), f.cend(), [](const QString& wert) { return wert.trimmed().isEmpty(); }))
+            continue;
         if (f.size() > spalten) {
             datei.fehler = QStringLiteral("Zeile %1: %2 Felder, ein Auszug hat höchstens %3.")
                                .arg(zeilennummer)

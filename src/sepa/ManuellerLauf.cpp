@@ -20,6 +20,8 @@ const QString ManuellOperation = QStringLiteral("FibuUebergabeSEPA");
 constexpr qsizetype ManuellNameLaenge = 27;
 constexpr qsizetype ManuellZweckLaenge = 140;
 constexpr qint64 ManuellErloeskontoVorgabe = 1;
+/// Eine Datei verlangt einen Verwendungszweck; ohne einen steht dieser.
+const QString ManuellZweckErsatz = QStringLiteral("SEPAVerwendung");
 
 ManuellesErgebnis manuellGescheitert(ManuellesErgebnis ergebnis, const DbFehler& fehler)
 {
@@ -75,7 +77,9 @@ SepaTransaktion zahlung(const ManuellePosition& p, int pos, const QDate& heute, 
 {
     SepaTransaktion t;
     t.EndToEndId = vierstellig(pos);
-    t.Betrag = p.Betrag;
+    // Überwiesen wird in Cent: Lauf, Positionen und Kontrollsumme tragen den Betrag der Datei, sonst
+    // wiche die gespeicherte Summe von der der Datei ab und der Lauf ließe sich nicht neu erstellen.
+    t.Betrag = Geld::ausCent(p.Betrag.cent());
     t.MndtId = vierstellig(p.MitgliederID > 0 ? p.MitgliederID : pos);
     t.DtOfSgntr = heute;
     t.Name = manuellerName(p);
@@ -85,7 +89,7 @@ SepaTransaktion zahlung(const ManuellePosition& p, int pos, const QDate& heute, 
     const QString bic = ibanOhneLeerzeichen(p.BIC).toUpper();
     t.BIC = bic.isEmpty() || bekannteBICs.isEmpty() || bekannteBICs.contains(bicElfstellig(bic)) ? bic : QString();
     const QString zweck = SepaTextBereinigen(p.Verwendungszweck).trimmed().left(ManuellZweckLaenge).trimmed();
-    t.Verwendungszweck = zweck.isEmpty() ? QStringLiteral("SEPAVerwendung") : zweck;
+    t.Verwendungszweck = zweck.isEmpty() ? ManuellZweckErsatz : zweck;
     return t;
 }
 
@@ -103,7 +107,9 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
 
     const QString anwender = auftrag.anwender.isEmpty() ? sitzung().Anwender : auftrag.anwender;
     const QDateTime zeitpunkt = auftrag.zeitpunkt.isValid() ? auftrag.zeitpunkt : QDateTime::currentDateTime();
-    const QString Art = auftrag.art == SepaArt::Lastschrift ? QStringLiteral("L") : QStringLiteral("A");
+    // "A" steht in den Läufen für eine Abbuchung (eine Lastschrift): eine Überweisung trägt "G", sonst
+    // entstünde bei der Neuerstellung aus dem Lauf eine Lastschrift an die Empfänger.
+    const QString Art = auftrag.art == SepaArt::Lastschrift ? QStringLiteral("L") : QStringLiteral("G");
 
     QSqlDatabase db = hauptverbindung();
     Transaktion transaktion(db);
@@ -129,8 +135,8 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
             "INSERT INTO SepaPositionen (Pos, MitgliederID, PersonalID, TeamPersonalID, Empfaenger, Konto, blz, bank, "
             "IBAN, BIC, ErloeskontoID, Betrag, Verwendungszweck, TransaktionsID, ProvAktuell, ProvVorjahr, "
             "SepaIndex, Art, FirmenID, NaechsteFaelligkeit, AusfuehrungDatum, Anwender, DatumAnlage, "
-            "ErstellungsDatum, Computer) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+            "ErstellungsDatum, Computer, MandatsID, AusgestelltAm) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
         return scheitern(abfrageFehler(position));
 
     const QDate heute = zeitpunkt.date();
@@ -140,19 +146,22 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
         const ManuellePosition& p = auftrag.positionen.at(i);
         const int pos = int(i + 1);
         SepaTransaktion t = zahlung(p, pos, heute, *bekannteBICs);
-        // Gespeichert wird die Buchung, wie sie ist: ganzer Zweck, Name und BIC wie erfasst.
+        // Gespeichert wird die Buchung, wie sie ist: ganzer Zweck, Name und BIC wie erfasst. Mandat,
+        // Unterschriftsdatum und ein ersetzter Zweck stehen nur in der Datei: die Position hält sie
+        // fest, damit eine neu erstellte Datei dieselben Zahlungen enthält.
+        const QString zweck = t.Verwendungszweck == ManuellZweckErsatz ? t.Verwendungszweck : p.Verwendungszweck;
         fehler = abfrageAusfuehren(position,
             { pos, p.MitgliederID, p.PersonalID, p.TeamPersonalID, leerStattNull(p.Empfaenger), leerStattNull(p.Konto),
                 leerStattNull(p.blz), leerStattNull(p.Bankname), t.IBAN,
                 leerStattNull(ibanOhneLeerzeichen(p.BIC).toUpper()),
-                p.ErloeskontoID.value_or(ManuellErloeskontoVorgabe), p.Betrag.datenbankwert(),
-                leerStattNull(p.Verwendungszweck), t.EndToEndId, p.ProvAktuell.datenbankwert(),
+                p.ErloeskontoID.value_or(ManuellErloeskontoVorgabe), t.Betrag.datenbankwert(),
+                leerStattNull(zweck), t.EndToEndId, p.ProvAktuell.datenbankwert(),
                 p.ProvVorjahr.datenbankwert(), *nummer, Art, auftrag.FirmenID, auftrag.Ausfuehrungstermin,
                 auftrag.Ausfuehrungstermin, anwender, zeitpunkt, heute.toString(Qt::ISODate),
-                leerStattNull(sitzung().Computer) });
+                leerStattNull(sitzung().Computer), t.MndtId, t.DtOfSgntr });
         if (fehler.istFehler())
             return scheitern(fehler);
-        ergebnis.summe += p.Betrag;
+        ergebnis.summe += t.Betrag;
         transaktionen.append(std::move(t));
         if (fortschritt)
             fortschritt(i + 1, auftrag.positionen.size());

@@ -24,9 +24,12 @@ QString sicherungAnlegen(const QString& pfad, const QDate& datum)
 {
     if (!QFile::exists(pfad))
         return {};
-    const QString sicherung = pfad.chopped(4) + QLatin1Char('_') + datum.toString(QStringLiteral("ddMMyy"))
-        + QString::number(datum.dayOfYear()) + QStringLiteral(".XML");
-    QFile::remove(sicherung);
+    const QString stamm = pfad.chopped(4) + QLatin1Char('_') + datum.toString(QStringLiteral("ddMMyy"))
+        + QString::number(datum.dayOfYear());
+    // Die Sicherung eines früheren Laufs desselben Tages bleibt: sie ist vielleicht noch nicht bei der Bank.
+    QString sicherung = stamm + QStringLiteral(".XML");
+    for (int n = 2; QFile::exists(sicherung); ++n)
+        sicherung = stamm + QStringLiteral("_%1.XML").arg(n);
     if (!QFile::copy(pfad, sicherung))
         return QStringLiteral("Die vorhandene Datei %1 konnte nicht gesichert werden.")
             .arg(QDir::toNativeSeparators(pfad));

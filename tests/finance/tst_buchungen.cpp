@@ -248,6 +248,66 @@ private slots:
         QCOMPARE(liste(w)->model()->rowCount(), 1);
     }
 
+    void falscheEingabenBuchenNichts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ibanFalsch");
+        QTest::addColumn<QString>("betrag");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("Buchstaben im Betrag") << "Neuer Zahler" << false << "12abc" << "\"12abc\" ist kein Betrag";
+        QTest::newRow("negativer Betrag") << "Neuer Zahler" << false << "-5,00" << "größer als 0,00";
+        QTest::newRow("weniger als ein Cent") << "Neuer Zahler" << false << "0,004" << "größer als 0,00";
+        QTest::newRow("vier Nachkommastellen") << "Neuer Zahler" << false << "12,3456" << "mehr als zwei Nachkommastellen";
+        QTest::newRow("leerer Name") << "" << false << "12,34" << "nicht mit Daten gefüllt";
+        QTest::newRow("falsche IBAN") << "Neuer Zahler" << true << "12,34" << "ungültig";
+    }
+    void falscheEingabenBuchenNichts()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, ibanFalsch);
+        QFETCH(QString, betrag);
+        QFETCH(QString, meldung);
+        Testumgebung u;
+        bestand(u);
+        const QString gut = u.wert(QStringLiteral("SELECT IBAN FROM Mitgliederstamm WHERE MitgliederID = 2")).toString();
+        // Eine andere letzte Ziffer: die Prüfziffer stimmt nicht mehr.
+        const QString iban = ibanFalsch ? gut.left(gut.size() - 1) + (gut.endsWith(u'0') ? u'1' : u'0') : gut;
+        const int mitgliederVorher = u.wert(QStringLiteral("SELECT count(*) FROM Mitgliederstamm")).toInt();
+        frmBuchungen w;
+        w.show();
+        nummerEingeben(w, QStringLiteral("500"));
+        kind(w, QStringLiteral("txtName"))->setText(name);
+        auto* ibanFeld = kind(w, QStringLiteral("txtIBAN"));
+        QTest::keyClicks(ibanFeld, iban);
+        QTest::keyClick(ibanFeld, Qt::Key_Return);
+        kind<Auswahlliste>(w, QStringLiteral("cmbAnrede"))->setWert(2);
+        kind(w, QStringLiteral("txtBetrag"))->setText(betrag);
+        kind<QPlainTextEdit>(w, QStringLiteral("txtZweck"))->setPlainText(QStringLiteral("Spende"));
+        kind<Auswahlliste>(w, QStringLiteral("cmbErloeskonto"))->setWert(4);
+        kind<QPushButton>(w, QStringLiteral("cmdBuchen"))->click();
+
+        QStringList texte;
+        for (const auto& m : std::as_const(m_meldungen.gezeigt))
+            texte << m.text;
+        QVERIFY2(texte.join(u'|').contains(meldung), qPrintable(texte.join(u'|')));
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(), 0);
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Mitgliederstamm")).toInt(), mitgliederVorher);
+        QCOMPARE(liste(w)->model()->rowCount(), 0);
+
+        // Berichtigt geht dieselbe Eingabe durch, mit F3 direkt aus der IBAN: die Bank kommt aus ihr.
+        kind(w, QStringLiteral("txtName"))->setText(QStringLiteral("Neuer Zahler"));
+        kind(w, QStringLiteral("txtBetrag"))->setText(QStringLiteral("12,34"));
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        ibanFeld->setFocus();
+        ibanFeld->clear();
+        QTest::keyClicks(ibanFeld, gut);
+        QTest::keyClick(ibanFeld, Qt::Key_F3);
+        QCOMPARE(zeilen(u, QStringLiteral("SELECT IBAN, BIC, blz FROM Buchungen")),
+            zeilen(u, QStringLiteral("SELECT IBAN, BIC, blz FROM Mitgliederstamm WHERE MitgliederID = 2")));
+        QCOMPARE(Geld::ausVariant(u.wert(QStringLiteral("SELECT Betrag FROM Buchungen"))), Geld::ausCent(1234));
+    }
+
     void oeffnenUndBuchenOhneTippenAendertNichts()
     {
         Testumgebung u;
@@ -359,7 +419,7 @@ private slots:
                      ueberweisung ? QStringLiteral("pain.001.001.09") : QStringLiteral("pain.008.001.08")),
             QString());
         QCOMPARE(zeilen(u, QStringLiteral("SELECT Art, AnzahlDatensaetze, SummeBetraege FROM SepaKopf")),
-            QStringList({ QStringLiteral("%1|2|0000000001050").arg(ueberweisung ? "A" : "L") }));
+            QStringList({ QStringLiteral("%1|2|0000000001050").arg(ueberweisung ? "G" : "L") }));
         QCOMPARE(zeilen(u, QStringLiteral("SELECT Pos, MitgliederID, FirmenID FROM SepaPositionen ORDER BY Pos")),
             QStringList({ "1|1|1", "2|2|1" }));
         // Auf die Frage nach dem Löschen "Ja": die übergebenen Buchungen sind weg.

@@ -1,4 +1,6 @@
+#include "Auswahlliste.h"
 #include "Bedienung.h"
+#include "KontoauszugImport.h"
 #include "Kontoauszugsdaten.h"
 #include "Listenmodell.h"
 #include "Meldungsfaenger.h"
@@ -66,6 +68,8 @@ private slots:
         QCOMPARE(m_meldungen.gezeigt.size(), 1);
         QVERIFY2(m_meldungen.gezeigt.first().text.contains(QStringLiteral("3 Zeilen eingelesen, davon 2 Rücklastschriften")),
             qPrintable(m_meldungen.gezeigt.first().text));
+        // Die eingelesenen Zeilen stehen sofort in der Liste.
+        QCOMPARE(ansicht->model()->rowCount(), 3);
         // Dieselbe Datei noch einmal: nichts kommt hinzu, die Meldung sagt, wie viele schon da waren.
         m_meldungen.einschalten(Antwort::Ja);
         QVERIFY(funktion(f, QStringLiteral("Kontoauszug einlesen")));
@@ -81,10 +85,16 @@ private slots:
         QCOMPARE(ansicht->model()->index(zeileMit(*ansicht, QStringLiteral("103")), 7).data().toString(),
             QStringLiteral("MD06 Rückgabe auf Verlangen des Zahlers"));
 
-        // Ohne gewählte Zeile tut "Kündigen" nichts.
+        // Ohne gewählte Zeile ändert keine Funktion etwas, und der Anwender erfährt, warum.
+        for (const QString& ohneZeile : { QStringLiteral("Kündigen"), QStringLiteral("Löschen"), QStringLiteral("Bearbeiten") }) {
+            m_meldungen.einschalten(Antwort::Ja);
+            QVERIFY(funktion(f, ohneZeile));
+            QCOMPARE(m_meldungen.gezeigt.size(), 1);
+            QVERIFY2(m_meldungen.gezeigt.first().text.contains(QStringLiteral("wählen Sie zuerst eine Zeile")),
+                qPrintable(ohneZeile));
+        }
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege")).toInt(), 3);
         m_meldungen.einschalten(Antwort::Ja);
-        QVERIFY(funktion(f, QStringLiteral("Kündigen")));
-        QVERIFY(m_meldungen.gezeigt.isEmpty());
 
         ansicht->setCurrentIndex(ansicht->model()->index(adler, 0));
         QVERIFY(funktion(f, QStringLiteral("Kündigen")));
@@ -102,6 +112,44 @@ private slots:
                                        "AND Pos = 1")).toInt(),
             1);
 
+    }
+
+    /// Die Liste gehört immer zu dem Mandanten, auf den die Funktionen wirken.
+    void mandantenwechselLiestDieListeNeu()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        u.sql(QStringLiteral("INSERT INTO FirmenstammExtern (FirmenID, Name) VALUES (2, 'Zweiter Verein')"));
+        for (const int mandant : { 1, 2 })
+            u.sql(QStringLiteral("INSERT INTO FirmenstammMandanten (HauptFirmenID, FirmenID) VALUES (1, %1)").arg(mandant));
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath(QStringLiteral("auszug.xml"));
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write(Kontoauszugsdaten::camtMitRuecklastschriften());
+        datei.close();
+        QVERIFY(kontoauszugImportieren(pfad, 1, konto).erfolgreich());
+
+        frmKontoauszuege f;
+        auto* ansicht = kind<QTreeView>(f, QStringLiteral("lvKontodaten"));
+        auto* mandant = kind<Auswahlliste>(f, QStringLiteral("cmbMandant"));
+        QVERIFY(mandant->setWert(1));
+        QCOMPARE(ansicht->model()->rowCount(), 3);
+        ansicht->setCurrentIndex(ansicht->model()->index(0, 0));
+
+        QVERIFY(mandant->setWert(2));
+        QCOMPARE(ansicht->model()->rowCount(), 0);
+        m_meldungen.einschalten(Antwort::Ja);
+        QVERIFY(funktion(f, QStringLiteral("Löschen")));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege")).toInt(), 3);
+
+        QVERIFY(mandant->setWert(1));
+        QCOMPARE(ansicht->model()->rowCount(), 3);
+        ansicht->setCurrentIndex(ansicht->model()->index(0, 0));
+        m_meldungen.einschalten(Antwort::Ja);
+        QVERIFY(funktion(f, QStringLiteral("Löschen")));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege")).toInt(), 2);
+        QCOMPARE(ansicht->model()->rowCount(), 2);
     }
 };
 

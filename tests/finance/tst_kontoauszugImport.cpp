@@ -61,6 +61,11 @@ private slots:
             << QStringLiteral("Zeile 3");
         QTest::newRow("kein Betrag in Zeile 2")
             << csvKopf() + "DE02;01.12.2026;;;A;;;;;;;;;;zwölf;EUR;\r\n" << 0 << QStringLiteral("Zeile 2");
+        QTest::newRow("ohne Kopfzeile")
+            << QByteArray("DE02;01.12.2026;;;A;;;;;;;;;;1,00;EUR;\r\nDE02;02.12.2026;;;B;;;;;;;;;;2,00;EUR;\r\n") << 0
+            << QStringLiteral("Kopfzeile fehlt");
+        QTest::newRow("leere und Leerzeichenzeilen zählen nicht")
+            << csvKopf() + " \r\n\r\nDE02;01.12.2026;;;A;;;;;;;;;;1,00;EUR;\r\n;;;;;;;;;;;;;;;;\r\n" << 1 << QString();
         QTest::newRow("kein Datum in Zeile 2")
             << csvKopf() + "DE02;31.02.2026;;;A;;;;;;;;;;1,00;EUR;\r\n" << 0 << QStringLiteral("Zeile 2");
     }

@@ -1,11 +1,13 @@
 #include "Datenbank.h"
 #include "Iban.h"
+#include "Laufneuerstellung.h"
 #include "ManuellerLauf.h"
 #include "SepaSchemaPruefung.h"
 #include "Testumgebung.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -30,6 +32,7 @@ private slots:
     void zahlerOhneGueltigeIbanErreichtKeineDatei();
     void vorhandeneDateiWirdDatiertGesichert();
     void testlaufSchreibtDateiOhneLaufUndNummer();
+    void bruchteileEinesCentsStimmenInLaufUndDateiUeberein();
 
 private:
     ManuellerAuftrag auftrag(SepaArt art, const QString& version) const;
@@ -163,10 +166,10 @@ void tst_ManuellerLauf::schreibtDateiUndLauf_data()
                                      << "L";
     QTest::newRow("Überweisung heute") << SepaArt::Ueberweisung << "pain.001.001.09"
                                        << "SEPA-UEB.XML"
-                                       << "A";
+                                       << "G";
     QTest::newRow("Überweisung alt") << SepaArt::Ueberweisung << "pain.001.003.03"
                                      << "SEPA-UEB.XML"
-                                     << "A";
+                                     << "G";
 }
 
 void tst_ManuellerLauf::schreibtDateiUndLauf()
@@ -236,6 +239,18 @@ void tst_ManuellerLauf::schreibtDateiUndLauf()
             { "2", "12", "0002", "0.10", kennung, "1", "", "1", "0", "0.00", "2026-03-02", "2026-03-10", "manuell" },
             { "3", "1234", "0003", "0.20", kennung, "1", "COBADEFFXXX", "1", "0", "0.00", "2026-03-02", "2026-03-10",
                 "manuell" } }));
+
+    // Aus dem gespeicherten Lauf entsteht wieder dieselbe Art von Datei mit denselben Zahlungen.
+    QTemporaryDir neu;
+    Neuerstellungsauftrag n;
+    n.SepaIndex = e.SepaIndex;
+    n.ordner = neu.path();
+    n.Termin = QDate(2026, 3, 10);
+    n.zeitpunkt = m_jetzt;
+    const Neuerstellungsergebnis wieder = LaufErneutErstellen(n);
+    QVERIFY2(wieder.erfolgreich(), qPrintable(wieder.fehler));
+    QCOMPARE(QFileInfo(wieder.pfad).fileName(), name);
+    QCOMPARE(wieder.summe, Geld::ausCent(123480));
 }
 
 void tst_ManuellerLauf::fehlschlagMittendrinLaesstNichtsZurueck_data()
@@ -321,6 +336,18 @@ void tst_ManuellerLauf::vorhandeneDateiWirdDatiertGesichert()
     QCOMPARE(datei(sicherung), QStringLiteral("<frueher/>"));
     QCOMPARE(
         sepaSchemaFehler(datei(QStringLiteral("SEPA-UEB.XML")).toUtf8(), QStringLiteral("pain.001.001.09")), QString());
+
+    // Zwei weitere Läufe am selben Tag: jede frühere Datei bleibt erhalten, keine Sicherung wird überschrieben.
+    const QString ersterLauf = datei(QStringLiteral("SEPA-UEB.XML"));
+    QVERIFY(ManuellerLaufErstellen(auftrag(SepaArt::Ueberweisung, QStringLiteral("pain.001.001.09"))).erfolgreich());
+    const QString zweiterLauf = datei(QStringLiteral("SEPA-UEB.XML"));
+    QVERIFY(ManuellerLaufErstellen(auftrag(SepaArt::Ueberweisung, QStringLiteral("pain.001.001.09"))).erfolgreich());
+    const QString zweiteSicherung = QStringLiteral("SEPA-UEB_020326%1_2.XML").arg(m_jetzt.date().dayOfYear());
+    const QString dritteSicherung = QStringLiteral("SEPA-UEB_020326%1_3.XML").arg(m_jetzt.date().dayOfYear());
+    QCOMPARE(dateien(), QStringList({ "SEPA-UEB.XML", sicherung, zweiteSicherung, dritteSicherung }));
+    QCOMPARE(datei(sicherung), QStringLiteral("<frueher/>"));
+    QCOMPARE(datei(zweiteSicherung), ersterLauf);
+    QCOMPARE(datei(dritteSicherung), zweiterLauf);
 }
 
 void tst_ManuellerLauf::testlaufSchreibtDateiOhneLaufUndNummer()
@@ -336,6 +363,32 @@ void tst_ManuellerLauf::testlaufSchreibtDateiOhneLaufUndNummer()
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 0);
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
     QCOMPARE(wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'SEPA'")).toLongLong(), nummer);
+}
+
+void tst_ManuellerLauf::bruchteileEinesCentsStimmenInLaufUndDateiUeberein()
+{
+    // Drei Buchungen zu je 0,3333 €: bezahlt werden je 0,33 €, und das steht auch im Lauf.
+    ManuellerAuftrag a = auftrag(SepaArt::Lastschrift, QStringLiteral("pain.008.001.08"));
+    for (ManuellePosition& p : a.positionen)
+        p.Betrag = Geld::ausZehntausendstel(3333);
+    const ManuellesErgebnis e = ManuellerLaufErstellen(a);
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QCOMPARE(e.summe, Geld::ausCent(99));
+    QCOMPARE(alle(datei(QStringLiteral("SEPA-LST.XML")), QStringLiteral("CtrlSum")).value(0), QStringLiteral("0.99"));
+    QCOMPARE(Geld::ausVariant(wert(QStringLiteral("SELECT Kontrollsumme FROM SepaKopf"))), Geld::ausCent(99));
+    QCOMPARE(wert(QStringLiteral("SELECT SummeBetraege FROM SepaKopf")).toString(), QStringLiteral("0000000000099"));
+    QCOMPARE(Geld::ausVariant(wert(QStringLiteral("SELECT SUM(Betrag) FROM SepaPositionen"))), Geld::ausCent(99));
+
+    // Der gespeicherte Lauf ergibt wieder dieselbe Datei.
+    QTemporaryDir neu;
+    Neuerstellungsauftrag n;
+    n.SepaIndex = e.SepaIndex;
+    n.ordner = neu.path();
+    n.Termin = a.Ausfuehrungstermin;
+    n.zeitpunkt = m_jetzt;
+    const Neuerstellungsergebnis wieder = LaufErneutErstellen(n);
+    QVERIFY2(wieder.erfolgreich(), qPrintable(wieder.fehler));
+    QCOMPARE(wieder.summe, Geld::ausCent(99));
 }
 
 QTEST_GUILESS_MAIN(tst_ManuellerLauf)

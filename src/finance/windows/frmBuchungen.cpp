@@ -130,6 +130,10 @@ frmBuchungen::frmBuchungen(QWidget* eltern)
     auto* trenner = new QAction(m_lvBuchungen);
     trenner->setSeparator(true);
     m_lvBuchungen->addAction(trenner);
+    // F3 bucht aus jedem Feld des Fensters, wie die Beschriftung des Knopfs verspricht.
+    auto* buchenTaste = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    buchenTaste->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(buchenTaste, &QShortcut::activated, this, &frmBuchungen::buchen);
     auto* neuLesen = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12), m_lvBuchungen);
     neuLesen->setContext(Qt::WidgetShortcut);
 
@@ -227,10 +231,6 @@ bool frmBuchungen::eventFilter(QObject* objekt, QEvent* ereignis)
     if (ereignis->type() == QEvent::KeyPress) {
         const auto* taste = static_cast<QKeyEvent*>(ereignis);
         const bool ohneZusatz = (taste->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
-        if (taste->key() == Qt::Key_F3) {
-            buchen();
-            return true;
-        }
         if (ohneZusatz && (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter)) {
             mitgliedSuchen();
             return true;
@@ -401,14 +401,23 @@ std::optional<Buchung> frmBuchungen::buchungAusFeldern()
         return std::nullopt;
     }
     // Der vorgeschlagene Betrag gilt exakt, solange der Anwender ihn nicht ändert.
-    const std::optional<Geld> betrag = m_txtBetrag->text() == m_betragVorschlagText && !m_betragVorschlagText.isEmpty()
-        ? std::optional<Geld>(m_betragVorschlag)
-        : betragAusFeld(m_txtBetrag);
-    if (!betrag || Geld::ausCent(betrag->cent()) <= Geld()) {
-        katalogmeldung(MeldungBetragNichtPositiv, Symbol::Information, QString(), this);
+    const bool vorgeschlagen = m_txtBetrag->text() == m_betragVorschlagText && !m_betragVorschlagText.isEmpty();
+    const std::optional<Geld> betrag = vorgeschlagen ? std::optional<Geld>(m_betragVorschlag) : betragAusFeld(m_txtBetrag);
+    const auto betragAblehnen = [this](const QString& grund) {
+        if (grund.isEmpty())
+            katalogmeldung(MeldungBetragNichtPositiv, Symbol::Information, QString(), this);
+        else
+            meldung(grund.arg(m_txtBetrag->text()), Symbol::Information, this);
         m_txtBetrag->setFocus();
         return std::nullopt;
-    }
+    };
+    if (!betrag)
+        return betragAblehnen(QStringLiteral("\"%1\" ist kein Betrag."));
+    if (Geld::ausCent(betrag->cent()) <= Geld())
+        return betragAblehnen(QString());
+    // Gezahlt wird in Cent; ein getippter Bruchteil eines Cents ginge in der SEPA-Datei verloren.
+    if (!vorgeschlagen && Geld::ausCent(betrag->cent()) != *betrag)
+        return betragAblehnen(QStringLiteral("Der Betrag \"%1\" hat mehr als zwei Nachkommastellen."));
     b.Betrag = *betrag;
     b.Empfaenger = m_txtName->text();
     b.Bankname = m_txtBankname->text();
@@ -437,6 +446,8 @@ std::optional<Buchung> frmBuchungen::buchungAusFeldern()
 
 void frmBuchungen::buchen()
 {
+    // Mit F3 bleibt der Fokus in der IBAN: die Bank wird aus ihr abgeleitet, bevor gebucht wird.
+    ibanVerlassen();
     if (PflichtfelderPruefen({ m_cmbMitglied, m_cmbAnrede, m_txtName, m_txtKonto, m_txtBLZ, m_txtBIC, m_txtBankname,
             m_txtBetrag, m_txtZweck, m_cmbErloeskonto, m_cmbKonto, m_txtMandantBLZ, m_txtMandantKonto, m_txtSepaID,
             m_txtInhaber, m_txtMandantIBAN, m_txtMandantBIC }))

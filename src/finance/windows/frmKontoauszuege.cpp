@@ -133,7 +133,10 @@ frmKontoauszuege::frmKontoauszuege(QWidget* eltern)
     m_txtDatumVon->setText(heute.toString(QStringLiteral("dd.MM.yyyy")));
     m_txtDatumBis->setText(QDate(heute.year(), heute.month(), heute.daysInMonth()).toString(QStringLiteral("dd.MM.yyyy")));
 
-    connect(m_cmbMandant, &QComboBox::currentIndexChanged, this, &frmKontoauszuege::mandantGewaehlt);
+    connect(m_cmbMandant, &QComboBox::currentIndexChanged, this, [this] {
+        mandantGewaehlt();
+        KontoauszuegeAnzeigen();
+    });
     connect(m_cmbKonto, &QComboBox::currentIndexChanged, this, &frmKontoauszuege::kontoGewaehlt);
     connect(m_cmbFunktion, &QComboBox::currentIndexChanged, this,
         [this] { m_cmdAusfuehren->setEnabled(m_cmbFunktion->currentData().value<Funktion>() != Funktion::Keine); });
@@ -179,7 +182,8 @@ void frmKontoauszuege::KontoauszuegeAnzeigen()
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DbFehler fehler;
-    m_zeilen = KontoauszuegeLesen(m_cmbMandant->wert().toLongLong(), *von, *bis, &fehler);
+    m_zeilenFirmenID = m_cmbMandant->wert().toLongLong();
+    m_zeilen = KontoauszuegeLesen(m_zeilenFirmenID, *von, *bis, &fehler);
     m_modell->leeren();
     for (const Kontoauszugseintrag& z : std::as_const(m_zeilen)) {
         const QString grund = z.Rueckgabegrund.isEmpty() ? QString() : rueckgabegrundAnzeige(z.Rueckgabegrund);
@@ -197,13 +201,16 @@ void frmKontoauszuege::KontoauszuegeAnzeigen()
         meldung(QStringLiteral("Die Kontoauszüge konnten nicht gelesen werden: %1").arg(fehler.text), Symbol::Fehler, this);
 }
 
-const Kontoauszugseintrag* frmKontoauszuege::gewaehlteZeile() const
+const Kontoauszugseintrag* frmKontoauszuege::gewaehlteZeile()
 {
     const QModelIndex index = m_lvKontodaten->selectionModel()->currentIndex();
-    if (!index.isValid() || !m_lvKontodaten->selectionModel()->isRowSelected(index.row(), index.parent()))
-        return nullptr;
-    const int zeile = m_sortierung->mapToSource(index).row();
-    return zeile >= 0 && zeile < m_zeilen.size() ? &m_zeilen.at(zeile) : nullptr;
+    const int zeile = index.isValid() && m_lvKontodaten->selectionModel()->isRowSelected(index.row(), index.parent())
+        ? m_sortierung->mapToSource(index).row()
+        : -1;
+    if (zeile >= 0 && zeile < m_zeilen.size())
+        return &m_zeilen.at(zeile);
+    meldung(QStringLiteral("Bitte wählen Sie zuerst eine Zeile der Liste."), Symbol::Information, this);
+    return nullptr;
 }
 
 void frmKontoauszuege::ausfuehren()
@@ -252,6 +259,7 @@ void frmKontoauszuege::KontoDatenEinlesen()
     if (ergebnis.doppelt > 0)
         text += QStringLiteral("\n%1 Zeilen waren schon eingelesen und wurden nicht noch einmal gespeichert.")
                     .arg(ergebnis.doppelt);
+    KontoauszuegeAnzeigen();
     meldung(text, Symbol::Information, this);
 }
 
@@ -282,7 +290,7 @@ void frmKontoauszuege::kuendigen()
     const Kontoauszugseintrag zeile = *gewaehlt;
     if (!katalogfrage(77, true, QString(), this))
         return;
-    const Kuendigungsergebnis ergebnis = MitgliedKuendigen(m_cmbMandant->wert().toLongLong(), zeile, sitzung().Anwender);
+    const Kuendigungsergebnis ergebnis = MitgliedKuendigen(m_zeilenFirmenID, zeile, sitzung().Anwender);
     if (!ergebnis.erfolgreich()) {
         meldung(ergebnis.fehler, Symbol::Fehler, this);
         return;
@@ -299,7 +307,7 @@ void frmKontoauszuege::loeschen()
     const Kontoauszugseintrag zeile = *gewaehlt;
     if (!katalogfrage(74, true, QString(), this))
         return;
-    if (const DbFehler f = BuchungssatzLoeschen(m_cmbMandant->wert().toLongLong(), zeile.ID, zeile.IBAN); f.istFehler()) {
+    if (const DbFehler f = BuchungssatzLoeschen(m_zeilenFirmenID, zeile.ID, zeile.IBAN); f.istFehler()) {
         meldung(QStringLiteral("Die Zeile wurde nicht gelöscht: %1").arg(f.text), Symbol::Fehler, this);
         return;
     }

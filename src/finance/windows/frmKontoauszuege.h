@@ -47,12 +47,13 @@ private:
     void bearbeiten();
     void kuendigen();
     void loeschen();
-    /// Die gewählte Zeile, oder nichts, wenn keine gewählt ist.
-    const Kontoauszugseintrag* gewaehlteZeile() const;
+    /// Die gewählte Zeile; ohne Wahl nichts, und der Anwender erfährt, dass er eine wählen muss.
+    const Kontoauszugseintrag* gewaehlteZeile();
 
     Listenmodell* m_modell;
     Listensortierung* m_sortierung;
     QList<Kontoauszugseintrag> m_zeilen;
+    qint64 m_zeilenFirmenID = 0; ///< der Mandant, dessen Zeilen die Liste zeigt
 
     Auswahlliste* m_cmbMandant;
     QLineEdit* m_txtDatumVon;
