@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QStringList& camtNamensraeume()
@@ -35,10 +37,10 @@ void teilbaumLesen(QXmlStreamReader& x, const QString& pfad, Camtwerte& werte)
     }
 }
 
-QString erster(const Camtwerte& w, std::initializer_list<const char*> pfade)
+QString erster(const Camtwerte& w, std::initializer_list<QString> pfade)
 {
-    for (const char* p : pfade) {
-        const auto it = w.constFind(QLatin1String(p));
+    for (const QString& p : pfade) {
+        const auto it = w.constFind(p);
         if (it != w.cend() && !it->isEmpty() && !it->first().isEmpty())
             return it->first();
     }
@@ -123,7 +125,7 @@ private:
             if (m_xml.name() == QLatin1String("Acct")) {
                 Camtwerte konto;
                 teilbaumLesen(m_xml, QString(), konto);
-                eigenesKonto = ibanNormalisiert(erster(konto, { "Id/IBAN" }));
+                eigenesKonto = ibanNormalisiert(erster(konto, { u"Id/IBAN"_s }));
             } else if (m_xml.name() == QLatin1String("Ntry")) {
                 ++m_buchung;
                 if (!buchungLesen(eigenesKonto, datei))
@@ -175,36 +177,36 @@ private:
         Kontoauszugszeile z;
         z.quelle = m_buchung;
         z.Auftragskonto = eigenesKonto;
-        z.Buchungstag = xmlDatum(erster(b, { "BookgDt/Dt", "BookgDt/DtTm" }));
-        z.Valutadatum = xmlDatum(erster(b, { "ValDt/Dt", "ValDt/DtTm" }));
-        z.Info = erster(b, { "Sts/Cd", "Sts" });
+        z.Buchungstag = xmlDatum(erster(b, { u"BookgDt/Dt"_s, u"BookgDt/DtTm"_s }));
+        z.Valutadatum = xmlDatum(erster(b, { u"ValDt/Dt"_s, u"ValDt/DtTm"_s }));
+        z.Info = erster(b, { u"Sts/Cd"_s, u"Sts"_s });
 
-        QString anzeige = erster(t, { "CdtDbtInd" });
+        QString anzeige = erster(t, { u"CdtDbtInd"_s });
         if (anzeige.isEmpty())
-            anzeige = erster(b, { "CdtDbtInd" });
+            anzeige = erster(b, { u"CdtDbtInd"_s });
         if (anzeige != QLatin1String("CRDT") && anzeige != QLatin1String("DBIT"))
             return gescheitert(QStringLiteral("ohne Soll/Haben-Kennzeichen (CdtDbtInd)"));
         const bool gutschrift = anzeige == QLatin1String("CRDT");
 
-        QString betragText = erster(t, { "Amt", "AmtDtls/TxAmt/Amt" });
-        z.Waehrung = erster(t, { "Amt@Ccy", "AmtDtls/TxAmt/Amt@Ccy" });
+        QString betragText = erster(t, { u"Amt"_s, u"AmtDtls/TxAmt/Amt"_s });
+        z.Waehrung = erster(t, { u"Amt@Ccy"_s, u"AmtDtls/TxAmt/Amt@Ccy"_s });
         if (betragText.isEmpty() && einzigerUmsatz) {
-            betragText = erster(b, { "Amt" });
-            z.Waehrung = erster(b, { "Amt@Ccy" });
+            betragText = erster(b, { u"Amt"_s });
+            z.Waehrung = erster(b, { u"Amt@Ccy"_s });
         }
         const std::optional<Geld> betrag = xmlBetrag(betragText);
         if (!betrag)
             return gescheitert(betragText.isEmpty() ? QStringLiteral("ohne Betrag")
                                                     : QStringLiteral("\"%1\" ist kein Betrag").arg(betragText));
         z.Betrag = gutschrift ? *betrag : -*betrag;
-        if (const QString ursprung = erster(t, { "AmtDtls/InstdAmt/Amt" }); !ursprung.isEmpty()) {
+        if (const QString ursprung = erster(t, { u"AmtDtls/InstdAmt/Amt"_s }); !ursprung.isEmpty()) {
             z.Ursprungsbetrag = xmlBetrag(ursprung);
             if (!z.Ursprungsbetrag)
                 return gescheitert(QStringLiteral("\"%1\" ist kein Betrag").arg(ursprung));
         }
         std::optional<Geld> gebuehren;
-        for (const char* pfad : { "Chrgs/Amt", "Chrgs/Rcrd/Amt" })
-            for (const QString& g : t.value(QLatin1String(pfad))) {
+        for (const QString& pfad : { u"Chrgs/Amt"_s, u"Chrgs/Rcrd/Amt"_s })
+            for (const QString& g : t.value(pfad)) {
                 const std::optional<Geld> einzeln = xmlBetrag(g);
                 if (!einzeln)
                     return gescheitert(QStringLiteral("\"%1\" ist kein Betrag").arg(g));
@@ -212,53 +214,53 @@ private:
             }
         z.Auslagenersatz = gebuehren;
 
-        const QString endToEnd = erster(t, { "Refs/EndToEndId" });
+        const QString endToEnd = erster(t, { u"Refs/EndToEndId"_s });
         z.EndToEndId = endToEnd == QLatin1String("NOTPROVIDED") ? QString() : endToEnd;
-        z.Mandatsreferenz = erster(t, { "Refs/MndtId" });
-        z.Sammlerreferenz = erster(t, { "Refs/PmtInfId" });
+        z.Mandatsreferenz = erster(t, { u"Refs/MndtId"_s });
+        z.Sammlerreferenz = erster(t, { u"Refs/PmtInfId"_s });
         z.GlaeubigerID = erster(t,
-            { "RltdPties/Cdtr/Id/PrvtId/Othr/Id", "RltdPties/Cdtr/Pty/Id/PrvtId/Othr/Id", "CdtrSchmeId/Id/PrvtId/Othr/Id" });
+            { u"RltdPties/Cdtr/Id/PrvtId/Othr/Id"_s, u"RltdPties/Cdtr/Pty/Id/PrvtId/Othr/Id"_s, u"CdtrSchmeId/Id/PrvtId/Othr/Id"_s });
 
         // Gegenseite ist, wer nicht das eigene Konto ist: bei einer Rücklastschrift steht der
         // Verein als Gläubiger in der Belastung, das Mitglied als Zahlungspflichtiger.
-        const QString dbtrIban = ibanNormalisiert(erster(t, { "RltdPties/DbtrAcct/Id/IBAN" }));
-        const QString cdtrIban = ibanNormalisiert(erster(t, { "RltdPties/CdtrAcct/Id/IBAN" }));
+        const QString dbtrIban = ibanNormalisiert(erster(t, { u"RltdPties/DbtrAcct/Id/IBAN"_s }));
+        const QString cdtrIban = ibanNormalisiert(erster(t, { u"RltdPties/CdtrAcct/Id/IBAN"_s }));
         const auto fremd = [&eigenesKonto](const QString& iban) { return !iban.isEmpty() && iban != eigenesKonto; };
         bool gegenseiteZahler = gutschrift;
         if (fremd(dbtrIban) != fremd(cdtrIban))
             gegenseiteZahler = fremd(dbtrIban);
         if (gegenseiteZahler) {
             z.IBAN = dbtrIban;
-            z.Name = erster(t, { "RltdPties/Dbtr/Nm", "RltdPties/Dbtr/Pty/Nm", "RltdPties/UltmtDbtr/Nm",
-                                   "RltdPties/UltmtDbtr/Pty/Nm" });
-            z.BIC = erster(t, { "RltdAgts/DbtrAgt/FinInstnId/BIC", "RltdAgts/DbtrAgt/FinInstnId/BICFI" });
+            z.Name = erster(t, { u"RltdPties/Dbtr/Nm"_s, u"RltdPties/Dbtr/Pty/Nm"_s, u"RltdPties/UltmtDbtr/Nm"_s,
+                                   u"RltdPties/UltmtDbtr/Pty/Nm"_s });
+            z.BIC = erster(t, { u"RltdAgts/DbtrAgt/FinInstnId/BIC"_s, u"RltdAgts/DbtrAgt/FinInstnId/BICFI"_s });
         } else {
             z.IBAN = cdtrIban;
-            z.Name = erster(t, { "RltdPties/Cdtr/Nm", "RltdPties/Cdtr/Pty/Nm", "RltdPties/UltmtCdtr/Nm",
-                                   "RltdPties/UltmtCdtr/Pty/Nm" });
-            z.BIC = erster(t, { "RltdAgts/CdtrAgt/FinInstnId/BIC", "RltdAgts/CdtrAgt/FinInstnId/BICFI" });
+            z.Name = erster(t, { u"RltdPties/Cdtr/Nm"_s, u"RltdPties/Cdtr/Pty/Nm"_s, u"RltdPties/UltmtCdtr/Nm"_s,
+                                   u"RltdPties/UltmtCdtr/Pty/Nm"_s });
+            z.BIC = erster(t, { u"RltdAgts/CdtrAgt/FinInstnId/BIC"_s, u"RltdAgts/CdtrAgt/FinInstnId/BICFI"_s });
         }
 
-        z.Verwendungszweck = t.value(QStringLiteral("RmtInf/Ustrd")).join(u' ');
+        z.Verwendungszweck = t.value(u"RmtInf/Ustrd"_s).join(u' ');
         if (z.Verwendungszweck.isEmpty())
-            z.Verwendungszweck = erster(t, { "AddtlTxInf" });
-        z.Buchungstext = erster(b, { "AddtlNtryInf" });
+            z.Verwendungszweck = erster(t, { u"AddtlTxInf"_s });
+        z.Buchungstext = erster(b, { u"AddtlNtryInf"_s });
         if (z.Buchungstext.isEmpty())
-            z.Buchungstext = erster(t, { "AddtlTxInf" });
+            z.Buchungstext = erster(t, { u"AddtlTxInf"_s });
 
-        const bool eigenerCode = !erster(t, { "BkTxCd/Domn/Cd", "BkTxCd/Prtry/Cd" }).isEmpty();
+        const bool eigenerCode = !erster(t, { u"BkTxCd/Domn/Cd"_s, u"BkTxCd/Prtry/Cd"_s }).isEmpty();
         const Camtwerte& codequelle = eigenerCode ? t : b;
-        const QString familie = erster(codequelle, { "BkTxCd/Domn/Fmly/Cd" });
-        const QString unterfamilie = erster(codequelle, { "BkTxCd/Domn/Fmly/SubFmlyCd" });
-        const QString proprietaer = erster(codequelle, { "BkTxCd/Prtry/Cd" });
+        const QString familie = erster(codequelle, { u"BkTxCd/Domn/Fmly/Cd"_s });
+        const QString unterfamilie = erster(codequelle, { u"BkTxCd/Domn/Fmly/SubFmlyCd"_s });
+        const QString proprietaer = erster(codequelle, { u"BkTxCd/Prtry/Cd"_s });
         QStringList code;
-        if (const QString domaene = erster(codequelle, { "BkTxCd/Domn/Cd" }); !domaene.isEmpty())
+        if (const QString domaene = erster(codequelle, { u"BkTxCd/Domn/Cd"_s }); !domaene.isEmpty())
             code << domaene + u'/' + familie + u'/' + unterfamilie;
         if (!proprietaer.isEmpty())
             code << proprietaer;
         z.Buchungscode = code.join(u' ');
 
-        z.Rueckgabegrund = erster(t, { "RtrInf/Rsn/Cd" });
+        z.Rueckgabegrund = erster(t, { u"RtrInf/Rsn/Cd"_s });
         // Deutsche Geschäftsvorfallcodes der Rücklastschrift stehen an zweiter Stelle ("NRTI+109+…").
         const QString geschaeftsvorfall = proprietaer.section(u'+', 1, 1);
         const bool rueckgabecode = (familie == QLatin1String("IDDT")
@@ -267,7 +269,7 @@ private:
             || geschaeftsvorfall == QLatin1String("108") || geschaeftsvorfall == QLatin1String("109");
         z.ruecklastschrift = !gutschrift && (rueckgabecode || !z.Rueckgabegrund.isEmpty());
         if (z.ruecklastschrift && z.Rueckgabegrund.isEmpty())
-            z.Rueckgabegrund = rueckgabegrundImText(z.Verwendungszweck + u' ' + erster(t, { "RtrInf/AddtlInf" }));
+            z.Rueckgabegrund = rueckgabegrundImText(z.Verwendungszweck + u' ' + erster(t, { u"RtrInf/AddtlInf"_s }));
         return z;
     }
 

@@ -37,11 +37,29 @@ bool istBinaer(const QByteArray& daten)
     return false;
 }
 
+/// Zwei Ziffern ab @p stelle als Zahl; -1, wenn dort keine zwei Ziffern stehen.
+int zweiZiffern(const QString& t, qsizetype stelle)
+{
+    const char16_t a = t.at(stelle).unicode(), b = t.at(stelle + 1).unicode();
+    return a >= u'0' && a <= u'9' && b >= u'0' && b <= u'9' ? (a - u'0') * 10 + (b - u'0') : -1;
+}
+
+/// "tt.mm.jjjj", wie fast jede Zeile es schreibt, ohne den allgemeinen Formatleser; sonst ungültig.
+QDate gewoehnlichesDatum(const QString& t)
+{
+    if (t.size() != 10 || t.at(2) != u'.' || t.at(5) != u'.')
+        return {};
+    const int tag = zweiZiffern(t, 0), monat = zweiZiffern(t, 3), jh = zweiZiffern(t, 6), jahr = zweiZiffern(t, 8);
+    return tag < 0 || monat < 0 || jh < 0 || jahr < 0 ? QDate() : QDate(jh * 100 + jahr, monat, tag);
+}
+
 std::optional<QDate> csvDatum(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return QDate();
+    if (const QDate d = gewoehnlichesDatum(t); d.isValid())
+        return d;
     for (const QString& format : { QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-MM-dd") }) {
         const QDate d = QDate::fromString(t, format);
         if (d.isValid())

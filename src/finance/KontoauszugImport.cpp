@@ -4,12 +4,20 @@
 #include "Fehlerprotokoll.h"
 #include "KontoauszugDatei.h"
 #include "Ruecklastschriftzuordnung.h"
+#include "Stapeleinfuegung.h"
 #include "Transaktion.h"
 
 #include <QSet>
 #include <QSqlQuery>
 
 namespace {
+
+/**
+ * So viele Zeilen schreibt der Import unter einem Sicherungspunkt. Scheitert ein Abschnitt,
+ * schreibt er dessen Zeilen einzeln noch einmal, um die schuldige Zeile zu nennen (auf dem
+ * Server fasst eine Anweisung viele Zeilen zusammen und sagt nicht, welche scheiterte).
+ */
+constexpr qsizetype ZeilenJeAbschnitt = 1000;
 
 QVariant textwert(const QString& t) { return t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t); }
 QVariant datumswert(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>()); }
@@ -18,6 +26,80 @@ QVariant betragswert(const std::optional<Geld>& g)
     return g ? g->datenbankwert() : QVariant(QMetaType::fromType<QString>());
 }
 QVariant zahlwert(qint64 n) { return n != 0 ? QVariant(n) : QVariant(QMetaType::fromType<qint64>()); }
+
+const QStringList& auszugsspalten()
+{
+    static const QStringList spalten { QStringLiteral("Auftragskonto"), QStringLiteral("Buchungstag"),
+        QStringLiteral("Valutadatum"), QStringLiteral("Buchungstext"), QStringLiteral("Verwendungszweck"),
+        QStringLiteral("GlaeubigerID"), QStringLiteral("Mandatsreferenz"), QStringLiteral("KundenreferenzEndToEnd"),
+        QStringLiteral("Sammlerreferenz"), QStringLiteral("LastschriftUrsprungsbetrag"),
+        QStringLiteral("AuslagenersatzRuecklastschrift"), QStringLiteral("Zahlungspflichtiger"), QStringLiteral("IBAN"),
+        QStringLiteral("BIC"), QStringLiteral("Betrag"), QStringLiteral("Waehrung"), QStringLiteral("Info"),
+        QStringLiteral("Buchungscode"), QStringLiteral("Rueckgabegrund"), QStringLiteral("SepaIndex"),
+        QStringLiteral("SepaPos"), QStringLiteral("MitgliederID"), QStringLiteral("Zeilenschluessel"),
+        QStringLiteral("FirmenID"), QStringLiteral("FirmenBankID"), QStringLiteral("DatumErstellt") };
+    return spalten;
+}
+
+/// Eine neue Zeile des Auszugs, wie sie gespeichert wird.
+struct NeueZeile {
+    const Kontoauszugszeile* zeile;
+    QString schluessel;
+    std::optional<Einzugsposition> position;
+};
+
+struct Auszugskopf {
+    qint64 FirmenID;
+    qint64 FirmenBankID;
+    QDate heute;
+};
+
+/// Die Werte einer Zeile in der Reihenfolge von auszugsspalten().
+QVariantList zeilenwerte(const NeueZeile& n, const Auszugskopf& kopf)
+{
+    const Kontoauszugszeile& z = *n.zeile;
+    const Einzugsposition p = n.position.value_or(Einzugsposition {});
+    return { textwert(z.Auftragskonto), datumswert(z.Buchungstag), datumswert(z.Valutadatum), textwert(z.Buchungstext),
+        leerStattNull(z.Verwendungszweck), textwert(z.GlaeubigerID), textwert(z.Mandatsreferenz), textwert(z.EndToEndId),
+        textwert(z.Sammlerreferenz), betragswert(z.Ursprungsbetrag), betragswert(z.Auslagenersatz), textwert(z.Name),
+        leerStattNull(z.IBAN), textwert(z.BIC), betragswert(z.Betrag), textwert(z.Waehrung), textwert(z.Info),
+        textwert(z.Buchungscode), textwert(z.Rueckgabegrund), zahlwert(p.SepaIndex),
+        n.position ? QVariant(p.Pos) : zahlwert(0), zahlwert(p.MitgliederID), n.schluessel, kopf.FirmenID,
+        zahlwert(kopf.FirmenBankID), kopf.heute };
+}
+
+DbFehler zeilenEinfuegen(QSqlDatabase db, const NeueZeile* von, const NeueZeile* bis, const Auszugskopf& kopf)
+{
+    Stapeleinfuegung einfuegen(db, QStringLiteral("Kontoauszuege"), auszugsspalten());
+    for (const NeueZeile* n = von; n != bis; ++n)
+        if (DbFehler f = einfuegen.zeile(zeilenwerte(*n, kopf)); f.istFehler())
+            return f;
+    return einfuegen.abschliessen();
+}
+
+/// Ein Fehler beim Schreiben und die Zeile der Datei, an der er auftrat.
+struct Schreibfehler {
+    DbFehler fehler;
+    int quelle = 0;
+};
+
+/// Schreibt einen Abschnitt unter einem Sicherungspunkt; scheitert er, die schuldige Zeile.
+std::optional<Schreibfehler> abschnittSchreiben(
+    QSqlDatabase db, const NeueZeile* von, const NeueZeile* bis, const Auszugskopf& kopf)
+{
+    Transaktion abschnitt(db);
+    if (!abschnitt.begonnen())
+        return Schreibfehler { abschnitt.fehler(), 0 };
+    DbFehler fehler = zeilenEinfuegen(db, von, bis, kopf);
+    if (!fehler.istFehler())
+        return abschnitt.commit() ? std::nullopt : std::optional(Schreibfehler { abschnitt.fehler(), 0 });
+    abschnitt.rollback();
+    // Der Import scheitert ohnehin; die Zeilen einzeln zeigen nur, welche es war.
+    for (const NeueZeile* n = von; n != bis; ++n)
+        if (DbFehler einzeln = zeilenEinfuegen(db, n, n + 1, kopf); einzeln.istFehler())
+            return Schreibfehler { einzeln, n->zeile->quelle };
+    return Schreibfehler { fehler, von->zeile->quelle };
+}
 
 Kontoauszugsimport importGescheitert(const QString& text)
 {
@@ -61,47 +143,42 @@ Kontoauszugsimport kontoauszugZeilenSpeichern(
     if (!vorhanden)
         return datenbankGescheitert(fehler, QStringLiteral("Der Auszug"));
 
-    QSqlQuery einfuegen(db);
-    if (!einfuegen.prepare(QStringLiteral(
-            "INSERT INTO Kontoauszuege (Auftragskonto, Buchungstag, Valutadatum, Buchungstext, Verwendungszweck, "
-            "GlaeubigerID, Mandatsreferenz, KundenreferenzEndToEnd, Sammlerreferenz, LastschriftUrsprungsbetrag, "
-            "AuslagenersatzRuecklastschrift, Zahlungspflichtiger, IBAN, BIC, Betrag, Waehrung, Info, Buchungscode, "
-            "Rueckgabegrund, SepaIndex, SepaPos, MitgliederID, Zeilenschluessel, FirmenID, FirmenBankID, DatumErstellt) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
-        return datenbankGescheitert(abfrageFehler(einfuegen), QStringLiteral("Der Auszug"));
-    Ruecklastschriftzuordnung zuordnung(db, FirmenID);
-
     Kontoauszugsimport ergebnis;
-    const QList<QString> schluessel = zeilenschluesselBilden(zeilen);
+    QList<QString> schluessel = zeilenschluesselBilden(zeilen);
+    QList<NeueZeile> neu;
+    neu.reserve(zeilen.size());
+    QList<const Kontoauszugszeile*> ruecklastschriften;
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
-        const Kontoauszugszeile& z = zeilen.at(i);
-        const QString wo = QStringLiteral("Zeile %1").arg(z.quelle);
         if (vorhanden->contains(schluessel.at(i))) {
             ++ergebnis.doppelt;
             continue;
         }
-        std::optional<Einzugsposition> position;
-        if (z.ruecklastschrift) {
+        neu.append({ &zeilen.at(i), std::move(schluessel[i]), std::nullopt });
+        if (zeilen.at(i).ruecklastschrift)
+            ruecklastschriften.append(&zeilen.at(i));
+    }
+
+    const std::optional<Ruecklastschriftzuordnung> zuordnung
+        = Ruecklastschriftzuordnung::laden(db, FirmenID, ruecklastschriften, &fehler);
+    if (!zuordnung)
+        return datenbankGescheitert(fehler, QStringLiteral("Der Auszug"));
+    for (NeueZeile& n : neu)
+        if (n.zeile->ruecklastschrift) {
             ++ergebnis.ruecklastschriften;
-            position = zuordnung.zuordnen(z, &fehler);
-            if (fehler.istFehler())
-                return datenbankGescheitert(fehler, wo);
-            if (position)
+            n.position = zuordnung->zuordnen(*n.zeile);
+            if (n.position)
                 ++ergebnis.zugeordnet;
         }
-        const Einzugsposition p = position.value_or(Einzugsposition {});
-        fehler = abfrageAusfuehren(einfuegen,
-            { textwert(z.Auftragskonto), datumswert(z.Buchungstag), datumswert(z.Valutadatum), textwert(z.Buchungstext),
-                leerStattNull(z.Verwendungszweck), textwert(z.GlaeubigerID), textwert(z.Mandatsreferenz),
-                textwert(z.EndToEndId), textwert(z.Sammlerreferenz), betragswert(z.Ursprungsbetrag),
-                betragswert(z.Auslagenersatz), textwert(z.Name), leerStattNull(z.IBAN), textwert(z.BIC),
-                betragswert(z.Betrag), textwert(z.Waehrung), textwert(z.Info), textwert(z.Buchungscode),
-                textwert(z.Rueckgabegrund), zahlwert(p.SepaIndex), position ? QVariant(p.Pos) : zahlwert(0),
-                zahlwert(p.MitgliederID), schluessel.at(i), FirmenID, zahlwert(FirmenBankID), heute });
-        if (fehler.istFehler())
-            return datenbankGescheitert(fehler, wo);
-        ++ergebnis.eingelesen;
+
+    const Auszugskopf kopf { FirmenID, FirmenBankID, heute };
+    for (qsizetype von = 0; von < neu.size(); von += ZeilenJeAbschnitt) {
+        const NeueZeile* anfang = neu.constData() + von;
+        const NeueZeile* ende = neu.constData() + std::min(von + ZeilenJeAbschnitt, neu.size());
+        if (const std::optional<Schreibfehler> f = abschnittSchreiben(db, anfang, ende, kopf))
+            return datenbankGescheitert(
+                f->fehler, f->quelle ? QStringLiteral("Zeile %1").arg(f->quelle) : QStringLiteral("Der Auszug"));
     }
+    ergebnis.eingelesen = int(neu.size());
     if (!transaktion.commit())
         return datenbankGescheitert(transaktion.fehler(), QStringLiteral("Der Auszug"));
     return ergebnis;

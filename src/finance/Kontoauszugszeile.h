@@ -37,6 +37,9 @@ struct Kontoauszugszeile {
     std::optional<Geld> eingezogenerBetrag() const;
 };
 
+// Die Felder lassen sich im Speicher verschieben: die Liste einer großen Datei wächst ohne Kopien.
+Q_DECLARE_TYPEINFO(Kontoauszugszeile, Q_RELOCATABLE_TYPE);
+
 /// Was aus einer Auszugsdatei gelesen wurde: die Zeilen, oder warum die Datei abgelehnt wird.
 struct Auszugsdatei {
     QList<Kontoauszugszeile> zeilen;

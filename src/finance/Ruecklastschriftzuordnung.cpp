@@ -1,22 +1,12 @@
 #include "Ruecklastschriftzuordnung.h"
 
-#include "Geld.h"
+#include "Stapeleinfuegung.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
-
-const QString Kandidatenspalten = QStringLiteral(
-    "SELECT p.SepaIndex, p.Pos, p.MitgliederID, p.Betrag, p.TransaktionsID, p.AusfuehrungDatum, p.RueckbuchungJN, "
-    "m.MandatsID FROM SepaPositionen p LEFT JOIN Mitgliederstamm m ON m.FirmenID = p.FirmenID "
-    "AND m.MitgliederID = p.MitgliederID WHERE p.FirmenID = ? AND ");
-const QString Kandidatenfolge = QStringLiteral(" ORDER BY p.AusfuehrungDatum DESC, p.SepaIndex DESC, p.Pos DESC");
-
-struct Kandidat {
-    Einzugsposition position;
-    Geld Betrag;
-    QString TransaktionsID, MandatsID;
-    QDate AusfuehrungDatum;
-    bool zurueckgebucht = false;
-};
 
 /// Referenzen aus Ziffern gelten ohne führende Nullen (der Lauf füllt sie auf fünf Stellen auf).
 QString referenzNormalisiert(const QString& referenz)
@@ -27,60 +17,111 @@ QString referenzNormalisiert(const QString& referenz)
     return zahl ? QString::number(wert) : r;
 }
 
-/// Der Lauf schreibt ohne Mandats-ID des Mitglieds die laufende Nummer, die auch die End-to-End-Referenz ist.
-bool mandatPasst(const QString& imAuszug, const Kandidat& k)
+/**
+ * Die gesuchten IBANs und Referenzen, nur in dieser Verbindung sichtbar. Sie bleibt für den
+ * nächsten Import der Verbindung stehen, geleert: eine Tabelle zu entfernen scheitert, solange
+ * irgendeine Abfrage der Verbindung offen ist.
+ */
+DbFehler suchtabelleFuellen(QSqlDatabase db, const QSet<QString>& ibans, const QSet<QString>& referenzen)
 {
-    const QString mandat = k.MandatsID.trimmed().isEmpty() ? k.TransaktionsID : k.MandatsID;
-    return referenzNormalisiert(imAuszug) == referenzNormalisiert(mandat);
+    for (const char* anweisung : { "CREATE TEMPORARY TABLE IF NOT EXISTS RuecklastschriftSuche (IBAN TEXT, Referenz TEXT)",
+             "DELETE FROM RuecklastschriftSuche" }) {
+        QSqlQuery q(db);
+        if (!q.exec(QString::fromLatin1(anweisung)))
+            return abfrageFehler(q);
+    }
+    Stapeleinfuegung suche(db, QStringLiteral("RuecklastschriftSuche"), { QStringLiteral("IBAN"), QStringLiteral("Referenz") });
+    const QVariant leer(QMetaType::fromType<QString>());
+    for (const QString& iban : ibans)
+        if (DbFehler f = suche.zeile({ iban, leer }); f.istFehler())
+            return f;
+    for (const QString& referenz : referenzen)
+        if (DbFehler f = suche.zeile({ leer, referenz }); f.istFehler())
+            return f;
+    return suche.abschliessen();
 }
 
 } // namespace
 
-Ruecklastschriftzuordnung::Ruecklastschriftzuordnung(QSqlDatabase db, qint64 FirmenID)
-    : m_nachIban(db)
-    , m_nachReferenz(db)
-    , m_FirmenID(FirmenID)
+std::optional<Ruecklastschriftzuordnung> Ruecklastschriftzuordnung::laden(
+    QSqlDatabase db, qint64 FirmenID, const QList<const Kontoauszugszeile*>& ruecklastschriften, DbFehler* fehler)
 {
-    m_nachIban.setForwardOnly(true);
-    m_nachReferenz.setForwardOnly(true);
-    m_nachIban.prepare(Kandidatenspalten + QStringLiteral("p.IBAN = ?") + Kandidatenfolge);
-    m_nachReferenz.prepare(Kandidatenspalten + QStringLiteral("p.TransaktionsID = ?") + Kandidatenfolge);
+    // Wie eine einzelne Rücklastschrift gesucht wird: über ihre IBAN, ohne IBAN über die Referenz.
+    QSet<QString> ibans, referenzen;
+    for (const Kontoauszugszeile* z : ruecklastschriften) {
+        if (!z->IBAN.isEmpty())
+            ibans.insert(z->IBAN);
+        else if (!z->EndToEndId.isEmpty())
+            referenzen.insert(z->EndToEndId);
+    }
+    Ruecklastschriftzuordnung zuordnung;
+    if (ibans.isEmpty() && referenzen.isEmpty())
+        return zuordnung;
+    DbFehler f = suchtabelleFuellen(db, ibans, referenzen);
+    if (!f.istFehler() && !ibans.isEmpty())
+        f = kandidatenLesen(db, FirmenID, QStringLiteral("IBAN"), zuordnung.m_nachIban);
+    if (!f.istFehler() && !referenzen.isEmpty())
+        f = kandidatenLesen(db, FirmenID, QStringLiteral("Referenz"), zuordnung.m_nachReferenz);
+    if (f.istFehler())
+        return fehlerWeitergeben(fehler, f);
+    return zuordnung;
 }
 
-std::optional<Einzugsposition> Ruecklastschriftzuordnung::zuordnen(const Kontoauszugszeile& z, DbFehler* fehler)
+DbFehler Ruecklastschriftzuordnung::kandidatenLesen(
+    QSqlDatabase db, qint64 FirmenID, const QString& spalte, Kandidatenliste& ziel)
+{
+    const QString positionsspalte = spalte == QLatin1String("IBAN") ? QStringLiteral("p.IBAN") : QStringLiteral("p.TransaktionsID");
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral(
+            "SELECT %1, p.SepaIndex, p.Pos, p.MitgliederID, p.Betrag, p.TransaktionsID, p.AusfuehrungDatum, "
+            "p.RueckbuchungJN, m.MandatsID FROM SepaPositionen p LEFT JOIN Mitgliederstamm m ON m.FirmenID = p.FirmenID "
+            "AND m.MitgliederID = p.MitgliederID WHERE p.FirmenID = ? "
+            "AND %1 IN (SELECT %2 FROM RuecklastschriftSuche WHERE %2 IS NOT NULL) "
+            "ORDER BY p.AusfuehrungDatum DESC, p.SepaIndex DESC, p.Pos DESC")
+                       .arg(positionsspalte, spalte)))
+        return abfrageFehler(q);
+    if (DbFehler f = abfrageAusfuehren(q, { FirmenID }); f.istFehler())
+        return f;
+    while (q.next()) {
+        Kandidat k;
+        k.position = { q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong() };
+        k.Betrag = Geld::ausVariant(q.value(4));
+        k.TransaktionsID = q.value(5).toString().trimmed();
+        k.AusfuehrungDatum = q.value(6).toDate();
+        k.zurueckgebucht = q.value(7).toBool();
+        k.MandatsID = q.value(8).toString();
+        ziel[q.value(0).toString()].append(std::move(k));
+    }
+    return q.lastError().isValid() ? abfrageFehler(q) : DbFehler {};
+}
+
+std::optional<Einzugsposition> Ruecklastschriftzuordnung::zuordnen(const Kontoauszugszeile& z) const
 {
     if (z.IBAN.isEmpty() && z.EndToEndId.isEmpty())
         return std::nullopt;
-    QSqlQuery& q = z.IBAN.isEmpty() ? m_nachReferenz : m_nachIban;
-    if (DbFehler f = abfrageAusfuehren(q, { m_FirmenID, z.IBAN.isEmpty() ? z.EndToEndId : z.IBAN }); f.istFehler())
-        return fehlerWeitergeben(fehler, f);
-    QList<Kandidat> kandidaten;
-    while (q.next()) {
-        Kandidat k;
-        k.position = { q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong() };
-        k.Betrag = Geld::ausVariant(q.value(3));
-        k.TransaktionsID = q.value(4).toString().trimmed();
-        k.AusfuehrungDatum = q.value(5).toDate();
-        k.zurueckgebucht = q.value(6).toBool();
-        k.MandatsID = q.value(7).toString();
-        if (z.Buchungstag.isValid() && k.AusfuehrungDatum.isValid() && k.AusfuehrungDatum > z.Buchungstag)
-            continue;
-        kandidaten.append(k);
-    }
-    q.finish();
+    const QList<Kandidat> gefunden = z.IBAN.isEmpty() ? m_nachReferenz.value(z.EndToEndId) : m_nachIban.value(z.IBAN);
+    const auto inFrage = [&z](const Kandidat& k) {
+        return !z.Buchungstag.isValid() || !k.AusfuehrungDatum.isValid() || k.AusfuehrungDatum <= z.Buchungstag;
+    };
 
     const std::optional<Geld> betrag = z.eingezogenerBetrag();
     // Die jüngste passende; eine noch nicht zurückgebuchte vor einer schon zurückgebuchten.
     const auto beste = [&](auto passt) -> std::optional<Einzugsposition> {
         const Kandidat* gewaehlt = nullptr;
-        for (const Kandidat& k : kandidaten)
-            if (passt(k) && (!gewaehlt || (gewaehlt->zurueckgebucht && !k.zurueckgebucht)))
+        for (const Kandidat& k : gefunden)
+            if (inFrage(k) && passt(k) && (!gewaehlt || (gewaehlt->zurueckgebucht && !k.zurueckgebucht)))
                 gewaehlt = &k;
         return gewaehlt ? std::optional(gewaehlt->position) : std::nullopt;
     };
+    // Der Lauf schreibt ohne Mandats-ID des Mitglieds die laufende Nummer, die auch die End-to-End-Referenz ist.
+    const auto mandatPasst = [&z](const Kandidat& k) {
+        const QString mandat = k.MandatsID.trimmed().isEmpty() ? k.TransaktionsID : k.MandatsID;
+        return referenzNormalisiert(z.Mandatsreferenz) == referenzNormalisiert(mandat);
+    };
     if (!z.EndToEndId.isEmpty()) {
         const auto genau = [&](const Kandidat& k) {
-            return k.TransaktionsID == z.EndToEndId && (z.Mandatsreferenz.isEmpty() || mandatPasst(z.Mandatsreferenz, k));
+            return k.TransaktionsID == z.EndToEndId && (z.Mandatsreferenz.isEmpty() || mandatPasst(k));
         };
         if (const auto mitBetrag = beste([&](const Kandidat& k) { return genau(k) && betrag && k.Betrag == *betrag; }))
             return mitBetrag;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "DbFehler.h"
+#include "Geld.h"
 #include "Kontoauszugszeile.h"
 
+#include <QHash>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 
 /// Die Einzugsposition (SepaPositionen), die eine Rücklastschrift zurückbucht.
 struct Einzugsposition {
@@ -19,16 +20,32 @@ struct Einzugsposition {
  * Treffer über IBAN und eingezogenen Betrag. Nur Positionen des Mandanten, ausgeführt nicht
  * nach dem Buchungstag; unter mehreren gewinnt die jüngste, eine noch nicht zurückgebuchte vor
  * einer zurückgebuchten.
+ *
+ * Die Positionen, die in Frage kommen (gleiche IBAN, ohne IBAN gleiche End-to-End-Referenz),
+ * liest laden() für alle Rücklastschriften eines Auszugs auf einmal; zugeordnet wird im Speicher.
  */
 class Ruecklastschriftzuordnung {
 public:
-    Ruecklastschriftzuordnung(QSqlDatabase db, qint64 FirmenID);
+    /// Die Positionen zu @p ruecklastschriften; nichts bei einem Fehler in @p fehler.
+    static std::optional<Ruecklastschriftzuordnung> laden(QSqlDatabase db, qint64 FirmenID,
+        const QList<const Kontoauszugszeile*>& ruecklastschriften, DbFehler* fehler);
 
-    /// Die Position, oder nichts (ohne Treffer oder bei einem Fehler in @p fehler).
-    std::optional<Einzugsposition> zuordnen(const Kontoauszugszeile& zeile, DbFehler* fehler);
+    /// Die Position, oder nichts.
+    std::optional<Einzugsposition> zuordnen(const Kontoauszugszeile& zeile) const;
 
 private:
-    QSqlQuery m_nachIban;
-    QSqlQuery m_nachReferenz;
-    qint64 m_FirmenID;
+    struct Kandidat {
+        Einzugsposition position;
+        Geld Betrag;
+        QString TransaktionsID, MandatsID;
+        QDate AusfuehrungDatum;
+        bool zurueckgebucht = false;
+    };
+    /// Je IBAN bzw. End-to-End-Referenz die Positionen, die jüngste zuerst.
+    using Kandidatenliste = QHash<QString, QList<Kandidat>>;
+
+    static DbFehler kandidatenLesen(QSqlDatabase db, qint64 FirmenID, const QString& spalte, Kandidatenliste& ziel);
+
+    Kandidatenliste m_nachIban;
+    Kandidatenliste m_nachReferenz;
 };

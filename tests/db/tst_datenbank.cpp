@@ -241,13 +241,36 @@ private slots:
     void fruehereDatenbankBekommtNeueSpalten()
     {
         Testumgebung u;
-        for (const char* spalte : { "MandatsID", "AusgestelltAm" })
-            QVERIFY(QSqlQuery(u.db()).exec(
-                QStringLiteral("ALTER TABLE SepaPositionen DROP COLUMN %1").arg(QLatin1String(spalte))));
+        // Eine Datenbank der früheren Version, mit einer schon eingelesenen Auszugszeile.
+        u.sql(QStringLiteral("INSERT INTO Kontoauszuege (Verwendungszweck, FirmenID, DatumErstellt, Zeilenschluessel) "
+                             "VALUES ('alt', 1, '2026-12-01', 'k')"));
+        u.sql(QStringLiteral("DROP INDEX ix_Kontoauszuege_Schluessel"));
+        const QList<std::pair<QString, QStringList>> neu {
+            { QStringLiteral("SepaPositionen"), { "MandatsID", "AusgestelltAm" } },
+            { QStringLiteral("Kontoauszuege"),
+                { "Buchungscode", "Rueckgabegrund", "SepaIndex", "SepaPos", "MitgliederID", "Zeilenschluessel" } },
+        };
+        for (const auto& [tabelle, spalten] : neu)
+            for (const QString& spalte : spalten)
+                u.sql(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(tabelle, spalte));
+
         QVERIFY(!datenbankOeffnen(u.datenbankdatei(), QStringLiteral("spaeter")).istFehler());
-        const QSqlRecord spalten = QSqlDatabase::database(QStringLiteral("spaeter")).record(QStringLiteral("SepaPositionen"));
-        QVERIFY(spalten.contains(QStringLiteral("MandatsID")));
-        QVERIFY(spalten.contains(QStringLiteral("AusgestelltAm")));
+        QSqlDatabase spaeter = QSqlDatabase::database(QStringLiteral("spaeter"));
+        for (const auto& [tabelle, spalten] : neu)
+            for (const QString& spalte : spalten)
+                QVERIFY2(spaeter.record(tabelle).contains(spalte), qPrintable(spalte));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Verwendungszweck FROM Kontoauszuege")).toString(), QStringLiteral("alt"));
+
+        // Der Index ist wieder da: dieselbe Kennung beim selben Mandanten nur einmal, leere beliebig oft.
+        const QString zeile = QStringLiteral("INSERT INTO Kontoauszuege (FirmenID, DatumErstellt, Zeilenschluessel) "
+                                             "VALUES (1, '2026-12-02', ?)");
+        QSqlQuery q(spaeter);
+        QVERIFY(q.prepare(zeile));
+        QVERIFY(!abfrageAusfuehren(q, { QStringLiteral("neu") }).istFehler());
+        QVERIFY(abfrageAusfuehren(q, { QStringLiteral("neu") }).istFehler());
+        QVERIFY(!abfrageAusfuehren(q, { QVariant(QMetaType::fromType<QString>()) }).istFehler());
+        q = QSqlQuery();
+        spaeter = QSqlDatabase();
         verbindungSchliessen(QStringLiteral("spaeter"));
     }
 

@@ -226,6 +226,49 @@ private slots:
         QCOMPARE(u.wert(QStringLiteral("SELECT SepaPos FROM Kontoauszuege")).toLongLong(), 0);
     }
 
+    void mehrereRuecklastschriftenEinerDatei()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        // Alle in einer Datei: dieselbe IBAN mit verschiedenen Buchungstagen, dieselbe Referenz
+        // mit und ohne Mandat, dazu Zeilen ohne passende Position.
+        const struct {
+            const char* zweck;
+            const char* tag;
+            const char* mandat;
+            const char* endToEnd;
+            QString iban;
+            const char* betrag;
+            qint64 lauf, pos; // 0: keine Position
+        } faelle[] = {
+            { "jüngste mit Betrag", "06.12.2026", "", "", Kontoauszugsdaten::IbanMitglied101, "-25,00", 2, 1 },
+            { "vor dem zweiten Lauf", "20.11.2026", "", "", Kontoauszugsdaten::IbanMitglied101, "-25,00", 1, 0 },
+            { "Referenz und Mandat", "06.12.2026", "M-103", "0003", QString(), "-30,00", 1, 2 },
+            { "Referenz allein", "06.12.2026", "", "0003", QString(), "-30,00", 2, 2 },
+            { "anderer Betrag", "06.12.2026", "", "", Kontoauszugsdaten::IbanMitglied102, "-99,00", 0, 0 },
+            { "fremde IBAN", "06.12.2026", "", "", QStringLiteral("DE91100000000123456789"), "-25,00", 0, 0 },
+        };
+        QByteArray inhalt = csvKopf();
+        for (const auto& f : faelle)
+            inhalt += QStringLiteral("DE02;%1;;RUECKLASTSCHRIFT;%2;;%3;%4;;;;Eva;%5;;%6;EUR;\r\n")
+                          .arg(QString::fromUtf8(f.tag), QString::fromUtf8(f.zweck), QString::fromUtf8(f.mandat),
+                              QString::fromUtf8(f.endToEnd), f.iban, QString::fromUtf8(f.betrag))
+                          .toUtf8();
+        const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("mehrere.csv"), inhalt), 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.ruecklastschriften, 6);
+        QCOMPARE(e.zugeordnet, 4);
+        for (const auto& f : faelle) {
+            QSqlQuery q(u.db());
+            QVERIFY(q.prepare(QStringLiteral("SELECT SepaIndex, SepaPos FROM Kontoauszuege WHERE Verwendungszweck = ?")));
+            q.addBindValue(QString::fromUtf8(f.zweck));
+            QVERIFY(q.exec() && q.next());
+            QCOMPARE(q.value(0).toLongLong(), f.lauf);
+            QCOMPARE(q.value(1).isNull(), f.lauf == 0);
+            QCOMPARE(q.value(1).toLongLong(), f.pos);
+        }
+    }
+
     void abgelehntesXml_data()
     {
         QTest::addColumn<QByteArray>("inhalt");
