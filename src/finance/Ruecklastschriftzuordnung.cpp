@@ -76,7 +76,7 @@ DbFehler Ruecklastschriftzuordnung::kandidatenLesen(
     if (!q.prepare(QStringLiteral(
             "SELECT %1, p.SepaIndex, p.Pos, p.MitgliederID, p.Betrag, p.TransaktionsID, p.AusfuehrungDatum, "
             "p.RueckbuchungJN, m.MandatsID FROM SepaPositionen p LEFT JOIN Mitgliederstamm m ON m.FirmenID = p.FirmenID "
-            "AND m.MitgliederID = p.MitgliederID WHERE p.FirmenID = ? "
+            "AND m.MitgliederID = p.MitgliederID WHERE p.FirmenID = ? AND COALESCE(p.Art, '') <> 'G' "
             "AND %1 IN (SELECT %2 FROM RuecklastschriftSuche WHERE %2 IS NOT NULL) "
             "ORDER BY p.AusfuehrungDatum DESC, p.SepaIndex DESC, p.Pos DESC")
                        .arg(positionsspalte, spalte)))

@@ -230,6 +230,12 @@ private slots:
     {
         Testumgebung u;
         const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        // Eine Auszahlung (Überweisung) an dieselbe IBAN mit demselben Betrag kommt nie als
+        // Rücklastschrift zurück: "anderer Betrag" bleibt ohne Position.
+        u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, IBAN, Betrag, "
+                             "TransaktionsID, AusfuehrungDatum, Aktiv) VALUES (3, 1, 'G', 1, 102, '%1', 99, '0001', "
+                             "'2026-12-01', TRUE)")
+                  .arg(Kontoauszugsdaten::IbanMitglied102));
         // Alle in einer Datei: dieselbe IBAN mit verschiedenen Buchungstagen, dieselbe Referenz
         // mit und ohne Mandat, dazu Zeilen ohne passende Position.
         const struct {
