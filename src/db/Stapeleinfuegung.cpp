@@ -37,10 +37,34 @@ int textBinden(sqlite3_stmt* s, int stelle, const QString& text)
     return sqlite3_bind_text(s, stelle, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+/**
+ * Wie Qt beim Binden entscheidet, ob ein Wert fehlt: auch ein Text, ein Datum oder ein Zeitpunkt
+ * ohne Wert wird NULL, nicht leerer Text.
+ */
+bool stapelwertFehlt(const QVariant& wert)
+{
+    if (wert.isNull())
+        return true;
+    switch (wert.typeId()) {
+    case QMetaType::QString:
+        return wert.toString().isNull();
+    case QMetaType::QByteArray:
+        return wert.toByteArray().isNull();
+    case QMetaType::QDate:
+        return wert.toDate().isNull();
+    case QMetaType::QDateTime:
+        return !wert.toDateTime().isValid();
+    case QMetaType::QTime:
+        return !wert.toTime().isValid();
+    default:
+        return false;
+    }
+}
+
 /// Bindet einen Wert so, wie der SQLite-Treiber von Qt ihn bindet; dieselben Zeilen wie über QSqlQuery.
 int wertBinden(sqlite3_stmt* s, int stelle, const QVariant& wert)
 {
-    if (wert.isNull())
+    if (stapelwertFehlt(wert))
         return sqlite3_bind_null(s, stelle);
     switch (wert.typeId()) {
     case QMetaType::Bool:

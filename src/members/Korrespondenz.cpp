@@ -48,14 +48,14 @@ DbFehler notizHinzufuegen(
         pos);
 }
 
-DbFehler notizErledigen(qint64 MitgliederID, int Pos)
+DbFehler notizErledigen(qint64 FirmenID, qint64 MitgliederID, int Pos)
 {
     QSqlQuery q(hauptverbindung());
     q.prepare(QStringLiteral("UPDATE MitgliederKorrespondenz SET ErledigtJN = CASE WHEN ErledigtJN = TRUE THEN FALSE "
                              "ELSE TRUE END, DatumAenderung = ? WHERE MitgliederID = ? AND FirmenID = ? AND Pos = ?"));
     q.addBindValue(QDateTime::currentDateTime());
     q.addBindValue(MitgliederID);
-    q.addBindValue(sitzung().FirmenID);
+    q.addBindValue(FirmenID);
     q.addBindValue(Pos);
     if (!q.exec())
         return abfrageFehler(q);
@@ -64,8 +64,8 @@ DbFehler notizErledigen(qint64 MitgliederID, int Pos)
     return {};
 }
 
-DbFehler notizLoeschen(qint64 MitgliederID, int Pos)
+DbFehler notizLoeschen(qint64 FirmenID, qint64 MitgliederID, int Pos)
 {
     return positionLoeschen(hauptverbindung(), Positionstabelle::Korrespondenz,
-        QStringLiteral("qryprmMitgliederKorrespondenzLoeschen"), sitzung().FirmenID, MitgliederID, Pos);
+        QStringLiteral("qryprmMitgliederKorrespondenzLoeschen"), FirmenID, MitgliederID, Pos);
 }

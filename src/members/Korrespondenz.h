@@ -28,8 +28,11 @@ QList<Notiz> notizenLesen(qint64 FirmenID, qint64 MitgliederID, DbFehler* fehler
 DbFehler notizHinzufuegen(
     qint64 MitgliederID, const QString& Wichtigkeit, const QString& Beschreibung, bool erledigt, int* pos = nullptr);
 
-/// Kehrt das Kennzeichen "erledigt" um und stempelt DatumAenderung; 3021 ohne die Notiz.
-DbFehler notizErledigen(qint64 MitgliederID, int Pos);
+/**
+ * Kehrt das Kennzeichen "erledigt" um und stempelt DatumAenderung; 3021 ohne die Notiz. Der
+ * Mandant ist der der gezeigten Liste, nicht der angemeldete.
+ */
+DbFehler notizErledigen(qint64 FirmenID, qint64 MitgliederID, int Pos);
 
 /// Löscht die Notiz und nummeriert die übrigen neu, alles oder nichts.
-DbFehler notizLoeschen(qint64 MitgliederID, int Pos);
+DbFehler notizLoeschen(qint64 FirmenID, qint64 MitgliederID, int Pos);

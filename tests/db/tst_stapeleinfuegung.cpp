@@ -51,6 +51,8 @@ private slots:
             Geld::ausCent(1234567).datenbankwert(), QDate(2026, 2, 28), zeitpunkt, true, 0.125 };
         QTest::newRow("leer und null") << QVariantList { QString(""), QVariant(), QVariant(), QVariant(), false,
             QVariant() };
+        // Ein Text, ein Datum oder ein Zeitpunkt ohne Wert wird NULL, nicht leerer Text.
+        QTest::newRow("leere Typen") << QVariantList { QString(), QVariant(), QDate(), QDateTime(), false, QVariant() };
         QTest::newRow("negativ, Bruchteil von Cent")
             << QVariantList { QStringLiteral("x"), Geld::ausVariant(QStringLiteral("-0.0833")).datenbankwert(),
                    QDate(1999, 12, 31), QDateTime(QDate(2000, 1, 1), QTime(0, 0)), false, -3.5 };

@@ -105,6 +105,7 @@ private slots:
     void notizlisteHinzufuegenWaehlenLoeschen();
     void notizlisteSortiertUndExportiertNachWert_data();
     void notizlisteSortiertUndExportiertNachWert();
+    void notizlisteEinesAnderenMandanten();
 
 private:
     Meldungsfaenger m_meldungen;
@@ -226,7 +227,7 @@ void tst_ZahlungenKorrespondenz::notizenNummerierungUndMandant()
     QVERIFY(notizenLesen(2, 70000).isEmpty());
     QCOMPARE(notizen(1, 70000).size(), 3);
 
-    QVERIFY(!notizLoeschen(70000, 2).istFehler());
+    QVERIFY(!notizLoeschen(1, 70000, 2).istFehler());
     QCOMPARE(notizen(1, 70000), (QStringList { QStringLiteral("1:eins"), QStringLiteral("2:drei") }));
     QVERIFY(notizenLesen(1, 70000).at(1).ErledigtJN);
 }
@@ -235,14 +236,14 @@ void tst_ZahlungenKorrespondenz::notizErledigenZweimal()
 {
     Testumgebung u;
     QVERIFY(!notizHinzufuegen(5, QStringLiteral("Normal"), QStringLiteral("eins"), false).istFehler());
-    QVERIFY(!notizErledigen(5, 1).istFehler());
+    QVERIFY(!notizErledigen(1, 5, 1).istFehler());
     QVERIFY(notizenLesen(1, 5).first().ErledigtJN);
     u.sql(QStringLiteral("UPDATE MitgliederKorrespondenz SET DatumAenderung = '2000-01-01T00:00:00'"));
-    QVERIFY(!notizErledigen(5, 1).istFehler());
+    QVERIFY(!notizErledigen(1, 5, 1).istFehler());
     QVERIFY(!notizenLesen(1, 5).first().ErledigtJN);
     QVERIFY(u.wert(QStringLiteral("SELECT DatumAenderung FROM MitgliederKorrespondenz")).toDateTime().date()
         == QDate::currentDate());
-    QCOMPARE(notizErledigen(5, 9).nummer, Jet::KeinAktuellerDatensatz);
+    QCOMPARE(notizErledigen(1, 5, 9).nummer, Jet::KeinAktuellerDatensatz);
 }
 
 void tst_ZahlungenKorrespondenz::notizlisteHinzufuegenWaehlenLoeschen()
@@ -353,6 +354,32 @@ void tst_ZahlungenKorrespondenz::notizlisteSortiertUndExportiertNachWert()
     QStringList zeilen = QString::fromUtf8(inhalt.mid(3)).split(QStringLiteral("\r\n"));
     QCOMPARE(zeilen.takeLast(), QString());
     QCOMPARE(zeilen, erwartet);
+}
+
+/// Das Fenster zeigt die Notizen eines anderen Mandanten als des angemeldeten: die Befehle treffen dessen Notiz.
+void tst_ZahlungenKorrespondenz::notizlisteEinesAnderenMandanten()
+{
+    Testumgebung u;
+    sitzung().FirmenID = 1;
+    for (const int firma : { 1, 2 })
+        u.sql(QStringLiteral("INSERT INTO MitgliederKorrespondenz (FirmenID, MitgliederID, Pos, Wichtigkeit, "
+                             "Beschreibung, ErledigtJN, Anwender) VALUES (%1, 70300, 1, 'Normal', 'Mandant %1', FALSE, "
+                             "'Alt')")
+                  .arg(firma));
+    KorrespondenzRahmen r;
+    r.setGesperrt(false);
+    r.anzeigen(2, 70300);
+    auto* liste = kind<QTreeView>(r, QStringLiteral("lvKorrespondenz"));
+    liste->setCurrentIndex(liste->model()->index(0, 1));
+    kind<QPushButton>(r, QStringLiteral("cmdErledigen"))->click();
+    QVERIFY(notizenLesen(2, 70300).first().ErledigtJN);
+    QVERIFY(!notizenLesen(1, 70300).first().ErledigtJN);
+
+    liste->setCurrentIndex(liste->model()->index(0, 1));
+    m_meldungen.antwort = Antwort::Ja;
+    kind<QPushButton>(r, QStringLiteral("cmdKorrespondenzLoeschen"))->click();
+    QCOMPARE(notizen(2, 70300), QStringList());
+    QCOMPARE(notizen(1, 70300), QStringList { QStringLiteral("1:Mandant 1") });
 }
 
 QTEST_MAIN(tst_ZahlungenKorrespondenz)

@@ -30,6 +30,8 @@ private slots:
     void testlaufSchreibtDateiUndLaesstDatenStehen();
     void inzwischenGeaenderteZeileWirdAusgelassen();
     void zweiterLaufZiehtNichtsNochEinmal();
+    void weitererLaufDerVerbindungBeiOffenerAbfrage();
+    void mitgliedMitZweiZahlungszeilen();
     void ungueltigeAngabenHaltenDenLaufAuf_data();
     void ungueltigeAngabenHaltenDenLaufAuf();
     void unbekannteBICWirdWeggelassen_data();
@@ -340,6 +342,53 @@ void tst_Einzugslauf::zweiterLaufZiehtNichtsNochEinmal()
     QCOMPARE(datei(), ersteDatei);
 }
 
+void tst_Einzugslauf::weitererLaufDerVerbindungBeiOffenerAbfrage()
+{
+    fuenfMitgliederAnlegen();
+    const Einzugsergebnis erster = EinzugslaufErstellen(auftrag({ 1, 2 }));
+    QVERIFY2(erster.erfolgreich(), qPrintable(erster.fehler));
+    // Eine Liste der Verbindung ist noch nicht zu Ende gelesen, während der nächste Lauf startet.
+    QSqlQuery offen(m_umgebung->db());
+    offen.setForwardOnly(true);
+    QVERIFY(offen.exec(QStringLiteral("SELECT MitgliederID FROM Mitgliederstamm ORDER BY MitgliederID")));
+    QVERIFY(offen.next());
+    const Einzugsergebnis zweiter = EinzugslaufErstellen(auftrag({ 3, 4, 5 }));
+    QVERIFY2(zweiter.erfolgreich(), qPrintable(zweiter.fehler));
+    QCOMPARE(zweiter.anzahl, 3);
+    QCOMPARE(zweiter.ausgelassen, 0);
+    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), QStringList({ "0001", "0002", "0003" }));
+    offen.finish();
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen WHERE SepaIndex = ?"), { zweiter.SepaIndex })
+                 .toInt(),
+        3);
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM MitgliederZahlungslauf WHERE NaechsteFaelligkeit = ?"),
+                 { QDate(2026, 4, 10) })
+                 .toInt(),
+        5);
+}
+
+void tst_Einzugslauf::mitgliedMitZweiZahlungszeilen()
+{
+    mitgliedAnlegen({ .nr = 7 });
+    m_umgebung->sql(QStringLiteral(
+        "INSERT INTO MitgliederZahlungslauf (FirmenID, MitgliederID, Pos, Beitrag, NaechsteFaelligkeit, SepaType, "
+        "EinzugsID, Intervall, IBAN, BIC, Kontoinhaber, MandatsID) SELECT FirmenID, MitgliederID, 2, '2.5000', "
+        "'2026-03-20', SepaType, EinzugsID, 3, IBAN, BIC, Kontoinhaber, MandatsID FROM MitgliederZahlungslauf"));
+    const Einzugsergebnis e = EinzugslaufErstellen(auftrag({ 7 }));
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QCOMPARE(e.anzahl, 2);
+    QCOMPARE(e.summe, Geld::ausCent(1250));
+    QSqlQuery q(m_umgebung->db());
+    QVERIFY(q.exec(QStringLiteral("SELECT Pos, NaechsteFaelligkeit FROM MitgliederZahlungslauf ORDER BY Pos")));
+    QList<QDate> neu;
+    while (q.next())
+        neu.append(q.value(1).toDate());
+    QCOMPARE(neu, QList<QDate>({ QDate(2026, 4, 10), QDate(2026, 6, 20) }));
+    // Das Mitglied rückt auf die späteste seiner eingezogenen Zeilen vor.
+    QCOMPARE(wert(QStringLiteral("SELECT NaechsteFaelligkeit FROM Mitgliederstamm")).toDate(), QDate(2026, 6, 20));
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen WHERE MitgliederID = 7")).toInt(), 2);
+}
+
 void tst_Einzugslauf::ungueltigeAngabenHaltenDenLaufAuf_data()
 {
     QTest::addColumn<QString>("iban3");
@@ -417,6 +466,9 @@ void tst_Einzugslauf::unbekannteBICWirdWeggelassen()
     QCOMPARE(zahlerBics, bics);
     QCOMPARE(wert(QStringLiteral("SELECT BIC FROM SepaPositionen WHERE MitgliederID = 2")).toString(),
         verzeichnisLeer ? QStringLiteral("ALTBDEFFXXX") : QString());
+    // Eine weggelassene BIC fehlt in der Position (NULL), wie jeder andere nicht angegebene Wert.
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen WHERE BIC IS NULL")).toInt(),
+        verzeichnisLeer ? 0 : 1);
 }
 
 void tst_Einzugslauf::fehlschlagLaesstNichtsZurueck_data()

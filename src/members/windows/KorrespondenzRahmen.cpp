@@ -156,7 +156,7 @@ void KorrespondenzRahmen::erledigen()
     const int pos = gewaehltePosition();
     if (pos <= 0)
         return;
-    if (const DbFehler f = notizErledigen(m_mitglied, pos); f.istFehler()) {
+    if (const DbFehler f = notizErledigen(m_firma, m_mitglied, pos); f.istFehler()) {
         speicherfehlerZeigen(f, QStringLiteral("Fehler beim Erledigen der Korrespondenz."), QStringLiteral("Erledigen"),
             this, QStringLiteral("Die Notiz wurde nicht geändert.\n") + f.text);
     }
@@ -168,7 +168,7 @@ void KorrespondenzRahmen::loeschen()
     const int pos = gewaehltePosition();
     if (pos <= 0 || !katalogfrage(74, false, QString(), this))
         return;
-    if (const DbFehler f = notizLoeschen(m_mitglied, pos); f.istFehler()) {
+    if (const DbFehler f = notizLoeschen(m_firma, m_mitglied, pos); f.istFehler()) {
         speicherfehlerZeigen(
             f, QStringLiteral("Fehler beim Löschen der Korrespondenz."), QStringLiteral("Loeschen"), this, f.text);
     }
