@@ -380,6 +380,14 @@ void tst_ZahlungenKorrespondenz::notizlisteEinesAnderenMandanten()
     kind<QPushButton>(r, QStringLiteral("cmdKorrespondenzLoeschen"))->click();
     QCOMPARE(notizen(2, 70300), QStringList());
     QCOMPARE(notizen(1, 70300), QStringList { QStringLiteral("1:Mandant 1") });
+
+    // Der Text der gewählten Notiz bleibt nicht stehen, wenn ein anderes Mitglied gezeigt wird.
+    r.anzeigen(1, 70300);
+    liste->setCurrentIndex(liste->model()->index(0, 1));
+    QCOMPARE(kind<QPlainTextEdit>(r, QStringLiteral("txtKorrespondenz"))->toPlainText(), QStringLiteral("Mandant 1"));
+    r.anzeigen(2, 70300);
+    QCOMPARE(kind<QPlainTextEdit>(r, QStringLiteral("txtKorrespondenz"))->toPlainText(), QString());
+    QVERIFY(!kind<QPushButton>(r, QStringLiteral("cmdKorrespondenzHinzufuegen"))->isEnabled());
 }
 
 QTEST_MAIN(tst_ZahlungenKorrespondenz)

@@ -75,6 +75,9 @@ void KorrespondenzRahmen::neuesMitglied()
 
 void KorrespondenzRahmen::anzeigen(qint64 FirmenID, qint64 MitgliederID)
 {
+    // Der Text einer gewählten Notiz gehört zu ihrem Mitglied; beim nächsten würde "Hinzufügen" ihn dort anlegen.
+    if (FirmenID != m_firma || MitgliederID != m_mitglied)
+        m_text->clear();
     m_firma = FirmenID;
     m_mitglied = MitgliederID;
     m_neuesMitglied = false;
@@ -95,6 +98,7 @@ void KorrespondenzRahmen::anzeigen(qint64 FirmenID, qint64 MitgliederID)
         }
     }
     auswahlGeaendert();
+    textGeaendert();
 }
 
 int KorrespondenzRahmen::gewaehlteZeile() const
