@@ -214,6 +214,9 @@ int einzugBefehl(const QStringList& argumente)
         = EinzugslaufErstellen(auftrag, fortschrittAufFehlerausgabe(QStringLiteral("Einzug")));
     if (!ergebnis.erfolgreich()) {
         fehlerAusgeben(ergebnis.fehler);
+        // Hat ein anderer Arbeitsplatz alles zuerst eingezogen, soll das Skript es erfahren.
+        if (ergebnis.ausgelassen > 0)
+            fehlerAusgeben(QStringLiteral("Ausgelassen: %1 (nicht mehr fällig)").arg(ergebnis.ausgelassen));
         return ergebnis.meldung == 114 ? NichtsFaellig : Gescheitert;
     }
     ausgeben(QStringLiteral("Laufnummer: %1").arg(ergebnis.SepaIndex));
