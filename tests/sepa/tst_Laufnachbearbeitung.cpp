@@ -555,8 +555,8 @@ void tst_Laufnachbearbeitung::finanzuebersichtBerichtDesLaufs_data()
     const QStringList summe { QStringLiteral("Gesamtsumme:"), QStringLiteral("45,00") };
     const QStringList begleit { QStringLiteral("Summe:"), QStringLiteral("45,00") };
     const QStringList chef { QStringLiteral("Summe der Beiträge:"), QStringLiteral("45,00") };
-    const QStringList prov { QStringLiteral("Provisionsabrechnung für Mitarbeiter") };
-    const QStringList firma { QStringLiteral("Provisionsabrechnung"), QStringLiteral("für die Firma") };
+    const QStringList prov { QStringLiteral("Muster1, Erika"), QStringLiteral("12,50 €") };
+    const QStringList firma { QStringLiteral("Muster3, Erika"), QStringLiteral("17,50 €"), QStringLiteral("17,50 €") };
     // Gedruckt wird ohne Vorschau (leerer Fenstertitel).
     QTest::newRow("Begleitzettel Vorschau")
         << F::BegleitzettelVorschau << QStringLiteral("Datenträger Begleitzettel Lastschriften (SEPA)") << begleit;
