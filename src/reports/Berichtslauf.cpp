@@ -370,9 +370,13 @@ void Berichtslauf::berichtskopfZeichnen(QPainter& maler, double y) const
             QFontMetricsF(m_klein).elidedText(zeile, Qt::ElideRight, Logogroesse.width()));
         rechtsY += Zeilenhoehe;
     }
-    maler.setFont(m_titel);
+    // Neben dem Briefkopf wird ein langer Titel kleiner gesetzt statt abgeschnitten.
+    QFont titel = m_titel;
+    while (QFontMetricsF(titel).horizontalAdvance(m_bericht.titel) > textbreite && titel.pixelSize() > 10)
+        titel.setPixelSize(titel.pixelSize() - 1);
+    maler.setFont(titel);
     maler.drawText(QRectF(0, y, textbreite, 22.0), Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetricsF(m_titel).elidedText(m_bericht.titel, Qt::ElideRight, textbreite));
+        QFontMetricsF(titel).elidedText(m_bericht.titel, Qt::ElideRight, textbreite));
     double zeileY = y + 24.0;
     for (const Kopfzeile& k : m_bericht.kopfzeilen) {
         maler.setFont(k.hervorgehoben ? m_fett : m_schrift);

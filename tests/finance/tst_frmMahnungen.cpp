@@ -1,11 +1,14 @@
+#include "../reports/Berichtsbestand.h"
 #include "Bedienung.h"
 #include "Meldungsfaenger.h"
 #include "Sitzung.h"
 #include "Testumgebung.h"
+#include "frmBerichtVorschau.h"
 #include "frmMahnungen.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
@@ -75,11 +78,11 @@ private slots:
                 "2|Frau|Becker, Eva|Köln|12,50 " + euro + "|Stufe 2|7|15.03.2026",
                 "3|Frau|Cordes, Eva|Essen|13,50 " + euro + "|Stufe 3|7|15.03.2026" }));
 
-        // Briefe und Gesamtliste gibt es noch nicht: ihre Einträge sind nicht wählbar.
+        // Briefvorlagen gibt es noch nicht: ihr Eintrag ist nicht wählbar.
         auto* funktion = kind<QComboBox>(*fenster, QStringLiteral("cmbFunktion"));
         const auto* eintraege = qobject_cast<const QStandardItemModel*>(funktion->model());
         QVERIFY(!eintraege->item(int(frmMahnungen::Funktion::Drucken))->isEnabled());
-        QVERIFY(!eintraege->item(int(frmMahnungen::Funktion::Gesamtliste))->isEnabled());
+        QVERIFY(eintraege->item(int(frmMahnungen::Funktion::Gesamtliste))->isEnabled());
         QVERIFY(!kind<QPushButton>(*fenster, QStringLiteral("cmdAusfuehren"))->isEnabled());
 
         if (const QString bild = qEnvironmentVariable("TAV_BILDSCHIRMFOTO"); !bild.isEmpty()) {
@@ -101,6 +104,32 @@ private slots:
         QCOMPARE(kind(*einzel, QStringLiteral("txtMitgliederID"))->text(), QStringLiteral("3"));
         QCOMPARE(kind(*einzel, QStringLiteral("txtRueckbuchungsBetrag"))->text(), QStringLiteral("13,50"));
         einzel->close();
+        fenster->close();
+    }
+
+    void gesamtlisteZeigtDieMahnungenDesMandanten()
+    {
+        Testumgebung u;
+        positionenAnlegen(u);
+        sitzung().FirmenID = 1;
+        auto* fenster = new frmMahnungen;
+        kind<QComboBox>(*fenster, QStringLiteral("cmbFunktion"))->setCurrentIndex(int(frmMahnungen::Funktion::Gesamtliste));
+        kind<QPushButton>(*fenster, QStringLiteral("cmdAusfuehren"))->click();
+        QList<frmBerichtVorschau*> vorschauen;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<frmBerichtVorschau*>(w); v && v->isVisible())
+                vorschauen.append(v);
+        QCOMPARE(vorschauen.size(), 1);
+        QCOMPARE(vorschauen.first()->windowTitle(), QStringLiteral("Mahnungsübersicht"));
+        const QString pdf = QDir(u.programmordner()).filePath(QStringLiteral("mahnungen.pdf"));
+        QVERIFY(vorschauen.first()->pdfExportieren(pdf));
+        const QStringList text = berichtsbestand::pdfZeilen(pdf);
+        for (const char* name : { "Albers", "Becker", "Cordes" })
+            QVERIFY2(berichtsbestand::zeileMit(text, { QString::fromLatin1(name) }), name);
+        QVERIFY(berichtsbestand::zeileMit(text, { QStringLiteral("Cordes"), QStringLiteral("13,50 €") }));
+        QVERIFY(!berichtsbestand::zeileMit(text, { QStringLiteral("Dahl") }));
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+        vorschauen.first()->close();
         fenster->close();
     }
 };

@@ -632,10 +632,11 @@ void tst_frmMitglieder::unfertigeBefehleGesperrt()
         QVERIFY2(eintragGesperrt(funktion, text), qPrintable(text));
     QVERIFY(!eintragGesperrt(funktion, QStringLiteral("Bearbeiten")));
     QVERIFY(!kind<QPushButton>(f, "cmdListensuche")->isEnabled());
+    // Einzelsatz und Provisionsabrechnung der Lastschriften sind wählbar.
     const auto aktionen = kind<QTreeView>(f, "lvBuchungen")->actions();
     QCOMPARE(aktionen.size(), 2);
     for (const QAction* a : aktionen)
-        QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+        QVERIFY2(a->isEnabled(), qPrintable(a->text()));
 }
 
 void tst_frmMitglieder::verwendungszweckHoechstens140()

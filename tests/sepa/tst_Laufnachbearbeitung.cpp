@@ -1,3 +1,5 @@
+#include "../reports/Berichtsbestand.h"
+#include "Berichtsdrucker.h"
 #include "Datenbank.h"
 #include "Einzugslauf.h"
 #include "Iban.h"
@@ -9,6 +11,7 @@
 #include "SepaEinzeldatensatz.h"
 #include "SepaSchemaPruefung.h"
 #include "Testumgebung.h"
+#include "frmBerichtVorschau.h"
 #include "frmFinanzuebersicht.h"
 #include "frmSepaEinzeldatensatz.h"
 
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -54,6 +58,8 @@ private slots:
     void einzeldatensatzfensterOeffnenUndSpeichernAendertNichts();
     void einzeldatensatzfensterErfasstRueckbelastung();
     void finanzuebersichtOeffnetPositionen();
+    void finanzuebersichtBerichtDesLaufs_data();
+    void finanzuebersichtBerichtDesLaufs();
 
 private:
     void mitgliedAnlegen(qint64 nr, qint64 personal, qint64 team);
@@ -524,10 +530,6 @@ void tst_Laufnachbearbeitung::finanzuebersichtOeffnetPositionen()
     QCOMPARE(liste->model()->index(0, 4).data().toString(), QStringLiteral("45,00"));
     QVERIFY(feld<QLabel>(&fenster, "lblGesamtsumme")->text().startsWith(QStringLiteral("Gesamtsumme: 45,00")));
     auto* funktion = feld<QComboBox>(&fenster, "cmbFunktion");
-    // Die Berichte sind da, aber nicht wählbar.
-    const auto* eintraege = qobject_cast<const QStandardItemModel*>(funktion->model());
-    QVERIFY(!eintraege->item(int(frmFinanzuebersicht::Funktion::ListeVorschau))->isEnabled());
-    QVERIFY(eintraege->item(int(frmFinanzuebersicht::Funktion::Bearbeiten))->isEnabled());
     liste->setCurrentIndex(liste->model()->index(0, 0));
     QCOMPARE(fenster.gewaehlterLauf(), lauf);
     funktion->setCurrentIndex(int(frmFinanzuebersicht::Funktion::Bearbeiten));
@@ -542,6 +544,79 @@ void tst_Laufnachbearbeitung::finanzuebersichtOeffnetPositionen()
     QVERIFY(einzel);
     QCOMPARE(einzel->anzahl(), 3);
     einzel->close();
+}
+
+void tst_Laufnachbearbeitung::finanzuebersichtBerichtDesLaufs_data()
+{
+    using F = frmFinanzuebersicht::Funktion;
+    QTest::addColumn<F>("funktion");
+    QTest::addColumn<QString>("fenstertitel");
+    QTest::addColumn<QStringList>("zeile");
+    const QStringList summe { QStringLiteral("Gesamtsumme:"), QStringLiteral("45,00") };
+    const QStringList begleit { QStringLiteral("Summe:"), QStringLiteral("45,00") };
+    const QStringList chef { QStringLiteral("Summe der Beiträge:"), QStringLiteral("45,00") };
+    const QStringList prov { QStringLiteral("Muster1, Erika"), QStringLiteral("12,50 €") };
+    const QStringList firma { QStringLiteral("Muster3, Erika"), QStringLiteral("17,50 €"), QStringLiteral("17,50 €") };
+    // Gedruckt wird ohne Vorschau (leerer Fenstertitel).
+    QTest::newRow("Begleitzettel Vorschau")
+        << F::BegleitzettelVorschau << QStringLiteral("Datenträger Begleitzettel Lastschriften (SEPA)") << begleit;
+    QTest::newRow("Begleitzettel Drucken") << F::BegleitzettelDrucken << QString() << begleit;
+    QTest::newRow("Liste Vorschau") << F::ListeVorschau << QStringLiteral("Sepa - Lastschriftenliste") << summe;
+    QTest::newRow("Liste Drucken") << F::ListeDrucken << QString() << summe;
+    QTest::newRow("Mandant Vorschau") << F::MandantVorschau << QStringLiteral("Provisionsabrechnung (Mandant)") << chef;
+    QTest::newRow("Mandant Drucken") << F::MandantDrucken << QString() << chef;
+    QTest::newRow("Mitarbeiter Vorschau")
+        << F::MitarbeiterVorschau << QStringLiteral("Provisionsabrechnung für Mitarbeiter") << prov;
+    QTest::newRow("Mitarbeiter Drucken") << F::MitarbeiterDrucken << QString() << prov;
+    QTest::newRow("Verband Vorschau") << F::VerbandVorschau << QStringLiteral("Provisionsabrechnung (Firma)") << firma;
+    QTest::newRow("Verband Drucken") << F::VerbandDrucken << QString() << firma;
+}
+
+void tst_Laufnachbearbeitung::finanzuebersichtBerichtDesLaufs()
+{
+    QFETCH(frmFinanzuebersicht::Funktion, funktion);
+    QFETCH(QString, fenstertitel);
+    QFETCH(QStringList, zeile);
+    const auto vorschauen = [] {
+        QList<frmBerichtVorschau*> offen;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmBerichtVorschau*>(w); f && f->isVisible())
+                offen.append(f);
+        return offen;
+    };
+    const qint64 lauf = laufErstellen();
+    Meldungsfaenger meldungen;
+    meldungen.einschalten(Antwort::Ok);
+    const QString pdf = QDir(m_ziel->path()).filePath(QStringLiteral("bericht.pdf"));
+    berichtsdruckUmlenken(pdf);
+    auto umlenkung = qScopeGuard([] { berichtsdruckUmlenken({}); });
+    frmFinanzuebersicht fenster;
+    feld<QLineEdit>(&fenster, "txtDatumVon")->setText(QStringLiteral("01.03.2026"));
+    feld<QLineEdit>(&fenster, "txtDatumBis")->setText(QStringLiteral("31.03.2026"));
+    fenster.DatenAnzeigen();
+    auto* liste = feld<QTreeView>(&fenster, "lvLaeufe");
+    liste->setCurrentIndex(liste->model()->index(0, 0));
+    QCOMPARE(fenster.gewaehlterLauf(), lauf);
+    auto* auswahl = feld<QComboBox>(&fenster, "cmbFunktion");
+    const auto* eintraege = qobject_cast<const QStandardItemModel*>(auswahl->model());
+    QVERIFY(eintraege->item(int(funktion))->isEnabled());
+    auswahl->setCurrentIndex(int(funktion));
+    QVERIFY(feld<QPushButton>(&fenster, "cmdAusfuehren")->isEnabled());
+    fenster.ausfuehren();
+
+    const QList<frmBerichtVorschau*> offen = vorschauen();
+    if (fenstertitel.isEmpty()) {
+        QVERIFY(offen.isEmpty());
+    } else {
+        QCOMPARE(offen.size(), 1);
+        QCOMPARE(offen.first()->windowTitle(), fenstertitel);
+        QVERIFY(offen.first()->pdfExportieren(pdf));
+        offen.first()->close();
+    }
+    QVERIFY(meldungen.gezeigt.isEmpty());
+    const QStringList text = berichtsbestand::pdfZeilen(pdf);
+    QVERIFY2(berichtsbestand::zeileMit(text, zeile), qPrintable(text.join(u'\n')));
+    QVERIFY(berichtsbestand::zeileMit(text, { QStringLiteral("Seite:") }));
 }
 
 QTEST_MAIN(tst_Laufnachbearbeitung)

@@ -1,5 +1,6 @@
 #include "frmMahnungen.h"
 
+#include "BerichtVorschauDrucken.h"
 #include "Datumseingabe.h"
 #include "Eingabefelder.h"
 #include "Fehlerprotokoll.h"
@@ -37,11 +38,9 @@ frmMahnungen::frmMahnungen(QWidget* eltern)
     m_cmbFunktion->setToolTip(QStringLiteral("Bitte wählen Sie eine Funktion aus"));
     m_cmbFunktion->addItems({ QStringLiteral("Bitte wählen ..."), QStringLiteral("Drucken ..."),
         QStringLiteral("Bearbeiten ..."), QStringLiteral("Gesamtliste drucken") });
-    // Mahnbriefe und die Gesamtliste brauchen Briefvorlagen und Berichte, die es noch nicht gibt.
-    if (auto* eintraege = qobject_cast<QStandardItemModel*>(m_cmbFunktion->model())) {
+    // Mahnbriefe brauchen Briefvorlagen, die es noch nicht gibt.
+    if (auto* eintraege = qobject_cast<QStandardItemModel*>(m_cmbFunktion->model()))
         eintraege->item(int(Funktion::Drucken))->setEnabled(false);
-        eintraege->item(int(Funktion::Gesamtliste))->setEnabled(false);
-    }
     m_cmdAusfuehren->setEnabled(false);
     m_lvMahnungen->setMinimumWidth(760);
 
@@ -97,8 +96,21 @@ std::optional<Mahnung> frmMahnungen::gewaehlteMahnung() const
 
 void frmMahnungen::ausfuehren()
 {
-    if (Funktion(m_cmbFunktion->currentIndex()) != Funktion::Bearbeiten)
-        return;
-    if (const std::optional<Mahnung> m = gewaehlteMahnung())
-        frmSepaEinzeldatensatz::Aufruf(m->SepaIndex, m->MitgliederID);
+    switch (Funktion(m_cmbFunktion->currentIndex())) {
+    case Funktion::Bearbeiten:
+        if (const std::optional<Mahnung> m = gewaehlteMahnung())
+            frmSepaEinzeldatensatz::Aufruf(m->SepaIndex, m->MitgliederID);
+        break;
+    case Funktion::Gesamtliste: {
+        // Die Liste zeigt immer die Mahnungen des aktuellen Mandanten; sein Briefkopf gehört darüber.
+        Berichtsanfrage a;
+        a.Bericht = QStringLiteral("rptMahnungUebersicht");
+        a.Anzahl = 1;
+        a.FirmenID = sitzung().FirmenID;
+        BerichtVorschauDrucken(a);
+        break;
+    }
+    default:
+        break;
+    }
 }

@@ -12,8 +12,8 @@ class QTreeView;
 
 /**
  * "Mahnungsübersicht": die zurückgebuchten Lastschriften des Mandanten mit Betrag und Mahnstufe.
- * "Bearbeiten ..." öffnet die Position; Mahnbriefe und die Gesamtliste stehen in der
- * Funktionsliste, solange es Briefe und Berichte nicht gibt gesperrt.
+ * "Bearbeiten ..." öffnet die Position, "Gesamtliste drucken" zeigt die Liste als Bericht;
+ * Mahnbriefe stehen in der Funktionsliste, solange es ihre Vorlagen nicht gibt gesperrt.
  */
 class frmMahnungen : public QWidget {
     Q_OBJECT

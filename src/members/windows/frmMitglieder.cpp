@@ -111,12 +111,12 @@ void frmMitglieder::aufbauen()
             QStringLiteral("Rück.-Betrag"), QStringLiteral("TeamProv"), QStringLiteral("PersProv") },
         this);
     m_lvBuchungen = modellansicht(QStringLiteral("lvBuchungen"), m_buchungen, this);
-    // Einzelsatz und Provisionsabrechnung kommen mit ihren Fenstern; bis dahin sind die Einträge gesperrt.
-    for (const QString& eintrag : { QStringLiteral("Buchung bearbeiten"), QStringLiteral("Provisionsabrechnung") }) {
-        auto* aktion = new QAction(eintrag, m_lvBuchungen);
-        aktion->setEnabled(false);
-        m_lvBuchungen->addAction(aktion);
-    }
+    auto* bearbeiten = new QAction(QStringLiteral("Buchung bearbeiten"), m_lvBuchungen);
+    auto* abrechnung = new QAction(QStringLiteral("Provisionsabrechnung"), m_lvBuchungen);
+    m_lvBuchungen->addActions({ bearbeiten, abrechnung });
+    connect(bearbeiten, &QAction::triggered, this, &frmMitglieder::buchungBearbeiten);
+    connect(m_lvBuchungen, &QTreeView::doubleClicked, this, &frmMitglieder::buchungBearbeiten);
+    connect(abrechnung, &QAction::triggered, this, &frmMitglieder::provisionsabrechnungZeigen);
     ueb->addWidget(m_lvBuchungen);
     haupt->addWidget(uebersicht);
 

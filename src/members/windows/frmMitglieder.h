@@ -145,6 +145,10 @@ private:
     // Zahlungszeilen und Lastschriften (frmMitgliederZahlungen.cpp)
     void zahlungenAnzeigen();
     void buchungenAnzeigen();
+    /// Der Lauf der gewählten Lastschrift; 0 ohne Wahl.
+    qint64 gewaehlteBuchung() const;
+    void buchungBearbeiten();
+    void provisionsabrechnungZeigen();
     void zahlungHinzufuegen();
     void zahlungLoeschen();
     void zahlungsknoepfeSchalten();

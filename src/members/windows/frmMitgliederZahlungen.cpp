@@ -4,6 +4,7 @@
 #include "frmMitglieder.h"
 
 #include "Auswahlliste.h"
+#include "BerichtVorschauDrucken.h"
 #include "Datumseingabe.h"
 #include "Fehlerprotokoll.h"
 #include "KorrespondenzRahmen.h"
@@ -15,6 +16,7 @@
 #include "Sitzung.h"
 #include "Speicherfehler.h"
 #include "Zahlungszeilen.h"
+#include "frmSepaEinzeldatensatz.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,6 +86,36 @@ void frmMitglieder::buchungenAnzeigen()
                 { prozent(b.ProvAktuell), QVariant::fromValue(b.ProvAktuell) } },
             b.RueckbuchungJN);
     }
+}
+
+qint64 frmMitglieder::gewaehlteBuchung() const
+{
+    const QModelIndex index = m_lvBuchungen->currentIndex();
+    if (!m_geladen || !index.isValid())
+        return 0;
+    const auto* sortierung = qobject_cast<const QSortFilterProxyModel*>(m_lvBuchungen->model());
+    const int zeile = sortierung ? sortierung->mapToSource(index).row() : index.row();
+    return m_buchungen->text(zeile, 0).toLongLong();
+}
+
+void frmMitglieder::buchungBearbeiten()
+{
+    if (const qint64 lauf = gewaehlteBuchung())
+        frmSepaEinzeldatensatz::Aufruf(lauf, m_geladen->MitgliederID);
+}
+
+void frmMitglieder::provisionsabrechnungZeigen()
+{
+    const qint64 lauf = gewaehlteBuchung();
+    if (!lauf)
+        return;
+    Berichtsanfrage a;
+    a.Bericht = QStringLiteral("rptProvUebersicht");
+    a.Anzahl = 1;
+    a.SepaIndex = lauf;
+    a.FirmenID = m_geladen->FirmenID;
+    a.MitgliederID = QString::number(m_geladen->MitgliederID);
+    BerichtVorschauDrucken(a);
 }
 
 void frmMitglieder::zahlungHinzufuegen()

@@ -2,6 +2,7 @@
 
 #include "Auswahlliste.h"
 #include "Auswahllisten.h"
+#include "BerichtVorschauDrucken.h"
 #include "Datumseingabe.h"
 #include "Eingabefelder.h"
 #include "Fehlerprotokoll.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -40,11 +40,50 @@ const QStringList Uebersichtsfunktionen { QStringLiteral("Bitte wählen ..."),
 /// Die Spalte "DTAIndex" der Liste: sie trägt die Laufnummer.
 constexpr int SpalteLauf = 5;
 
-/// Berichte gibt es in diesem Fenster noch nicht: ihre Einträge stehen da, sind aber nicht wählbar.
-bool uebersichtsfunktionBereit(frmFinanzuebersicht::Funktion f)
+/**
+ * Der Bericht eines Eintrags der Funktionsliste für den Lauf @p lauf des Mandanten @p firma;
+ * nullopt für Einträge, die keinen Bericht zeigen.
+ */
+std::optional<Berichtsanfrage> laufbericht(
+    frmFinanzuebersicht::Funktion f, qint64 lauf, qint64 firma, const QDate& von, const QDate& bis)
 {
-    return f == frmFinanzuebersicht::Funktion::BitteWaehlen || f == frmFinanzuebersicht::Funktion::Bearbeiten
-        || f == frmFinanzuebersicht::Funktion::DateiNeu;
+    using F = frmFinanzuebersicht::Funktion;
+    Berichtsanfrage a;
+    switch (f) {
+    case F::BegleitzettelDrucken:
+    case F::BegleitzettelVorschau:
+        a.Bericht = QStringLiteral("rptBegleitzettelSEPA");
+        break;
+    case F::ListeDrucken:
+    case F::ListeVorschau:
+        a.Bericht = QStringLiteral("rptSepaListe");
+        break;
+    case F::MandantDrucken:
+    case F::MandantVorschau:
+        a.Bericht = QStringLiteral("rptChefUebersicht");
+        a.DatumVon = von;
+        a.DatumBis = bis;
+        break;
+    case F::MitarbeiterDrucken:
+    case F::MitarbeiterVorschau:
+        a.Bericht = QStringLiteral("rptProvUebersicht");
+        break;
+    case F::VerbandDrucken:
+    case F::VerbandVorschau:
+        // Die Abrechnung für den Verband steht unter dem Briefkopf von Mandant 1; ihre Zahlen
+        // sind die des aktuellen Mandanten.
+        a.Bericht = QStringLiteral("rptProvUebersichtFirma");
+        firma = 1;
+        break;
+    default:
+        return std::nullopt;
+    }
+    a.Drucken = f == F::BegleitzettelDrucken || f == F::ListeDrucken || f == F::MandantDrucken
+        || f == F::MitarbeiterDrucken || f == F::VerbandDrucken;
+    a.Anzahl = 1;
+    a.SepaIndex = lauf;
+    a.FirmenID = firma;
+    return a;
 }
 
 QLineEdit* uebersichtDatum(const QString& name, QWidget* eltern)
@@ -80,9 +119,6 @@ frmFinanzuebersicht::frmFinanzuebersicht(QWidget* eltern)
     m_cmbFirma->setToolTip(QStringLiteral("Wählen Sie eine Firma aus"));
     m_cmbFunktion->setObjectName(QStringLiteral("cmbFunktion"));
     m_cmbFunktion->addItems(Uebersichtsfunktionen);
-    if (auto* eintraege = qobject_cast<QStandardItemModel*>(m_cmbFunktion->model()))
-        for (int i = 0; i < eintraege->rowCount(); ++i)
-            eintraege->item(i)->setEnabled(uebersichtsfunktionBereit(Funktion(i)));
 
     auto* zeitraum = new QGroupBox(QStringLiteral("Ausführungszeitraum"), this);
     auto* zForm = new QFormLayout(zeitraum);
@@ -175,12 +211,27 @@ void frmFinanzuebersicht::ausfuehren()
 {
     if (m_laeufe.isEmpty())
         return;
+    bool zahl = false;
+    const qint64 firma = m_cmbFirma->wert().toLongLong(&zahl);
+    const Funktion funktion = Funktion(m_cmbFunktion->currentIndex());
+    if (!zahl || firma <= 0) {
+        meldung(funktion == Funktion::DateiNeu ? QStringLiteral("Bitte eine Mandant auswählen!")
+                                               : QStringLiteral("Bitte wählen Sie ein Verband aus!"),
+            Symbol::Information, this);
+        return;
+    }
     const qint64 lauf = gewaehlterLauf();
     if (lauf == 0) {
         meldung(QStringLiteral("Bitte wählen Sie einen Lauf aus!"), Symbol::Information, this);
         return;
     }
-    switch (Funktion(m_cmbFunktion->currentIndex())) {
+    const QDate von = datumAusEingabe(m_txtDatumVon->text()).value_or(QDate());
+    const QDate bis = datumAusEingabe(m_txtDatumBis->text()).value_or(QDate());
+    if (const std::optional<Berichtsanfrage> bericht = laufbericht(funktion, lauf, firma, von, bis)) {
+        BerichtVorschauDrucken(*bericht);
+        return;
+    }
+    switch (funktion) {
     case Funktion::Bearbeiten:
         frmSepaEinzeldatensatz::Aufruf(lauf, 0);
         break;

@@ -15,8 +15,8 @@ class QTreeView;
 
 /**
  * "Finanzübersicht": die SEPA-Läufe eines Mandanten in einem Ausführungszeitraum. Von hier aus
- * werden ihre Positionen nachbearbeitet (Rückbelastung, Mahnung) und ihre Datei neu erstellt;
- * die Berichte eines Laufs stehen in der Funktionsliste, solange es sie nicht gibt gesperrt.
+ * werden ihre Berichte gedruckt, ihre Positionen nachbearbeitet (Rückbelastung, Mahnung) und
+ * ihre Datei neu erstellt.
  */
 class frmFinanzuebersicht : public QWidget {
     Q_OBJECT
