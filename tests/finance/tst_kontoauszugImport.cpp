@@ -53,7 +53,7 @@ private slots:
             << csvKopf() + "DE02120300000000202051;01.12.26;01.12.26;GUTSCHRIFT;Beitrag;;;;;;;Eva Adler;"
                            "DE89370400440532013000;COBADEFFXXX;25,00;EUR;Umsatz gebucht;\r\n"
             << 1 << QString();
-        QTest::newRow("Binärdaten") << QByteArray("PK\x01\x02\x00\x00garbage", 15) << 0 << QStringLiteral("Binärdaten");
+        QTest::newRow("Binärdaten") << QByteArray("PK\x01\x02\x00\x00garbage", 13) << 0 << QStringLiteral("Binärdaten");
         QTest::newRow("fremde CSV") << QByteArray("Name;Vorname\r\nAdler;Eva\r\n") << 0
                                     << QStringLiteral("kein Kontoauszug");
         QTest::newRow("zu viele Felder in Zeile 3")
