@@ -7,6 +7,7 @@
 #include "Berichtskatalog.h"
 #include "Datenbank.h"
 #include "Einzugslauf.h"
+#include "Einzugsauftrag.h"
 #include "FaelligeBeitraege.h"
 #include "Sitzung.h"
 
@@ -48,21 +49,7 @@ qint64 laufAnlegen(benchmark::State& state, const QString& ordner)
         state.SkipWithError(qPrintable(e.fehler));
         return 0;
     }
-    Einzugsauftrag a;
-    a.auswahl = { 1, true, QDate(heute.year(), heute.month(), 1),
-        QDate(heute.year(), heute.month(), heute.daysInMonth()), 1, QStringLiteral("*") };
-    for (const FaelligerBeitrag& b : FaelligeBeitraegeLesen(a.auswahl))
-        a.angekreuzt.insert(b.schluessel);
-    a.painVersion = QStringLiteral("pain.008.001.08");
-    a.Lastschriftart = QStringLiteral("CORE");
-    a.SeqTp = QStringLiteral("FRST");
-    a.Zahlungsanweisender = a.Kontoinhaber = QStringLiteral("Mein Verein e.V.");
-    a.IBAN = QStringLiteral("DE89370400440532013000");
-    a.BIC = QStringLiteral("COBADEFFXXX");
-    a.GlaeubigerId = QStringLiteral("DE98ZZZ09999999999");
-    a.Ausfuehrungstermin = heute.addDays(7);
-    a.ordner = ordner;
-    const Einzugsergebnis e = EinzugslaufErstellen(a);
+    const Einzugsergebnis e = EinzugslaufErstellen(auftragMitAllenFaelligen(ordner));
     if (!e.erfolgreich()) {
         state.SkipWithError(qPrintable(e.fehler));
         return 0;

@@ -5,6 +5,7 @@
 #include "Benchumgebung.h"
 #include "Datenbank.h"
 #include "Einzugslauf.h"
+#include "Einzugsauftrag.h"
 #include "Sitzung.h"
 
 #include <QCoreApplication>
@@ -46,26 +47,6 @@ void Beispieldaten100000(benchmark::State& state)
     state.counters["Mitglieder"] = Anzahl;
 }
 BENCHMARK(Beispieldaten100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-Einzugsauftrag auftragMitAllenFaelligen(const QString& ordner)
-{
-    const QDate heute = QDate::currentDate();
-    Einzugsauftrag a;
-    a.auswahl = { 1, true, QDate(heute.year(), heute.month(), 1),
-        QDate(heute.year(), heute.month(), heute.daysInMonth()), 1, QStringLiteral("*") };
-    for (const FaelligerBeitrag& b : FaelligeBeitraegeLesen(a.auswahl))
-        a.angekreuzt.insert(b.schluessel);
-    a.painVersion = QStringLiteral("pain.008.001.08");
-    a.Lastschriftart = QStringLiteral("CORE");
-    a.SeqTp = QStringLiteral("FRST");
-    a.Zahlungsanweisender = a.Kontoinhaber = QStringLiteral("Mein Verein e.V.");
-    a.IBAN = QStringLiteral("DE89370400440532013000");
-    a.BIC = QStringLiteral("COBADEFFXXX");
-    a.GlaeubigerId = QStringLiteral("DE98ZZZ09999999999");
-    a.Ausfuehrungstermin = heute.addDays(7);
-    a.ordner = ordner;
-    return a;
-}
 
 void Einzugslauf100000(benchmark::State& state)
 {
