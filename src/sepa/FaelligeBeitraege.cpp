@@ -127,6 +127,8 @@ QList<FaelligerBeitrag> FaelligeBeitraegeLesen(const Beitragsauswahl& auswahl, D
         .binden(QStringLiteral("prmIntervall"), auswahl.EinzugsID)
         .binden(QStringLiteral("prmSepaType"), auswahl.SepaType.isEmpty() ? QStringLiteral("*") : auswahl.SepaType)
         .binden(QStringLiteral("prmAbbuchungJN"), auswahl.AbbuchungJN);
+    // Nur vorwärts: sonst hielte der Treiber jede gelesene Zeile ein zweites Mal als Werte fest.
+    a.query().setForwardOnly(true);
     QList<FaelligerBeitrag> zeilen;
     const bool ok = a.ausfuehren();
     if (fehler)
