@@ -3,6 +3,9 @@
 #include "Datenbank.h"
 #include "GespeicherteAbfrage.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include <QHashFunctions>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -144,5 +147,11 @@ QList<FaelligerBeitrag> FaelligeBeitraegeLesen(const Beitragsauswahl& auswahl, D
             *fehler = abfrageFehler(q);
         zeilen.clear();
     }
+    // Die feste Reihenfolge, nach Mitglied und Zeile (die Abfrage ordnet nicht selbst).
+    const auto vorher = [](const FaelligerBeitrag& a, const FaelligerBeitrag& b) {
+        return std::tie(a.schluessel.MitgliederID, a.schluessel.Pos) < std::tie(b.schluessel.MitgliederID, b.schluessel.Pos);
+    };
+    if (!std::is_sorted(zeilen.cbegin(), zeilen.cend(), vorher))
+        std::sort(zeilen.begin(), zeilen.end(), vorher);
     return zeilen;
 }
