@@ -471,7 +471,9 @@ private slots:
         q.addBindValue(QStringLiteral("Turn- und Sportverein Musterstadt-Nord von 1898 e.V. Abteilung Leichtathletik"));
         QVERIFY(q.exec());
         const QStringList text = alsText(u, lauf(QStringLiteral("rptBegleitzettelSEPA"), 7));
-        QVERIFY2(zeileMit(text, { QStringLiteral("Datenträger Begleitzettel Lastschriften (SEPA)") }),
+        // Die erste Zeile der Seite ist der Titel im Berichtskopf (der Seitenfuß nennt ihn auch).
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(text.first().startsWith(QStringLiteral("Datenträger Begleitzettel Lastschriften (SEPA)")),
             qPrintable(text.join(QLatin1Char('\n'))));
         QVERIFY(zeileMit(text, { QStringLiteral("Summe:"), QStringLiteral("119,70") }));
     }
