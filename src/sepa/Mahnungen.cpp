@@ -28,6 +28,7 @@ QList<Mahnung> MahnungenLesen(qint64 FirmenID, DbFehler* fehler)
         m.RueckbuchungsBetrag = Geld::ausVariant(q.value(QStringLiteral("RueckbuchungsBetrag")));
         m.Stufe = q.value(QStringLiteral("Stufe")).toString();
         m.SepaIndex = q.value(QStringLiteral("SepaIndex")).toLongLong();
+        m.Pos = q.value(QStringLiteral("Pos")).toLongLong();
         m.AusfuehrungDatum = q.value(QStringLiteral("AusfuehrungDatum")).toDate();
         mahnungen.append(m);
     }

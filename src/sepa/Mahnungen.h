@@ -15,6 +15,7 @@ struct Mahnung {
     Geld RueckbuchungsBetrag;
     QString Stufe; ///< "Stufe 1", "Stufe 2" oder "Stufe 3"
     qint64 SepaIndex = 0;
+    qint64 Pos = 0; ///< die Position im Lauf: ein Mitglied kann in einem Lauf mehrere Beiträge haben
     QDate AusfuehrungDatum;
 };
 

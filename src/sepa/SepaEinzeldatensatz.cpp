@@ -69,6 +69,10 @@ Rueckbuchungspruefung RueckbuchungPruefen(const SepaPosition& p)
         return Rueckbuchungspruefung::NegativerBetrag;
     if (p.ZusatzBetrag < Geld())
         return Rueckbuchungspruefung::NegativeKosten;
+    // Die Bank bucht ganze Cent zurück; ein getippter Bruchteil ist ein Tippfehler.
+    for (Geld betrag : { p.RueckbuchungsBetrag, p.ZusatzBetrag })
+        if (Geld::ausCent(betrag.cent()) != betrag)
+            return Rueckbuchungspruefung::BruchteilCent;
     if (!p.RueckbuchungJN && (p.RueckbuchungsBetrag != Geld() || p.ZusatzBetrag != Geld() || p.MahnungJN))
         return Rueckbuchungspruefung::OhneRueckbuchung;
     if (p.MahnungJN && !Mahnstufen().contains(p.Stufe))
@@ -87,6 +91,8 @@ QString RueckbuchungText(Rueckbuchungspruefung pruefung)
         return QStringLiteral("Der Rückbelastungsbetrag darf nicht negativ sein.");
     case Rueckbuchungspruefung::NegativeKosten:
         return QStringLiteral("Die Zusatzkosten dürfen nicht negativ sein.");
+    case Rueckbuchungspruefung::BruchteilCent:
+        return QStringLiteral("Rückbelastungsbetrag und Zusatzkosten haben höchstens zwei Nachkommastellen.");
     case Rueckbuchungspruefung::HoeherAlsEingezogen:
         return QStringLiteral("Der Rückbuchungsbetrag ist höher als der Buchungsbetrag. Trotzdem speichern?");
     case Rueckbuchungspruefung::OhneRueckbuchung:

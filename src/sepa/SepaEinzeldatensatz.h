@@ -38,6 +38,7 @@ enum class Rueckbuchungspruefung {
     InOrdnung,
     NegativerBetrag, ///< Rückbuchungsbetrag unter 0
     NegativeKosten, ///< Zusatzkosten unter 0
+    BruchteilCent, ///< ein Betrag mit mehr als zwei Nachkommastellen
     HoeherAlsEingezogen, ///< Rückbuchungsbetrag über dem eingezogenen Betrag: nur mit Bestätigung
     OhneRueckbuchung, ///< Beträge oder Mahnung ohne "Rückbelastung durchgeführt"
     UnbekannteStufe, ///< Mahnung ohne eine der drei Stufen

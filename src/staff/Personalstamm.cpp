@@ -33,7 +33,8 @@ const QStringList& geschriebeneSpalten()
     return spalten;
 }
 
-void spaltenBinden(QSqlQuery& q, const Person& p)
+/// @p neu: ein neuer Satz erhält als Bankname leeren Text statt NULL; ein geänderter behält, was er hatte.
+void spaltenBinden(QSqlQuery& q, const Person& p, bool neu)
 {
     q.addBindValue(oderNull(p.PersonalTypID));
     q.addBindValue(oderNull(p.AnredeID));
@@ -45,7 +46,7 @@ void spaltenBinden(QSqlQuery& q, const Person& p)
              &p.BIC, &p.LogoDatei, &p.Bemerkungen })
         q.addBindValue(*text);
     q.addBindValue(leerAlsNull(p.blz.left(8).trimmed()));
-    q.addBindValue(p.Bankname.isNull() ? QStringLiteral("") : p.Bankname);
+    q.addBindValue(neu && p.Bankname.isNull() ? QStringLiteral("") : p.Bankname);
     q.addBindValue(p.SperreJN);
     q.addBindValue(p.DatumSperre.isValid() ? QVariant(p.DatumSperre) : QVariant(QMetaType::fromType<QDate>()));
     q.addBindValue(p.ProvJN);
@@ -107,7 +108,7 @@ std::optional<qint64> personAnlegen(const Person& p, DbFehler* fehler)
             q.prepare(QStringLiteral("INSERT INTO PersonalstammExtern (") + spalten.join(QStringLiteral(", "))
                 + QStringLiteral(", FirmenID, PersonalID, DatumAnlage, Anwender) VALUES (")
                 + QStringList(spalten.size() + 4, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'));
-            spaltenBinden(q, p);
+            spaltenBinden(q, p, true);
             q.addBindValue(p.FirmenID);
             q.addBindValue(PersonalID);
             q.addBindValue(QDateTime::currentDateTime());
@@ -122,7 +123,7 @@ DbFehler personAendern(const Person& p)
     QSqlQuery q(hauptverbindung());
     q.prepare(QStringLiteral("UPDATE PersonalstammExtern SET ") + geschriebeneSpalten().join(QStringLiteral(" = ?, "))
         + QStringLiteral(" = ?, DatumAenderung = ?, AenderungsAnwender = ? WHERE FirmenID = ? AND PersonalID = ?"));
-    spaltenBinden(q, p);
+    spaltenBinden(q, p, false);
     q.addBindValue(QDateTime::currentDateTime());
     q.addBindValue(sitzung().Anwender);
     q.addBindValue(p.FirmenID);

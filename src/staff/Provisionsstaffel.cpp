@@ -13,6 +13,13 @@ constexpr int MeldungSatzFehlt = 120;
 
 } // namespace
 
+bool provisionssatzMoeglich(Geld satz) { return satz >= Geld() && satz <= Geld::ausCent(10000); }
+
+QString provisionssatzGrund()
+{
+    return QStringLiteral("Ein Provisionssatz ist ein Anteil am Beitrag und liegt zwischen 0 und 100 %.");
+}
+
 QList<Provisionszeile> provisionszeilenLesen(qint64 FirmenID, qint64 HauptPersonalID, DbFehler* fehler)
 {
     QList<Provisionszeile> zeilen;
@@ -38,10 +45,15 @@ Provisionsanlage provisionszeileAnlegen(qint64 FirmenID, qint64 HauptPersonalID,
     const std::optional<Geld>& aktuell, const std::optional<Geld>& vorjahr, const QString& anwender)
 {
     Provisionsanlage ergebnis;
-    if (!aktuell || *aktuell <= Geld() || (vorjahr && *vorjahr < Geld())) {
+    if (!aktuell || *aktuell <= Geld()) {
         ergebnis.meldung = MeldungSatzFehlt;
         return ergebnis;
     }
+    // Ein Satz über 100 % ist ein Tippfehler (550 statt 5,50): die Abrechnung zahlte mehr aus, als eingezogen wurde.
+    ergebnis.vorjahrFalsch = vorjahr && !provisionssatzMoeglich(*vorjahr);
+    ergebnis.ausserhalb = !provisionssatzMoeglich(*aktuell) || ergebnis.vorjahrFalsch;
+    if (ergebnis.ausserhalb)
+        return ergebnis;
     QSqlDatabase db = hauptverbindung();
     GespeicherteAbfrage vorhanden(db, QStringLiteral("qryprmPersonalstammFuerProvisionVorhanden"));
     vorhanden.binden(QStringLiteral("prmHauptPersonalID"), HauptPersonalID)

@@ -5,6 +5,7 @@
 #include "Testumgebung.h"
 #include "frmBerichtVorschau.h"
 #include "frmMahnungen.h"
+#include "frmSepaEinzeldatensatz.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,6 +50,15 @@ class tst_frmMahnungen : public QObject {
                       .arg(zurueck ? QString::number(10 + nr) + QStringLiteral(".5") : QStringLiteral("0"))
                       .arg(QLatin1String(stufe)));
         }
+    }
+
+    static QList<frmSepaEinzeldatensatz*> einzelfenster()
+    {
+        QList<frmSepaEinzeldatensatz*> offen;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmSepaEinzeldatensatz*>(w); f && f->isVisible())
+                offen.append(f);
+        return offen;
     }
 
 private slots:
@@ -104,6 +114,46 @@ private slots:
         QCOMPARE(kind(*einzel, QStringLiteral("txtMitgliederID"))->text(), QStringLiteral("3"));
         QCOMPARE(kind(*einzel, QStringLiteral("txtRueckbuchungsBetrag"))->text(), QStringLiteral("13,50"));
         einzel->close();
+        fenster->close();
+    }
+
+    void bearbeitenOeffnetDiePositionDerGewaehltenZeile()
+    {
+        Testumgebung u;
+        positionenAnlegen(u);
+        // Ein zweiter Beitrag von Becker im selben Lauf kam ebenfalls zurück.
+        u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, Empfaenger, IBAN, "
+                             "Betrag, AusfuehrungDatum, RueckbuchungJN, RueckbuchungsBetrag, MahnungJN, Stufe) VALUES "
+                             "(7, 9, 'L', 1, 2, 'Eva Becker', 'DE02100400100001000001', 40, '2026-03-15', TRUE, 40, "
+                             "TRUE, 'Stufe 1')"));
+        sitzung().FirmenID = 1;
+        auto* fenster = new frmMahnungen;
+        fenster->show();
+        auto* liste = kind<QTreeView>(*fenster, QStringLiteral("lvMahnungen"));
+        auto* funktion = kind<QComboBox>(*fenster, QStringLiteral("cmbFunktion"));
+        funktion->setCurrentIndex(int(frmMahnungen::Funktion::Bearbeiten));
+        QVERIFY(kind<QPushButton>(*fenster, QStringLiteral("cmdAusfuehren"))->isEnabled());
+
+        // Ohne gewählte Zeile sagt die Funktion, was fehlt, und öffnet nichts.
+        liste->setCurrentIndex(QModelIndex());
+        m_meldungen.gezeigt.clear();
+        fenster->ausfuehren();
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(einzelfenster().size(), 0);
+
+        // Nach Betrag absteigend steht Beckers zweite Rückbuchung (40,00) oben.
+        liste->sortByColumn(7, Qt::DescendingOrder);
+        QCOMPARE(liste->model()->index(0, 3).data().toString(), QStringLiteral("Becker, Eva"));
+        liste->setCurrentIndex(liste->model()->index(0, 0));
+        fenster->ausfuehren();
+        QList<frmSepaEinzeldatensatz*> offen = einzelfenster();
+        QCOMPARE(offen.size(), 1);
+        QCOMPARE(offen.first()->gezeigtePosition(), 9);
+        QCOMPARE(kind(*offen.first(), QStringLiteral("txtRueckbuchungsBetrag"))->text(), QStringLiteral("40,00"));
+        // Beide Beiträge des Mitglieds in diesem Lauf sind erreichbar.
+        QVERIFY(kind<QPushButton>(*offen.first(), QStringLiteral("cmdNav0"))->isVisibleTo(offen.first()));
+        QCOMPARE(offen.first()->anzahl(), 2);
+        offen.first()->close();
         fenster->close();
     }
 

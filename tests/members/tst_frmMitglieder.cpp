@@ -1,3 +1,4 @@
+#include "../reports/Berichtsbestand.h"
 #include "Auswahlliste.h"
 #include "Bedienung.h"
 #include "Korrespondenz.h"
@@ -6,12 +7,14 @@
 #include "Mitgliederstamm.h"
 #include "Testumgebung.h"
 #include "Zahlungszeilen.h"
+#include "frmBerichtVorschau.h"
 #include "frmMitglieder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -159,6 +162,7 @@ private slots:
     void ibanNachtragFragtZuerst();
     void datenschutzIstKeinPflichtfeld();
     void unfertigeBefehleGesperrt();
+    void provisionsabrechnungDerGewaehltenLastschrift();
     void verwendungszweckHoechstens140();
     void misslungeneNotizBehaeltText();
     void intervallUndBetragNumerisch();
@@ -637,6 +641,58 @@ void tst_frmMitglieder::unfertigeBefehleGesperrt()
     QCOMPARE(aktionen.size(), 2);
     for (const QAction* a : aktionen)
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+}
+
+void tst_frmMitglieder::provisionsabrechnungDerGewaehltenLastschrift()
+{
+    Testumgebung u;
+    berichtsbestand::anlegen(u);
+    // Cramer (1002) ist in den Läufen 7 und 8 eingezogen; im Lauf 8 mit einem anderen Betrag.
+    u.sql(QStringLiteral("UPDATE SepaPositionen SET Betrag = 8.40 WHERE SepaIndex = 8"));
+    const auto vorschauen = [] {
+        QList<frmBerichtVorschau*> offen;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<frmBerichtVorschau*>(w); v && v->isVisible())
+                offen.append(v);
+        return offen;
+    };
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Bearbeiten"), 1002, 1, QString(), QString());
+    auto* liste = kind<QTreeView>(f, "lvBuchungen");
+    QCOMPARE(liste->model()->rowCount(), 2);
+    QAction* abrechnung = nullptr;
+    for (QAction* a : liste->actions())
+        if (a->text() == QLatin1String("Provisionsabrechnung"))
+            abrechnung = a;
+    QVERIFY(abrechnung);
+
+    // Ohne gewählte Lastschrift öffnet sich nichts.
+    liste->setCurrentIndex(QModelIndex());
+    abrechnung->trigger();
+    QVERIFY(vorschauen().isEmpty());
+
+    for (const auto& [richtung, betrag, anderer] :
+        { std::tuple { Qt::AscendingOrder, "7,20 €", "8,40 €" }, std::tuple { Qt::DescendingOrder, "8,40 €", "7,20 €" } }) {
+        liste->sortByColumn(0, richtung);
+        liste->setCurrentIndex(liste->model()->index(0, 0));
+        abrechnung->trigger();
+        const QList<frmBerichtVorschau*> offen = vorschauen();
+        QCOMPARE(offen.size(), 1);
+        QCOMPARE(offen.first()->windowTitle(), QStringLiteral("Provisionsabrechnung für Mitarbeiter"));
+        const QString pdf = QDir(u.programmordner()).filePath(QStringLiteral("abrechnung.pdf"));
+        QVERIFY(offen.first()->pdfExportieren(pdf));
+        offen.first()->close();
+        QApplication::processEvents();
+        const QStringList text = berichtsbestand::pdfZeilen(pdf);
+        QVERIFY2(berichtsbestand::zeileMit(text,
+                     { QStringLiteral("1002"), QStringLiteral("Cramer, Doris"), QString::fromUtf8(betrag) }),
+            qPrintable(text.join(u'\n')));
+        QVERIFY(berichtsbestand::zeileMit(text, { QStringLiteral("Mitarbeiter: Berger, Anna") }));
+        // Nur dieses Mitglied und nur dieser Lauf.
+        QVERIFY(!berichtsbestand::zeileMit(text, { QString::fromUtf8(anderer) }));
+        QVERIFY(!berichtsbestand::zeileMit(text, { QStringLiteral("Albers") }));
+    }
+    QVERIFY(m_meldungen.isEmpty());
 }
 
 void tst_frmMitglieder::verwendungszweckHoechstens140()

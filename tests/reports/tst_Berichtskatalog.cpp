@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -454,6 +455,27 @@ private slots:
         QVERIFY(
             zeileMit(alsText(u, anfrage(QStringLiteral("rptMitglieder"), 2)), { QStringLiteral("Anderer Verein") }));
         QCOMPARE(bilderImPdf(QDir(u.programmordner()).filePath(QStringLiteral("rptMitglieder.pdf"))), 0);
+    }
+
+    void langerTitelNebenDemBriefkopfBleibtGanz()
+    {
+        Testumgebung u;
+        anlegen(u);
+        const QString logo = QDir(u.programmordner()).filePath(QStringLiteral("logo.png"));
+        QImage bild(400, 160, QImage::Format_RGB32);
+        bild.fill(Qt::darkGreen);
+        QVERIFY(bild.save(logo));
+        QSqlQuery q(u.db());
+        QVERIFY(q.prepare(QStringLiteral("UPDATE FirmenstammExtern SET Logo = ?, Name = ? WHERE FirmenID = 1")));
+        q.addBindValue(logo);
+        q.addBindValue(QStringLiteral("Turn- und Sportverein Musterstadt-Nord von 1898 e.V. Abteilung Leichtathletik"));
+        QVERIFY(q.exec());
+        const QStringList text = alsText(u, lauf(QStringLiteral("rptBegleitzettelSEPA"), 7));
+        // Die erste Zeile der Seite ist der Titel im Berichtskopf (der Seitenfuß nennt ihn auch).
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(text.first().startsWith(QStringLiteral("Datenträger Begleitzettel Lastschriften (SEPA)")),
+            qPrintable(text.join(QLatin1Char('\n'))));
+        QVERIFY(zeileMit(text, { QStringLiteral("Summe:"), QStringLiteral("119,70") }));
     }
 
     void pdfErsetztZielNurVollstaendig()

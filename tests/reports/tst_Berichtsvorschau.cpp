@@ -11,6 +11,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
@@ -147,6 +151,101 @@ private slots:
         QVERIFY(m_meldungen.gezeigt.first().text.startsWith(
             QStringLiteral("Der Zugriff wurde verweigert!\nBitte wenden Sie sich an den Systemadministrator!")));
         QCOMPARE(offeneVorschauen().size(), 1);
+    }
+
+    void pdfErsetztVorhandeneDateiNurVollstaendig()
+    {
+        Testumgebung u;
+        anlegen(u);
+        frmBerichtVorschau* f = BerichtVorschauDrucken(sepaListe(7));
+        QVERIFY(f);
+        const QString pdf = QDir(u.programmordner()).filePath(QStringLiteral("liste.pdf"));
+        const auto schreiben = [&pdf] {
+            QFile alt(pdf);
+            QVERIFY(alt.open(QIODevice::WriteOnly));
+            alt.write("alte Liste");
+        };
+        const auto inhalt = [&pdf] {
+            QFile datei(pdf);
+            return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+        };
+        schreiben();
+        QVERIFY(f->pdfExportieren(pdf));
+        QVERIFY(inhalt().startsWith("%PDF"));
+        QVERIFY(zeileMit(pdfZeilen(pdf), { QStringLiteral("Gesamtsumme: 119,70 €") }));
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+
+        // Scheitert die Ausgabe mittendrin (hier die Abfrage des Berichts), bleibt die alte Datei.
+        schreiben();
+        u.sql(QStringLiteral("UPDATE MSysAbfragen SET SQL = 'SELECT Betrag FROM GibtEsNicht' "
+                             "WHERE Name = 'qryrptSepaListe'"));
+        QVERIFY(!f->pdfExportieren(pdf));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt.first().symbol, Symbol::Fehler);
+        QCOMPARE(inhalt(), QByteArray("alte Liste"));
+        QCOMPARE(QDir(u.programmordner()).entryList({ QStringLiteral("liste*") }, QDir::Files),
+            QStringList { QStringLiteral("liste.pdf") });
+
+        // Ein Ordner, der keiner ist (hier eine Datei), nimmt keine Datei auf.
+        m_meldungen.gezeigt.clear();
+        QVERIFY(!f->pdfExportieren(pdf + QStringLiteral("/export.pdf")));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QVERIFY(m_meldungen.gezeigt.first().text.startsWith(QStringLiteral("Der Zugriff wurde verweigert!")));
+        QCOMPARE(inhalt(), QByteArray("alte Liste"));
+        QCOMPARE(offeneVorschauen().size(), 1);
+    }
+
+    void zoomStufen()
+    {
+        Testumgebung u;
+        anlegen(u);
+        frmBerichtVorschau* f = BerichtVorschauDrucken(sepaListe(7));
+        QVERIFY(f);
+        f->resize(900, 700);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        const auto* seite = f->findChild<QLabel*>(QStringLiteral("lblSeite"));
+        const QWidget* flaeche = f->findChild<QScrollArea*>()->viewport();
+        const auto groesse = [seite] { return seite->pixmap().size(); };
+        const auto zoom = [f](const QVariant& stufe) { f->cmbZoom()->setCurrentIndex(f->cmbZoom()->findData(stufe)); };
+        zoom(100);
+        const QSize hundert = groesse();
+        zoom(50);
+        QVERIFY(qAbs(groesse().width() * 2 - hundert.width()) <= 2);
+        zoom(200);
+        QVERIFY(qAbs(groesse().width() - hundert.width() * 2) <= 2);
+        // Die Seite füllt die Breite der Fläche, ganz gezeigt passt sie hinein.
+        f->cmbZoom()->setCurrentText(QStringLiteral("Seitenbreite"));
+        QVERIFY(groesse().width() <= flaeche->width());
+        QVERIFY(groesse().width() >= flaeche->width() - 40);
+        f->cmbZoom()->setCurrentText(QStringLiteral("Ganze Seite"));
+        QVERIFY(groesse().height() <= flaeche->height());
+        QVERIFY(groesse().width() <= flaeche->width());
+        // Sie folgt dem Fenster.
+        const QSize vorher = groesse();
+        f->resize(700, 500);
+        QTRY_VERIFY(groesse().height() < vorher.height());
+        QCOMPARE(f->seite(), 1);
+    }
+
+    void schliessenWaehrendDesUmbruchs()
+    {
+        Testumgebung u;
+        anlegen(u);
+        grosserLauf(u, 30, 3000);
+        QPointer<frmBerichtVorschau> f = BerichtVorschauDrucken(sepaListe(30));
+        QVERIFY(f);
+        f->seiteZeigen(3);
+        QCoreApplication::processEvents();
+        QVERIFY(!f->vollstaendig());
+        QVERIFY(f->close());
+        QTRY_VERIFY(f.isNull());
+        QTest::qWait(50);
+        // Die Berichtsverbindung ist danach frei für den nächsten Bericht.
+        frmBerichtVorschau* neu = BerichtVorschauDrucken(sepaListe(7));
+        QVERIFY(neu);
+        QTRY_VERIFY(neu->vollstaendig());
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
     }
 
     void grosserBerichtZeigtErsteSeiteVorDemUmbruchAllerSeiten()

@@ -2,10 +2,12 @@
 #include "Berichtsdrucker.h"
 #include "Datenbank.h"
 #include "Einzugslauf.h"
+#include "Fehlerprotokoll.h"
 #include "Iban.h"
 #include "Laufhistorie.h"
 #include "Laufneuerstellung.h"
 #include "Mahnungen.h"
+#include "Meldungsbox.h"
 #include "Meldungsfaenger.h"
 #include "PainVersion.h"
 #include "SepaEinzeldatensatz.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -57,6 +60,10 @@ private slots:
     void mahnungenNachStufe();
     void einzeldatensatzfensterOeffnenUndSpeichernAendertNichts();
     void einzeldatensatzfensterErfasstRueckbelastung();
+    void einzeldatensatzfensterWeistFalscheBetraegeAb_data();
+    void einzeldatensatzfensterWeistFalscheBetraegeAb();
+    void einzeldatensatzfensterFragtVorDemVerwerfen_data();
+    void einzeldatensatzfensterFragtVorDemVerwerfen();
     void finanzuebersichtOeffnetPositionen();
     void finanzuebersichtBerichtDesLaufs_data();
     void finanzuebersichtBerichtDesLaufs();
@@ -457,6 +464,12 @@ void tst_Laufnachbearbeitung::einzeldatensatzfensterOeffnenUndSpeichernAendertNi
 {
     const qint64 lauf = laufErstellen();
     m_umgebung->sql(QStringLiteral("UPDATE SepaPositionen SET Stufe = NULL WHERE MitgliederID = 1"));
+    // Werte, die das Fenster nicht genau so zeigt oder die es so nicht annähme: ein bestätigter
+    // Betrag über dem eingezogenen mit Kosten in Zehntausendsteln, eine Mahnung ohne Rückbelastung.
+    m_umgebung->sql(QStringLiteral("UPDATE SepaPositionen SET RueckbuchungJN = TRUE, RueckbuchungsBetrag = 99.99, "
+                                   "ZusatzBetrag = 1.2345, MahnungJN = TRUE, Stufe = 'Stufe 2' WHERE MitgliederID = 2"));
+    m_umgebung->sql(QStringLiteral("UPDATE SepaPositionen SET RueckbuchungJN = FALSE, RueckbuchungsBetrag = 3, "
+                                   "MahnungJN = TRUE, Stufe = 'Stufe 3' WHERE MitgliederID = 3"));
     const QString vorher = stand();
     Meldungsfaenger meldungen;
     meldungen.einschalten(Antwort::Ok);
@@ -470,6 +483,11 @@ void tst_Laufnachbearbeitung::einzeldatensatzfensterOeffnenUndSpeichernAendertNi
         feld<QPushButton>(&fenster, "cmdNav2")->click();
     }
     QCOMPARE(stand(), vorher);
+    // Ohne Eingabe wird nichts gefragt und nichts abgewiesen: nur die Bestätigung je Speichern.
+    QCOMPARE(meldungen.gezeigt.size(), 3);
+    for (const auto& m : meldungen.gezeigt)
+        QCOMPARE(m.text, MeldungLesen(70));
+    QVERIFY(fenster.close());
 }
 
 void tst_Laufnachbearbeitung::einzeldatensatzfensterErfasstRueckbelastung()
@@ -514,6 +532,104 @@ void tst_Laufnachbearbeitung::einzeldatensatzfensterErfasstRueckbelastung()
     QCOMPARE(q.value(4).toString(), QStringLiteral("Stufe 1"));
     QCOMPARE(Geld::ausVariant(q.value(5)), Geld::ausCent(1500));
     QVERIFY(meldungen.gezeigt.last().text.contains(QStringLiteral("erfolgreich gespeichert")));
+}
+
+void tst_Laufnachbearbeitung::einzeldatensatzfensterWeistFalscheBetraegeAb_data()
+{
+    QTest::addColumn<QString>("betrag");
+    QTest::addColumn<QString>("kosten");
+    QTest::addColumn<QString>("meldung");
+    const QString nurZahlen = QStringLiteral("Nur numerische Daten sind zugelassen!");
+    QTest::newRow("Buchstaben im Betrag") << "zehn" << "0" << nurZahlen;
+    QTest::newRow("Buchstaben in den Kosten") << "5" << "3 Euro" << nurZahlen;
+    QTest::newRow("negativer Betrag") << "-5" << "0" << RueckbuchungText(Rueckbuchungspruefung::NegativerBetrag);
+    QTest::newRow("negative Kosten") << "5" << "-0,50" << RueckbuchungText(Rueckbuchungspruefung::NegativeKosten);
+    QTest::newRow("Bruchteil eines Cents") << "9,505" << "0" << RueckbuchungText(Rueckbuchungspruefung::BruchteilCent);
+}
+
+void tst_Laufnachbearbeitung::einzeldatensatzfensterWeistFalscheBetraegeAb()
+{
+    QFETCH(QString, betrag);
+    QFETCH(QString, kosten);
+    QFETCH(QString, meldung);
+    const qint64 lauf = laufErstellen();
+    const QString vorher = stand();
+    Meldungsfaenger meldungen;
+    meldungen.einschalten(Antwort::Ja);
+    frmSepaEinzeldatensatz fenster;
+    QVERIFY(fenster.positionenLaden(lauf, 2));
+    feld<QCheckBox>(&fenster, "chkRueckbuchung")->setChecked(true);
+    feld<QLineEdit>(&fenster, "txtRueckbuchungsBetrag")->setText(betrag);
+    feld<QLineEdit>(&fenster, "txtZusatzBetrag")->setText(kosten);
+    feld<QComboBox>(&fenster, "cmbFunktion")->setCurrentText(QStringLiteral("Bearbeiten"));
+    fenster.ausfuehren();
+    QCOMPARE(meldungen.gezeigt.size(), 1);
+    QCOMPARE(meldungen.gezeigt.first().text, meldung);
+    // Nichts gespeichert, auch nicht Kopf und Summen des Laufs.
+    QCOMPARE(stand(), vorher);
+    QVERIFY(fenster.ungespeichert());
+    meldungen.einschalten(Antwort::Nein);
+    QVERIFY(fenster.close());
+    QCOMPARE(stand(), vorher);
+}
+
+void tst_Laufnachbearbeitung::einzeldatensatzfensterFragtVorDemVerwerfen_data()
+{
+    QTest::addColumn<QString>("aktion");
+    QTest::addColumn<Antwort>("antwort");
+    QTest::addColumn<bool>("gewechselt");
+    QTest::addColumn<bool>("gespeichert");
+    for (const char* aktion : { "blättern", "suchen", "schließen" }) {
+        QTest::addRow("%s, abbrechen bleibt", aktion) << QString::fromUtf8(aktion) << Antwort::Abbrechen << false << false;
+        QTest::addRow("%s, verwerfen", aktion) << QString::fromUtf8(aktion) << Antwort::Nein << true << false;
+        QTest::addRow("%s, speichern", aktion) << QString::fromUtf8(aktion) << Antwort::Ja << true << true;
+    }
+}
+
+void tst_Laufnachbearbeitung::einzeldatensatzfensterFragtVorDemVerwerfen()
+{
+    QFETCH(QString, aktion);
+    QFETCH(Antwort, antwort);
+    QFETCH(bool, gewechselt);
+    QFETCH(bool, gespeichert);
+    const qint64 lauf = laufErstellen();
+    const QString summe = wert(QStringLiteral("SELECT SummeBetraege FROM SepaKopf")).toString();
+    Meldungsfaenger meldungen;
+    meldungen.einschalten(antwort);
+    QPointer<frmSepaEinzeldatensatz> fenster = new frmSepaEinzeldatensatz;
+    QVERIFY(fenster->positionenLaden(lauf, 0));
+    fenster->show();
+    QCOMPARE(feld<QLineEdit>(fenster, "txtMitgliederID")->text(), QStringLiteral("1"));
+    feld<QCheckBox>(fenster, "chkRueckbuchung")->setChecked(true);
+    feld<QLineEdit>(fenster, "txtZusatzBetrag")->setText(QStringLiteral("4,00"));
+
+    bool ergebnis = false;
+    if (aktion == QLatin1String("blättern")) {
+        feld<QPushButton>(fenster, "cmdNav2")->click();
+        ergebnis = fenster->position() == 1;
+    } else if (aktion == QLatin1String("suchen")) {
+        auto* nummer = feld<QLineEdit>(fenster, "txtMitgliederID");
+        nummer->setText(QStringLiteral("3"));
+        QTest::keyClick(nummer, Qt::Key_Return);
+        ergebnis = fenster->position() == 2;
+    } else {
+        ergebnis = fenster->close();
+    }
+    QCOMPARE(meldungen.gezeigt.value(0).text,
+        QStringLiteral("Die Eingaben zu diesem Datensatz sind noch nicht gespeichert.\nMöchten Sie sie speichern?"));
+    QCOMPARE(ergebnis, gewechselt);
+    QCOMPARE(wert(QStringLiteral("SELECT RueckbuchungJN FROM SepaPositionen WHERE MitgliederID = 1")).toBool(),
+        gespeichert);
+    if (gespeichert)
+        QCOMPARE(Geld::ausVariant(wert(QStringLiteral("SELECT ZusatzBetrag FROM SepaPositionen WHERE MitgliederID = 1"))),
+            Geld::ausCent(400));
+    if (!gewechselt) {
+        QCOMPARE(fenster->position(), 0);
+        QVERIFY(feld<QCheckBox>(fenster, "chkRueckbuchung")->isChecked());
+        QCOMPARE(feld<QLineEdit>(fenster, "txtZusatzBetrag")->text(), QStringLiteral("4,00"));
+    }
+    QCOMPARE(wert(QStringLiteral("SELECT SummeBetraege FROM SepaKopf")).toString(), summe);
+    delete fenster.data();
 }
 
 void tst_Laufnachbearbeitung::finanzuebersichtOeffnetPositionen()

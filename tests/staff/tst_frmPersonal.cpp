@@ -3,6 +3,7 @@
 #include "Fehlerprotokoll.h"
 #include "Meldungsbox.h"
 #include "Meldungsfaenger.h"
+#include "Provisionsstaffel.h"
 #include "Testumgebung.h"
 #include "frmPersonal.h"
 
@@ -196,6 +197,42 @@ private slots:
         w.funktionsliste()->setCurrentText(QStringLiteral("Bearbeiten"));
         w.ausfuehren();
         QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
+        QCOMPARE(gespeichert(u, 1), vorher);
+    }
+
+    void eigenerSatzAusserhalbWirdAbgewiesen_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("eingabe");
+        QTest::newRow("Satz über 100") << "txtProvSatz" << "150";
+        QTest::newRow("Satz negativ") << "txtProvSatz" << "-1";
+        QTest::newRow("Vorjahr mit Tausenderpunkt") << "txtProvSatzVorjahr" << "2.500";
+    }
+    void eigenerSatzAusserhalbWirdAbgewiesen()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, eingabe);
+        Testumgebung u;
+        personSpeichern(u, 1, QStringLiteral("Muster"));
+        // Ein gespeicherter Satz außerhalb des Bereichs bleibt stehen, solange niemand ihn ändert.
+        u.sql(QStringLiteral("UPDATE PersonalstammExtern SET ProvJN = TRUE, ProvSatz = 120, ProvSatzVorjahr = 3"));
+        const QVariantList vorher = gespeichert(u, 1);
+        frmPersonal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.funktionsliste()->setCurrentText(QStringLiteral("Bearbeiten"));
+        w.ausfuehren();
+        QCOMPARE(m_meldungen.gezeigt.value(0).text, MeldungLesen(68));
+        QCOMPARE(gespeichert(u, 1), vorher);
+        // Auch ein Text ohne Wert bleibt ohne Wert (nicht leerer Text).
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM PersonalstammExtern WHERE Bankname IS NULL")).toInt(), 1);
+
+        tippen(kind(w, feld), eingabe);
+        m_meldungen.gezeigt.clear();
+        w.ausfuehren();
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt.at(0).text, provisionssatzGrund());
+        QCOMPARE(QApplication::focusWidget(), kind(w, feld));
         QCOMPARE(gespeichert(u, 1), vorher);
     }
 

@@ -7,7 +7,9 @@
 #include "Testumgebung.h"
 #include "frmPersonal.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -67,10 +69,16 @@ private slots:
         QTest::addColumn<QString>("aktuell");
         QTest::addColumn<QString>("vorjahr");
         QTest::addColumn<int>("meldung");
-        QTest::newRow("aktueller Satz fehlt") << qint64(3) << QString() << QStringLiteral("1") << 120;
-        QTest::newRow("aktueller Satz 0") << qint64(3) << QStringLiteral("0") << QString() << 120;
-        QTest::newRow("aktueller Satz negativ") << qint64(3) << QStringLiteral("-2") << QString() << 120;
-        QTest::newRow("schon zugeordnet") << qint64(2) << QStringLiteral("4") << QString() << 119;
+        QTest::addColumn<bool>("ausserhalb");
+        QTest::newRow("aktueller Satz fehlt") << qint64(3) << QString() << QStringLiteral("1") << 120 << false;
+        QTest::newRow("aktueller Satz 0") << qint64(3) << QStringLiteral("0") << QString() << 120 << false;
+        QTest::newRow("aktueller Satz negativ") << qint64(3) << QStringLiteral("-2") << QString() << 120 << false;
+        QTest::newRow("schon zugeordnet") << qint64(2) << QStringLiteral("4") << QString() << 119 << false;
+        QTest::newRow("aktueller Satz über 100") << qint64(3) << QStringLiteral("100,01") << QString() << 0 << true;
+        // "5.125" ist als Betrag 5125: ein Tausenderpunkt, kein Dezimalzeichen.
+        QTest::newRow("Tausenderpunkt") << qint64(3) << QStringLiteral("5.125") << QString() << 0 << true;
+        QTest::newRow("Vorjahr negativ") << qint64(3) << QStringLiteral("5") << QStringLiteral("-1") << 0 << true;
+        QTest::newRow("Vorjahr über 100") << qint64(3) << QStringLiteral("5") << QStringLiteral("101") << 0 << true;
     }
 
     void hinzufuegenWeistUngueltigesAb()
@@ -79,6 +87,7 @@ private slots:
         QFETCH(QString, aktuell);
         QFETCH(QString, vorjahr);
         QFETCH(int, meldung);
+        QFETCH(bool, ausserhalb);
         Testumgebung u;
         personalAnlegen(u);
         QVERIFY(provisionszeileAnlegen(1, 1, 2, satz("5"), satz("4"), QStringLiteral("Test")).angelegt());
@@ -86,6 +95,7 @@ private slots:
         const Provisionsanlage a = provisionszeileAnlegen(1, 1, person, Geld::ausText(aktuell),
             vorjahr.isEmpty() ? std::optional<Geld>(Geld()) : Geld::ausText(vorjahr), QStringLiteral("Test"));
         QCOMPARE(a.meldung, meldung);
+        QCOMPARE(a.ausserhalb, ausserhalb);
         QVERIFY(!a.angelegt());
         QCOMPARE(tabelle(u), vorher);
     }
@@ -108,8 +118,85 @@ private slots:
         QVERIFY(!provisionszeileLoeschen(1, 1, 2, 3).istFehler());
         QVERIFY(!provisionszeileLoeschen(1, 1, 3, 2).istFehler());
         QCOMPARE(provisionszeileAnlegen(1, 1, 3, satz("2"), Geld(), QStringLiteral("Test")).Pos, 1);
+        // Die Grenze selbst ist ein Satz: 100 % des Beitrags.
+        QVERIFY(provisionszeileAnlegen(1, 4, 3, satz("100"), satz("100"), QStringLiteral("Test")).angelegt());
         // Eine Zeile, die es nicht gibt, ist ein Fehler, kein stiller Erfolg.
         QVERIFY(provisionszeileLoeschen(1, 1, 2, 9).istFehler());
+    }
+
+    void fensterWeistFalscheEingabenAb_data()
+    {
+        QTest::addColumn<qint64>("person");
+        QTest::addColumn<QString>("aktuell");
+        QTest::addColumn<QString>("vorjahr");
+        QTest::addColumn<QString>("meldung");
+        QTest::addColumn<QString>("fokus");
+        const QString satzFehlt = MeldungLesen(120);
+        const QString ausserhalb = provisionssatzGrund();
+        const QString aktuell = QStringLiteral("txtProvisionAktuell");
+        const QString vorjahr = QStringLiteral("txtProvisionVorjahr");
+        QTest::newRow("Buchstaben") << qint64(3) << "fünf" << "" << satzFehlt << aktuell;
+        QTest::newRow("Buchstaben im Vorjahr")
+            << qint64(3) << "5" << "vier" << QStringLiteral("Es sind nur nummerische Werte erlaubt!") << vorjahr;
+        QTest::newRow("0") << qint64(3) << "0" << "" << satzFehlt << aktuell;
+        QTest::newRow("negativ") << qint64(3) << "-3" << "" << satzFehlt << aktuell;
+        QTest::newRow("über 100") << qint64(3) << "250" << "" << ausserhalb << aktuell;
+        QTest::newRow("Vorjahr negativ") << qint64(3) << "5" << "-1" << ausserhalb << vorjahr;
+        QTest::newRow("doppelt") << qint64(2) << "3" << "2" << MeldungLesen(119) << QString();
+    }
+
+    void fensterWeistFalscheEingabenAb()
+    {
+        QFETCH(qint64, person);
+        QFETCH(QString, aktuell);
+        QFETCH(QString, vorjahr);
+        QFETCH(QString, meldung);
+        QFETCH(QString, fokus);
+        Testumgebung u;
+        personalAnlegen(u);
+        QVERIFY(provisionszeileAnlegen(1, 1, 2, satz("5"), satz("4"), QStringLiteral("Test")).angelegt());
+        const QVariantList vorher = tabelle(u);
+        frmPersonal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.findChild<QTabWidget*>()->setCurrentIndex(3);
+        kind<Auswahlliste>(w, QStringLiteral("cmbProvisionPersonal"))->setWert(person);
+        kind(w, QStringLiteral("txtProvisionAktuell"))->setText(aktuell);
+        kind(w, QStringLiteral("txtProvisionVorjahr"))->setText(vorjahr);
+        m_meldungen.gezeigt.clear();
+        kind<QPushButton>(w, QStringLiteral("cmdProvisionHinzufuegen"))->click();
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt.at(0).text, meldung);
+        if (!fokus.isEmpty())
+            QCOMPARE(QApplication::focusWidget(), kind(w, fokus));
+        QCOMPARE(tabelle(u), vorher);
+        QCOMPARE(kind<QTreeView>(w, QStringLiteral("lvProvisionen"))->model()->rowCount(), 1);
+    }
+
+    void loeschenTrifftDieGewaehlteZeileAuchSortiert()
+    {
+        Testumgebung u;
+        personalAnlegen(u);
+        QVERIFY(provisionszeileAnlegen(1, 1, 2, satz("5"), Geld(), QStringLiteral("Test")).angelegt());
+        QVERIFY(provisionszeileAnlegen(1, 1, 3, satz("3"), Geld(), QStringLiteral("Test")).angelegt());
+        // Dieselbe Person mit derselben Position beim anderen Teamleiter bleibt unberührt.
+        QVERIFY(provisionszeileAnlegen(1, 4, 2, satz("1"), Geld(), QStringLiteral("Test")).angelegt());
+        frmPersonal w;
+        w.show();
+        auto* liste = kind<QTreeView>(w, QStringLiteral("lvProvisionen"));
+        QCOMPARE(liste->model()->rowCount(), 2);
+        // Nach Name absteigend steht Beta (Position 2) oben.
+        liste->sortByColumn(2, Qt::DescendingOrder);
+        QCOMPARE(liste->model()->index(0, 2).data().toString(), QStringLiteral("Beta"));
+        liste->setCurrentIndex(liste->model()->index(0, 0));
+        m_meldungen.einschalten(Antwort::Nein);
+        kind<QPushButton>(w, QStringLiteral("cmdProvisionLoeschen"))->click();
+        QCOMPARE(zeilen(1), QStringList({ "1:2:Alpha:5.00:0.00", "2:3:Beta:3.00:0.00" }));
+        m_meldungen.einschalten(Antwort::Ja);
+        kind<QPushButton>(w, QStringLiteral("cmdProvisionLoeschen"))->click();
+        QCOMPARE(zeilen(1), QStringList({ "1:2:Alpha:5.00:0.00" }));
+        QCOMPARE(zeilen(4), QStringList({ "1:2:Alpha:1.00:0.00" }));
+        QCOMPARE(liste->model()->rowCount(), 1);
     }
 
     void registerDesTeamleiters()

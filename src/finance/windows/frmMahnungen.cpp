@@ -8,6 +8,7 @@
 #include "Listenbefehle.h"
 #include "Listenmodell.h"
 #include "Listensortierung.h"
+#include "Meldungsbox.h"
 #include "Sitzung.h"
 #include "Statustext.h"
 #include "frmSepaEinzeldatensatz.h"
@@ -99,7 +100,9 @@ void frmMahnungen::ausfuehren()
     switch (Funktion(m_cmbFunktion->currentIndex())) {
     case Funktion::Bearbeiten:
         if (const std::optional<Mahnung> m = gewaehlteMahnung())
-            frmSepaEinzeldatensatz::Aufruf(m->SepaIndex, m->MitgliederID);
+            frmSepaEinzeldatensatz::Aufruf(m->SepaIndex, m->MitgliederID, m->Pos);
+        else
+            meldung(QStringLiteral("Bitte wählen Sie zuerst die Mahnung in der Liste aus."), Symbol::Information, this);
         break;
     case Funktion::Gesamtliste: {
         // Die Liste zeigt immer die Mahnungen des aktuellen Mandanten; sein Briefkopf gehört darüber.

@@ -21,6 +21,10 @@ namespace {
 /// So viele Seiten werden je Schritt nebenher umbrochen; klein genug, dass das Fenster bedienbar bleibt.
 constexpr int UmbruchJeSchritt = 10;
 
+/// Zoomstufen, die sich nach der Fläche richten statt nach einem festen Maßstab.
+constexpr int ZoomSeitenbreite = -1;
+constexpr int ZoomGanzeSeite = -2;
+
 } // namespace
 
 frmBerichtVorschau::frmBerichtVorschau(std::unique_ptr<Berichtsvorschau> vorschau, QWidget* eltern)
@@ -43,6 +47,8 @@ frmBerichtVorschau::frmBerichtVorschau(std::unique_ptr<Berichtsvorschau> vorscha
     setWindowTitle(m_vorschau->bericht().fenstertitel);
     for (int prozent : { 50, 75, 100, 125, 150, 200 })
         m_zoom->addItem(QStringLiteral("%1 %").arg(prozent), prozent);
+    m_zoom->addItem(QStringLiteral("Seitenbreite"), ZoomSeitenbreite);
+    m_zoom->addItem(QStringLiteral("Ganze Seite"), ZoomGanzeSeite);
     m_zoom->setCurrentIndex(m_zoom->findData(100));
     m_fortschritt->setMaximumWidth(160);
     for (QPushButton* knopf : { m_erste, m_zurueck, m_vor, m_letzte })
@@ -54,6 +60,7 @@ frmBerichtVorschau::frmBerichtVorschau(std::unique_ptr<Berichtsvorschau> vorscha
              m_drucken, m_pdf, m_zoom, m_erste, m_zurueck, m_seitenanzeige, m_vor, m_letzte, m_fortschritt })
         leiste->addWidget(w);
     leiste->addStretch();
+    m_bild->setObjectName(QStringLiteral("lblSeite"));
     m_bild->setAlignment(Qt::AlignCenter);
     m_flaeche->setWidget(m_bild);
     m_flaeche->setWidgetResizable(true);
@@ -81,7 +88,25 @@ frmBerichtVorschau::frmBerichtVorschau(std::unique_ptr<Berichtsvorschau> vorscha
     m_umbruch.start(0);
 }
 
-double frmBerichtVorschau::punktInPixel() const { return m_zoom->currentData().toInt() / 100.0 * logicalDpiX() / 72.0; }
+double frmBerichtVorschau::punktInPixel() const
+{
+    const int zoom = m_zoom->currentData().toInt();
+    if (zoom > 0)
+        return zoom / 100.0 * logicalDpiX() / 72.0;
+    // Die Seite füllt die sichtbare Fläche; ein wenig Rand, damit keine Bildlaufleiste nötig wird.
+    const QSizeF papier = m_vorschau->seitenlayout().fullRectPoints().size();
+    const QSize platz = m_flaeche->viewport()->size() - QSize(24, 24);
+    const double breite = std::max(platz.width(), 50) / papier.width();
+    const double hoehe = std::max(platz.height(), 50) / papier.height();
+    return zoom == ZoomGanzeSeite ? std::min(breite, hoehe) : breite;
+}
+
+void frmBerichtVorschau::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_zoom->currentData().toInt() < 0)
+        seiteZeigen(m_seite);
+}
 
 void frmBerichtVorschau::seiteZeigen(int nummer)
 {

@@ -34,6 +34,10 @@ public:
     /// Schreibt die PDF-Datei @p datei; zeigt einen Fehler an und gibt false zurück.
     bool pdfExportieren(const QString& datei);
 
+protected:
+    /// Die Zoomstufen "Seitenbreite" und "Ganze Seite" folgen der Fenstergröße.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void drucken();
     void pdfWaehlen();

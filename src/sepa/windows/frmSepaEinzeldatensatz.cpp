@@ -9,6 +9,7 @@
 #include "Speicherfehler.h"
 #include "Statustext.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -35,7 +36,7 @@ QLineEdit* einzelAnzeige(const QString& name, QWidget* eltern)
 } // namespace
 
 frmSepaEinzeldatensatz::frmSepaEinzeldatensatz(QWidget* eltern)
-    : QWidget(eltern)
+    : Datensatzfenster(eltern)
     , m_cmbFunktion(new QComboBox(this))
     , m_cmdAusfuehren(knopf(QStringLiteral("cmdAusfuehren"), QStringLiteral("&Ausführen"), this))
     , m_txtSepaIndex(einzelAnzeige(QStringLiteral("txtSepaIndex"), this))
@@ -106,7 +107,7 @@ frmSepaEinzeldatensatz::frmSepaEinzeldatensatz(QWidget* eltern)
     stempel->addWidget(aenderung);
 
     auto* navigation = new QHBoxLayout;
-    m_navigation = navigationsleiste(this, navigation, [this](int schritt) { navigieren(schritt); });
+    navigationsleisteAnlegen(navigation);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(oben);
@@ -116,7 +117,7 @@ frmSepaEinzeldatensatz::frmSepaEinzeldatensatz(QWidget* eltern)
     layout->addLayout(navigation);
 
     connect(m_cmbFunktion, &QComboBox::currentIndexChanged, this,
-        [this](int zeile) { m_cmdAusfuehren->setEnabled(zeile > 0 && m_position >= 0); });
+        [this](int zeile) { m_cmdAusfuehren->setEnabled(zeile > 0 && position() >= 0); });
     connect(m_cmdAusfuehren, &QPushButton::clicked, this, &frmSepaEinzeldatensatz::ausfuehren);
     connect(m_chkRueckbuchung, &QCheckBox::toggled, this, &frmSepaEinzeldatensatz::rueckbelastungGeschaltet);
     connect(m_chkMahnung, &QCheckBox::toggled, this, &frmSepaEinzeldatensatz::mahnungGeschaltet);
@@ -124,40 +125,49 @@ frmSepaEinzeldatensatz::frmSepaEinzeldatensatz(QWidget* eltern)
         [this] { betragVerlassen(m_txtRueckbuchungsBetrag); });
     connect(m_txtZusatzBetrag, &QLineEdit::editingFinished, this, [this] { betragVerlassen(m_txtZusatzBetrag); });
     connect(m_txtMitgliederID, &QLineEdit::returnPressed, this, &frmSepaEinzeldatensatz::mitgliedSuchen);
+    eingabenBeobachten({ m_chkRueckbuchung, m_txtRueckbuchungsBetrag, m_txtZusatzBetrag, m_chkMahnung, m_cmbStufe });
 }
 
-frmSepaEinzeldatensatz* frmSepaEinzeldatensatz::Aufruf(qint64 SepaIndex, qint64 MitgliederID)
+frmSepaEinzeldatensatz* frmSepaEinzeldatensatz::Aufruf(qint64 SepaIndex, qint64 MitgliederID, qint64 Pos)
 {
     auto* fenster = new frmSepaEinzeldatensatz;
-    fenster->positionenLaden(SepaIndex, MitgliederID);
+    fenster->positionenLaden(SepaIndex, MitgliederID, Pos);
     kindfensterZeigen(fenster);
     return fenster;
 }
 
-bool frmSepaEinzeldatensatz::positionenLaden(qint64 SepaIndex, qint64 MitgliederID)
+bool frmSepaEinzeldatensatz::positionenLaden(qint64 SepaIndex, qint64 MitgliederID, qint64 Pos)
 {
     DbFehler fehler;
     m_positionen = SepaPositionenLesen(SepaIndex, MitgliederID, &fehler);
     if (fehler.istFehler())
         fehlerProtokollieren(fehler, QStringLiteral("Fehler beim Anzeigen der SEPA-Positionen"),
             QStringLiteral("SepaEinzeldatensatzAnzeigen"));
-    // Für ein Mitglied geöffnet, gibt es nichts zu blättern und kein anderes Mitglied zu suchen.
+    // Für ein Mitglied geöffnet, gibt es kein anderes Mitglied zu suchen; zu blättern nur, wenn
+    // der Lauf mehrere Beiträge des Mitglieds eingezogen hat.
     const bool einzeln = MitgliederID != 0;
-    for (QAbstractButton* k : m_navigation)
-        k->setVisible(!einzeln);
+    for (QAbstractButton* k : navigation())
+        k->setVisible(!einzeln || anzahl() > 1);
     m_txtMitgliederID->setReadOnly(einzeln);
-    zeigen(m_positionen.isEmpty() ? -1 : 0);
-    DatensatzNavigieren(m_navigation, 0, m_position, anzahl());
+    int zeigen = anzahl() > 0 ? 0 : -1;
+    for (int i = 0; Pos >= 0 && i < anzahl(); ++i)
+        if (m_positionen.at(i).Pos == Pos)
+            zeigen = i;
+    positionSetzen(zeigen);
     Statustext(QStringLiteral("SEPA-Einzeldatensatz geladen..."));
     return !fehler.istFehler();
 }
 
-void frmSepaEinzeldatensatz::zeigen(int position)
+qint64 frmSepaEinzeldatensatz::gezeigtePosition() const
 {
-    m_position = position;
+    return position() >= 0 ? m_positionen.at(position()).Pos : -1;
+}
+
+void frmSepaEinzeldatensatz::datensatzZeigen()
+{
     m_zeigt = true;
-    const SepaPosition p = position >= 0 ? m_positionen.at(position) : SepaPosition();
-    const bool da = position >= 0;
+    const bool da = position() >= 0;
+    const SepaPosition p = da ? m_positionen.at(position()) : SepaPosition();
     m_txtSepaIndex->setText(da ? QString::number(p.SepaIndex) : QString());
     m_txtMitgliederID->setText(da ? QString::number(p.MitgliederID) : QString());
     m_txtEmpfaenger->setText(p.Empfaenger);
@@ -187,20 +197,13 @@ void frmSepaEinzeldatensatz::zeigen(int position)
     m_zeigt = false;
 }
 
-void frmSepaEinzeldatensatz::navigieren(int schritt)
-{
-    const int neu = DatensatzNavigieren(m_navigation, schritt, m_position, anzahl());
-    if (neu >= 0)
-        zeigen(neu);
-}
-
 void frmSepaEinzeldatensatz::rueckbelastungGeschaltet(bool an)
 {
     for (QWidget* feld : std::initializer_list<QWidget*> { m_txtRueckbuchungsBetrag, m_txtZusatzBetrag, m_chkMahnung })
         feld->setEnabled(an);
     if (m_zeigt)
         return;
-    const Geld betrag = m_position >= 0 ? m_positionen.at(m_position).Betrag : Geld();
+    const Geld betrag = position() >= 0 ? m_positionen.at(position()).Betrag : Geld();
     m_txtRueckbuchungsBetrag->setText((an ? betrag : Geld()).deutsch());
     m_txtZusatzBetrag->setText(Geld().deutsch());
     if (!an)
@@ -235,10 +238,8 @@ void frmSepaEinzeldatensatz::mitgliedSuchen()
     const qint64 nr = m_txtMitgliederID->text().trimmed().toLongLong(&zahl);
     for (int i = 0; zahl && i < anzahl(); ++i) {
         if (m_positionen.at(i).MitgliederID == nr) {
-            zeigen(i);
-            for (int k = 0; k < 4; ++k)
-                m_navigation[k]->setEnabled(k < 2 ? i > 0 : i < anzahl() - 1);
-            m_chkRueckbuchung->setFocus();
+            if (zuPositionWechseln(i))
+                m_chkRueckbuchung->setFocus();
             return;
         }
     }
@@ -246,12 +247,15 @@ void frmSepaEinzeldatensatz::mitgliedSuchen()
 
 std::optional<SepaPosition> frmSepaEinzeldatensatz::eingaben()
 {
-    const SepaPosition& alt = m_positionen.at(m_position);
+    const SepaPosition& alt = m_positionen.at(position());
     SepaPosition neu = alt;
     neu.RueckbuchungJN = m_chkRueckbuchung->isChecked();
     neu.MahnungJN = neu.RueckbuchungJN && m_chkMahnung->isChecked();
+    // Ein Betrag, den niemand angefasst hat, bleibt genau wie gespeichert (das Feld zeigt ihn gerundet).
     for (auto [feld, ziel] : { std::pair { m_txtRueckbuchungsBetrag, &neu.RueckbuchungsBetrag },
              std::pair { m_txtZusatzBetrag, &neu.ZusatzBetrag } }) {
+        if (!feldGeaendert(feld))
+            continue;
         const QString text = feld->text().trimmed();
         const std::optional<Geld> betrag = text.isEmpty() ? Geld() : betragAusFeld(feld);
         if (!betrag) {
@@ -259,53 +263,61 @@ std::optional<SepaPosition> frmSepaEinzeldatensatz::eingaben()
             feld->setFocus();
             return std::nullopt;
         }
-        *ziel = neu.RueckbuchungJN ? *betrag : Geld();
+        *ziel = *betrag;
     }
     // Ohne Mahnung bleibt die gespeicherte Stufe stehen, solange niemand die Mahnung abwählt.
-    neu.Stufe = neu.MahnungJN ? m_cmbStufe->currentText() : alt.MahnungJN ? QStringLiteral("0") : alt.Stufe;
+    if (feldGeaendert(m_chkMahnung) || feldGeaendert(m_cmbStufe) || feldGeaendert(m_chkRueckbuchung))
+        neu.Stufe = neu.MahnungJN ? m_cmbStufe->currentText() : alt.MahnungJN ? QStringLiteral("0") : alt.Stufe;
     return neu;
 }
 
-void frmSepaEinzeldatensatz::speichern()
+bool frmSepaEinzeldatensatz::speichern()
 {
+    if (position() < 0)
+        return false;
+    // Ohne Eingabe gibt es nichts zu prüfen und nichts zu schreiben.
+    if (!ungespeichert()) {
+        katalogmeldung(70, Symbol::Information, QString(), this);
+        return true;
+    }
     const std::optional<SepaPosition> neu = eingaben();
     if (!neu)
-        return;
-    const SepaPosition& alt = m_positionen.at(m_position);
+        return false;
+    const SepaPosition alt = m_positionen.at(position());
     Rueckbuchungspruefung pruefung = RueckbuchungPruefen(*neu);
     bool hoeherBestaetigt = false;
     if (pruefung == Rueckbuchungspruefung::HoeherAlsEingezogen) {
         hoeherBestaetigt = frage(RueckbuchungText(pruefung), true, Symbol::Frage, this);
         if (!hoeherBestaetigt) {
             m_txtRueckbuchungsBetrag->setFocus();
-            return;
+            return false;
         }
     } else if (pruefung != Rueckbuchungspruefung::InOrdnung) {
         meldung(RueckbuchungText(pruefung), Symbol::Information, this);
-        return;
+        return false;
     }
     const Positionsspeicherung s = SepaPositionSpeichern(alt, *neu, hoeherBestaetigt, sitzung().Anwender);
     if (s.fehler.istFehler()) {
         speicherfehlerZeigen(s.fehler, QStringLiteral("Fehler beim Speichern der SEPA-Position."),
             QStringLiteral("frmSepaEinzeldatensatz.Bearbeiten"), this);
-        return;
+        return false;
     }
     if (s.gespeichert) {
         DbFehler fehler;
         const QList<SepaPosition> gelesen = SepaPositionenLesen(alt.SepaIndex, alt.MitgliederID, &fehler);
+        m_positionen[position()] = *neu;
         for (const SepaPosition& p : gelesen)
             if (p.Pos == alt.Pos)
-                m_positionen[m_position] = p;
-        if (fehler.istFehler())
-            m_positionen[m_position] = *neu;
+                m_positionen[position()] = p;
     }
-    zeigen(m_position);
+    positionSetzen(position());
     katalogmeldung(70, Symbol::Information, QString(), this);
+    return true;
 }
 
 void frmSepaEinzeldatensatz::ausfuehren()
 {
-    if (m_position < 0)
+    if (position() < 0)
         return;
     const QList<QWidget*> pflicht { m_txtMitgliederID, m_txtEmpfaenger, m_txtVerwendungszweck, m_txtIBAN };
     if (m_cmbFunktion->currentText() == EinzelPflichtfelder) {

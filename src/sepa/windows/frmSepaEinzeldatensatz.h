@@ -1,9 +1,7 @@
 #pragma once
 
-#include "Fensterhilfen.h"
+#include "Datensatzfenster.h"
 #include "SepaEinzeldatensatz.h"
-
-#include <QWidget>
 
 class QCheckBox;
 class QComboBox;
@@ -14,37 +12,44 @@ class QPushButton;
  * "SEPA-Einzeldatensatz bearbeiten ...": die Positionen eines Laufs, eine nach der anderen; der
  * Anwender erfasst Rückbelastung, Rückbuchungsbetrag, Zusatzkosten und Mahnstufe. Was an die
  * Bank ging (Betrag, Zahler, Bankverbindung, Zweck), bleibt unverändert und wird nur gezeigt.
+ * Ungespeicherte Eingaben gehen beim Blättern und Schließen nicht verloren: das Fenster fragt.
  */
-class frmSepaEinzeldatensatz : public QWidget {
+class frmSepaEinzeldatensatz : public Datensatzfenster {
     Q_OBJECT
 
 public:
     explicit frmSepaEinzeldatensatz(QWidget* eltern = nullptr);
 
-    /// Öffnet die Positionen des Laufs (MitgliederID 0: alle, sonst nur die des Mitglieds) als Kindfenster.
-    static frmSepaEinzeldatensatz* Aufruf(qint64 SepaIndex, qint64 MitgliederID);
+    /**
+     * Öffnet die Positionen des Laufs (MitgliederID 0: alle, sonst nur die des Mitglieds) als
+     * Kindfenster und zeigt die Position @p Pos (ohne: die erste).
+     */
+    static frmSepaEinzeldatensatz* Aufruf(qint64 SepaIndex, qint64 MitgliederID, qint64 Pos = -1);
 
-    /// Liest die Positionen und zeigt die erste; false, wenn sie nicht gelesen werden konnten.
-    bool positionenLaden(qint64 SepaIndex, qint64 MitgliederID);
+    /// Liest die Positionen und zeigt die mit @p Pos (ohne: die erste); false, wenn sie nicht gelesen werden konnten.
+    bool positionenLaden(qint64 SepaIndex, qint64 MitgliederID, qint64 Pos = -1);
     /// "Ausführen" mit der gewählten Funktion.
     void ausfuehren();
-    /// Die gezeigte Position (Zeile der geladenen), -1 ohne.
-    int position() const { return m_position; }
-    int anzahl() const { return int(m_positionen.size()); }
+    int anzahl() const override { return int(m_positionen.size()); }
+    /// Die gezeigte Position des Laufs (Spalte Pos); -1 ohne.
+    qint64 gezeigtePosition() const;
+
+protected:
+    void datensatzZeigen() override;
+    /// Positionen entstehen nur im Einzugslauf; einen neuen Satz beginnt dieses Fenster nie.
+    void felderLeeren() override { }
+    bool eingabenSpeichern() override { return speichern(); }
 
 private:
-    void zeigen(int position);
-    void navigieren(int schritt);
     void rueckbelastungGeschaltet(bool an);
     void mahnungGeschaltet(bool an);
     void betragVerlassen(QLineEdit* feld);
     void mitgliedSuchen();
-    void speichern();
+    bool speichern();
     /// Die Position mit den Eingaben der Felder; nichts, wenn ein Betrag keine Zahl ist.
     std::optional<SepaPosition> eingaben();
 
     QList<SepaPosition> m_positionen;
-    int m_position = -1;
     bool m_zeigt = false; ///< Felder werden gerade aus der Position gefüllt, nicht vom Anwender
 
     QComboBox* m_cmbFunktion;
@@ -69,5 +74,4 @@ private:
     QLineEdit* m_txtAnwender;
     QLineEdit* m_txtDatumAenderung;
     QLineEdit* m_txtAenderungsAnwender;
-    Navigationsknoepfe m_navigation {};
 };

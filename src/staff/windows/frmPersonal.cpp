@@ -457,6 +457,15 @@ bool frmPersonal::speichern(bool neu)
         (satz ? m_txtProvSatzVorjahr : m_txtProvSatz)->setFocus();
         return false;
     }
+    // Nur ein getippter Satz wird geprüft: ein gespeicherter bleibt, wie er ist, solange niemand ihn ändert.
+    for (auto [feld, wert] : { std::pair { m_txtProvSatz, *satz }, std::pair { m_txtProvSatzVorjahr, *vorjahr } }) {
+        if ((neu || feldGeaendert(feld)) && !provisionssatzMoeglich(wert)) {
+            meldung(provisionssatzGrund(), Symbol::Information, this);
+            m_register->setCurrentWidget(feld->parentWidget());
+            feld->setFocus();
+            return false;
+        }
+    }
     Person p = neu ? Person {} : m_personal.at(position());
     if (neu)
         p.FirmenID = firmenId();
@@ -491,7 +500,9 @@ bool frmPersonal::speichern(bool neu)
     uebernehmen(m_chkProvision, p.ProvJN, m_chkProvision->isChecked());
     uebernehmen(m_txtProvSatz, p.ProvSatz, *satz);
     uebernehmen(m_txtProvSatzVorjahr, p.ProvSatzVorjahr, *vorjahr);
-    uebernehmen(m_txtBankname, p.Bankname, m_txtBankname->text());
+    // Ein geleerter Bankname ist leerer Text, wie bei einer neuen Person.
+    const QString bankname = m_txtBankname->text();
+    uebernehmen(m_txtBankname, p.Bankname, bankname.isNull() ? QStringLiteral("") : bankname);
     uebernehmen(m_chkVorgesetzter, p.TeamleiterJN, m_chkVorgesetzter->isChecked());
     uebernehmen(m_cmbVorgesetzter, p.TeamPersonalNr, schluesselOderNull(m_cmbVorgesetzter));
 
@@ -682,6 +693,11 @@ void frmPersonal::provisionHinzufuegen()
         katalogmeldung(anlage.meldung, Symbol::Information, QString(), this);
         if (anlage.meldung == 120)
             m_txtProvisionAktuell->setFocus();
+        return;
+    }
+    if (anlage.ausserhalb) {
+        meldung(provisionssatzGrund(), Symbol::Information, this);
+        (anlage.vorjahrFalsch ? m_txtProvisionVorjahr : m_txtProvisionAktuell)->setFocus();
         return;
     }
     if (anlage.fehler.istFehler())
