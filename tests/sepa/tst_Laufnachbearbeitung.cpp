@@ -60,6 +60,7 @@ private slots:
     void mahnungenNachStufe();
     void einzeldatensatzfensterOeffnenUndSpeichernAendertNichts();
     void einzeldatensatzfensterErfasstRueckbelastung();
+    void rueckbelastungAuchOhneZweckDerPosition();
     void einzeldatensatzfensterWeistFalscheBetraegeAb_data();
     void einzeldatensatzfensterWeistFalscheBetraegeAb();
     void einzeldatensatzfensterFragtVorDemVerwerfen_data();
@@ -531,6 +532,26 @@ void tst_Laufnachbearbeitung::einzeldatensatzfensterErfasstRueckbelastung()
     QCOMPARE(q.value(3).toBool(), true);
     QCOMPARE(q.value(4).toString(), QStringLiteral("Stufe 1"));
     QCOMPARE(Geld::ausVariant(q.value(5)), Geld::ausCent(1500));
+    QVERIFY(meldungen.gezeigt.last().text.contains(QStringLiteral("erfolgreich gespeichert")));
+}
+
+void tst_Laufnachbearbeitung::rueckbelastungAuchOhneZweckDerPosition()
+{
+    // Eine alte Position ohne Verwendungszweck: das gesperrte Feld kann niemand füllen, die
+    // Rückbelastung muss trotzdem zu erfassen sein.
+    const qint64 lauf = laufErstellen();
+    m_umgebung->sql(QStringLiteral("UPDATE SepaPositionen SET Verwendungszweck = NULL WHERE MitgliederID = 2"));
+    Meldungsfaenger meldungen;
+    meldungen.einschalten(Antwort::Ok);
+    frmSepaEinzeldatensatz fenster;
+    QVERIFY(fenster.positionenLaden(lauf, 2));
+    QVERIFY(feld<QLineEdit>(&fenster, "txtVerwendungszweck")->isReadOnly());
+    feld<QCheckBox>(&fenster, "chkRueckbuchung")->setChecked(true);
+    feld<QComboBox>(&fenster, "cmbFunktion")->setCurrentText(QStringLiteral("Bearbeiten"));
+    fenster.ausfuehren();
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen WHERE RueckbuchungJN = TRUE AND MitgliederID = 2"))
+                 .toInt(),
+        1);
     QVERIFY(meldungen.gezeigt.last().text.contains(QStringLiteral("erfolgreich gespeichert")));
 }
 

@@ -319,11 +319,17 @@ void frmSepaEinzeldatensatz::ausfuehren()
 {
     if (position() < 0)
         return;
-    const QList<QWidget*> pflicht { m_txtMitgliederID, m_txtEmpfaenger, m_txtVerwendungszweck, m_txtIBAN };
+    const QList<QLineEdit*> felder { m_txtMitgliederID, m_txtEmpfaenger, m_txtVerwendungszweck, m_txtIBAN };
     if (m_cmbFunktion->currentText() == EinzelPflichtfelder) {
-        PflichtfelderZeigen(pflicht);
+        PflichtfelderZeigen(QList<QWidget*>(felder.cbegin(), felder.cend()));
         return;
     }
-    if (m_cmbFunktion->currentText() == EinzelBearbeiten && !PflichtfelderPruefen(pflicht))
+    // Was der Lauf festgeschrieben hat (Empfänger, Zweck, IBAN), kann hier niemand nachtragen: eine
+    // alte Position ohne Zweck darf ihre Rücklastschrift trotzdem bekommen.
+    QList<QWidget*> eingebbar;
+    for (QLineEdit* feld : felder)
+        if (!feld->isReadOnly())
+            eingebbar.append(feld);
+    if (m_cmbFunktion->currentText() == EinzelBearbeiten && !PflichtfelderPruefen(eingebbar))
         speichern();
 }
