@@ -90,7 +90,8 @@ Mahnbriefergebnis MahnungInWordDrucken(
         return { false, vorlageNichtGeoeffnet(vorlagenname) };
     const QString ordner = QDir(sitzung().Programmordner).filePath(QStringLiteral("Schriftverkehr"));
     QString fehler;
-    std::optional<Textvorlage> vorlage = Textvorlage::oeffnen(Textvorlage::pfadAufloesen(ordner, vorlagenname), &fehler);
+    std::optional<Textvorlage> vorlage
+        = Textvorlage::oeffnen(Textvorlage::pfadAufloesen(ordner, vorlagenname), &fehler);
     if (!vorlage)
         return { false, vorlageNichtGeoeffnet(vorlagenname) };
     // Textmarken, die die Vorlage nicht hat, bleiben weg.
@@ -100,6 +101,7 @@ Mahnbriefergebnis MahnungInWordDrucken(
     const QTemporaryDir ablage;
     const QString brief = ablage.filePath(QStringLiteral("Mahnung.") + vorlage->dateiendung());
     if (!ablage.isValid() || !vorlage->speichern(brief, &fehler) || !Textverarbeitung::drucken(brief, &fehler))
-        return { false, fehler.isEmpty() ? QStringLiteral("Für den Mahnbrief ist kein Platz im temporären Ordner.") : fehler };
+        return { false,
+            fehler.isEmpty() ? QStringLiteral("Für den Mahnbrief ist kein Platz im temporären Ordner.") : fehler };
     return { true, {} };
 }

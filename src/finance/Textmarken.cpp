@@ -170,8 +170,8 @@ QString ersatztext(const Markenbereich& b, Vorlagenformat format, const QString&
     const QString p = b.praefix.isEmpty() ? QString() : b.praefix + u':';
     if (format == Vorlagenformat::Odt)
         return b.formatAnfang + xmlZeichen(text) + b.formatEnde;
-    const QString lauf = QStringLiteral("<%1r>%2<%1t xml:space=\"preserve\">%3</%1t></%1r>")
-                             .arg(p, b.formatAnfang, xmlZeichen(text));
+    const QString lauf
+        = QStringLiteral("<%1r>%2<%1t xml:space=\"preserve\">%3</%1t></%1r>").arg(p, b.formatAnfang, xmlZeichen(text));
     // Eine Marke zwischen Absätzen umfasst ganze Absätze: der Text bekommt einen eigenen.
     static const QStringList absatzEltern { QStringLiteral("body"), QStringLiteral("tc"),
         QStringLiteral("txbxContent") };

@@ -16,12 +16,10 @@ struct Haupttext {
     Vorlagenformat format;
     const char* eintrag;
 };
-constexpr Haupttext Haupttexte[] = { { Vorlagenformat::Docx, "word/document.xml" }, { Vorlagenformat::Odt, "content.xml" } };
+constexpr Haupttext Haupttexte[]
+    = { { Vorlagenformat::Docx, "word/document.xml" }, { Vorlagenformat::Odt, "content.xml" } };
 
-QString vorlagenZipFehler(zip_error_t* fehler)
-{
-    return QString::fromUtf8(zip_error_strerror(fehler));
-}
+QString vorlagenZipFehler(zip_error_t* fehler) { return QString::fromUtf8(zip_error_strerror(fehler)); }
 
 /// Liest einen Eintrag des Archivs, höchstens Textvorlage::HoechsteTextgroesse Bytes entpackt.
 std::optional<QByteArray> vorlagenEintragLesen(zip_t* archiv, zip_int64_t index, QString* fehler)
@@ -69,7 +67,8 @@ std::optional<Textvorlage> Textvorlage::oeffnen(const QString& pfad, QString* fe
     if (!archiv) {
         zip_error_t z;
         zip_error_init_with_code(&z, code);
-        *fehler = QStringLiteral("\"%1\" ist kein Dokument im Format .docx oder .odt (%2).").arg(pfad, vorlagenZipFehler(&z));
+        *fehler = QStringLiteral("\"%1\" ist kein Dokument im Format .docx oder .odt (%2).")
+                      .arg(pfad, vorlagenZipFehler(&z));
         zip_error_fini(&z);
         return std::nullopt;
     }
@@ -135,7 +134,8 @@ bool Textvorlage::speichern(const QString& ziel, QString* fehler) const
     const QByteArray inhalt = m_xml.toUtf8();
     const QByteArray eintrag = m_eintrag.toUtf8();
     const zip_int64_t index = archiv ? zip_name_locate(archiv.get(), eintrag.constData(), 0) : -1;
-    zip_source_t* quelle = index >= 0 ? zip_source_buffer(archiv.get(), inhalt.constData(), zip_uint64_t(inhalt.size()), 0) : nullptr;
+    zip_source_t* quelle
+        = index >= 0 ? zip_source_buffer(archiv.get(), inhalt.constData(), zip_uint64_t(inhalt.size()), 0) : nullptr;
     bool geschrieben = quelle && zip_file_replace(archiv.get(), zip_uint64_t(index), quelle, 0) == 0;
     if (quelle && !geschrieben)
         zip_source_free(quelle);
@@ -149,7 +149,9 @@ bool Textvorlage::speichern(const QString& ziel, QString* fehler) const
     if (!geschrieben) {
         archiv.reset();
         QFile::remove(ziel);
-        *fehler = QStringLiteral("Das ausgefüllte Dokument \"%1\" lässt sich nicht schreiben. %2").arg(ziel, grund).trimmed();
+        *fehler = QStringLiteral("Das ausgefüllte Dokument \"%1\" lässt sich nicht schreiben. %2")
+                      .arg(ziel, grund)
+                      .trimmed();
     }
     return geschrieben;
 }
