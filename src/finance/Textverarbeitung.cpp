@@ -2,9 +2,11 @@
 
 #include "Einstellungen.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 /// Ein Druck großer Briefe braucht beim ersten Start des Programms einige Zeit.
@@ -33,9 +35,16 @@ bool Textverarbeitung::drucken(const QString& datei, QString* fehler)
         *fehler = keineVerbindungText();
         return false;
     }
+    // Ein eigenes Profil: ein schon laufendes LibreOffice des Anwenders nähme den Auftrag sonst an
+    // und kehrte zurück, bevor es die Datei gelesen hat, die gleich danach gelöscht wird.
+    const QString profil = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+                               .filePath(QStringLiteral("textverarbeitung"));
     QProcess prozess;
     prozess.setProcessChannelMode(QProcess::MergedChannels);
-    prozess.start(p, { QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("-p"), datei });
+    prozess.start(p,
+        { QStringLiteral("--headless"), QStringLiteral("--norestore"),
+            QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profil).toString(), QStringLiteral("-p"),
+            datei });
     if (!prozess.waitForStarted()) {
         *fehler = keineVerbindungText();
         return false;

@@ -3,8 +3,9 @@
 #include <QString>
 
 /**
- * Druck gefüllter Briefe über LibreOffice ohne Oberfläche (soffice --headless). Jeder Druck
- * startet das Programm selbst und wartet, bis es fertig ist; danach läuft nichts mehr.
+ * Druck gefüllter Briefe über LibreOffice ohne Oberfläche (soffice --headless) mit einem eigenen
+ * Profil des Programms. Jeder Druck startet LibreOffice selbst und wartet, bis es fertig ist;
+ * danach läuft nichts mehr.
  */
 namespace Textverarbeitung {
 

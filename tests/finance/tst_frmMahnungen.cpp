@@ -33,24 +33,21 @@ class tst_frmMahnungen : public QObject {
             { 4, "Herr", "Dahl", "Kiel", false, "0" },
         };
         for (const auto& [nr, anrede, name, ort, zurueck, stufe] : mitglieder) {
-            u.sql(QStringLiteral(
-                "INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, AnredeID, Name, Vorname, Ort, "
-                "Telefon, NaechsteFaelligkeit, DatumAnlage, Anwender) VALUES (1, %1, (SELECT MIN(AnredeID) FROM "
-                "Anreden "
-                "WHERE Anrede = '%2'), '%3', 'Eva', '%4', '0421-%1', '2026-04-10', '2026-01-02 10:00:00', 'Test')")
+            u.sql(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, AnredeID, Name, Vorname, Ort, "
+                                 "Telefon, NaechsteFaelligkeit, DatumAnlage, Anwender) VALUES (1, %1, (SELECT MIN(AnredeID) FROM Anreden "
+                                 "WHERE Anrede = '%2'), '%3', 'Eva', '%4', '0421-%1', '2026-04-10', '2026-01-02 10:00:00', 'Test')")
                       .arg(nr)
                       .arg(QString::fromUtf8(anrede), QString::fromUtf8(name), QString::fromUtf8(ort)));
-            u.sql(
-                QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, Empfaenger, "
-                               "IBAN, Betrag, AusfuehrungDatum, RueckbuchungJN, RueckbuchungsBetrag, MahnungJN, Stufe) "
-                               "VALUES (7, %1 - 1, 'L', 1, %1, 'Eva %2', 'DE02100400100001000001', %3, '2026-03-15', "
-                               "%4, %5, %4, '%6')")
-                    .arg(nr)
-                    .arg(QLatin1String(name))
-                    .arg(10 + nr)
-                    .arg(zurueck ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
-                    .arg(zurueck ? QString::number(10 + nr) + QStringLiteral(".5") : QStringLiteral("0"))
-                    .arg(QLatin1String(stufe)));
+            u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, Empfaenger, "
+                                 "IBAN, Betrag, AusfuehrungDatum, RueckbuchungJN, RueckbuchungsBetrag, MahnungJN, Stufe) "
+                                 "VALUES (7, %1 - 1, 'L', 1, %1, 'Eva %2', 'DE02100400100001000001', %3, '2026-03-15', "
+                                 "%4, %5, %4, '%6')")
+                      .arg(nr)
+                      .arg(QLatin1String(name))
+                      .arg(10 + nr)
+                      .arg(zurueck ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
+                      .arg(zurueck ? QString::number(10 + nr) + QStringLiteral(".5") : QStringLiteral("0"))
+                      .arg(QLatin1String(stufe)));
         }
     }
 
@@ -117,8 +114,7 @@ private slots:
         positionenAnlegen(u);
         sitzung().FirmenID = 1;
         auto* fenster = new frmMahnungen;
-        kind<QComboBox>(*fenster, QStringLiteral("cmbFunktion"))
-            ->setCurrentIndex(int(frmMahnungen::Funktion::Gesamtliste));
+        kind<QComboBox>(*fenster, QStringLiteral("cmbFunktion"))->setCurrentIndex(int(frmMahnungen::Funktion::Gesamtliste));
         kind<QPushButton>(*fenster, QStringLiteral("cmdAusfuehren"))->click();
         QList<frmBerichtVorschau*> vorschauen;
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -155,7 +155,8 @@ public:
         QFile skript(QDir(ordner).filePath(QStringLiteral("soffice")));
         if (!skript.open(QIODevice::WriteOnly))
             qFatal("soffice-Ersatz lässt sich nicht schreiben");
-        skript.write(QStringLiteral("#!/bin/sh\nordner='%1'\nprintf '%s\\n' \"$*\" >> \"$ordner/aufrufe.txt\"\n"
+        skript.write(QStringLiteral("#!/bin/sh\nordner='%1'\nprintf '%s\\t' \"$@\" >> \"$ordner/aufrufe.txt\"\n"
+                                    "printf '\\n' >> \"$ordner/aufrufe.txt\"\n"
                                     "for datei; do :; done\nn=$(wc -l < \"$ordner/aufrufe.txt\" | tr -d ' ')\n"
                                     "cp \"$datei\" \"$ordner/brief$n-$(basename \"$datei\")\"\nexit %2\n")
                          .arg(ordner)
@@ -167,6 +168,7 @@ public:
     }
     ~FalscheTextverarbeitung() { qputenv("PATH", m_pfadVorher); }
 
+    /// Je Aufruf eine Zeile, die Argumente durch Tabulatoren getrennt.
     QStringList aufrufe() const
     {
         QFile f(QDir(m_ordner.path()).filePath(QStringLiteral("aufrufe.txt")));
@@ -427,9 +429,14 @@ private slots:
         QCOMPARE(briefe.size(), 1);
         const QStringList aufrufe = soffice.aufrufe();
         QCOMPARE(aufrufe.size(), 1);
-        QVERIFY2(aufrufe.first().startsWith(QLatin1String("--headless --norestore -p /")), qPrintable(aufrufe.first()));
-        QVERIFY(!aufrufe.first().contains(vorlage));
-        QVERIFY(aufrufe.first().endsWith(docx ? QLatin1String(".docx") : QLatin1String(".odt")));
+        const QStringList argumente = aufrufe.first().split(u'\t', Qt::SkipEmptyParts);
+        QCOMPARE(argumente.size(), 5);
+        QCOMPARE(argumente.mid(0, 2), QStringList({ "--headless", "--norestore" }));
+        QVERIFY2(
+            argumente.at(2).startsWith(QLatin1String("-env:UserInstallation=file:///")), qPrintable(argumente.at(2)));
+        QCOMPARE(argumente.at(3), QStringLiteral("-p"));
+        QVERIFY(argumente.at(4) != vorlage);
+        QVERIFY(argumente.at(4).endsWith(docx ? QLatin1String(".docx") : QLatin1String(".odt")));
         QCOMPARE(absatztexte(zipEintrag(briefe.first(), docx ? "word/document.xml" : "content.xml")),
             QStringList({ "TM_Mitgliedsnummer=2", "TM_Datum=20.03.2026", "Tm_Anrede=Frau", "Tm_Name=Becker, Eva",
                 "Tm_Strasse=Wall & <Graben> \"7\"", "Tm_PLZ_Ort=50667 Köln", "Tm_Betrag=12,50",
@@ -439,7 +446,7 @@ private slots:
         // Die Vorlage ist danach Byte für Byte dieselbe, der gedruckte Brief ist fort.
         QVERIFY(datei.open(QIODevice::ReadOnly));
         QCOMPARE(datei.readAll(), vorlageVorher);
-        QVERIFY(!QFileInfo::exists(aufrufe.first().section(u' ', 3)));
+        QVERIFY(!QFileInfo::exists(argumente.at(4)));
     }
 
     void zahlungsfristZehnTage_data()

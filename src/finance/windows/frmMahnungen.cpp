@@ -70,13 +70,13 @@ void frmMahnungen::MahnungenAnzeigen()
         fehlerProtokollieren(
             fehler, QStringLiteral("Fehler beim Anzeigen der Mahnungen"), QStringLiteral("MahnungenAnzeigen"));
     for (const Mahnung& m : m_mahnungen) {
-        m_modell->zeileAnhaengen(
-            { { QString::number(m.MitgliederID), m.MitgliederID }, { QString::number(m.FirmenID), m.FirmenID },
-                { m.Anrede }, { m.Name1 }, { m.Ort }, { m.Telefon }, { m.Mobil },
-                { m.RueckbuchungsBetrag.deutsch() + u' ' + sitzung().Waehrungszeichen,
-                    QVariant::fromValue(m.RueckbuchungsBetrag.zehntausendstel()) },
-                { m.Stufe }, { QString::number(m.SepaIndex), m.SepaIndex },
-                { datumAlsText(m.AusfuehrungDatum), m.AusfuehrungDatum } });
+        m_modell->zeileAnhaengen({ { QString::number(m.MitgliederID), m.MitgliederID },
+            { QString::number(m.FirmenID), m.FirmenID }, { m.Anrede }, { m.Name1 }, { m.Ort }, { m.Telefon },
+            { m.Mobil },
+            { m.RueckbuchungsBetrag.deutsch() + u' ' + sitzung().Waehrungszeichen,
+                QVariant::fromValue(m.RueckbuchungsBetrag.zehntausendstel()) },
+            { m.Stufe }, { QString::number(m.SepaIndex), m.SepaIndex },
+            { datumAlsText(m.AusfuehrungDatum), m.AusfuehrungDatum } });
     }
     for (int spalte = 0; spalte < m_modell->columnCount(); ++spalte)
         m_lvMahnungen->resizeColumnToContents(spalte);
