@@ -24,7 +24,7 @@ void Listenmodell::zeileAnhaengen(const QList<Listenzelle>& zellen, bool hervorg
 {
     const int zeile = int(m_zeilen.size());
     beginInsertRows(QModelIndex(), zeile, zeile);
-    m_zeilen.append({ zellen, hervorgehoben });
+    m_zeilen.append({ zellen, hervorgehoben, false });
     endInsertRows();
 }
 
@@ -33,6 +33,11 @@ QString Listenmodell::text(int zeile, int spalte) const
     if (zeile < 0 || zeile >= m_zeilen.size())
         return {};
     return m_zeilen.at(zeile).zellen.value(spalte).text;
+}
+
+bool Listenmodell::angekreuzt(int zeile) const
+{
+    return zeile >= 0 && zeile < m_zeilen.size() && m_zeilen.at(zeile).angekreuzt;
 }
 
 int Listenmodell::rowCount(const QModelIndex& eltern) const { return eltern.isValid() ? 0 : int(m_zeilen.size()); }
@@ -59,6 +64,10 @@ QVariant Listenmodell::data(const QModelIndex& index, int rolle) const
         return {};
     case Qt::ForegroundRole:
         return z.hervorgehoben ? QVariant(QBrush(Qt::red)) : QVariant();
+    case Qt::CheckStateRole:
+        if (m_ankreuzbar && index.column() == 0)
+            return z.angekreuzt ? Qt::Checked : Qt::Unchecked;
+        return {};
     default:
         return {};
     }
@@ -69,4 +78,22 @@ QVariant Listenmodell::headerData(int abschnitt, Qt::Orientation richtung, int r
     if (richtung == Qt::Horizontal && rolle == Qt::DisplayRole)
         return m_spalten.value(abschnitt);
     return QAbstractTableModel::headerData(abschnitt, richtung, rolle);
+}
+
+Qt::ItemFlags Listenmodell::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (m_ankreuzbar && index.isValid() && index.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool Listenmodell::setData(const QModelIndex& index, const QVariant& wert, int rolle)
+{
+    if (!m_ankreuzbar || rolle != Qt::CheckStateRole || !index.isValid() || index.column() != 0
+        || index.row() >= m_zeilen.size())
+        return false;
+    m_zeilen[index.row()].angekreuzt = wert.toInt() == Qt::Checked;
+    emit dataChanged(index, index, { Qt::CheckStateRole });
+    return true;
 }

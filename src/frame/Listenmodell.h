@@ -20,7 +20,8 @@ struct Listenzelle {
 /**
  * Das Modell der einfachen Listen der Fenster: feste Spalten, Zeilen aus Zellen mit Text und
  * Wert (Rohwertrolle), damit Sortieren und Export nach dem Wert gehen. Eine hervorgehobene Zeile
- * steht fett und rot (etwa eine zurückgebuchte Lastschrift).
+ * steht fett und rot (etwa eine zurückgebuchte Lastschrift). Ankreuzbare Listen tragen in der
+ * ersten Spalte ein Kästchen je Zeile (die Export-Funktionen kennen die angekreuzten Zeilen).
  */
 class Listenmodell : public QAbstractTableModel {
     Q_OBJECT
@@ -32,17 +33,24 @@ public:
     void zeileAnhaengen(const QList<Listenzelle>& zellen, bool hervorgehoben = false);
     /// Der Text einer Zelle, leer außerhalb der Liste.
     QString text(int zeile, int spalte) const;
+    /// Gibt jeder Zeile ein Kästchen zum Ankreuzen (vor dem Füllen aufzurufen).
+    void setAnkreuzbar(bool ankreuzbar) { m_ankreuzbar = ankreuzbar; }
+    bool angekreuzt(int zeile) const;
 
     int rowCount(const QModelIndex& eltern = QModelIndex()) const override;
     int columnCount(const QModelIndex& eltern = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int rolle = Qt::DisplayRole) const override;
     QVariant headerData(int abschnitt, Qt::Orientation richtung, int rolle = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& wert, int rolle = Qt::EditRole) override;
 
 private:
     struct Zeile {
         QList<Listenzelle> zellen;
         bool hervorgehoben = false;
+        bool angekreuzt = false;
     };
+    bool m_ankreuzbar = false;
     QStringList m_spalten;
     QList<Zeile> m_zeilen;
 };

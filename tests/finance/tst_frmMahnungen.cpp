@@ -88,10 +88,11 @@ private slots:
                 "2|Frau|Becker, Eva|Köln|12,50 " + euro + "|Stufe 2|7|15.03.2026",
                 "3|Frau|Cordes, Eva|Essen|13,50 " + euro + "|Stufe 3|7|15.03.2026" }));
 
-        // Briefvorlagen gibt es noch nicht: ihr Eintrag ist nicht wählbar.
+        // Jede Funktion ist wählbar; die Zeilen lassen sich für die Mahnbriefe ankreuzen.
         auto* funktion = kind<QComboBox>(*fenster, QStringLiteral("cmbFunktion"));
         const auto* eintraege = qobject_cast<const QStandardItemModel*>(funktion->model());
-        QVERIFY(!eintraege->item(int(frmMahnungen::Funktion::Drucken))->isEnabled());
+        QVERIFY(eintraege->item(int(frmMahnungen::Funktion::Drucken))->isEnabled());
+        QCOMPARE(m->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QVERIFY(eintraege->item(int(frmMahnungen::Funktion::Gesamtliste))->isEnabled());
         QVERIFY(!kind<QPushButton>(*fenster, QStringLiteral("cmdAusfuehren"))->isEnabled());
 

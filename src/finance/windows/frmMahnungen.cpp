@@ -8,6 +8,7 @@
 #include "Listenbefehle.h"
 #include "Listenmodell.h"
 #include "Listensortierung.h"
+#include "Mahnbrief.h"
 #include "Meldungsbox.h"
 #include "Sitzung.h"
 #include "Statustext.h"
@@ -16,7 +17,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStandardItemModel>
+#include <QSet>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -34,14 +35,12 @@ frmMahnungen::frmMahnungen(QWidget* eltern)
     setObjectName(QStringLiteral("frmMahnungen"));
     setWindowTitle(QStringLiteral("Mahnungsübersicht"));
     setAttribute(Qt::WA_DeleteOnClose);
+    m_modell->setAnkreuzbar(true);
     m_sortierung = qobject_cast<Listensortierung*>(m_lvMahnungen->model());
     m_cmbFunktion->setObjectName(QStringLiteral("cmbFunktion"));
     m_cmbFunktion->setToolTip(QStringLiteral("Bitte wählen Sie eine Funktion aus"));
     m_cmbFunktion->addItems({ QStringLiteral("Bitte wählen ..."), QStringLiteral("Drucken ..."),
         QStringLiteral("Bearbeiten ..."), QStringLiteral("Gesamtliste drucken") });
-    // Mahnbriefe brauchen Briefvorlagen, die es noch nicht gibt.
-    if (auto* eintraege = qobject_cast<QStandardItemModel*>(m_cmbFunktion->model()))
-        eintraege->item(int(Funktion::Drucken))->setEnabled(false);
     m_cmdAusfuehren->setEnabled(false);
     m_lvMahnungen->setMinimumWidth(760);
 
@@ -95,9 +94,32 @@ std::optional<Mahnung> frmMahnungen::gewaehlteMahnung() const
     return m_mahnungen.at(zeile);
 }
 
+void frmMahnungen::mahnbriefeDrucken()
+{
+    // Mehrere Positionen eines Mitglieds im selben Lauf ergeben einen Brief über ihre Summe.
+    QSet<QString> gedruckt;
+    for (int z = 0; z < m_sortierung->rowCount(); ++z) {
+        const int zeile = m_sortierung->mapToSource(m_sortierung->index(z, 0)).row();
+        if (!m_modell->angekreuzt(zeile) || zeile >= m_mahnungen.size())
+            continue;
+        const Mahnung& m = m_mahnungen.at(zeile);
+        const QString brief
+            = QStringLiteral("%1|%2|%3|%4").arg(m.FirmenID).arg(m.MitgliederID).arg(m.SepaIndex).arg(m.Stufe);
+        if (gedruckt.contains(brief))
+            continue;
+        gedruckt.insert(brief);
+        const Mahnbriefergebnis e = MahnungInWordDrucken(m.FirmenID, m.MitgliederID, m.SepaIndex, m.Stufe);
+        if (!e.meldung.isEmpty())
+            meldung(e.meldung, Symbol::Fehler, this);
+    }
+}
+
 void frmMahnungen::ausfuehren()
 {
     switch (Funktion(m_cmbFunktion->currentIndex())) {
+    case Funktion::Drucken:
+        mahnbriefeDrucken();
+        break;
     case Funktion::Bearbeiten:
         if (const std::optional<Mahnung> m = gewaehlteMahnung())
             frmSepaEinzeldatensatz::Aufruf(m->SepaIndex, m->MitgliederID, m->Pos);

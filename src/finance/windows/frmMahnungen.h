@@ -12,8 +12,8 @@ class QTreeView;
 
 /**
  * "Mahnungsübersicht": die zurückgebuchten Lastschriften des Mandanten mit Betrag und Mahnstufe.
- * "Bearbeiten ..." öffnet die Position, "Gesamtliste drucken" zeigt die Liste als Bericht;
- * Mahnbriefe stehen in der Funktionsliste, solange es ihre Vorlagen nicht gibt gesperrt.
+ * "Drucken ..." druckt die Mahnbriefe der angekreuzten Zeilen, "Bearbeiten ..." öffnet die
+ * Position, "Gesamtliste drucken" zeigt die Liste als Bericht.
  */
 class frmMahnungen : public QWidget {
     Q_OBJECT
@@ -29,6 +29,8 @@ public:
     void ausfuehren();
     /// Die Mahnung der gewählten Zeile; nichts ohne Wahl.
     std::optional<Mahnung> gewaehlteMahnung() const;
+    /// Druckt die Mahnbriefe der angekreuzten Zeilen in der Reihenfolge der Liste.
+    void mahnbriefeDrucken();
 
 private:
     QList<Mahnung> m_mahnungen;
