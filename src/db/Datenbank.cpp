@@ -1,5 +1,6 @@
 #include "Datenbank.h"
 
+#include "DatenbankAnlage.h"
 #include "Spaltennachtrag.h"
 
 #include <QFileInfo>
@@ -178,7 +179,12 @@ DbFehler datenbankOeffnen(const QString& pfad, const QString& name, int sperrWar
     if (fehler.istFehler())
         return fehler;
     fehler = link.isEmpty() ? sqliteOeffnen(pfad, name, sperrWartezeitMs) : serverOeffnen(link, name, sperrWartezeitMs);
-    return fehler.istFehler() ? fehler : spaltenNachtragen(QSqlDatabase::database(name, false));
+    if (fehler.istFehler())
+        return fehler;
+    const QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (fehler = spaltenNachtragen(db); fehler.istFehler())
+        return fehler;
+    return abfragenNachtragen(db);
 }
 
 void verbindungSchliessen(const QString& name)

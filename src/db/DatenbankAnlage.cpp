@@ -13,9 +13,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -67,7 +71,7 @@ struct Abfrage {
     QString art;
 };
 
-QList<Abfrage> abfragenLesen()
+QList<Abfrage> abfragenEinlesen()
 {
     static const QRegularExpression artZeile(
         QStringLiteral("^--\\s*Art:\\s*(\\S+)"), QRegularExpression::MultilineOption);
@@ -81,6 +85,13 @@ QList<Abfrage> abfragenLesen()
         abfragen.append({ info.completeBaseName(), sql, art.hasMatch() ? art.captured(1) : QStringLiteral("Auswahl") });
     }
     std::sort(abfragen.begin(), abfragen.end(), [](const Abfrage& a, const Abfrage& b) { return a.name < b.name; });
+    return abfragen;
+}
+
+/// Die mitgelieferten Abfragen, einmal aus den Ressourcen gelesen (jedes Öffnen fragt nach ihnen).
+const QList<Abfrage>& abfragenLesen()
+{
+    static const QList<Abfrage> abfragen = abfragenEinlesen();
     return abfragen;
 }
 
@@ -120,12 +131,15 @@ DbFehler tabelleFuellen(QSqlDatabase db, const QString& tabelle, const QString& 
     return {};
 }
 
-DbFehler abfragenSchreiben(QSqlDatabase db, const QString& serverVerbindung)
+/// Schreibt die mitgelieferten Abfragen außer denen in @p vorhanden.
+DbFehler abfragenSchreiben(QSqlDatabase db, const QString& serverVerbindung, const QSet<QString>& vorhanden = {})
 {
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("INSERT INTO MSysAbfragen (Name, SQL, Art, Verbindung) VALUES (?, ?, ?, ?)")))
         return fehlerAus(q, QStringLiteral("MSysAbfragen"));
     for (const Abfrage& a : abfragenLesen()) {
+        if (vorhanden.contains(a.name))
+            continue;
         const bool durchreichen = a.art == QLatin1String("Durchreichen");
         q.bindValue(0, a.name);
         q.bindValue(1, a.sql);
@@ -303,6 +317,55 @@ QStringList schemaTabellen()
             tabellen.append(m.captured(1));
     }
     return tabellen;
+}
+
+namespace {
+
+std::optional<QSet<QString>> vorhandeneAbfragen(QSqlDatabase db, DbFehler* fehler)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT Name FROM MSysAbfragen"))) {
+        *fehler = fehlerAus(q, QStringLiteral("MSysAbfragen"));
+        return std::nullopt;
+    }
+    QSet<QString> namen;
+    while (q.next())
+        namen.insert(q.value(0).toString());
+    return namen;
+}
+
+bool alleVorhanden(const QSet<QString>& vorhanden)
+{
+    return std::all_of(abfragenLesen().cbegin(), abfragenLesen().cend(),
+        [&](const Abfrage& a) { return vorhanden.contains(a.name); });
+}
+
+} // namespace
+
+DbFehler abfragenNachtragen(QSqlDatabase db)
+{
+    // Eine Datei, die gerade erst angelegt wird, hat noch keine Abfragen, die fehlen könnten.
+    if (db.record(QStringLiteral("MSysAbfragen")).isEmpty())
+        return {};
+    DbFehler fehler;
+    const std::optional<QSet<QString>> vorher = vorhandeneAbfragen(db, &fehler);
+    if (!vorher || alleVorhanden(*vorher))
+        return fehler;
+    // In der Transaktion noch einmal gelesen: ein zweiter Arbeitsplatz kann sie eben nachgetragen haben.
+    Transaktion transaktion(db);
+    if (!transaktion.begonnen())
+        return transaktion.fehler();
+    const std::optional<QSet<QString>> vorhanden = vorhandeneAbfragen(db, &fehler);
+    if (!vorhanden)
+        return fehler;
+    fehler = abfragenSchreiben(db, standardServerVerbindung(), *vorhanden);
+    // Auf dem Server kann ein zweiter Arbeitsplatz dieselben zugleich nachtragen; dann stehen sie schon.
+    if (fehler.nummer == Jet::DoppelterSchluessel)
+        return {};
+    if (fehler.istFehler())
+        return fehler;
+    return transaktion.commit() ? DbFehler {} : transaktion.fehler();
 }
 
 QStringList mitgelieferteAbfragen()

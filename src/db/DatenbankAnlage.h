@@ -2,6 +2,7 @@
 
 #include "DbFehler.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,12 @@ QStringList schemaTabellen();
 
 /// Die Namen aller mitgelieferten gespeicherten Abfragen.
 QStringList mitgelieferteAbfragen();
+
+/**
+ * Trägt einer Datenbank einer früheren Version die gespeicherten Abfragen nach, die seitdem
+ * hinzukamen. Vorhandene bleiben, wie sie sind: der Anwender kann sie geändert haben.
+ */
+DbFehler abfragenNachtragen(QSqlDatabase db);
 
 /**
  * Legt einen neuen Programmordner an: DB/Daten.mdb mit Schema, gespeicherten Abfragen,

@@ -96,6 +96,38 @@ private slots:
         QVERIFY(u.wert(QStringLiteral("SELECT count(*) FROM Anwender")).toInt() == 1);
     }
 
+    /// Eine Datenbank der früheren Version bekommt die neuen Abfragen; geänderte bleiben, wie sie sind.
+    void fruehereDatenbankBekommtNeueAbfragen()
+    {
+        Testumgebung u;
+        const QStringList abfragen = mitgelieferteAbfragen();
+        const auto ohneParameter = std::find_if(abfragen.cbegin(), abfragen.cend(),
+            [&](const QString& name) { return ::abfrageParameter(*abfrageText(u.db(), name)).isEmpty(); });
+        QVERIFY(ohneParameter != abfragen.cend());
+        const QString sicht = *ohneParameter;
+        const QString neu = QStringLiteral("qryprmMahnungInWord");
+        u.sql(QStringLiteral("DROP VIEW %1").arg(sicht));
+        u.sql(QStringLiteral("DELETE FROM MSysAbfragen WHERE Name IN ('%1', '%2')").arg(sicht, neu));
+        u.sql(QStringLiteral("UPDATE MSysAbfragen SET SQL = 'SELECT 1 AS Eigen' "
+                             "WHERE Name = 'qryprmMitgliederStatistik_AP'"));
+
+        QVERIFY(!datenbankOeffnen(u.datenbankdatei(), QStringLiteral("spaeter")).istFehler());
+        {
+            QSqlDatabase spaeter = QSqlDatabase::database(QStringLiteral("spaeter"));
+            for (const QString& name : { sicht, neu })
+                QVERIFY2(abfrageText(spaeter, name).has_value(), qPrintable(name));
+            QSqlQuery q(spaeter);
+            QVERIFY2(q.exec(QStringLiteral("SELECT * FROM %1").arg(sicht)), qPrintable(q.lastError().text()));
+            QCOMPARE(*abfrageText(spaeter, QStringLiteral("qryprmMitgliederStatistik_AP")),
+                QStringLiteral("SELECT 1 AS Eigen"));
+        }
+        verbindungSchliessen(QStringLiteral("spaeter"));
+        // Beim nächsten Öffnen fehlt nichts mehr: nichts wird doppelt geschrieben.
+        QVERIFY(!datenbankOeffnen(u.datenbankdatei(), QStringLiteral("spaeter")).istFehler());
+        verbindungSchliessen(QStringLiteral("spaeter"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM MSysAbfragen")).toInt(), abfragen.size());
+    }
+
     void serverdateiHatVerknuepfungen()
     {
         Testumgebung u;
