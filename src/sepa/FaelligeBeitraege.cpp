@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <vector>
 
 #include <QHashFunctions>
 #include <QSqlError>
@@ -147,11 +148,35 @@ QList<FaelligerBeitrag> FaelligeBeitraegeLesen(const Beitragsauswahl& auswahl, D
             *fehler = abfrageFehler(q);
         zeilen.clear();
     }
-    // Die feste Reihenfolge, nach Mitglied und Zeile (die Abfrage ordnet nicht selbst).
-    const auto vorher = [](const FaelligerBeitrag& a, const FaelligerBeitrag& b) {
-        return std::tie(a.schluessel.MitgliederID, a.schluessel.Pos) < std::tie(b.schluessel.MitgliederID, b.schluessel.Pos);
-    };
-    if (!std::is_sorted(zeilen.cbegin(), zeilen.cend(), vorher))
-        std::sort(zeilen.begin(), zeilen.end(), vorher);
+    // Die feste Reihenfolge, nach Mitglied und Zeile (die Abfrage ordnet nicht selbst). Sortiert
+    // werden nur die Schlüssel; danach wandert jede Zeile an ihrem Platz in der Liste dorthin, wo
+    // sie hingehört, ohne eine zweite Liste von 100.000 Zeilen.
+    std::vector<std::tuple<qint64, int, qsizetype>> ordnung;
+    ordnung.reserve(size_t(zeilen.size()));
+    for (qsizetype i = 0; i < zeilen.size(); ++i)
+        ordnung.emplace_back(zeilen.at(i).schluessel.MitgliederID, zeilen.at(i).schluessel.Pos, i);
+    if (std::is_sorted(ordnung.cbegin(), ordnung.cend()))
+        return zeilen;
+    std::sort(ordnung.begin(), ordnung.end());
+    std::vector<qsizetype> herkunft; // herkunft[ziel]: wo die Zeile für diesen Platz jetzt steht
+    herkunft.reserve(ordnung.size());
+    for (const auto& eintrag : ordnung)
+        herkunft.push_back(std::get<2>(eintrag));
+    for (qsizetype ziel = 0; ziel < zeilen.size(); ++ziel) {
+        if (herkunft[size_t(ziel)] == ziel)
+            continue;
+        FaelligerBeitrag zwischen = std::move(zeilen[ziel]);
+        qsizetype platz = ziel;
+        for (;;) {
+            const qsizetype von = herkunft[size_t(platz)];
+            herkunft[size_t(platz)] = platz;
+            if (von == ziel) {
+                zeilen[platz] = std::move(zwischen);
+                break;
+            }
+            zeilen[platz] = std::move(zeilen[von]);
+            platz = von;
+        }
+    }
     return zeilen;
 }

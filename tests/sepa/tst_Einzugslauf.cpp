@@ -312,18 +312,25 @@ void tst_Einzugslauf::testlaufSchreibtDateiUndLaesstDatenStehen()
 
 void tst_Einzugslauf::reihenfolgeNachMitgliedNichtNachFaelligkeit()
 {
-    // Die späteren Mitglieder sind früher fällig: die Liste und die Datei folgen trotzdem den Nummern.
-    for (qint64 nr : { 4, 1, 3, 2 })
-        mitgliedAnlegen({ .nr = nr, .faellig = m_monat.addDays(20 - int(nr)) });
-    const Einzugsauftrag a = auftrag({ 1, 2, 3, 4 });
+    // Die Fälligkeiten folgen nicht den Nummern (nach Fälligkeit: 5, 2, 3, 1, 4): die Liste und die
+    // Datei folgen trotzdem den Nummern.
+    const QList<std::pair<qint64, int>> tage { { 4, 13 }, { 1, 12 }, { 3, 11 }, { 2, 10 }, { 5, 9 } };
+    for (const auto& [nr, tag] : tage)
+        mitgliedAnlegen({ .nr = nr, .faellig = m_monat.addDays(tag) });
+    const Einzugsauftrag a = auftrag({ 1, 2, 3, 4, 5 });
     QList<qint64> gelesen;
-    for (const FaelligerBeitrag& b : FaelligeBeitraegeLesen(a.auswahl))
+    QList<QString> namen;
+    for (const FaelligerBeitrag& b : FaelligeBeitraegeLesen(a.auswahl)) {
         gelesen.append(b.schluessel.MitgliederID);
-    QCOMPARE(gelesen, QList<qint64>({ 1, 2, 3, 4 }));
+        namen.append(b.Name);
+    }
+    QCOMPARE(gelesen, QList<qint64>({ 1, 2, 3, 4, 5 }));
+    // Jede Zeile ist ganz mitgewandert, nicht nur ihr Schlüssel.
+    QCOMPARE(namen, QList<QString>({ "Muster1", "Muster2", "Muster3", "Muster4", "Muster5" }));
     const Einzugsergebnis e = EinzugslaufErstellen(a);
     QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
-    QCOMPARE(alle(datei(), QStringLiteral("MndtId")), QStringList({ "00001", "00002", "00003", "00004" }));
-    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), QStringList({ "0001", "0002", "0003", "0004" }));
+    QCOMPARE(alle(datei(), QStringLiteral("MndtId")), QStringList({ "00001", "00002", "00003", "00004", "00005" }));
+    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), QStringList({ "0001", "0002", "0003", "0004", "0005" }));
 }
 
 void tst_Einzugslauf::inzwischenGeaenderteZeileWirdAusgelassen()
