@@ -211,12 +211,12 @@ DbFehler mitgliederVorruecken(QSqlDatabase db, const Laufdaten& lauf)
 {
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
-        "UPDATE Mitgliederstamm SET NaechsteFaelligkeit = (SELECT MAX(z.Neu) FROM EinzugZeilen z "
-        "WHERE z.MitgliederID = Mitgliederstamm.MitgliederID), "
+        "UPDATE Mitgliederstamm SET NaechsteFaelligkeit = e.Neu, "
         "ErstAbbuchungJN = ?, BearbeitungsgebuehrJN = ?, Bearbeitungsbetrag = 0, LetzteZahlung = ?, "
         "DatumAenderung = ?, AenderungsAnwender = ?, "
         "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' ELSE SepaType END "
-        "WHERE FirmenID = ? AND MitgliederID IN (SELECT MitgliederID FROM EinzugZeilen)"));
+        "FROM (SELECT MitgliederID, MAX(Neu) AS Neu FROM EinzugZeilen GROUP BY MitgliederID) e "
+        "WHERE Mitgliederstamm.FirmenID = ? AND Mitgliederstamm.MitgliederID = e.MitgliederID"));
     if (DbFehler f = abfrageAusfuehren(
             q, { true, false, lauf.zeitpunkt.date(), lauf.zeitpunkt, lauf.anwender, lauf.FirmenID });
         f.istFehler())
