@@ -63,19 +63,30 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<QStringList>>("zeilen");
-        QTest::newRow("einfach") << "a;b\r\n1;2\r\n" << QList<QStringList> { { "a", "b" }, { "1", "2" } };
-        QTest::newRow("leere felder") << "a;;c\n" << QList<QStringList> { { "a", "", "c" } };
-        QTest::newRow("anführung mit trenner") << "\"x;y\";z" << QList<QStringList> { { "x;y", "z" } };
-        QTest::newRow("verdoppelte anführung") << "\"sag \"\"hallo\"\"\"" << QList<QStringList> { { "sag \"hallo\"" } };
-        QTest::newRow("umbruch im feld") << "\"a\nb\";c\n" << QList<QStringList> { { "a\nb", "c" } };
-        QTest::newRow("leere zeilen") << "a\n\n\nb" << QList<QStringList> { { "a" }, { "b" } };
-        QTest::newRow("letztes feld leer") << "a;\n" << QList<QStringList> { { "a", "" } };
+        // Die Zeile der Datei, in der jede Zeile beginnt: leere Zeilen und Umbrüche in Feldern zählen.
+        QTest::addColumn<QList<int>>("nummern");
+        QTest::newRow("einfach") << "a;b\r\n1;2\r\n" << QList<QStringList> { { "a", "b" }, { "1", "2" } } << QList<int> { 1, 2 };
+        QTest::newRow("leere felder") << "a;;c\n" << QList<QStringList> { { "a", "", "c" } } << QList<int> { 1 };
+        QTest::newRow("anführung mit trenner") << "\"x;y\";z" << QList<QStringList> { { "x;y", "z" } } << QList<int> { 1 };
+        QTest::newRow("verdoppelte anführung") << "\"sag \"\"hallo\"\"\"" << QList<QStringList> { { "sag \"hallo\"" } }
+                                               << QList<int> { 1 };
+        QTest::newRow("umbruch im feld") << "\"a\nb\";c\nd\n" << QList<QStringList> { { "a\nb", "c" }, { "d" } }
+                                         << QList<int> { 1, 3 };
+        QTest::newRow("leere zeilen") << "a\n\n\nb" << QList<QStringList> { { "a" }, { "b" } } << QList<int> { 1, 4 };
+        QTest::newRow("letztes feld leer") << "a;\n" << QList<QStringList> { { "a", "" } } << QList<int> { 1 };
+        QTest::newRow("CR LF, CR und LF gemischt") << "\r\na\r\rb\n\"c\r\nd\r\"\re"
+                                                   << QList<QStringList> { { "a" }, { "b" }, { "c\r\nd\r" }, { "e" } }
+                                                   << QList<int> { 2, 4, 5, 8 };
     }
     void csvZerlegen()
     {
         QFETCH(QString, text);
         QFETCH(QList<QStringList>, zeilen);
+        QFETCH(QList<int>, nummern);
         QCOMPARE(::csvZerlegen(text), zeilen);
+        QList<int> gezaehlt;
+        QCOMPARE(::csvZerlegen(text, QLatin1Char(';'), &gezaehlt), zeilen);
+        QCOMPARE(gezaehlt, nummern);
     }
 
     void csvFeldIstUmkehrbar()
