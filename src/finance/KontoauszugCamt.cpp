@@ -120,6 +120,7 @@ private:
 
     void auszugLesen(Auszugsdatei& datei)
     {
+        ++m_auszug;
         QString eigenesKonto;
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == QLatin1String("Acct")) {
@@ -176,6 +177,7 @@ private:
     {
         Kontoauszugszeile z;
         z.quelle = m_buchung;
+        z.auszug = m_auszug;
         z.Auftragskonto = eigenesKonto;
         z.Buchungstag = xmlDatum(erster(b, { u"BookgDt/Dt"_s, u"BookgDt/DtTm"_s }));
         z.Valutadatum = xmlDatum(erster(b, { u"ValDt/Dt"_s, u"ValDt/DtTm"_s }));
@@ -281,6 +283,7 @@ private:
 
     QXmlStreamReader m_xml;
     int m_buchung = 0;
+    int m_auszug = 0;
     QString m_fehler;
 };
 

@@ -149,10 +149,12 @@ Kontoauszugsimport kontoauszugZeilenSpeichern(
     neu.reserve(zeilen.size());
     QList<const Kontoauszugszeile*> ruecklastschriften;
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        // Auch ein Auszug, der in der Datei zweimal steht (ZIP-Archiv), ist beim zweiten Mal schon da.
         if (vorhanden->contains(schluessel.at(i))) {
             ++ergebnis.doppelt;
             continue;
         }
+        vorhanden->insert(schluessel.at(i));
         neu.append({ &zeilen.at(i), std::move(schluessel[i]), std::nullopt });
         if (zeilen.at(i).ruecklastschrift)
             ruecklastschriften.append(&zeilen.at(i));

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <array>
+
+/**
+ * Die Felder einer Auszugszeile, aus denen ihre Kennung (Kontoauszuege.Zeilenschluessel)
+ * entsteht, in der Reihenfolge der Tabelle von Auftragskonto bis Rueckgabegrund: Daten als
+ * ISO-Text, Beträge wie Geld::technisch(), fehlende Werte leer.
+ */
+using Zeilenschluesselfelder = std::array<QString, 19>;
+
+/**
+ * Bildet die Kennungen, an denen ein späterer Import eine schon eingelesene Zeile wiedererkennt:
+ * ein SHA-1 über die Felder, dazu, das wievielte Mal derselbe Inhalt im selben Auszug schon
+ * vorkam. So bleiben zwei gleiche Buchungen eines Tages zwei Zeilen, und derselbe Auszug (noch
+ * einmal eingelesen, in einer anderen Version oder ein zweites Mal im selben Archiv) liefert
+ * dieselben Kennungen.
+ */
+class Zeilenschluesselbildung {
+public:
+    /// Die Kennung der nächsten Zeile mit diesen Feldern im Auszug @p auszug; nie leer.
+    QString naechste(const Zeilenschluesselfelder& felder, qint64 auszug);
+
+private:
+    QHash<QByteArray, int> m_vorkommen; ///< je Auszug und Inhalt, wie oft er schon kam
+    QString m_puffer;
+};
