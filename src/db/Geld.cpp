@@ -20,6 +20,42 @@ QString mitZweiStellen(std::int64_t cent, QChar dezimal, QChar tausender)
     return (negativ ? QStringLiteral("-") : QString()) + ganz + dezimal + rest;
 }
 
+/**
+ * Die schlichte Schreibweise, in der fast jeder Betrag einer Datei steht: Vorzeichen, Ziffern,
+ * höchstens ein Komma oder Punkt mit bis zu vier Nachkommastellen ("25,00", "-3.5", "12"); in
+ * Zehntausendsteln. Nichts bei allem anderen (Tausenderpunkt, Leerzeichen, Währung, "1.234"):
+ * das entscheidet der allgemeine Weg, mit demselben Ergebnis, nur langsamer.
+ */
+std::optional<std::int64_t> schlichterBetrag(QStringView t)
+{
+    const auto ziffer = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0;
+    const bool negativ = !t.isEmpty() && t.front() == u'-';
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+'))
+        ++i;
+    const qsizetype ganzAnfang = i;
+    std::int64_t ganz = 0;
+    for (; i < t.size() && ziffer(t[i]); ++i)
+        ganz = ganz * 10 + (t[i].unicode() - u'0');
+    // Vierzehn Stellen laufen nie über; längere prüft der allgemeine Weg.
+    if (i == ganzAnfang || i - ganzAnfang > 14)
+        return std::nullopt;
+    std::int64_t bruch = 0;
+    if (i < t.size()) {
+        const QChar trenner = t[i++];
+        const qsizetype bruchAnfang = i;
+        for (; i < t.size() && ziffer(t[i]); ++i)
+            bruch = bruch * 10 + (t[i].unicode() - u'0');
+        const qsizetype stellen = i - bruchAnfang;
+        if (i != t.size() || (trenner != u',' && trenner != u'.') || stellen > 4 || (trenner == u'.' && stellen == 3))
+            return std::nullopt;
+        for (qsizetype k = stellen; k < 4; ++k)
+            bruch *= 10;
+    }
+    const std::int64_t wert = ganz * Geld::Faktor + bruch;
+    return negativ ? -wert : wert;
+}
+
 } // namespace
 
 std::int64_t Geld::cent() const
@@ -44,6 +80,8 @@ QVariant Geld::datenbankwert() const
 
 std::optional<Geld> Geld::ausText(const QString& text)
 {
+    if (const std::optional<std::int64_t> schlicht = schlichterBetrag(text))
+        return Geld(*schlicht);
     QString t = text.trimmed();
     t.remove(QChar(0x20AC)).remove(QChar(0x00A0)).remove(QLatin1Char(' '));
     // Ohne eine Ziffer ist es kein Betrag: "-", "," oder "€" allein wären sonst 0.

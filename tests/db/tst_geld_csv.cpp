@@ -27,6 +27,17 @@ private slots:
         QTest::newRow("nur minus") << "-" << false << qint64(0);
         QTest::newRow("minus und komma") << "-," << false << qint64(0);
         QTest::newRow("ohne null vorn") << ",5" << true << qint64(5000);
+        // Die Grenzen der schlichten Schreibweise ("25,00", "-3.5"), die ohne Muster gelesen wird.
+        QTest::newRow("technisch negativ") << "-25.00" << true << qint64(-250000);
+        QTest::newRow("plus") << "+5" << true << qint64(50000);
+        QTest::newRow("komma am ende") << "12," << true << qint64(120000);
+        QTest::newRow("punkt am ende") << "12." << true << qint64(120000);
+        QTest::newRow("technisch drei stellen ist tausender") << "25.000" << true << qint64(250000000);
+        QTest::newRow("technisch vier stellen") << "25.0001" << true << qint64(250001);
+        QTest::newRow("vierzehn stellen") << "12345678901234,5" << true << qint64(123456789012345000);
+        QTest::newRow("zu groß") << "9223372036854775" << false << qint64(0);
+        QTest::newRow("zwei kommas") << "1,2,3" << false << qint64(0);
+        QTest::newRow("leerzeichen innen") << "-3, 01" << true << qint64(-30100);
     }
     void textLesen()
     {
