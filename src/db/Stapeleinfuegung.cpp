@@ -31,10 +31,26 @@ DbFehler sqliteFehler(sqlite3* datei)
         QString::number(sqlite3_extended_errcode(datei))));
 }
 
+/// Text so gebunden wie von Qt: als UTF-16, von SQLite selbst umgewandelt.
 int textBinden(sqlite3_stmt* s, int stelle, const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    return sqlite3_bind_text(s, stelle, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    return sqlite3_bind_text16(s, stelle, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+}
+
+/**
+ * Ein Tag als ISO-Text ("2026-12-15"), wie Qt ihn bindet, ohne den allgemeinen Formatierer: ein
+ * Lauf schreibt mehrere Tage je Zeile über Hunderttausende Zeilen.
+ */
+int tagBinden(sqlite3_stmt* s, int stelle, QDate tag)
+{
+    int jahr = 0, monat = 0, t = 0;
+    tag.getDate(&jahr, &monat, &t);
+    if (jahr < 1 || jahr > 9999)
+        return textBinden(s, stelle, tag.toString(Qt::ISODate));
+    const char text[10] = { char('0' + jahr / 1000), char('0' + jahr / 100 % 10), char('0' + jahr / 10 % 10),
+        char('0' + jahr % 10), '-', char('0' + monat / 10), char('0' + monat % 10), '-', char('0' + t / 10),
+        char('0' + t % 10) };
+    return sqlite3_bind_text(s, stelle, text, int(sizeof text), SQLITE_TRANSIENT);
 }
 
 /**
@@ -47,23 +63,42 @@ bool stapelwertFehlt(const QVariant& wert)
         return true;
     switch (wert.typeId()) {
     case QMetaType::QString:
-        return wert.toString().isNull();
+        return static_cast<const QString*>(wert.constData())->isNull();
     case QMetaType::QByteArray:
-        return wert.toByteArray().isNull();
+        return static_cast<const QByteArray*>(wert.constData())->isNull();
     case QMetaType::QDate:
-        return wert.toDate().isNull();
+        return static_cast<const QDate*>(wert.constData())->isNull();
     case QMetaType::QDateTime:
-        return !wert.toDateTime().isValid();
+        return !static_cast<const QDateTime*>(wert.constData())->isValid();
     case QMetaType::QTime:
-        return !wert.toTime().isValid();
+        return !static_cast<const QTime*>(wert.constData())->isValid();
     default:
         return false;
     }
 }
 
-/// Bindet einen Wert so, wie der SQLite-Treiber von Qt ihn bindet; dieselben Zeilen wie über QSqlQuery.
-int wertBinden(sqlite3_stmt* s, int stelle, const QVariant& wert)
+} // namespace
+
+/**
+ * Ein Zeitpunkt als Text, wie Qt ihn bindet. Ein Lauf schreibt in jede Zeile denselben; die
+ * Umrechnung mit Zeitzone kostet mehr als die Zeile selbst und geschieht daher einmal.
+ */
+const QString& Stapeleinfuegung::zeitpunktText(const QDateTime& zeitpunkt)
 {
+    const bool gleich = zeitpunkt.timeSpec() == m_letzterZeitpunkt.timeSpec()
+        && (zeitpunkt.timeSpec() == Qt::LocalTime || zeitpunkt.timeSpec() == Qt::UTC)
+        && zeitpunkt.date() == m_letzterZeitpunkt.date() && zeitpunkt.time() == m_letzterZeitpunkt.time();
+    if (!gleich) {
+        m_letzterZeitpunkt = zeitpunkt;
+        m_letzterZeitpunktText = zeitpunkt.toString(Qt::ISODateWithMs);
+    }
+    return m_letzterZeitpunktText;
+}
+
+/// Bindet einen Wert so, wie der SQLite-Treiber von Qt ihn bindet; dieselben Zeilen wie über QSqlQuery.
+int Stapeleinfuegung::wertBinden(int stelle, const QVariant& wert)
+{
+    sqlite3_stmt* s = m_datei;
     if (stapelwertFehlt(wert))
         return sqlite3_bind_null(s, stelle);
     switch (wert.typeId()) {
@@ -76,19 +111,24 @@ int wertBinden(sqlite3_stmt* s, int stelle, const QVariant& wert)
     case QMetaType::Double:
         return sqlite3_bind_double(s, stelle, wert.toDouble());
     case QMetaType::QByteArray: {
-        const QByteArray daten = wert.toByteArray();
-        return sqlite3_bind_blob(s, stelle, daten.constData(), int(daten.size()), SQLITE_TRANSIENT);
+        const auto* daten = static_cast<const QByteArray*>(wert.constData());
+        return sqlite3_bind_blob(s, stelle, daten->constData(), int(daten->size()), SQLITE_TRANSIENT);
     }
+    case QMetaType::QString: {
+        // Der Text lebt im Wert des Aufrufers, bis die Zeile geschrieben ist.
+        const auto* text = static_cast<const QString*>(wert.constData());
+        return sqlite3_bind_text16(s, stelle, text->utf16(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    case QMetaType::QDate:
+        return tagBinden(s, stelle, *static_cast<const QDate*>(wert.constData()));
     case QMetaType::QDateTime:
-        return textBinden(s, stelle, wert.toDateTime().toString(Qt::ISODateWithMs));
+        return textBinden(s, stelle, zeitpunktText(*static_cast<const QDateTime*>(wert.constData())));
     case QMetaType::QTime:
         return textBinden(s, stelle, wert.toTime().toString(Qt::ISODateWithMs));
     default:
         return textBinden(s, stelle, wert.toString());
     }
 }
-
-} // namespace
 
 Stapeleinfuegung::Stapeleinfuegung(QSqlDatabase db, const QString& tabelle, const QStringList& spalten)
     : m_db(db)
@@ -97,14 +137,14 @@ Stapeleinfuegung::Stapeleinfuegung(QSqlDatabase db, const QString& tabelle, cons
 {
     if (istServer(db))
         return;
-    sqlite3* datei = sqliteHandle(db);
-    if (!datei) {
+    m_handle = sqliteHandle(db);
+    if (!m_handle) {
         m_vorbereitung = { Jet::AllgemeinerFehler, QStringLiteral("Die Datenbank ist nicht geöffnet.") };
         return;
     }
     const QByteArray text = anweisung(1).toUtf8();
-    if (sqlite3_prepare_v2(datei, text.constData(), int(text.size()), &m_datei, nullptr) != SQLITE_OK)
-        m_vorbereitung = sqliteFehler(datei);
+    if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &m_datei, nullptr) != SQLITE_OK)
+        m_vorbereitung = sqliteFehler(m_handle);
 }
 
 Stapeleinfuegung::~Stapeleinfuegung() { sqlite3_finalize(m_datei); }
@@ -126,13 +166,12 @@ DbFehler Stapeleinfuegung::zeile(const QVariantList& werte)
         m_stapel.append(werte);
         return m_stapel.size() + m_spalten.size() > WerteJeStapel ? stapelSchreiben() : DbFehler {};
     }
-    sqlite3* datei = sqliteHandle(m_db);
     for (int i = 0; i < werte.size(); ++i)
-        if (wertBinden(m_datei, i + 1, werte.at(i)) != SQLITE_OK)
-            return sqliteFehler(datei);
+        if (wertBinden(i + 1, werte.at(i)) != SQLITE_OK)
+            return sqliteFehler(m_handle);
     const int ergebnis = sqlite3_step(m_datei);
     sqlite3_reset(m_datei);
-    return ergebnis == SQLITE_DONE ? DbFehler {} : sqliteFehler(datei);
+    return ergebnis == SQLITE_DONE ? DbFehler {} : sqliteFehler(m_handle);
 }
 
 DbFehler Stapeleinfuegung::abschliessen()

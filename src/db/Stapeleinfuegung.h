@@ -2,6 +2,7 @@
 
 #include "DbFehler.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -9,6 +10,7 @@
 
 #include <memory>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 /**
@@ -34,11 +36,16 @@ public:
 private:
     DbFehler stapelSchreiben();
     QString anweisung(qsizetype zeilen) const;
+    int wertBinden(int stelle, const QVariant& wert);
+    const QString& zeitpunktText(const QDateTime& zeitpunkt);
 
     QSqlDatabase m_db;
     QString m_tabelle;
     QStringList m_spalten;
+    sqlite3* m_handle = nullptr;
     sqlite3_stmt* m_datei = nullptr;
+    QDateTime m_letzterZeitpunkt; ///< Datei: der zuletzt gebundene Zeitpunkt und sein Text
+    QString m_letzterZeitpunktText;
     DbFehler m_vorbereitung;
     QVariantList m_stapel; ///< Server: die zurückgehaltenen Werte, Zeile für Zeile
     std::unique_ptr<QSqlQuery> m_voll; ///< Server: die Anweisung für einen vollen Stapel

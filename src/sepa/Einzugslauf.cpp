@@ -123,20 +123,18 @@ DbFehler anweisungenAusfuehren(QSqlDatabase db, std::initializer_list<const char
 }
 
 /**
- * Die Hilfstabellen des Laufs, nur in dieser Verbindung sichtbar: die Zahlungszeilen, deren
- * Fälligkeit vorrücken soll, und die eingezogenen Mitglieder. Über sie schreibt der Lauf mit
- * wenigen Anweisungen über alle Zeilen statt mit zwei je Mitglied (auf dem Server je ein Weg
- * über das Netz). Sie bleiben für den nächsten Lauf der Verbindung stehen, geleert: eine
- * Tabelle zu entfernen scheitert, solange irgendeine Abfrage der Verbindung offen ist.
+ * Die Hilfstabelle des Laufs, nur in dieser Verbindung sichtbar: die Zahlungszeilen, deren
+ * Fälligkeit vorrücken soll. Über sie schreibt der Lauf mit wenigen Anweisungen über alle
+ * Zeilen statt mit zwei je Mitglied (auf dem Server je ein Weg über das Netz). Sie bleibt für
+ * den nächsten Lauf der Verbindung stehen, geleert: eine Tabelle zu entfernen scheitert,
+ * solange irgendeine Abfrage der Verbindung offen ist.
  */
-DbFehler hilfstabellenLeeren(QSqlDatabase db)
+DbFehler hilfstabelleLeeren(QSqlDatabase db)
 {
     return anweisungenAusfuehren(db,
         { "CREATE TEMPORARY TABLE IF NOT EXISTS EinzugZeilen (MitgliederID BIGINT NOT NULL, Pos INTEGER NOT NULL, "
           "Faelligkeit DATE NOT NULL, Neu DATE NOT NULL, Zweck TEXT, PRIMARY KEY (MitgliederID, Pos))",
-            "CREATE TEMPORARY TABLE IF NOT EXISTS EinzugMitglieder (MitgliederID BIGINT PRIMARY KEY, "
-            "Neu DATE NOT NULL)",
-            "DELETE FROM EinzugZeilen", "DELETE FROM EinzugMitglieder" });
+            "DELETE FROM EinzugZeilen" });
 }
 
 /// Eine Zahlungszeile: Mitglied und Position (die Liste führt jede höchstens einmal).
@@ -148,10 +146,15 @@ std::optional<QSet<Zeilenschluessel>> zeilenVorruecken(
     Stapeleinfuegung zeilen(db, QStringLiteral("EinzugZeilen"),
         { QStringLiteral("MitgliederID"), QStringLiteral("Pos"), QStringLiteral("Faelligkeit"), QStringLiteral("Neu"),
             QStringLiteral("Zweck") });
+    // Die Zeilen eines Laufs rücken auf wenige Tage vor; ihr Text wird je Tag einmal gebildet.
+    QHash<QDate, QString> dankTexte;
     for (const Einzug& e : einzuege) {
         const Beitragsschluessel& k = e.beitrag->schluessel;
         const QDate neu = k.Faelligkeit.addMonths(e.beitrag->Intervall);
-        if (*fehler = zeilen.zeile({ k.MitgliederID, k.Pos, k.Faelligkeit, neu, dankText(neu) }); fehler->istFehler())
+        auto text = dankTexte.constFind(neu);
+        if (text == dankTexte.cend())
+            text = dankTexte.insert(neu, dankText(neu));
+        if (*fehler = zeilen.zeile({ k.MitgliederID, k.Pos, k.Faelligkeit, neu, *text }); fehler->istFehler())
             return std::nullopt;
     }
     if (*fehler = zeilen.abschliessen(); fehler->istFehler())
@@ -176,32 +179,44 @@ std::optional<QSet<Zeilenschluessel>> zeilenVorruecken(
         *fehler = abfrageFehler(q);
         return std::nullopt;
     }
+    // Was ein anderer Lauf schon vorgerückt hat, bleibt beim Mitglied außen vor.
+    if (vorgerueckt.size() < einzuege.size()) {
+        QVariantList mitglieder, positionen;
+        for (const Einzug& e : einzuege) {
+            const Beitragsschluessel& k = e.beitrag->schluessel;
+            if (!vorgerueckt.contains({ k.MitgliederID, k.Pos })) {
+                mitglieder.append(k.MitgliederID);
+                positionen.append(k.Pos);
+            }
+        }
+        QSqlQuery entfernen(db);
+        entfernen.prepare(QStringLiteral("DELETE FROM EinzugZeilen WHERE MitgliederID = ? AND Pos = ?"));
+        entfernen.addBindValue(mitglieder);
+        entfernen.addBindValue(positionen);
+        if (!entfernen.execBatch()) {
+            *fehler = abfrageFehler(entfernen);
+            return std::nullopt;
+        }
+    }
     return vorgerueckt;
 }
 
 /**
  * Die eingezogenen Mitglieder des Laufs, in zwei Anweisungen über alle: neue Fälligkeit (die
- * späteste ihrer eingezogenen Zeilen), erste Abbuchung gelaufen, Gebühr erledigt,
- * Folgelastschrift; wer mit der neuen Fälligkeit sein Austrittsdatum erreicht, ist gekündigt.
+ * späteste ihrer vorgerückten Zeilen in EinzugZeilen), erste Abbuchung gelaufen, Gebühr
+ * erledigt, Folgelastschrift; wer mit der neuen Fälligkeit sein Austrittsdatum erreicht, ist
+ * gekündigt.
  */
-DbFehler mitgliederVorruecken(QSqlDatabase db, const QHash<qint64, QDate>& neueFaelligkeit, const Laufdaten& lauf)
+DbFehler mitgliederVorruecken(QSqlDatabase db, const Laufdaten& lauf)
 {
-    Stapeleinfuegung mitglieder(db, QStringLiteral("EinzugMitglieder"),
-        { QStringLiteral("MitgliederID"), QStringLiteral("Neu") });
-    for (auto it = neueFaelligkeit.cbegin(); it != neueFaelligkeit.cend(); ++it)
-        if (DbFehler f = mitglieder.zeile({ it.key(), it.value() }); f.istFehler())
-            return f;
-    if (DbFehler f = mitglieder.abschliessen(); f.istFehler())
-        return f;
-
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
-        "UPDATE Mitgliederstamm SET NaechsteFaelligkeit = (SELECT e.Neu FROM EinzugMitglieder e "
-        "WHERE e.MitgliederID = Mitgliederstamm.MitgliederID), "
+        "UPDATE Mitgliederstamm SET NaechsteFaelligkeit = (SELECT MAX(z.Neu) FROM EinzugZeilen z "
+        "WHERE z.MitgliederID = Mitgliederstamm.MitgliederID), "
         "ErstAbbuchungJN = ?, BearbeitungsgebuehrJN = ?, Bearbeitungsbetrag = 0, LetzteZahlung = ?, "
         "DatumAenderung = ?, AenderungsAnwender = ?, "
         "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' ELSE SepaType END "
-        "WHERE FirmenID = ? AND MitgliederID IN (SELECT MitgliederID FROM EinzugMitglieder)"));
+        "WHERE FirmenID = ? AND MitgliederID IN (SELECT MitgliederID FROM EinzugZeilen)"));
     if (DbFehler f = abfrageAusfuehren(
             q, { true, false, lauf.zeitpunkt.date(), lauf.zeitpunkt, lauf.anwender, lauf.FirmenID });
         f.istFehler())
@@ -211,7 +226,7 @@ DbFehler mitgliederVorruecken(QSqlDatabase db, const QHash<qint64, QDate>& neueF
         "UPDATE Mitgliederstamm SET Verarbeitungsstatus = ?, "
         "Bemerkungen = CASE WHEN Bemerkungen IS NULL OR Bemerkungen = '' THEN ? ELSE Bemerkungen || ? END "
         "WHERE FirmenID = ? AND Austrittsdatum IS NOT NULL AND Austrittsdatum <= NaechsteFaelligkeit "
-        "AND Verarbeitungsstatus <> ? AND MitgliederID IN (SELECT MitgliederID FROM EinzugMitglieder)"));
+        "AND Verarbeitungsstatus <> ? AND MitgliederID IN (SELECT MitgliederID FROM EinzugZeilen)"));
     return abfrageAusfuehren(kuendigen,
         { StatusGekuendigt, Kuendigungsvermerk, QStringLiteral("\n") + Kuendigungsvermerk, lauf.FirmenID,
             StatusGekuendigt });
@@ -309,7 +324,7 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         return gescheitert(ergebnis, fehler);
     }
 
-    if (fehler = hilfstabellenLeeren(db); fehler.istFehler()) {
+    if (fehler = hilfstabelleLeeren(db); fehler.istFehler()) {
         transaktion.rollback();
         return gescheitert(ergebnis, fehler);
     }
@@ -321,7 +336,6 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
     const QString msgId = SepaMsgId(lauf.zeitpunkt) + u'-' + QString::number(lauf.SepaIndex);
     QList<const Einzug*> eingezogen;
     QList<SepaTransaktion> transaktionen;
-    QHash<qint64, QDate> neueFaelligkeit;
     transaktionen.reserve(vorgerueckt->size());
     eingezogen.reserve(vorgerueckt->size());
     for (qsizetype i = 0; i < einzuege.size(); ++i) {
@@ -346,8 +360,6 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         ergebnis.summe += e.betrag;
         transaktionen.append(std::move(t));
         eingezogen.append(&e);
-        QDate& neu = neueFaelligkeit[b.schluessel.MitgliederID];
-        neu = std::max(neu, b.schluessel.Faelligkeit.addMonths(b.Intervall));
         if (fortschritt)
             fortschritt(i + 1, einzuege.size());
     }
@@ -368,11 +380,11 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         transaktion.rollback();
         return gescheitert(ergebnis, fehler);
     }
-    if (fehler = mitgliederVorruecken(db, neueFaelligkeit, lauf); fehler.istFehler()) {
+    if (fehler = mitgliederVorruecken(db, lauf); fehler.istFehler()) {
         transaktion.rollback();
         return gescheitert(ergebnis, fehler);
     }
-    if (fehler = hilfstabellenLeeren(db); fehler.istFehler()) {
+    if (fehler = hilfstabelleLeeren(db); fehler.istFehler()) {
         transaktion.rollback();
         return gescheitert(ergebnis, fehler);
     }

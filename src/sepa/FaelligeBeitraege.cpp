@@ -3,6 +3,9 @@
 #include "Datenbank.h"
 #include "GespeicherteAbfrage.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include <QHashFunctions>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -127,6 +130,8 @@ QList<FaelligerBeitrag> FaelligeBeitraegeLesen(const Beitragsauswahl& auswahl, D
         .binden(QStringLiteral("prmIntervall"), auswahl.EinzugsID)
         .binden(QStringLiteral("prmSepaType"), auswahl.SepaType.isEmpty() ? QStringLiteral("*") : auswahl.SepaType)
         .binden(QStringLiteral("prmAbbuchungJN"), auswahl.AbbuchungJN);
+    // Nur vorwärts: sonst hielte der Treiber jede gelesene Zeile ein zweites Mal als Werte fest.
+    a.query().setForwardOnly(true);
     QList<FaelligerBeitrag> zeilen;
     const bool ok = a.ausfuehren();
     if (fehler)
@@ -142,5 +147,11 @@ QList<FaelligerBeitrag> FaelligeBeitraegeLesen(const Beitragsauswahl& auswahl, D
             *fehler = abfrageFehler(q);
         zeilen.clear();
     }
+    // Die feste Reihenfolge, nach Mitglied und Zeile (die Abfrage ordnet nicht selbst).
+    const auto vorher = [](const FaelligerBeitrag& a, const FaelligerBeitrag& b) {
+        return std::tie(a.schluessel.MitgliederID, a.schluessel.Pos) < std::tie(b.schluessel.MitgliederID, b.schluessel.Pos);
+    };
+    if (!std::is_sorted(zeilen.cbegin(), zeilen.cend(), vorher))
+        std::sort(zeilen.begin(), zeilen.end(), vorher);
     return zeilen;
 }

@@ -58,6 +58,9 @@ struct FaelligerBeitrag {
     Geld betrag() const { return ErstAbbuchungJN ? Beitrag : Beitrag + Bearbeitungsbetrag; }
 };
 
+// Die Felder lassen sich im Speicher verschieben: die Liste von 100.000 Beiträgen wächst ohne Kopien.
+Q_DECLARE_TYPEINFO(FaelligerBeitrag, Q_RELOCATABLE_TYPE);
+
 /**
  * Was ein Lauf Zeile für Zeile einzieht, auf ganze Cent gerundet: den Beitrag, und vor der
  * ersten Abbuchung eines Mitglieds die Bearbeitungsgebühr, diese nur an seiner ersten Zeile.

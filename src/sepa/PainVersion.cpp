@@ -6,17 +6,21 @@ namespace {
 
 QString schema(const QString& datei) { return QStringLiteral(":/sepa/xsd/") + datei + QStringLiteral(".xsd"); }
 
+// Die Versionen von 2019 prüft das Schema der Deutschen Kreditwirtschaft allein: es ist eine
+// Einschränkung des ISO-Schemas (Technical Validation Subset), was es annimmt, nimmt auch das
+// ISO-Schema an. Eine zweite Prüfung derselben Datei kostete bei großen Läufen die doppelte Zeit.
+
 const QList<PainVersion>& versionen()
 {
     static const QList<PainVersion> liste = {
         { QStringLiteral("pain.008.001.08"), SepaArt::Lastschrift, true, false,
-            { schema(QStringLiteral("pain.008.001.08")), schema(QStringLiteral("pain.008.001.08_GBIC_5")) } },
+            { schema(QStringLiteral("pain.008.001.08_GBIC_5")) } },
         { QStringLiteral("pain.008.002.02"), SepaArt::Lastschrift, false, false,
             { schema(QStringLiteral("pain.008.002.02")) } },
         { QStringLiteral("pain.008.003.02"), SepaArt::Lastschrift, false, false,
             { schema(QStringLiteral("pain.008.003.02")) } },
         { QStringLiteral("pain.001.001.09"), SepaArt::Ueberweisung, true, true,
-            { schema(QStringLiteral("pain.001.001.09")), schema(QStringLiteral("pain.001.001.09_GBIC_5")) } },
+            { schema(QStringLiteral("pain.001.001.09_GBIC_5")) } },
         { QStringLiteral("pain.001.002.03"), SepaArt::Ueberweisung, false, false,
             { schema(QStringLiteral("pain.001.002.03")) } },
         { QStringLiteral("pain.001.003.03"), SepaArt::Ueberweisung, false, true,

@@ -83,6 +83,39 @@ private slots:
         }
     }
 
+    /**
+     * Tage und Zeitpunkte nacheinander in einem Stapel: jeder kommt so an, wie Qt ihn einzeln
+     * schriebe, auch wenn der vorige gleich aussah (gleiche Uhrzeit in UTC, eine Millisekunde
+     * später, Jahre am Rand des Kalenders).
+     */
+    void tageUndZeitpunkteNacheinander()
+    {
+        Testumgebung u;
+        probetabelle(u);
+        const QDateTime ortszeit(QDate(2026, 12, 15), QTime(6, 0, 0, 0));
+        const QList<std::pair<QDate, QDateTime>> folge = {
+            { QDate(2026, 12, 15), ortszeit },
+            { QDate(2026, 12, 15), ortszeit },
+            { QDate(2027, 1, 1), ortszeit.addMSecs(1) },
+            { QDate(1, 1, 1), QDateTime(ortszeit.date(), ortszeit.time(), Qt::UTC) },
+            { QDate(9999, 12, 31), QDateTime(ortszeit.date(), ortszeit.time(), Qt::OffsetFromUTC, 3600) },
+            { QDate(), QDateTime() },
+            { QDate(2026, 12, 15), ortszeit },
+        };
+        QSqlQuery einzeln(u.db());
+        QVERIFY(einzeln.prepare(QStringLiteral("INSERT INTO Probe (Nr, Ja, Tag, Zeitpunkt) VALUES (?, ?, ?, ?)")));
+        Stapeleinfuegung stapel(
+            u.db(), QStringLiteral("Probe"), { QStringLiteral("Nr"), QStringLiteral("Ja"), QStringLiteral("Tag"), QStringLiteral("Zeitpunkt") });
+        for (qsizetype i = 0; i < folge.size(); ++i) {
+            const auto& [tag, zeitpunkt] = folge.at(i);
+            QVERIFY(!abfrageAusfuehren(einzeln, { int(i + 1), false, tag, zeitpunkt }).istFehler());
+            QVERIFY(!stapel.zeile({ int(i + 101), false, tag, zeitpunkt }).istFehler());
+        }
+        QVERIFY(!stapel.abschliessen().istFehler());
+        for (qsizetype i = 0; i < folge.size(); ++i)
+            QCOMPARE(zeileLesen(u, i + 101), zeileLesen(u, i + 1));
+    }
+
     /// Mehr Werte, als eine Anweisung auf dem Server trägt: alle Zeilen kommen an, die Summe stimmt auf den Cent.
     void vieleZeilenUeberMehrereStapel()
     {

@@ -23,6 +23,7 @@ private slots:
     void cleanup();
 
     void ziehtGenauDieAngekreuztenZeilen();
+    void reihenfolgeNachMitgliedNichtNachFaelligkeit();
     void ersteAbbuchungMitGebuehrDanachNurBeitrag();
     void centbruchteileWieInDerDatei();
     void austrittVorDerNeuenFaelligkeitKuendigt_data();
@@ -307,6 +308,22 @@ void tst_Einzugslauf::testlaufSchreibtDateiUndLaesstDatenStehen()
     const Einzugsergebnis echt = EinzugslaufErstellen(auftrag({ 1, 2, 3, 4, 5 }));
     QVERIFY2(echt.erfolgreich(), qPrintable(echt.fehler));
     QCOMPARE(echt.SepaIndex, vorher + 2);
+}
+
+void tst_Einzugslauf::reihenfolgeNachMitgliedNichtNachFaelligkeit()
+{
+    // Die späteren Mitglieder sind früher fällig: die Liste und die Datei folgen trotzdem den Nummern.
+    for (qint64 nr : { 4, 1, 3, 2 })
+        mitgliedAnlegen({ .nr = nr, .faellig = m_monat.addDays(20 - int(nr)) });
+    const Einzugsauftrag a = auftrag({ 1, 2, 3, 4 });
+    QList<qint64> gelesen;
+    for (const FaelligerBeitrag& b : FaelligeBeitraegeLesen(a.auswahl))
+        gelesen.append(b.schluessel.MitgliederID);
+    QCOMPARE(gelesen, QList<qint64>({ 1, 2, 3, 4 }));
+    const Einzugsergebnis e = EinzugslaufErstellen(a);
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QCOMPARE(alle(datei(), QStringLiteral("MndtId")), QStringList({ "00001", "00002", "00003", "00004" }));
+    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), QStringList({ "0001", "0002", "0003", "0004" }));
 }
 
 void tst_Einzugslauf::inzwischenGeaenderteZeileWirdAusgelassen()

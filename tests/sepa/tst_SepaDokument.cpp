@@ -15,6 +15,8 @@
 #include <QTimeZone>
 #include <QXmlStreamReader>
 
+#include <libxml/xmlschemas.h>
+
 #include <unistd.h>
 
 /// Die SEPA-Datei: Textbereinigung, Aufbau, Beträge, Schemaprüfung und Schreiben.
@@ -59,6 +61,31 @@ private:
 };
 
 namespace {
+
+/**
+ * Ob eine Datei auch das ISO-Schema ihrer Version erfüllt. Das Programm prüft die Versionen von
+ * 2019 nur gegen das engere Schema der Deutschen Kreditwirtschaft; diese Probe zeigt, dass es
+ * dabei nichts durchlässt, was das ISO-Schema ablehnte.
+ */
+bool erfuelltIsoSchema(const QByteArray& xml, const QString& version)
+{
+    QFile datei(QStringLiteral(":/sepa/xsd/") + version + QStringLiteral(".xsd"));
+    if (!datei.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray xsd = datei.readAll();
+    xmlSchemaParserCtxtPtr leser = xmlSchemaNewMemParserCtxt(xsd.constData(), int(xsd.size()));
+    xmlSchemaPtr schema = xmlSchemaParse(leser);
+    xmlSchemaFreeParserCtxt(leser);
+    if (!schema)
+        return false;
+    xmlSchemaValidCtxtPtr pruefung = xmlSchemaNewValidCtxt(schema);
+    xmlDocPtr dokument = xmlReadMemory(xml.constData(), int(xml.size()), "SEPA.XML", nullptr, XML_PARSE_NONET);
+    const bool gueltig = dokument && xmlSchemaValidateDoc(pruefung, dokument) == 0;
+    xmlFreeDoc(dokument);
+    xmlSchemaFreeValidCtxt(pruefung);
+    xmlSchemaFree(schema);
+    return gueltig;
+}
 
 SepaKopfdaten kopf(const QString& version)
 {
@@ -282,6 +309,8 @@ void tst_SepaDokument::jedeVersionGueltig()
     const QByteArray xml = lesen(ergebnis.pfad);
     // Unabhängig vom Schreiber noch einmal geprüft: die Datei auf der Platte.
     QCOMPARE(sepaSchemaFehler(xml, version), QString());
+    if (painVersion(version)->iso2019)
+        QVERIFY(erfuelltIsoSchema(xml, version));
     QVERIFY(xml.contains("xmlns=\"urn:iso:std:iso:20022:tech:xsd:" + version.toLatin1() + "\""));
     const QStringList namen = elementTexte(xml, QStringLiteral("Nm"));
     QVERIFY2(namen.contains(schwierigerName), qPrintable(namen.join(QLatin1Char('|'))));

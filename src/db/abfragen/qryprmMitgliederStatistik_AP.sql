@@ -1,6 +1,7 @@
 -- Die fälligen Beiträge eines Mandanten: eine Zeile je Zahlungszeile eines Mitglieds, deren
 -- Fälligkeit im Zeitraum liegt. Mitgliederbuchhaltung und Einzugslauf lesen damit dieselben
--- Zeilen in derselben Reihenfolge.
+-- Zeilen; nach Mitglied und Zeile ordnet sie das Programm nach dem Lesen (eine Sortierung hier
+-- kostete bei 100.000 Zeilen mehr als das Lesen selbst, weil die Suche über die Fälligkeit läuft).
 -- Betrag und Bankverbindung stehen in der Zahlungszeile (ein Mitglied kann mehrere Zeilen mit
 -- eigenem Betrag haben); ist dort keine Bankverbindung eingetragen, gilt die des Mitglieds.
 -- Gebühr, Erstabbuchung und Zweck gehören zum Mitglied, die Provisionssätze zu seinem Personal:
@@ -43,5 +44,4 @@ AND z.EinzugsID = :prmIntervall
 AND z.Beitrag > 0
 AND COALESCE(NULLIF(z.IBAN, ''), m.IBAN, '') <> ''
 AND (:prmSepaType = '*' OR z.SepaType = :prmSepaType)
-AND (NOT :prmAbbuchungJN OR m.AbbuchungJN)
-ORDER BY m.MitgliederID, z.Pos;
+AND (NOT :prmAbbuchungJN OR m.AbbuchungJN);
