@@ -2,6 +2,7 @@
 
 #include "Rueckgabegruende.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QXmlStreamReader>
 
@@ -21,8 +22,8 @@ const QStringList& camtNamensraeume()
 
 /**
  * Die Angaben einer Buchung (Ntry) oder eines Einzelumsatzes (TxDtls), die der Leser braucht.
- * Jede steht an einem festen Pfad unter ihrem Element (siehe camtPfade); andere Elemente liest
- * der Leser nur durch.
+ * Jede steht an einem festen Pfad unter ihrem Element (siehe camtPfade); andere Elemente
+ * überspringt der Leser.
  */
 enum class Camtfeld : quint8 {
     Amt, AmtCcy, CdtDbtInd, StsCd, Sts, BookgDt, BookgDtTm, ValDt, ValDtTm, AddtlNtryInf, AddtlTxInf,
@@ -83,6 +84,60 @@ const QHash<QString, Camtfeld>& camtPfade()
     };
     return pfade;
 }
+
+/**
+ * Die Pfade als Baum: je Element die Namen seiner Kinder, die zu einem Feld führen. Der Leser
+ * steigt mit jedem Element einen Knoten tiefer und vergleicht nur dessen wenige Namen; ein
+ * Element, das zu keinem Feld führt, überspringt er ganz.
+ */
+class Camtbaum {
+public:
+    static constexpr int Wurzel = 0;
+
+    static const Camtbaum& instanz()
+    {
+        static const Camtbaum baum;
+        return baum;
+    }
+
+    /// Der Knoten des Kinds @p name unter @p knoten; -1, wenn es zu keinem Feld führt.
+    int kind(int knoten, QStringView name) const
+    {
+        for (const int k : m_knoten[knoten].kinder)
+            if (m_knoten[k].name == name)
+                return k;
+        return -1;
+    }
+
+    std::optional<Camtfeld> feld(int knoten) const { return m_knoten[knoten].feld; }
+
+private:
+    struct Knoten {
+        QString name;
+        std::optional<Camtfeld> feld;
+        QList<int> kinder;
+    };
+
+    Camtbaum()
+    {
+        m_knoten.append(Knoten());
+        for (auto it = camtPfade().cbegin(); it != camtPfade().cend(); ++it) {
+            int knoten = Wurzel;
+            for (const QString& name : it.key().split(u'/')) {
+                int k = kind(knoten, name);
+                if (k < 0) {
+                    k = int(m_knoten.size());
+                    m_knoten.append({ name, std::nullopt, {} });
+                    m_knoten[knoten].kinder.append(k);
+                }
+                knoten = k;
+            }
+            m_knoten[knoten].feld = it.value();
+        }
+    }
+
+    QList<Knoten> m_knoten;
+};
 
 /// Die Währung eines Betragsfelds steht in seinem Attribut Ccy.
 std::optional<Camtfeld> waehrungsfeld(Camtfeld f)
@@ -158,14 +213,20 @@ QDate xmlDatum(const QString& text) { return QDate::fromString(text.left(10), Qt
 
 class Camtleser {
 public:
+    /// Über ein Gerät gelesen, Stück für Stück: aus dem ganzen Bytefeld wandelte der Leser die
+    /// Datei zuerst ganz in Text, ein zweites Mal so viel Speicher und doppelt so viel Zeit.
     explicit Camtleser(const QByteArray& daten)
-        : m_xml(daten)
     {
+        m_daten.setData(daten);
+        m_daten.open(QIODevice::ReadOnly);
+        m_xml.setDevice(&m_daten);
     }
 
     Auszugsdatei lesen()
     {
         Auszugsdatei datei;
+        // Eine Buchung braucht in camt.053 gut ein halbes Kilobyte: die Liste wächst dann ohne Umzüge.
+        datei.zeilen.reserve(m_daten.size() / 512);
         if (!m_xml.readNextStartElement()) {
             datei.fehler = xmlFehler();
             return datei;
@@ -229,40 +290,39 @@ private:
     }
 
     /**
-     * Liest das angefangene Element und seinen Teilbaum bis zu seinem Ende; m_pfad ist der Pfad
-     * darüber. Nur die Texte der Felder (camtPfade) werden behalten: je Element entsteht kein Text.
+     * Liest das angefangene Element und seinen Teilbaum bis zu seinem Ende; @p eltern ist der
+     * Knoten des Camtbaums darüber. Nur die Texte der Felder werden behalten.
      */
-    void elementLesen(Camtwerte& werte)
+    void elementLesen(Camtwerte& werte, int eltern)
     {
-        const qsizetype laenge = m_pfad.size();
-        if (laenge > 0)
-            m_pfad += u'/';
-        m_pfad += m_xml.name();
-        const auto feld = camtPfade().constFind(m_pfad);
-        const bool gesucht = feld != camtPfade().cend();
-        if (gesucht)
+        const Camtbaum& baum = Camtbaum::instanz();
+        const int knoten = baum.kind(eltern, m_xml.name());
+        if (knoten < 0) {
+            m_xml.skipCurrentElement();
+            return;
+        }
+        const std::optional<Camtfeld> feld = baum.feld(knoten);
+        if (feld)
             if (const std::optional<Camtfeld> waehrung = waehrungsfeld(*feld))
                 werte.setzen(*waehrung, m_xml.attributes().value(QLatin1String("Ccy")).toString());
         QString text;
         while (m_xml.readNext() != QXmlStreamReader::Invalid) {
             if (m_xml.isStartElement())
-                elementLesen(werte);
+                elementLesen(werte, knoten);
             else if (m_xml.isEndElement())
                 break;
-            else if (gesucht && m_xml.isCharacters())
+            else if (feld && m_xml.isCharacters())
                 text += m_xml.text();
         }
-        if (gesucht)
+        if (feld)
             werte.setzen(*feld, text.trimmed());
-        m_pfad.truncate(laenge);
     }
 
     /// Die Kinder des angefangenen Elements, mit Pfaden ab ihm.
     void kinderLesen(Camtwerte& werte)
     {
-        m_pfad.clear();
         while (m_xml.readNextStartElement())
-            elementLesen(werte);
+            elementLesen(werte, Camtbaum::Wurzel);
     }
 
     /// Eine Buchung mit ihren Einzelumsätzen; false, wenn sie nicht gelesen werden kann.
@@ -272,8 +332,7 @@ private:
         QList<Camtwerte> umsaetze;
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() != u"NtryDtls") {
-                m_pfad.clear();
-                elementLesen(buchung);
+                elementLesen(buchung, Camtbaum::Wurzel);
                 continue;
             }
             while (m_xml.readNextStartElement()) {
@@ -404,10 +463,10 @@ private:
         return std::nullopt;
     }
 
+    QBuffer m_daten;
     QXmlStreamReader m_xml;
     int m_buchung = 0;
     int m_auszug = 0;
-    QString m_pfad; ///< der Pfad des gerade gelesenen Elements unter Ntry, TxDtls oder Acct
     QString m_fehler;
 };
 
