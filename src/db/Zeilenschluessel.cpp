@@ -11,7 +11,11 @@ QString Zeilenschluesselbildung::naechste(const Zeilenschluesselfelder& felder, 
             m_puffer.append(QChar(0x1F));
         m_puffer.append(feld);
     }
-    const QByteArray hash = QCryptographicHash::hash(m_puffer.toUtf8(), QCryptographicHash::Sha1).toHex();
-    const int n = m_vorkommen[QByteArray::number(auszug) + ':' + hash]++;
-    return QString::fromLatin1(hash) + u'-' + QString::number(n);
+    const QByteArray hash = QCryptographicHash::hash(m_puffer.toUtf8(), QCryptographicHash::Sha1);
+    const int n = m_vorkommen[{ auszug, hash }]++;
+    const QByteArray hex = hash.toHex();
+    QString schluessel;
+    schluessel.reserve(hex.size() + 4);
+    schluessel.append(QLatin1String(hex)).append(u'-').append(QString::number(n));
+    return schluessel;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 
 /**
  * Die Felder einer Auszugszeile, aus denen ihre Kennung (Kontoauszuege.Zeilenschluessel)
@@ -26,6 +27,6 @@ public:
     QString naechste(const Zeilenschluesselfelder& felder, qint64 auszug);
 
 private:
-    QHash<QByteArray, int> m_vorkommen; ///< je Auszug und Inhalt, wie oft er schon kam
+    QHash<std::pair<qint64, QByteArray>, int> m_vorkommen; ///< je Auszug und Inhalt (SHA-1), wie oft er schon kam
     QString m_puffer;
 };
