@@ -2,6 +2,8 @@
 
 #include "Zeilenschluessel.h"
 
+#include <algorithm>
+
 std::optional<Geld> Kontoauszugszeile::eingezogenerBetrag() const
 {
     if (Ursprungsbetrag && *Ursprungsbetrag != Geld())
@@ -39,6 +41,9 @@ QList<QString> zeilenschluesselBilden(const QList<Kontoauszugszeile>& zeilen)
 
 QString ibanNormalisiert(const QString& iban)
 {
+    // Fast jede IBAN einer Bankdatei steht schon so da: dann bleibt es derselbe Text, ohne Kopie.
+    if (std::none_of(iban.cbegin(), iban.cend(), [](QChar c) { return c.isSpace() || c.toUpper() != c; }))
+        return iban;
     QString ergebnis;
     ergebnis.reserve(iban.size());
     for (const QChar c : iban)
