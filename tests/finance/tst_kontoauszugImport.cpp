@@ -261,6 +261,23 @@ private slots:
         QCOMPARE(zeilen(u), eingelesen);
     }
 
+    /// Texte aus mehreren Stücken (Entitäten, CDATA) kommen ganz an; mehrere Zwecke hintereinander.
+    void camtTexteAusMehrerenStuecken()
+    {
+        QByteArray buchung = camtGutschrift("2026-12-03", "10.00", "Beitrag <![CDATA[<2026>]]> &amp; Spende");
+        buchung.replace("<Nm>Eva Adler</Nm>", "<Nm>M&#252;ller &amp; S&#246;hne</Nm>")
+            .replace("</Ustrd>", "</Ustrd><Ustrd>Dank</Ustrd>");
+        const Auszugsdatei d = kontoauszugDatenLesen(camtDokument({ buchung }));
+        QVERIFY2(d.gelesen(), qPrintable(d.fehler));
+        QCOMPARE(d.zeilen.size(), 1);
+        QCOMPARE(d.zeilen.at(0).Name, QStringLiteral("Müller & Söhne"));
+        QCOMPARE(d.zeilen.at(0).Verwendungszweck, QStringLiteral("Beitrag <2026> & Spende Dank"));
+        QCOMPARE(d.zeilen.at(0).IBAN, Kontoauszugsdaten::IbanMitglied101);
+        QCOMPARE(d.zeilen.at(0).Betrag, std::optional(Geld::ausCent(1000)));
+        QCOMPARE(d.zeilen.at(0).Waehrung, QStringLiteral("EUR"));
+        QCOMPARE(d.zeilen.at(0).Info, QStringLiteral("BOOK"));
+    }
+
     void zuGrossEntpacktesArchiv_data()
     {
         QTest::addColumn<QByteArray>("archiv");
