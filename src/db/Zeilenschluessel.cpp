@@ -11,7 +11,11 @@ QString Zeilenschluesselbildung::naechste(const Zeilenschluesselfelder& felder, 
             m_puffer.append(QChar(0x1F));
         m_puffer.append(feld);
     }
-    const QByteArray hash = QCryptographicHash::hash(m_puffer.toUtf8(), QCryptographicHash::Sha1);
+    m_utf8.resize(m_puffer.size() * 3);
+    m_utf8.truncate(m_utf8er.appendToBuffer(m_utf8.data(), m_puffer) - m_utf8.data());
+    m_sha1.reset();
+    m_sha1.addData(m_utf8);
+    const QByteArray hash = m_sha1.resultView().toByteArray();
     const int n = m_vorkommen[{ auszug, hash }]++;
     const QByteArray hex = hash.toHex();
     QString schluessel;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QHash>
 #include <QString>
+#include <QStringEncoder>
 
 #include <array>
 #include <utility>
@@ -28,5 +30,9 @@ public:
 
 private:
     QHash<std::pair<qint64, QByteArray>, int> m_vorkommen; ///< je Auszug und Inhalt (SHA-1), wie oft er schon kam
+    // Für jede Zeile wiederverwendet: der Inhalt als Text und UTF-8 und der Hash.
     QString m_puffer;
+    QByteArray m_utf8;
+    QStringEncoder m_utf8er { QStringEncoder::Utf8, QStringEncoder::Flag::Stateless };
+    QCryptographicHash m_sha1 { QCryptographicHash::Sha1 };
 };
