@@ -2,6 +2,7 @@
 // zehnte Buchung ist eine Rücklastschrift, die einer Einzugsposition zugeordnet wird.
 #include "Benchumgebung.h"
 #include "Datenbank.h"
+#include "KontoauszugDatei.h"
 #include "KontoauszugImport.h"
 #include "Transaktion.h"
 
@@ -102,6 +103,46 @@ void einlesen(benchmark::State& state, const QByteArray& inhalt, const char* nam
     state.counters["Zeilen"] = eingelesen;
     state.counters["Zugeordnet"] = zugeordnet;
 }
+
+/// Nur das Lesen der Datei (ohne Datenbank): der erste Schritt des Imports für sich.
+void lesen(benchmark::State& state, const QByteArray& inhalt)
+{
+    qsizetype zeilen = 0;
+    for (auto _ : state) {
+        const Auszugsdatei d = kontoauszugDatenLesen(inhalt);
+        if (!d.gelesen())
+            return state.SkipWithError(qPrintable(d.fehler));
+        zeilen = d.zeilen.size();
+    }
+    state.counters["Zeilen"] = double(zeilen);
+}
+
+void KontoauszugCsvLesen50000(benchmark::State& state) { lesen(state, csvAuszug()); }
+BENCHMARK(KontoauszugCsvLesen50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void KontoauszugCamtLesen50000(benchmark::State& state) { lesen(state, camtAuszug()); }
+BENCHMARK(KontoauszugCamtLesen50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// Nur das Speichern schon gelesener Zeilen: Abgleich mit den vorhandenen, Zuordnung, Einfügen, Commit.
+void KontoauszugSpeichern50000(benchmark::State& state)
+{
+    const Auszugsdatei d = kontoauszugDatenLesen(csvAuszug());
+    int eingelesen = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir ordner;
+        const qint64 konto = bestandAnlegen(ordner, state);
+        if (!konto)
+            return;
+        state.ResumeTiming();
+        const Kontoauszugsimport e = kontoauszugZeilenSpeichern(d.zeilen, 1, konto, QDate::currentDate());
+        if (!e.erfolgreich())
+            return state.SkipWithError(qPrintable(e.fehler));
+        eingelesen = e.eingelesen;
+    }
+    state.counters["Zeilen"] = eingelesen;
+}
+BENCHMARK(KontoauszugSpeichern50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void KontoauszugCsv50000(benchmark::State& state) { einlesen(state, csvAuszug(), "auszug.csv"); }
 BENCHMARK(KontoauszugCsv50000)->Unit(benchmark::kMillisecond)->Iterations(3);

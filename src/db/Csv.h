@@ -9,9 +9,11 @@
  *
  * Felder in doppelten Anführungszeichen dürfen Trenner, Zeilenumbrüche und verdoppelte
  * Anführungszeichen enthalten. CR LF und LF beenden eine Zeile gleichermaßen; leere Zeilen
- * werden übergangen.
+ * werden übergangen. @p zeilennummern erhält, wenn angegeben, je Zeile die Zeile der Datei (ab 1), in
+ * der sie beginnt: leere Zeilen und Umbrüche in Feldern zählen mit, wie ein Editor sie zählt.
  */
-QList<QStringList> csvZerlegen(const QString& text, QChar trenner = QLatin1Char(';'));
+QList<QStringList> csvZerlegen(
+    const QString& text, QChar trenner = QLatin1Char(';'), QList<int>* zeilennummern = nullptr);
 
 /// Ein Feld für eine CSV-Zeile, in Anführungszeichen, wenn es Trenner oder Umbrüche enthält.
 QString csvFeld(const QString& wert, QChar trenner = QLatin1Char(';'));

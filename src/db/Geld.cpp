@@ -4,20 +4,72 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
-QString mitZweiStellen(std::int64_t cent, QChar dezimal, QChar tausender)
+/**
+ * Ein Festkommawert (@p wert in Einheiten von 10^-@p stellen) als Text, von hinten in einen
+ * Puffer geschrieben: Beträge werden je Zeile eines Auszugs oder Laufs geschrieben, ohne
+ * Zwischentexte.
+ */
+QString festkomma(std::int64_t wert, int stellen, QChar dezimal, QChar tausender)
 {
-    const bool negativ = cent < 0;
-    const std::uint64_t betrag = negativ ? std::uint64_t(0) - std::uint64_t(cent) : std::uint64_t(cent);
-    QString ganz = QString::number(betrag / 100);
-    if (!tausender.isNull()) {
-        for (qsizetype i = ganz.size() - 3; i > 0; i -= 3)
-            ganz.insert(i, tausender);
+    const bool negativ = wert < 0;
+    std::uint64_t betrag = negativ ? std::uint64_t(0) - std::uint64_t(wert) : std::uint64_t(wert);
+    char16_t puffer[48];
+    char16_t* ende = puffer + std::size(puffer);
+    char16_t* p = ende;
+    for (int i = 0; i < stellen; ++i, betrag /= 10)
+        *--p = char16_t(u'0' + betrag % 10);
+    *--p = dezimal.unicode();
+    int ziffern = 0;
+    do {
+        if (ziffern > 0 && ziffern % 3 == 0 && !tausender.isNull())
+            *--p = tausender.unicode();
+        *--p = char16_t(u'0' + betrag % 10);
+        betrag /= 10;
+        ++ziffern;
+    } while (betrag > 0);
+    if (negativ)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), ende - p);
+}
+
+/**
+ * Die schlichte Schreibweise, in der fast jeder Betrag einer Datei steht: Vorzeichen, Ziffern,
+ * höchstens ein Komma oder Punkt mit bis zu vier Nachkommastellen ("25,00", "-3.5", "12"); in
+ * Zehntausendsteln. Nichts bei allem anderen (Tausenderpunkt, Leerzeichen, Währung, "1.234"):
+ * das entscheidet der allgemeine Weg, mit demselben Ergebnis, nur langsamer.
+ */
+std::optional<std::int64_t> schlichterBetrag(QStringView t)
+{
+    const auto ziffer = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0;
+    const bool negativ = !t.isEmpty() && t.front() == u'-';
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+'))
+        ++i;
+    const qsizetype ganzAnfang = i;
+    std::int64_t ganz = 0;
+    for (; i < t.size() && ziffer(t[i]); ++i)
+        ganz = ganz * 10 + (t[i].unicode() - u'0');
+    // Vierzehn Stellen laufen nie über; längere prüft der allgemeine Weg.
+    if (i == ganzAnfang || i - ganzAnfang > 14)
+        return std::nullopt;
+    std::int64_t bruch = 0;
+    if (i < t.size()) {
+        const QChar trenner = t[i++];
+        const qsizetype bruchAnfang = i;
+        for (; i < t.size() && ziffer(t[i]); ++i)
+            bruch = bruch * 10 + (t[i].unicode() - u'0');
+        const qsizetype stellen = i - bruchAnfang;
+        if (i != t.size() || (trenner != u',' && trenner != u'.') || stellen > 4 || (trenner == u'.' && stellen == 3))
+            return std::nullopt;
+        for (qsizetype k = stellen; k < 4; ++k)
+            bruch *= 10;
     }
-    const QString rest = QStringLiteral("%1").arg(betrag % 100, 2, 10, QLatin1Char('0'));
-    return (negativ ? QStringLiteral("-") : QString()) + ganz + dezimal + rest;
+    const std::int64_t wert = ganz * Geld::Faktor + bruch;
+    return negativ ? -wert : wert;
 }
 
 } // namespace
@@ -28,22 +80,16 @@ std::int64_t Geld::cent() const
     return (m_wert + halb) / 100;
 }
 
-QString Geld::technisch() const { return mitZweiStellen(cent(), QLatin1Char('.'), QChar()); }
+QString Geld::technisch() const { return festkomma(cent(), 2, QLatin1Char('.'), QChar()); }
 
-QString Geld::deutsch() const { return mitZweiStellen(cent(), QLatin1Char(','), QLatin1Char('.')); }
+QString Geld::deutsch() const { return festkomma(cent(), 2, QLatin1Char(','), QLatin1Char('.')); }
 
-QVariant Geld::datenbankwert() const
-{
-    const bool negativ = m_wert < 0;
-    const std::uint64_t betrag = negativ ? std::uint64_t(0) - std::uint64_t(m_wert) : std::uint64_t(m_wert);
-    return QStringLiteral("%1%2.%3")
-        .arg(negativ ? QStringLiteral("-") : QString())
-        .arg(betrag / Faktor)
-        .arg(betrag % Faktor, 4, 10, QLatin1Char('0'));
-}
+QVariant Geld::datenbankwert() const { return festkomma(m_wert, 4, QLatin1Char('.'), QChar()); }
 
 std::optional<Geld> Geld::ausText(const QString& text)
 {
+    if (const std::optional<std::int64_t> schlicht = schlichterBetrag(text))
+        return Geld(*schlicht);
     QString t = text.trimmed();
     t.remove(QChar(0x20AC)).remove(QChar(0x00A0)).remove(QLatin1Char(' '));
     // Ohne eine Ziffer ist es kein Betrag: "-", "," oder "€" allein wären sonst 0.

@@ -1,8 +1,11 @@
 #include "Spaltennachtrag.h"
 
+#include "Geld.h"
 #include "Transaktion.h"
+#include "Zeilenschluessel.h"
 
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -25,7 +28,8 @@ constexpr NachgetrageneSpalte NachgetrageneSpalten[] = {
     { "Kontoauszuege", "SepaIndex", "BIGINT" },
     { "Kontoauszuege", "SepaPos", "BIGINT" },
     { "Kontoauszuege", "MitgliederID", "BIGINT" },
-    // Ohne NOT NULL: die schon vorhandenen Zeilen haben keine Kennung (der Index lässt mehrere leere zu).
+    // Ohne NOT NULL (das verlangte einen Neuaufbau der Tabelle): die vorhandenen Zeilen bekommen
+    // ihre Kennung gleich danach (kennungenNachtragen), der Import schreibt immer eine.
     { "Kontoauszuege", "Zeilenschluessel", "VARCHAR(64)" },
 };
 
@@ -43,6 +47,47 @@ constexpr NachgetragenerIndex NachgetrageneIndizes[] = {
     { "Kontoauszuege",
         "CREATE UNIQUE INDEX IF NOT EXISTS ix_Kontoauszuege_Schluessel ON Kontoauszuege (FirmenID, Zeilenschluessel)" },
 };
+
+/**
+ * Gibt den Auszugszeilen ohne Kennung die, die der Import für sie bildet: aus ihren
+ * gespeicherten Feldern, gezählt je Mandant in der Reihenfolge, in der sie eingelesen wurden.
+ * Ein späterer Import desselben Auszugs erkennt sie so wieder, und der eindeutige Index hält.
+ */
+DbFehler kennungenNachtragen(QSqlDatabase db)
+{
+    QSqlQuery lesen(db);
+    lesen.setForwardOnly(true);
+    if (!lesen.exec(QStringLiteral(
+            "SELECT ID, FirmenID, Auftragskonto, Buchungstag, Valutadatum, Buchungstext, Verwendungszweck, "
+            "GlaeubigerID, Mandatsreferenz, KundenreferenzEndToEnd, Sammlerreferenz, LastschriftUrsprungsbetrag, "
+            "AuslagenersatzRuecklastschrift, Zahlungspflichtiger, IBAN, BIC, Betrag, Waehrung, Info, Buchungscode, "
+            "Rueckgabegrund FROM Kontoauszuege WHERE Zeilenschluessel IS NULL OR Zeilenschluessel = '' ORDER BY ID")))
+        return abfrageFehler(lesen);
+    // Erst alle lesen: manche Treiber halten sonst die Tabelle, die geändert wird, offen.
+    QList<std::pair<qint64, QString>> kennungen;
+    Zeilenschluesselbildung bildung;
+    const auto datum = [&lesen](int spalte) { return lesen.value(spalte).toDate().toString(Qt::ISODate); };
+    const auto betrag = [&lesen](int spalte) {
+        return lesen.value(spalte).isNull() ? QString() : Geld::ausVariant(lesen.value(spalte)).technisch();
+    };
+    const auto text = [&lesen](int spalte) { return lesen.value(spalte).toString(); };
+    while (lesen.next()) {
+        const Zeilenschluesselfelder felder { text(2), datum(3), datum(4), text(5), text(6), text(7), text(8), text(9),
+            text(10), betrag(11), betrag(12), text(13), text(14), text(15), betrag(16), text(17), text(18), text(19),
+            text(20) };
+        kennungen.append({ lesen.value(0).toLongLong(), bildung.naechste(felder, lesen.value(1).toLongLong()) });
+    }
+    if (lesen.lastError().isValid())
+        return abfrageFehler(lesen);
+    lesen = QSqlQuery();
+    QSqlQuery schreiben(db);
+    if (!schreiben.prepare(QStringLiteral("UPDATE Kontoauszuege SET Zeilenschluessel = ? WHERE ID = ?")))
+        return abfrageFehler(schreiben);
+    for (const auto& [id, kennung] : kennungen)
+        if (DbFehler f = abfrageAusfuehren(schreiben, { kennung, id }); f.istFehler())
+            return f;
+    return {};
+}
 
 } // namespace
 
@@ -66,6 +111,9 @@ DbFehler spaltenNachtragen(QSqlDatabase db)
                     .arg(tabelle, QString::fromLatin1(n.spalte), QString::fromLatin1(n.typ))))
             return abfrageFehler(q);
         erweitert.insert(tabelle);
+        if (qstrcmp(n.spalte, "Zeilenschluessel") == 0)
+            if (DbFehler f = kennungenNachtragen(db); f.istFehler())
+                return f;
     }
     for (const NachgetragenerIndex& n : NachgetrageneIndizes) {
         if (!erweitert.contains(QString::fromLatin1(n.tabelle)))

@@ -2,9 +2,12 @@
 
 #include "Rueckgabegruende.h"
 
+#include <QBuffer>
 #include <QHash>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,63 +20,213 @@ const QStringList& camtNamensraeume()
     return namensraeume;
 }
 
-/// Die Werte eines Teilbaums nach ihrem Pfad ("RltdPties/Dbtr/Nm"); Attribute als "Pfad@Name".
-using Camtwerte = QHash<QString, QStringList>;
+/**
+ * Die Angaben einer Buchung (Ntry) oder eines Einzelumsatzes (TxDtls), die der Leser braucht.
+ * Jede steht an einem festen Pfad unter ihrem Element (siehe camtPfade); andere Elemente
+ * überspringt der Leser.
+ */
+enum class Camtfeld : quint8 {
+    Amt, AmtCcy, CdtDbtInd, StsCd, Sts, BookgDt, BookgDtTm, ValDt, ValDtTm, AddtlNtryInf, AddtlTxInf,
+    TxAmt, TxAmtCcy, InstdAmt, Chrgs, ChrgsRcrd, EndToEndId, MndtId, PmtInfId,
+    CdtrId, CdtrPtyId, CdtrSchmeId, DbtrIban, CdtrIban,
+    DbtrNm, DbtrPtyNm, UltmtDbtrNm, UltmtDbtrPtyNm, CdtrNm, CdtrPtyNm, UltmtCdtrNm, UltmtCdtrPtyNm,
+    DbtrBic, DbtrBicFi, CdtrBic, CdtrBicFi, Ustrd, DomnCd, FmlyCd, SubFmlyCd, PrtryCd, RtrRsnCd, RtrAddtlInf,
+    Iban, // die IBAN eines Kontos (Acct/Id/IBAN)
+    Anzahl
+};
 
-/// Liest den Teilbaum des aktuellen Elements bis zu seinem Ende in @p werte.
-void teilbaumLesen(QXmlStreamReader& x, const QString& pfad, Camtwerte& werte)
+/// Die Pfade der Felder unter ihrem Element (Ntry, TxDtls oder Acct).
+const QHash<QString, Camtfeld>& camtPfade()
 {
-    while (x.readNext() != QXmlStreamReader::Invalid) {
-        if (x.isEndElement())
-            return;
-        if (x.isCharacters() && !x.isWhitespace())
-            werte[pfad].append(x.text().toString().trimmed());
-        else if (x.isStartElement()) {
-            const QString kind = pfad.isEmpty() ? x.name().toString() : pfad + u'/' + x.name().toString();
-            for (const QXmlStreamAttribute& a : x.attributes())
-                werte[kind + u'@' + a.name().toString()].append(a.value().toString());
-            teilbaumLesen(x, kind, werte);
+    static const QHash<QString, Camtfeld> pfade {
+        { u"Amt"_s, Camtfeld::Amt },
+        { u"CdtDbtInd"_s, Camtfeld::CdtDbtInd },
+        { u"Sts/Cd"_s, Camtfeld::StsCd },
+        { u"Sts"_s, Camtfeld::Sts },
+        { u"BookgDt/Dt"_s, Camtfeld::BookgDt },
+        { u"BookgDt/DtTm"_s, Camtfeld::BookgDtTm },
+        { u"ValDt/Dt"_s, Camtfeld::ValDt },
+        { u"ValDt/DtTm"_s, Camtfeld::ValDtTm },
+        { u"AddtlNtryInf"_s, Camtfeld::AddtlNtryInf },
+        { u"AddtlTxInf"_s, Camtfeld::AddtlTxInf },
+        { u"AmtDtls/TxAmt/Amt"_s, Camtfeld::TxAmt },
+        { u"AmtDtls/InstdAmt/Amt"_s, Camtfeld::InstdAmt },
+        { u"Chrgs/Amt"_s, Camtfeld::Chrgs },
+        { u"Chrgs/Rcrd/Amt"_s, Camtfeld::ChrgsRcrd },
+        { u"Refs/EndToEndId"_s, Camtfeld::EndToEndId },
+        { u"Refs/MndtId"_s, Camtfeld::MndtId },
+        { u"Refs/PmtInfId"_s, Camtfeld::PmtInfId },
+        { u"RltdPties/Cdtr/Id/PrvtId/Othr/Id"_s, Camtfeld::CdtrId },
+        { u"RltdPties/Cdtr/Pty/Id/PrvtId/Othr/Id"_s, Camtfeld::CdtrPtyId },
+        { u"CdtrSchmeId/Id/PrvtId/Othr/Id"_s, Camtfeld::CdtrSchmeId },
+        { u"RltdPties/DbtrAcct/Id/IBAN"_s, Camtfeld::DbtrIban },
+        { u"RltdPties/CdtrAcct/Id/IBAN"_s, Camtfeld::CdtrIban },
+        { u"RltdPties/Dbtr/Nm"_s, Camtfeld::DbtrNm },
+        { u"RltdPties/Dbtr/Pty/Nm"_s, Camtfeld::DbtrPtyNm },
+        { u"RltdPties/UltmtDbtr/Nm"_s, Camtfeld::UltmtDbtrNm },
+        { u"RltdPties/UltmtDbtr/Pty/Nm"_s, Camtfeld::UltmtDbtrPtyNm },
+        { u"RltdPties/Cdtr/Nm"_s, Camtfeld::CdtrNm },
+        { u"RltdPties/Cdtr/Pty/Nm"_s, Camtfeld::CdtrPtyNm },
+        { u"RltdPties/UltmtCdtr/Nm"_s, Camtfeld::UltmtCdtrNm },
+        { u"RltdPties/UltmtCdtr/Pty/Nm"_s, Camtfeld::UltmtCdtrPtyNm },
+        { u"RltdAgts/DbtrAgt/FinInstnId/BIC"_s, Camtfeld::DbtrBic },
+        { u"RltdAgts/DbtrAgt/FinInstnId/BICFI"_s, Camtfeld::DbtrBicFi },
+        { u"RltdAgts/CdtrAgt/FinInstnId/BIC"_s, Camtfeld::CdtrBic },
+        { u"RltdAgts/CdtrAgt/FinInstnId/BICFI"_s, Camtfeld::CdtrBicFi },
+        { u"RmtInf/Ustrd"_s, Camtfeld::Ustrd },
+        { u"BkTxCd/Domn/Cd"_s, Camtfeld::DomnCd },
+        { u"BkTxCd/Domn/Fmly/Cd"_s, Camtfeld::FmlyCd },
+        { u"BkTxCd/Domn/Fmly/SubFmlyCd"_s, Camtfeld::SubFmlyCd },
+        { u"BkTxCd/Prtry/Cd"_s, Camtfeld::PrtryCd },
+        { u"RtrInf/Rsn/Cd"_s, Camtfeld::RtrRsnCd },
+        { u"RtrInf/AddtlInf"_s, Camtfeld::RtrAddtlInf },
+        { u"Id/IBAN"_s, Camtfeld::Iban },
+    };
+    return pfade;
+}
+
+/**
+ * Die Pfade als Baum: je Element die Namen seiner Kinder, die zu einem Feld führen. Der Leser
+ * steigt mit jedem Element einen Knoten tiefer und vergleicht nur dessen wenige Namen; ein
+ * Element, das zu keinem Feld führt, überspringt er ganz.
+ */
+class Camtbaum {
+public:
+    static constexpr int Wurzel = 0;
+
+    static const Camtbaum& instanz()
+    {
+        static const Camtbaum baum;
+        return baum;
+    }
+
+    /// Der Knoten des Kinds @p name unter @p knoten; -1, wenn es zu keinem Feld führt.
+    int kind(int knoten, QStringView name) const
+    {
+        for (const int k : m_knoten[knoten].kinder)
+            if (m_knoten[k].name == name)
+                return k;
+        return -1;
+    }
+
+    std::optional<Camtfeld> feld(int knoten) const { return m_knoten[knoten].feld; }
+
+private:
+    struct Knoten {
+        QString name;
+        std::optional<Camtfeld> feld;
+        QList<int> kinder;
+    };
+
+    Camtbaum()
+    {
+        m_knoten.append(Knoten());
+        for (auto it = camtPfade().cbegin(); it != camtPfade().cend(); ++it) {
+            int knoten = Wurzel;
+            for (const QString& name : it.key().split(u'/')) {
+                int k = kind(knoten, name);
+                if (k < 0) {
+                    k = int(m_knoten.size());
+                    m_knoten.append({ name, std::nullopt, {} });
+                    m_knoten[knoten].kinder.append(k);
+                }
+                knoten = k;
+            }
+            m_knoten[knoten].feld = it.value();
         }
     }
+
+    QList<Knoten> m_knoten;
+};
+
+/// Die Währung eines Betragsfelds steht in seinem Attribut Ccy.
+std::optional<Camtfeld> waehrungsfeld(Camtfeld f)
+{
+    if (f == Camtfeld::Amt)
+        return Camtfeld::AmtCcy;
+    if (f == Camtfeld::TxAmt)
+        return Camtfeld::TxAmtCcy;
+    return std::nullopt;
 }
 
-QString erster(const Camtwerte& w, std::initializer_list<QString> pfade)
-{
-    for (const QString& p : pfade) {
-        const auto it = w.constFind(p);
-        if (it != w.cend() && !it->isEmpty() && !it->first().isEmpty())
-            return it->first();
+/// Die gelesenen Felder eines Elements: je Feld der erste Wert; Zweck und Gebühren alle.
+class Camtwerte {
+public:
+    const QString& operator[](Camtfeld f) const { return m_werte[std::size_t(f)]; }
+
+    /// Der erste nicht leere Wert der Felder, in dieser Reihenfolge.
+    const QString& erster(std::initializer_list<Camtfeld> felder) const
+    {
+        for (const Camtfeld f : felder)
+            if (!(*this)[f].isEmpty())
+                return (*this)[f];
+        return m_werte[std::size_t(Camtfeld::Anzahl)];
     }
-    return {};
-}
+
+    const QStringList& zwecke() const { return m_zwecke; }
+    const QStringList& gebuehren() const { return m_gebuehren; }
+
+    void setzen(Camtfeld f, QString wert)
+    {
+        if (wert.isEmpty())
+            return;
+        if (f == Camtfeld::Ustrd)
+            m_zwecke.append(std::move(wert));
+        else if (f == Camtfeld::Chrgs || f == Camtfeld::ChrgsRcrd)
+            m_gebuehren.append(std::move(wert));
+        else if (QString& ziel = m_werte[std::size_t(f)]; ziel.isEmpty())
+            ziel = std::move(wert);
+    }
+
+private:
+    std::array<QString, std::size_t(Camtfeld::Anzahl) + 1> m_werte; // das letzte bleibt leer
+    QStringList m_zwecke;
+    QStringList m_gebuehren;
+};
 
 /// Ein Betrag im XML-Dezimalformat ("1234.5"); nichts bei anderem Text oder mehr als vier Nachkommastellen.
-std::optional<Geld> xmlBetrag(const QString& text)
+std::optional<Geld> xmlBetrag(QStringView text)
 {
-    static const QRegularExpression muster(QStringLiteral("^([0-9]{1,15})(?:\\.([0-9]{1,4})0*)?$"));
-    const QRegularExpressionMatch m = muster.match(text.trimmed());
-    if (!m.hasMatch())
+    // Von Hand statt mit einem Muster: jede Buchung hat einen Betrag, ein Auszug zehntausende.
+    const QStringView t = text.trimmed();
+    const qsizetype punkt = t.indexOf(u'.');
+    const QStringView ganz = punkt < 0 ? t : t.left(punkt);
+    QStringView bruch = punkt < 0 ? QStringView() : t.mid(punkt + 1);
+    while (bruch.size() > 4 && bruch.endsWith(u'0'))
+        bruch.chop(1);
+    const auto ziffern = [](QStringView z) {
+        return std::all_of(z.begin(), z.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (ganz.isEmpty() || ganz.size() > 15 || !ziffern(ganz) || (punkt >= 0 && bruch.isEmpty()) || bruch.size() > 4
+        || !ziffern(bruch))
         return std::nullopt;
-    const QString nachkomma = m.captured(2).leftJustified(4, u'0');
-    return Geld::ausZehntausendstel(m.captured(1).toLongLong() * Geld::Faktor + nachkomma.toLongLong());
+    qint64 wert = 0;
+    for (const QChar c : ganz)
+        wert = wert * 10 + (c.unicode() - u'0');
+    qint64 nachkomma = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        nachkomma = nachkomma * 10 + (i < bruch.size() ? bruch.at(i).unicode() - u'0' : 0);
+    return Geld::ausZehntausendstel(wert * Geld::Faktor + nachkomma);
 }
 
 QDate xmlDatum(const QString& text) { return QDate::fromString(text.left(10), Qt::ISODate); }
 
-struct Buchungsfehler {
-    QString text;
-};
-
 class Camtleser {
 public:
+    /// Über ein Gerät gelesen, Stück für Stück: aus dem ganzen Bytefeld wandelte der Leser die
+    /// Datei zuerst ganz in Text, ein zweites Mal so viel Speicher und doppelt so viel Zeit.
     explicit Camtleser(const QByteArray& daten)
-        : m_xml(daten)
     {
+        m_daten.setData(daten);
+        m_daten.open(QIODevice::ReadOnly);
+        m_xml.setDevice(&m_daten);
     }
 
     Auszugsdatei lesen()
     {
         Auszugsdatei datei;
+        // Eine Buchung braucht in camt.053 gut ein halbes Kilobyte: die Liste wächst dann ohne Umzüge.
+        datei.zeilen.reserve(m_daten.size() / 512);
         if (!m_xml.readNextStartElement()) {
             datei.fehler = xmlFehler();
             return datei;
@@ -120,13 +273,14 @@ private:
 
     void auszugLesen(Auszugsdatei& datei)
     {
+        ++m_auszug;
         QString eigenesKonto;
         while (m_xml.readNextStartElement()) {
-            if (m_xml.name() == QLatin1String("Acct")) {
+            if (m_xml.name() == u"Acct") {
                 Camtwerte konto;
-                teilbaumLesen(m_xml, QString(), konto);
-                eigenesKonto = ibanNormalisiert(erster(konto, { u"Id/IBAN"_s }));
-            } else if (m_xml.name() == QLatin1String("Ntry")) {
+                kinderLesen(konto);
+                eigenesKonto = ibanNormalisiert(konto[Camtfeld::Iban]);
+            } else if (m_xml.name() == u"Ntry") {
                 ++m_buchung;
                 if (!buchungLesen(eigenesKonto, datei))
                     return;
@@ -135,23 +289,56 @@ private:
         }
     }
 
+    /**
+     * Liest das angefangene Element und seinen Teilbaum bis zu seinem Ende; @p eltern ist der
+     * Knoten des Camtbaums darüber. Nur die Texte der Felder werden behalten.
+     */
+    void elementLesen(Camtwerte& werte, int eltern)
+    {
+        const Camtbaum& baum = Camtbaum::instanz();
+        const int knoten = baum.kind(eltern, m_xml.name());
+        if (knoten < 0) {
+            m_xml.skipCurrentElement();
+            return;
+        }
+        const std::optional<Camtfeld> feld = baum.feld(knoten);
+        if (feld)
+            if (const std::optional<Camtfeld> waehrung = waehrungsfeld(*feld))
+                werte.setzen(*waehrung, m_xml.attributes().value(QLatin1String("Ccy")).toString());
+        QString text;
+        while (m_xml.readNext() != QXmlStreamReader::Invalid) {
+            if (m_xml.isStartElement())
+                elementLesen(werte, knoten);
+            else if (m_xml.isEndElement())
+                break;
+            else if (feld && m_xml.isCharacters())
+                text += m_xml.text();
+        }
+        if (feld)
+            werte.setzen(*feld, text.trimmed());
+    }
+
+    /// Die Kinder des angefangenen Elements, mit Pfaden ab ihm.
+    void kinderLesen(Camtwerte& werte)
+    {
+        while (m_xml.readNextStartElement())
+            elementLesen(werte, Camtbaum::Wurzel);
+    }
+
     /// Eine Buchung mit ihren Einzelumsätzen; false, wenn sie nicht gelesen werden kann.
     bool buchungLesen(const QString& eigenesKonto, Auszugsdatei& datei)
     {
         Camtwerte buchung;
         QList<Camtwerte> umsaetze;
         while (m_xml.readNextStartElement()) {
-            if (m_xml.name() != QLatin1String("NtryDtls")) {
-                const QString name = m_xml.name().toString();
-                for (const QXmlStreamAttribute& a : m_xml.attributes())
-                    buchung[name + u'@' + a.name().toString()].append(a.value().toString());
-                teilbaumLesen(m_xml, name, buchung);
+            if (m_xml.name() != u"NtryDtls") {
+                elementLesen(buchung, Camtbaum::Wurzel);
                 continue;
             }
             while (m_xml.readNextStartElement()) {
-                if (m_xml.name() == QLatin1String("TxDtls")) {
+                if (m_xml.name() == u"TxDtls") {
                     umsaetze.append(Camtwerte());
-                    teilbaumLesen(m_xml, QString(), umsaetze.last());
+                    kinderLesen(umsaetze.last());
                 } else
                     m_xml.skipCurrentElement();
             }
@@ -176,91 +363,88 @@ private:
     {
         Kontoauszugszeile z;
         z.quelle = m_buchung;
+        z.auszug = m_auszug;
         z.Auftragskonto = eigenesKonto;
-        z.Buchungstag = xmlDatum(erster(b, { u"BookgDt/Dt"_s, u"BookgDt/DtTm"_s }));
-        z.Valutadatum = xmlDatum(erster(b, { u"ValDt/Dt"_s, u"ValDt/DtTm"_s }));
-        z.Info = erster(b, { u"Sts/Cd"_s, u"Sts"_s });
+        z.Buchungstag = xmlDatum(b.erster({ Camtfeld::BookgDt, Camtfeld::BookgDtTm }));
+        z.Valutadatum = xmlDatum(b.erster({ Camtfeld::ValDt, Camtfeld::ValDtTm }));
+        z.Info = b.erster({ Camtfeld::StsCd, Camtfeld::Sts });
 
-        QString anzeige = erster(t, { u"CdtDbtInd"_s });
+        QString anzeige = t[Camtfeld::CdtDbtInd];
         if (anzeige.isEmpty())
-            anzeige = erster(b, { u"CdtDbtInd"_s });
+            anzeige = b[Camtfeld::CdtDbtInd];
         if (anzeige != QLatin1String("CRDT") && anzeige != QLatin1String("DBIT"))
             return gescheitert(QStringLiteral("ohne Soll/Haben-Kennzeichen (CdtDbtInd)"));
         const bool gutschrift = anzeige == QLatin1String("CRDT");
 
-        QString betragText = erster(t, { u"Amt"_s, u"AmtDtls/TxAmt/Amt"_s });
-        z.Waehrung = erster(t, { u"Amt@Ccy"_s, u"AmtDtls/TxAmt/Amt@Ccy"_s });
+        QString betragText = t.erster({ Camtfeld::Amt, Camtfeld::TxAmt });
+        z.Waehrung = t.erster({ Camtfeld::AmtCcy, Camtfeld::TxAmtCcy });
         if (betragText.isEmpty() && einzigerUmsatz) {
-            betragText = erster(b, { u"Amt"_s });
-            z.Waehrung = erster(b, { u"Amt@Ccy"_s });
+            betragText = b[Camtfeld::Amt];
+            z.Waehrung = b[Camtfeld::AmtCcy];
         }
         const std::optional<Geld> betrag = xmlBetrag(betragText);
         if (!betrag)
             return gescheitert(betragText.isEmpty() ? QStringLiteral("ohne Betrag")
                                                     : QStringLiteral("\"%1\" ist kein Betrag").arg(betragText));
         z.Betrag = gutschrift ? *betrag : -*betrag;
-        if (const QString ursprung = erster(t, { u"AmtDtls/InstdAmt/Amt"_s }); !ursprung.isEmpty()) {
+        if (const QString ursprung = t[Camtfeld::InstdAmt]; !ursprung.isEmpty()) {
             z.Ursprungsbetrag = xmlBetrag(ursprung);
             if (!z.Ursprungsbetrag)
                 return gescheitert(QStringLiteral("\"%1\" ist kein Betrag").arg(ursprung));
         }
         std::optional<Geld> gebuehren;
-        for (const QString& pfad : { u"Chrgs/Amt"_s, u"Chrgs/Rcrd/Amt"_s })
-            for (const QString& g : t.value(pfad)) {
-                const std::optional<Geld> einzeln = xmlBetrag(g);
-                if (!einzeln)
-                    return gescheitert(QStringLiteral("\"%1\" ist kein Betrag").arg(g));
-                gebuehren = gebuehren.value_or(Geld()) + *einzeln;
-            }
+        for (const QString& g : t.gebuehren()) {
+            const std::optional<Geld> einzeln = xmlBetrag(g);
+            if (!einzeln)
+                return gescheitert(QStringLiteral("\"%1\" ist kein Betrag").arg(g));
+            gebuehren = gebuehren.value_or(Geld()) + *einzeln;
+        }
         z.Auslagenersatz = gebuehren;
 
-        const QString endToEnd = erster(t, { u"Refs/EndToEndId"_s });
+        const QString endToEnd = t[Camtfeld::EndToEndId];
         z.EndToEndId = endToEnd == QLatin1String("NOTPROVIDED") ? QString() : endToEnd;
-        z.Mandatsreferenz = erster(t, { u"Refs/MndtId"_s });
-        z.Sammlerreferenz = erster(t, { u"Refs/PmtInfId"_s });
-        z.GlaeubigerID = erster(t,
-            { u"RltdPties/Cdtr/Id/PrvtId/Othr/Id"_s, u"RltdPties/Cdtr/Pty/Id/PrvtId/Othr/Id"_s, u"CdtrSchmeId/Id/PrvtId/Othr/Id"_s });
+        z.Mandatsreferenz = t[Camtfeld::MndtId];
+        z.Sammlerreferenz = t[Camtfeld::PmtInfId];
+        z.GlaeubigerID = t.erster({ Camtfeld::CdtrId, Camtfeld::CdtrPtyId, Camtfeld::CdtrSchmeId });
 
         // Gegenseite ist, wer nicht das eigene Konto ist: bei einer Rücklastschrift steht der
         // Verein als Gläubiger in der Belastung, das Mitglied als Zahlungspflichtiger.
-        const QString dbtrIban = ibanNormalisiert(erster(t, { u"RltdPties/DbtrAcct/Id/IBAN"_s }));
-        const QString cdtrIban = ibanNormalisiert(erster(t, { u"RltdPties/CdtrAcct/Id/IBAN"_s }));
+        const QString dbtrIban = ibanNormalisiert(t[Camtfeld::DbtrIban]);
+        const QString cdtrIban = ibanNormalisiert(t[Camtfeld::CdtrIban]);
         const auto fremd = [&eigenesKonto](const QString& iban) { return !iban.isEmpty() && iban != eigenesKonto; };
         bool gegenseiteZahler = gutschrift;
         if (fremd(dbtrIban) != fremd(cdtrIban))
             gegenseiteZahler = fremd(dbtrIban);
         if (gegenseiteZahler) {
             z.IBAN = dbtrIban;
-            z.Name = erster(t, { u"RltdPties/Dbtr/Nm"_s, u"RltdPties/Dbtr/Pty/Nm"_s, u"RltdPties/UltmtDbtr/Nm"_s,
-                                   u"RltdPties/UltmtDbtr/Pty/Nm"_s });
-            z.BIC = erster(t, { u"RltdAgts/DbtrAgt/FinInstnId/BIC"_s, u"RltdAgts/DbtrAgt/FinInstnId/BICFI"_s });
+            z.Name = t.erster({ Camtfeld::DbtrNm, Camtfeld::DbtrPtyNm, Camtfeld::UltmtDbtrNm, Camtfeld::UltmtDbtrPtyNm });
+            z.BIC = t.erster({ Camtfeld::DbtrBic, Camtfeld::DbtrBicFi });
         } else {
             z.IBAN = cdtrIban;
-            z.Name = erster(t, { u"RltdPties/Cdtr/Nm"_s, u"RltdPties/Cdtr/Pty/Nm"_s, u"RltdPties/UltmtCdtr/Nm"_s,
-                                   u"RltdPties/UltmtCdtr/Pty/Nm"_s });
-            z.BIC = erster(t, { u"RltdAgts/CdtrAgt/FinInstnId/BIC"_s, u"RltdAgts/CdtrAgt/FinInstnId/BICFI"_s });
+            z.Name = t.erster({ Camtfeld::CdtrNm, Camtfeld::CdtrPtyNm, Camtfeld::UltmtCdtrNm, Camtfeld::UltmtCdtrPtyNm });
+            z.BIC = t.erster({ Camtfeld::CdtrBic, Camtfeld::CdtrBicFi });
         }
 
-        z.Verwendungszweck = t.value(u"RmtInf/Ustrd"_s).join(u' ');
+        z.Verwendungszweck = t.zwecke().join(u' ');
         if (z.Verwendungszweck.isEmpty())
-            z.Verwendungszweck = erster(t, { u"AddtlTxInf"_s });
-        z.Buchungstext = erster(b, { u"AddtlNtryInf"_s });
+            z.Verwendungszweck = t[Camtfeld::AddtlTxInf];
+        z.Buchungstext = b[Camtfeld::AddtlNtryInf];
         if (z.Buchungstext.isEmpty())
-            z.Buchungstext = erster(t, { u"AddtlTxInf"_s });
+            z.Buchungstext = t[Camtfeld::AddtlTxInf];
 
-        const bool eigenerCode = !erster(t, { u"BkTxCd/Domn/Cd"_s, u"BkTxCd/Prtry/Cd"_s }).isEmpty();
+        const bool eigenerCode = !t.erster({ Camtfeld::DomnCd, Camtfeld::PrtryCd }).isEmpty();
         const Camtwerte& codequelle = eigenerCode ? t : b;
-        const QString familie = erster(codequelle, { u"BkTxCd/Domn/Fmly/Cd"_s });
-        const QString unterfamilie = erster(codequelle, { u"BkTxCd/Domn/Fmly/SubFmlyCd"_s });
-        const QString proprietaer = erster(codequelle, { u"BkTxCd/Prtry/Cd"_s });
+        const QString familie = codequelle[Camtfeld::FmlyCd];
+        const QString unterfamilie = codequelle[Camtfeld::SubFmlyCd];
+        const QString proprietaer = codequelle[Camtfeld::PrtryCd];
         QStringList code;
-        if (const QString domaene = erster(codequelle, { u"BkTxCd/Domn/Cd"_s }); !domaene.isEmpty())
+        if (const QString domaene = codequelle[Camtfeld::DomnCd]; !domaene.isEmpty())
             code << domaene + u'/' + familie + u'/' + unterfamilie;
         if (!proprietaer.isEmpty())
             code << proprietaer;
         z.Buchungscode = code.join(u' ');
 
-        z.Rueckgabegrund = erster(t, { u"RtrInf/Rsn/Cd"_s });
+        z.Rueckgabegrund = t[Camtfeld::RtrRsnCd];
         // Deutsche Geschäftsvorfallcodes der Rücklastschrift stehen an zweiter Stelle ("NRTI+109+…").
         const QString geschaeftsvorfall = proprietaer.section(u'+', 1, 1);
         const bool rueckgabecode = (familie == QLatin1String("IDDT")
@@ -269,7 +453,7 @@ private:
             || geschaeftsvorfall == QLatin1String("108") || geschaeftsvorfall == QLatin1String("109");
         z.ruecklastschrift = !gutschrift && (rueckgabecode || !z.Rueckgabegrund.isEmpty());
         if (z.ruecklastschrift && z.Rueckgabegrund.isEmpty())
-            z.Rueckgabegrund = rueckgabegrundImText(z.Verwendungszweck + u' ' + erster(t, { u"RtrInf/AddtlInf"_s }));
+            z.Rueckgabegrund = rueckgabegrundImText(z.Verwendungszweck + u' ' + t[Camtfeld::RtrAddtlInf]);
         return z;
     }
 
@@ -279,8 +463,10 @@ private:
         return std::nullopt;
     }
 
+    QBuffer m_daten;
     QXmlStreamReader m_xml;
     int m_buchung = 0;
+    int m_auszug = 0;
     QString m_fehler;
 };
 

@@ -112,7 +112,8 @@ Auszugsdatei kontoauszugCsvLesen(const QByteArray& daten)
         datei.fehler = QStringLiteral("Die Datei ist kein Kontoauszug: sie enthält Binärdaten.");
         return datei;
     }
-    QList<QStringList> zeilen = csvZerlegen(textAusBankdatei(daten));
+    QList<int> zeilennummern;
+    QList<QStringList> zeilen = csvZerlegen(textAusBankdatei(daten), QLatin1Char(';'), &zeilennummern);
     if (zeilen.isEmpty())
         return datei;
     const qsizetype spalten = kontoauszugCsvSpalten().size();
@@ -134,15 +135,17 @@ Auszugsdatei kontoauszugCsvLesen(const QByteArray& daten)
     const QStringList& kopf = zeilen.first();
     const std::optional<QDate> kopfDatum = csvDatum(kopf.at(1));
     if (kopfDatum && kopfDatum->isValid() && Geld::ausText(kopf.at(14))) {
-        datei.fehler = QStringLiteral("Die Kopfzeile fehlt: Zeile 1 ist schon eine Buchung. Ein Auszug beginnt mit "
-                                      "der Zeile der Spaltennamen (%1;%2;…).")
+        datei.fehler = QStringLiteral("Die Kopfzeile fehlt: Zeile %1 ist schon eine Buchung. Ein Auszug beginnt mit "
+                                      "der Zeile der Spaltennamen (%2;%3;…).")
+                           .arg(zeilennummern.first())
                            .arg(kontoauszugCsvSpalten().at(0), kontoauszugCsvSpalten().at(1));
         return datei;
     }
     datei.zeilen.reserve(zeilen.size() - 1);
     for (qsizetype i = 1; i < zeilen.size(); ++i) {
         QStringList& f = zeilen[i];
-        const int zeilennummer = int(i) + 1;
+        // Die Zeile, wie ein Editor sie zeigt: leere Zeilen davor zählen mit.
+        const int zeilennummer = zeilennummern.at(i);
         ohneSchlussfeld(f);
         // Eine Zeile nur aus Leerzeichen oder leeren Feldern ist keine Buchung.
         if (std::all_of(f.cbegin(), f.cend(), [](const QString& wert) { return wert.trimmed().isEmpty(); }))

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -23,7 +24,44 @@ bool istXml(const QByteArray& daten)
     return i < daten.size() && daten.at(i) == '<';
 }
 
-Auszugsdatei zipLesen(const QByteArray& daten)
+constexpr qint64 Mebibyte = 1024 * 1024;
+
+QString zuGrossText(qint64 grenze)
+{
+    return QStringLiteral("ist entpackt größer als %1 MB; es wurde nichts eingelesen.").arg(grenze / Mebibyte);
+}
+
+/**
+ * Entpackt einen Eintrag Stück für Stück, höchstens @p grenze Bytes: die Größe im Verzeichnis
+ * des Archivs gibt der Ersteller an, ein präpariertes Archiv (eine "ZIP-Bombe") lügt dort.
+ * Nichts, wenn der Eintrag nicht gelesen werden kann oder größer ist; @p zuGross sagt, was davon.
+ */
+std::optional<QByteArray> eintragEntpacken(zip_t* archiv, zip_uint64_t index, qint64 grenze, bool* zuGross)
+{
+    *zuGross = false;
+    zip_file_t* eintrag = zip_fopen_index(archiv, index, 0);
+    if (!eintrag)
+        return std::nullopt;
+    const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> schliessen(eintrag, &zip_fclose);
+    constexpr qsizetype Stueck = 64 * 1024;
+    QByteArray inhalt;
+    for (;;) {
+        const qsizetype bisher = inhalt.size();
+        inhalt.resize(bisher + Stueck);
+        const zip_int64_t gelesen = zip_fread(eintrag, inhalt.data() + bisher, Stueck);
+        if (gelesen < 0)
+            return std::nullopt;
+        inhalt.resize(bisher + qsizetype(gelesen));
+        if (inhalt.size() > grenze) {
+            *zuGross = true;
+            return std::nullopt;
+        }
+        if (gelesen == 0)
+            return inhalt;
+    }
+}
+
+Auszugsdatei zipLesen(const QByteArray& daten, const Entpackgrenze& grenze)
 {
     Auszugsdatei ergebnis;
     zip_error_t fehler;
@@ -42,29 +80,37 @@ Auszugsdatei zipLesen(const QByteArray& daten)
     const std::unique_ptr<zip_t, decltype(&zip_discard)> schliessen(archiv, &zip_discard);
 
     std::map<QString, QByteArray> auszuege;
+    qint64 gesamt = 0;
     const zip_int64_t anzahl = zip_get_num_entries(archiv, 0);
     for (zip_int64_t i = 0; i < anzahl; ++i) {
-        zip_stat_t info;
-        if (zip_stat_index(archiv, zip_uint64_t(i), 0, &info) != 0)
+        const char* eintragsname = zip_get_name(archiv, zip_uint64_t(i), 0);
+        if (!eintragsname)
             continue;
-        const QString name = QString::fromUtf8(info.name);
+        const QString name = QString::fromUtf8(eintragsname);
         if (name.endsWith(u'/') || !name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
             continue;
-        zip_file_t* eintrag = zip_fopen_index(archiv, zip_uint64_t(i), 0);
-        QByteArray inhalt(qsizetype(info.size), Qt::Uninitialized);
-        const zip_int64_t gelesen = eintrag ? zip_fread(eintrag, inhalt.data(), info.size) : -1;
-        if (eintrag)
-            zip_fclose(eintrag);
-        if (gelesen != zip_int64_t(info.size)) {
-            ergebnis.fehler = QStringLiteral("Die Datei \"%1\" im ZIP-Archiv lässt sich nicht lesen.").arg(name);
+        bool zuGross = false;
+        std::optional<QByteArray> inhalt
+            = eintragEntpacken(archiv, zip_uint64_t(i), std::min(grenze.jeEintrag, grenze.gesamt - gesamt), &zuGross);
+        if (!inhalt) {
+            if (!zuGross)
+                ergebnis.fehler = QStringLiteral("Die Datei \"%1\" im ZIP-Archiv lässt sich nicht lesen.").arg(name);
+            else if (grenze.gesamt - gesamt < grenze.jeEintrag)
+                ergebnis.fehler = QStringLiteral("Das ZIP-Archiv ") + zuGrossText(grenze.gesamt);
+            else
+                ergebnis.fehler = QStringLiteral("Die Datei \"%1\" im ZIP-Archiv ").arg(name) + zuGrossText(grenze.jeEintrag);
             return ergebnis;
         }
-        auszuege.emplace(name, std::move(inhalt));
+        gesamt += inhalt->size();
+        auszuege.emplace(name, std::move(*inhalt));
     }
     if (auszuege.empty()) {
         ergebnis.fehler = QStringLiteral("Das ZIP-Archiv enthält keinen camt.053-Auszug (keine .xml-Datei).");
         return ergebnis;
     }
+    // Die Auszüge werden über das ganze Archiv gezählt: jeder zählt seine gleichen Buchungen
+    // für sich, und ein Auszug, der zweimal im Archiv liegt, trifft auf seine eigenen Kennungen.
+    int auszuegeBisher = 0;
     for (const auto& [name, inhalt] : auszuege) {
         Auszugsdatei teil = kontoauszugCamtLesen(inhalt);
         if (!teil.gelesen()) {
@@ -72,6 +118,12 @@ Auszugsdatei zipLesen(const QByteArray& daten)
             ergebnis.fehler = name + QStringLiteral(": ") + teil.fehler;
             return ergebnis;
         }
+        int letzter = auszuegeBisher;
+        for (Kontoauszugszeile& z : teil.zeilen) {
+            z.auszug += auszuegeBisher;
+            letzter = std::max(letzter, z.auszug);
+        }
+        auszuegeBisher = letzter;
         ergebnis.zeilen.append(std::move(teil.zeilen));
     }
     return ergebnis;
@@ -79,10 +131,10 @@ Auszugsdatei zipLesen(const QByteArray& daten)
 
 } // namespace
 
-Auszugsdatei kontoauszugDatenLesen(const QByteArray& daten)
+Auszugsdatei kontoauszugDatenLesen(const QByteArray& daten, const Entpackgrenze& grenze)
 {
     if (istZip(daten))
-        return zipLesen(daten);
+        return zipLesen(daten, grenze);
     if (istXml(daten))
         return kontoauszugCamtLesen(daten);
     return kontoauszugCsvLesen(daten);

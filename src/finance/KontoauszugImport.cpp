@@ -148,11 +148,16 @@ Kontoauszugsimport kontoauszugZeilenSpeichern(
     QList<NeueZeile> neu;
     neu.reserve(zeilen.size());
     QList<const Kontoauszugszeile*> ruecklastschriften;
+    // Die Kennungen eines Auszugs sind verschieden; erst ein zweiter Auszug der Datei (ZIP-Archiv)
+    // kann auf Kennungen eines früheren treffen, als stünde er in einem zweiten Import.
+    const bool mehrereAuszuege = !zeilen.isEmpty() && zeilen.first().auszug != zeilen.last().auszug;
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         if (vorhanden->contains(schluessel.at(i))) {
             ++ergebnis.doppelt;
             continue;
         }
+        if (mehrereAuszuege)
+            vorhanden->insert(schluessel.at(i));
         neu.append({ &zeilen.at(i), std::move(schluessel[i]), std::nullopt });
         if (zeilen.at(i).ruecklastschrift)
             ruecklastschriften.append(&zeilen.at(i));

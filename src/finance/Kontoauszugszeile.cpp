@@ -1,7 +1,8 @@
 #include "Kontoauszugszeile.h"
 
-#include <QCryptographicHash>
-#include <QHash>
+#include "Zeilenschluessel.h"
+
+#include <algorithm>
 
 std::optional<Geld> Kontoauszugszeile::eingezogenerBetrag() const
 {
@@ -17,21 +18,13 @@ std::optional<Geld> Kontoauszugszeile::eingezogenerBetrag() const
 
 namespace {
 
-QByteArray zeileninhalt(const Kontoauszugszeile& z, QString& puffer)
+Zeilenschluesselfelder schluesselfelder(const Kontoauszugszeile& z)
 {
     const auto betrag = [](const std::optional<Geld>& g) { return g ? g->technisch() : QString(); };
-    const QString felder[] { z.Auftragskonto, z.Buchungstag.toString(Qt::ISODate), z.Valutadatum.toString(Qt::ISODate),
-        z.Buchungstext, z.Verwendungszweck, z.GlaeubigerID, z.Mandatsreferenz, z.EndToEndId, z.Sammlerreferenz,
-        betrag(z.Ursprungsbetrag), betrag(z.Auslagenersatz), z.Name, z.IBAN, z.BIC, betrag(z.Betrag), z.Waehrung, z.Info,
-        z.Buchungscode, z.Rueckgabegrund };
-    // Die Einheitentrennung (0x1F) steht in keinem Feld: verschobene Felder ergeben andere Inhalte.
-    puffer.resize(0); // behält den Speicher für die nächste Zeile
-    for (const QString& feld : felder) {
-        if (&feld != felder)
-            puffer.append(QChar(0x1F));
-        puffer.append(feld);
-    }
-    return puffer.toUtf8();
+    return { z.Auftragskonto, z.Buchungstag.toString(Qt::ISODate), z.Valutadatum.toString(Qt::ISODate), z.Buchungstext,
+        z.Verwendungszweck, z.GlaeubigerID, z.Mandatsreferenz, z.EndToEndId, z.Sammlerreferenz, betrag(z.Ursprungsbetrag),
+        betrag(z.Auslagenersatz), z.Name, z.IBAN, z.BIC, betrag(z.Betrag), z.Waehrung, z.Info, z.Buchungscode,
+        z.Rueckgabegrund };
 }
 
 } // namespace
@@ -40,18 +33,17 @@ QList<QString> zeilenschluesselBilden(const QList<Kontoauszugszeile>& zeilen)
 {
     QList<QString> schluessel;
     schluessel.reserve(zeilen.size());
-    QHash<QByteArray, int> vorkommen;
-    QString puffer;
-    for (const Kontoauszugszeile& z : zeilen) {
-        const QByteArray hash = QCryptographicHash::hash(zeileninhalt(z, puffer), QCryptographicHash::Sha1).toHex();
-        const int n = vorkommen[hash]++;
-        schluessel.append(QString::fromLatin1(hash) + u'-' + QString::number(n));
-    }
+    Zeilenschluesselbildung bildung;
+    for (const Kontoauszugszeile& z : zeilen)
+        schluessel.append(bildung.naechste(schluesselfelder(z), z.auszug));
     return schluessel;
 }
 
 QString ibanNormalisiert(const QString& iban)
 {
+    // Fast jede IBAN einer Bankdatei steht schon so da: dann bleibt es derselbe Text, ohne Kopie.
+    if (std::none_of(iban.cbegin(), iban.cend(), [](QChar c) { return c.isSpace() || c.toUpper() != c; }))
+        return iban;
     QString ergebnis;
     ergebnis.reserve(iban.size());
     for (const QChar c : iban)

@@ -32,6 +32,8 @@ struct Kontoauszugszeile {
     bool ruecklastschrift = false; ///< die Bank bucht eine eingezogene Lastschrift zurück
 
     int quelle = 0; ///< Zeile der Datei (CSV) oder laufende Buchung (camt), für Fehlermeldungen
+    /// Der wievielte Auszug der Datei (camt: Stmt, im ZIP-Archiv über alle Einträge gezählt; CSV: 0).
+    int auszug = 0;
 
     /// Der Betrag, den die Lastschrift ursprünglich hatte (ohne Gebühren), ohne Vorzeichen.
     std::optional<Geld> eingezogenerBetrag() const;
@@ -50,9 +52,9 @@ struct Auszugsdatei {
 
 /**
  * Die Kennung einer Zeile, an der ein zweiter Import sie wiedererkennt: ein SHA-1 über alle
- * Felder der Zeile (auch das eigene Konto), dazu, das wievielte Mal derselbe Inhalt in der
- * Datei vorkommt. So bleiben zwei gleiche Buchungen eines Tages zwei Zeilen, und dieselbe Datei
- * (oder ein Auszug, der sich mit einem früheren überschneidet) liefert dieselben Kennungen.
+ * Felder der Zeile (auch das eigene Konto), dazu, das wievielte Mal derselbe Inhalt in ihrem
+ * Auszug vorkommt (siehe Zeilenschluesselbildung). So bleiben zwei gleiche Buchungen eines Tages
+ * zwei Zeilen, und derselbe Auszug liefert dieselben Kennungen, auch zweimal in einem Archiv.
  */
 QList<QString> zeilenschluesselBilden(const QList<Kontoauszugszeile>& zeilen);
 

@@ -9,6 +9,7 @@
 #include "SepaText.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSqlQuery>
 
 namespace {
@@ -39,10 +40,30 @@ std::optional<Laufkopf> laufkopfLesen(qint64 SepaIndex, DbFehler* fehler)
         Geld::ausVariant(q.value(6)), q.value(7).toDateTime().date() };
 }
 
+/**
+ * Die Mandatsreferenzen, die der Lauf je Position vermerkt hat, so wie sie in seiner Datei
+ * standen (der manuelle Lauf schreibt vierstellige, der Einzugslauf fünfstellige Nummern).
+ */
+std::optional<QHash<qint64, QString>> laufmandateLesen(qint64 SepaIndex, DbFehler* fehler)
+{
+    QSqlQuery q(hauptverbindung());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT Pos, MandatsID FROM SepaPositionen WHERE SepaIndex = ? AND MandatsID <> ''"));
+    if (*fehler = abfrageAusfuehren(q, { SepaIndex }); fehler->istFehler())
+        return std::nullopt;
+    QHash<qint64, QString> mandate;
+    while (q.next())
+        mandate.insert(q.value(0).toLongLong(), q.value(1).toString());
+    return mandate;
+}
+
 /// Die Zahlungen des Laufs in seiner Reihenfolge; @p termin erhält seine Ausführung.
 QList<SepaTransaktion> zahlungenLesen(qint64 SepaIndex, const QDate& ersatzdatum, QDate* termin, DbFehler* fehler)
 {
     QList<SepaTransaktion> zahlungen;
+    const std::optional<QHash<qint64, QString>> laufmandate = laufmandateLesen(SepaIndex, fehler);
+    if (!laufmandate)
+        return zahlungen;
     GespeicherteAbfrage a(hauptverbindung(), QStringLiteral("qryprmSEPAErneutErstellen"));
     a.binden(QStringLiteral("prmSepaIndex"), SepaIndex);
     if (!a.ausfuehren()) {
@@ -56,10 +77,16 @@ QList<SepaTransaktion> zahlungenLesen(qint64 SepaIndex, const QDate& ersatzdatum
         const QString id = q.value(QStringLiteral("TransaktionsID")).toString().trimmed();
         t.EndToEndId = id.isEmpty() ? QString::number(nummer).rightJustified(4, u'0') : id;
         t.Betrag = Geld::ausVariant(q.value(QStringLiteral("EinzugsBetrag")));
-        // Ohne Referenz nannte der Lauf die Nummer der Zahlung, die in ihrer End-to-End-ID steht.
+        // Die Referenz der Datei, wie der Lauf sie vermerkt hat: noch einmal aufgefüllt wiche eine
+        // vierstellige des manuellen Laufs ab. Ohne Vermerk (ältere Läufe) gilt das Mandat des
+        // Mitglieds, wie der Lauf es schrieb; ohne Referenz nannte der Lauf die Nummer der Zahlung,
+        // die in ihrer End-to-End-ID steht.
+        const auto laufmandat = laufmandate->constFind(q.value(QStringLiteral("Pos")).toLongLong());
         bool zahl = false;
         const int laufnummer = t.EndToEndId.toInt(&zahl);
-        t.MndtId = SepaMandatsreferenz(q.value(QStringLiteral("MandatsID")).toString(), zahl ? laufnummer : nummer);
+        t.MndtId = laufmandat != laufmandate->cend()
+            ? *laufmandat
+            : SepaMandatsreferenz(q.value(QStringLiteral("MandatsID")).toString(), zahl ? laufnummer : nummer);
         const QDate unterschrift = q.value(QStringLiteral("AusgestelltAm")).toDate();
         t.DtOfSgntr = unterschrift.isValid() ? unterschrift : ersatzdatum;
         t.Name = neuerstellungText(q.value(QStringLiteral("Kontoinhaber")).toString());

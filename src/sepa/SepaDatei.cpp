@@ -5,9 +5,11 @@
 #include "SepaSchemaPruefung.h"
 #include "SepaXmlAusgabe.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <filesystem>
@@ -18,6 +20,27 @@
 #endif
 
 namespace {
+
+/// So alt wird ein Entwurf nicht, während er geschrieben wird (das dauert Sekunden).
+constexpr qint64 EntwurfVerwaistNachSekunden = 60 * 60;
+
+/**
+ * Entfernt verwaiste Entwürfe im Ordner: die vorläufigen Dateien (".SEPA-LST.XML.XXXXXX"), die
+ * ein abgebrochenes Programm zurückließ; sie enthalten Namen und IBAN der Zahler. Nur solche,
+ * die älter als eine Stunde sind: auf einem geteilten Ordner schreibt vielleicht gerade ein
+ * anderer Arbeitsplatz seinen Entwurf. Was sich nicht entfernen lässt, bleibt liegen; der Lauf
+ * selbst hängt nicht davon ab.
+ */
+void verwaisteEntwuerfeEntfernen(const QString& ordner)
+{
+    static const QRegularExpression entwurfsname(QStringLiteral("^\\.SEPA-(LST|UEB)\\.XML\\.[A-Za-z0-9]{6}$"));
+    const QDateTime grenze = QDateTime::currentDateTimeUtc().addSecs(-EntwurfVerwaistNachSekunden);
+    const QFileInfoList kandidaten = QDir(ordner).entryInfoList({ QStringLiteral(".SEPA-*") },
+        QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& info : kandidaten)
+        if (entwurfsname.match(info.fileName()).hasMatch() && info.lastModified().toUTC() < grenze)
+            QFile::remove(info.filePath());
+}
 
 /// Die Sicherung einer vorhandenen Datei vor dem manuellen Lauf; eine ältere Sicherung desselben Tages weicht.
 QString sicherungAnlegen(const QString& pfad, const QDate& datum)
@@ -150,6 +173,7 @@ SepaDateiEntwurf SepaDateiVorbereiten(SepaArt art, SepaVariante variante, const 
     }
     if (variante == SepaVariante::ManuellerLauf)
         entwurf.m_sicherungstag = kopf.CreDtTm.date();
+    verwaisteEntwuerfeEntfernen(ordner);
 
     // Im Zielordner, damit das Umbenennen in uebernehmen() die Datei nicht kopieren muss.
     QTemporaryFile datei(

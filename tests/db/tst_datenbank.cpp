@@ -1,6 +1,7 @@
 #include "Datenbank.h"
 #include "DatenbankAnlage.h"
 #include "GespeicherteAbfrage.h"
+#include "Geld.h"
 #include "Testumgebung.h"
 #include "Transaktion.h"
 
@@ -273,9 +274,18 @@ private slots:
     void fruehereDatenbankBekommtNeueSpalten()
     {
         Testumgebung u;
-        // Eine Datenbank der früheren Version, mit einer schon eingelesenen Auszugszeile.
-        u.sql(QStringLiteral("INSERT INTO Kontoauszuege (Verwendungszweck, FirmenID, DatumErstellt, Zeilenschluessel) "
-                             "VALUES ('alt', 1, '2026-12-01', 'k')"));
+        // Eine Datenbank der früheren Version, mit schon eingelesenen Auszugszeilen: zwei gleiche
+        // Buchungen eines Tages und eine dritte, dazu eine Zeile eines zweiten Mandanten.
+        {
+            QSqlQuery alt(u.db());
+            QVERIFY(alt.prepare(QStringLiteral("INSERT INTO Kontoauszuege (Verwendungszweck, Betrag, FirmenID, "
+                                               "Buchungstag, DatumErstellt, Zeilenschluessel) VALUES (?, ?, ?, ?, ?, ?)")));
+            int n = 0;
+            for (const auto& [zweck, firma] : { std::pair { "alt", 1 }, { "alt", 1 }, { "anders", 1 }, { "alt", 2 } })
+                QVERIFY(!abfrageAusfuehren(alt, { QString::fromUtf8(zweck), Geld::ausCent(2500).datenbankwert(), firma,
+                                                    QDate(2026, 12, 1), QDate(2026, 12, 2), QString::number(++n) })
+                             .istFehler());
+        }
         u.sql(QStringLiteral("DROP INDEX ix_Kontoauszuege_Schluessel"));
         const QList<std::pair<QString, QStringList>> neu {
             { QStringLiteral("SepaPositionen"), { "MandatsID", "AusgestelltAm" } },
@@ -291,7 +301,13 @@ private slots:
         for (const auto& [tabelle, spalten] : neu)
             for (const QString& spalte : spalten)
                 QVERIFY2(spaeter.record(tabelle).contains(spalte), qPrintable(spalte));
-        QCOMPARE(u.wert(QStringLiteral("SELECT Verwendungszweck FROM Kontoauszuege")).toString(), QStringLiteral("alt"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Verwendungszweck FROM Kontoauszuege ORDER BY ID")).toString(),
+            QStringLiteral("alt"));
+        // Jede vorhandene Zeile hat ihre Kennung: gleiche Buchungen eines Mandanten verschiedene,
+        // dieselbe Buchung bei zwei Mandanten dieselbe (wie ein Import sie bildete).
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege WHERE COALESCE(Zeilenschluessel, '') = ''")).toInt(), 0);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(DISTINCT Zeilenschluessel) FROM Kontoauszuege WHERE FirmenID = 1")).toInt(), 3);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(DISTINCT Zeilenschluessel) FROM Kontoauszuege")).toInt(), 3);
 
         // Der Index ist wieder da: dieselbe Kennung beim selben Mandanten nur einmal, leere beliebig oft.
         const QString zeile = QStringLiteral("INSERT INTO Kontoauszuege (FirmenID, DatumErstellt, Zeilenschluessel) "

@@ -27,6 +27,17 @@ private slots:
         QTest::newRow("nur minus") << "-" << false << qint64(0);
         QTest::newRow("minus und komma") << "-," << false << qint64(0);
         QTest::newRow("ohne null vorn") << ",5" << true << qint64(5000);
+        // Die Grenzen der schlichten Schreibweise ("25,00", "-3.5"), die ohne Muster gelesen wird.
+        QTest::newRow("technisch negativ") << "-25.00" << true << qint64(-250000);
+        QTest::newRow("plus") << "+5" << true << qint64(50000);
+        QTest::newRow("komma am ende") << "12," << true << qint64(120000);
+        QTest::newRow("punkt am ende") << "12." << true << qint64(120000);
+        QTest::newRow("technisch drei stellen ist tausender") << "25.000" << true << qint64(250000000);
+        QTest::newRow("technisch vier stellen") << "25.0001" << true << qint64(250001);
+        QTest::newRow("vierzehn stellen") << "12345678901234,5" << true << qint64(123456789012345000);
+        QTest::newRow("zu groß") << "9223372036854775" << false << qint64(0);
+        QTest::newRow("zwei kommas") << "1,2,3" << false << qint64(0);
+        QTest::newRow("leerzeichen innen") << "-3, 01" << true << qint64(-30100);
     }
     void textLesen()
     {
@@ -63,19 +74,30 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<QStringList>>("zeilen");
-        QTest::newRow("einfach") << "a;b\r\n1;2\r\n" << QList<QStringList> { { "a", "b" }, { "1", "2" } };
-        QTest::newRow("leere felder") << "a;;c\n" << QList<QStringList> { { "a", "", "c" } };
-        QTest::newRow("anführung mit trenner") << "\"x;y\";z" << QList<QStringList> { { "x;y", "z" } };
-        QTest::newRow("verdoppelte anführung") << "\"sag \"\"hallo\"\"\"" << QList<QStringList> { { "sag \"hallo\"" } };
-        QTest::newRow("umbruch im feld") << "\"a\nb\";c\n" << QList<QStringList> { { "a\nb", "c" } };
-        QTest::newRow("leere zeilen") << "a\n\n\nb" << QList<QStringList> { { "a" }, { "b" } };
-        QTest::newRow("letztes feld leer") << "a;\n" << QList<QStringList> { { "a", "" } };
+        // Die Zeile der Datei, in der jede Zeile beginnt: leere Zeilen und Umbrüche in Feldern zählen.
+        QTest::addColumn<QList<int>>("nummern");
+        QTest::newRow("einfach") << "a;b\r\n1;2\r\n" << QList<QStringList> { { "a", "b" }, { "1", "2" } } << QList<int> { 1, 2 };
+        QTest::newRow("leere felder") << "a;;c\n" << QList<QStringList> { { "a", "", "c" } } << QList<int> { 1 };
+        QTest::newRow("anführung mit trenner") << "\"x;y\";z" << QList<QStringList> { { "x;y", "z" } } << QList<int> { 1 };
+        QTest::newRow("verdoppelte anführung") << "\"sag \"\"hallo\"\"\"" << QList<QStringList> { { "sag \"hallo\"" } }
+                                               << QList<int> { 1 };
+        QTest::newRow("umbruch im feld") << "\"a\nb\";c\nd\n" << QList<QStringList> { { "a\nb", "c" }, { "d" } }
+                                         << QList<int> { 1, 3 };
+        QTest::newRow("leere zeilen") << "a\n\n\nb" << QList<QStringList> { { "a" }, { "b" } } << QList<int> { 1, 4 };
+        QTest::newRow("letztes feld leer") << "a;\n" << QList<QStringList> { { "a", "" } } << QList<int> { 1 };
+        QTest::newRow("CR LF, CR und LF gemischt") << "\r\na\r\rb\n\"c\r\nd\r\"\re"
+                                                   << QList<QStringList> { { "a" }, { "b" }, { "c\r\nd\r" }, { "e" } }
+                                                   << QList<int> { 2, 4, 5, 8 };
     }
     void csvZerlegen()
     {
         QFETCH(QString, text);
         QFETCH(QList<QStringList>, zeilen);
+        QFETCH(QList<int>, nummern);
         QCOMPARE(::csvZerlegen(text), zeilen);
+        QList<int> gezaehlt;
+        QCOMPARE(::csvZerlegen(text, QLatin1Char(';'), &gezaehlt), zeilen);
+        QCOMPARE(gezaehlt, nummern);
     }
 
     void csvFeldIstUmkehrbar()

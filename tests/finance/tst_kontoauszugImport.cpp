@@ -1,4 +1,6 @@
+#include "Datenbank.h"
 #include "Geld.h"
+#include "KontoauszugDatei.h"
 #include "KontoauszugImport.h"
 #include "Kontoauszuege.h"
 #include "Kontoauszugsdaten.h"
@@ -36,6 +38,49 @@ class tst_kontoauszugImport : public QObject {
         return pfad;
     }
 
+    /// Ein ZIP-Archiv mit diesen Einträgen (Name, Inhalt); leer, wenn es nicht entstand.
+    static QByteArray zipArchiv(const QList<std::pair<const char*, QByteArray>>& eintraege)
+    {
+        zip_error_t fehler;
+        zip_error_init(&fehler);
+        zip_source_t* ziel = zip_source_buffer_create(nullptr, 0, 0, &fehler);
+        zip_source_keep(ziel);
+        zip_t* archiv = zip_open_from_source(ziel, ZIP_TRUNCATE, &fehler);
+        zip_error_fini(&fehler);
+        for (const auto& [name, inhalt] : eintraege)
+            if (zip_file_add(archiv, name, zip_source_buffer(archiv, inhalt.constData(), inhalt.size(), 0), ZIP_FL_ENC_UTF_8) < 0)
+                qFatal("ZIP-Eintrag %s nicht angelegt", name);
+        QByteArray daten;
+        if (zip_close(archiv) == 0 && zip_source_open(ziel) == 0) {
+            zip_stat_t info;
+            zip_source_stat(ziel, &info);
+            daten.resize(qsizetype(info.size));
+            if (zip_source_read(ziel, daten.data(), info.size) != zip_int64_t(info.size))
+                daten.clear();
+            zip_source_close(ziel);
+        }
+        zip_source_free(ziel);
+        return daten;
+    }
+
+    /// Ein camt.053-Dokument aus diesen Auszügen (den Inhalten der <Stmt>-Elemente).
+    static QByteArray camtDokument(const QList<QByteArray>& auszuege)
+    {
+        QByteArray d = "<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\">"
+                       "<BkToCstmrStmt><GrpHdr><MsgId>A</MsgId></GrpHdr>";
+        for (const QByteArray& a : auszuege)
+            d += "<Stmt><Acct><Id><IBAN>" + Kontoauszugsdaten::EigeneIBAN.toUtf8() + "</IBAN></Id></Acct>" + a + "</Stmt>";
+        return d + "</BkToCstmrStmt></Document>";
+    }
+
+    static QByteArray camtGutschrift(const char* tag, const char* betrag, const char* zweck)
+    {
+        return QByteArray("<Ntry><Amt Ccy=\"EUR\">") + betrag + "</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts><Cd>BOOK</Cd></Sts>"
+            + "<BookgDt><Dt>" + tag + "</Dt></BookgDt><NtryDtls><TxDtls><RltdPties><Dbtr><Pty><Nm>Eva Adler</Nm></Pty>"
+            + "</Dbtr><DbtrAcct><Id><IBAN>" + Kontoauszugsdaten::IbanMitglied101.toUtf8() + "</IBAN></Id></DbtrAcct>"
+            + "</RltdPties><RmtInf><Ustrd>" + zweck + "</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry>";
+    }
+
     static int zeilen(const Testumgebung& u)
     {
         return u.wert(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege")).toInt();
@@ -66,6 +111,14 @@ private slots:
             << QStringLiteral("Kopfzeile fehlt");
         QTest::newRow("leere und Leerzeichenzeilen zählen nicht")
             << csvKopf() + " \r\n\r\nDE02;01.12.2026;;;A;;;;;;;;;;1,00;EUR;\r\n;;;;;;;;;;;;;;;;\r\n" << 1 << QString();
+        // Die Meldung nennt die Zeile der Datei: leere Zeilen und Umbrüche im Zweck zählen mit.
+        QTest::newRow("kein Betrag in Zeile 6 nach leeren Zeilen")
+            << csvKopf() + "\r\nDE02;01.12.2026;;;\"Zweck über\r\nzwei Zeilen\";;;;;;;;;;1,00;EUR;\r\n\r\n"
+                           "DE02;01.12.2026;;;B;;;;;;;;;;zwölf;EUR;\r\n"
+            << 0 << QStringLiteral("Zeile 6:");
+        QTest::newRow("zu viele Felder in Zeile 4 nach Leerzeile")
+            << csvKopf() + "\nDE02;01.12.2026;;;A;;;;;;;;;;1,00;EUR;\nDE02;01.12.2026;;;B;;;;;;;;;;1,00;EUR;x;y;z\n" << 0
+            << QStringLiteral("Zeile 4:");
         QTest::newRow("kein Datum in Zeile 2")
             << csvKopf() + "DE02;31.02.2026;;;A;;;;;;;;;;1,00;EUR;\r\n" << 0 << QStringLiteral("Zeile 2");
     }
@@ -158,6 +211,122 @@ private slots:
         QCOMPARE(erst.doppelt, 0);
         const Kontoauszugsimport noch = kontoauszugImportieren(pfad, 1, konto, m_heute.addDays(1));
         QVERIFY(noch.erfolgreich());
+        QCOMPARE(noch.eingelesen, 0);
+        QCOMPARE(noch.doppelt, 3);
+        QCOMPARE(zeilen(u), 3);
+    }
+
+    void derselbeAuszugZweimalInEinerDatei_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<int>("eingelesen");
+        QTest::addColumn<int>("doppelt");
+        // Zwei gleiche Spenden an einem Tag: sie kommen vor, beide sind Geld auf dem Konto.
+        const QByteArray spende = camtGutschrift("2026-12-03", "10.00", "Spende");
+        const QByteArray auszug = spende + spende + camtGutschrift("2026-12-03", "25.00", "Beitrag");
+        const QByteArray datei = camtDokument({ auszug });
+        QTest::newRow("ein Auszug mit zwei gleichen Buchungen") << datei << 3 << 0;
+        QTest::newRow("derselbe Auszug zweimal in einem Dokument") << camtDokument({ auszug, auszug }) << 3 << 3;
+        QTest::newRow("dieselbe Datei zweimal im ZIP-Archiv")
+            << zipArchiv({ { "auszug.xml", datei }, { "kopie/auszug.xml", datei } }) << 3 << 3;
+        // Die Exporte .02 und .08 desselben Auszugs; der spätere hat eine Buchung mehr.
+        QByteArray version02 = camtDokument({ auszug });
+        version02.replace("camt.053.001.08", "camt.053.001.02").replace("<Pty><Nm>Eva Adler</Nm></Pty>", "<Nm>Eva Adler</Nm>");
+        QTest::newRow("zwei Versionen desselben Auszugs im ZIP-Archiv")
+            << zipArchiv({ { "auszug_02.xml", version02 },
+                   { "auszug_08.xml", camtDokument({ auszug + camtGutschrift("2026-12-03", "10.00", "Spende") }) } })
+            << 4 << 3;
+        QTest::newRow("zwei Auszüge mit je einer gleichen Buchung im ZIP-Archiv")
+            << zipArchiv({ { "1.xml", camtDokument({ spende }) }, { "2.xml", camtDokument({ spende + spende }) } }) << 2 << 1;
+    }
+
+    /// Was ein Archiv oder Dokument zweimal enthält, zählt wie ein zweiter Import als schon eingelesen;
+    /// gleiche Buchungen innerhalb eines Auszugs bleiben alle.
+    void derselbeAuszugZweimalInEinerDatei()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(int, eingelesen);
+        QFETCH(int, doppelt);
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QString pfad = datei(QStringLiteral("auszug.dat"), inhalt);
+        const Kontoauszugsimport e = kontoauszugImportieren(pfad, 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.eingelesen, eingelesen);
+        QCOMPARE(e.doppelt, doppelt);
+        QCOMPARE(zeilen(u), eingelesen);
+        const Kontoauszugsimport noch = kontoauszugImportieren(pfad, 1, konto, m_heute);
+        QCOMPARE(noch.eingelesen, 0);
+        QCOMPARE(noch.doppelt, eingelesen + doppelt);
+        QCOMPARE(zeilen(u), eingelesen);
+    }
+
+    /// Texte aus mehreren Stücken (Entitäten, CDATA) kommen ganz an; mehrere Zwecke hintereinander.
+    void camtTexteAusMehrerenStuecken()
+    {
+        QByteArray buchung = camtGutschrift("2026-12-03", "10.00", "Beitrag <![CDATA[<2026>]]> &amp; Spende");
+        buchung.replace("<Nm>Eva Adler</Nm>", "<Nm>M&#252;ller &amp; S&#246;hne</Nm>")
+            .replace("</Ustrd>", "</Ustrd><Ustrd>Dank</Ustrd>");
+        const Auszugsdatei d = kontoauszugDatenLesen(camtDokument({ buchung }));
+        QVERIFY2(d.gelesen(), qPrintable(d.fehler));
+        QCOMPARE(d.zeilen.size(), 1);
+        QCOMPARE(d.zeilen.at(0).Name, QStringLiteral("Müller & Söhne"));
+        QCOMPARE(d.zeilen.at(0).Verwendungszweck, QStringLiteral("Beitrag <2026> & Spende Dank"));
+        QCOMPARE(d.zeilen.at(0).IBAN, Kontoauszugsdaten::IbanMitglied101);
+        QCOMPARE(d.zeilen.at(0).Betrag, std::optional(Geld::ausCent(1000)));
+        QCOMPARE(d.zeilen.at(0).Waehrung, QStringLiteral("EUR"));
+        QCOMPARE(d.zeilen.at(0).Info, QStringLiteral("BOOK"));
+    }
+
+    void zuGrossEntpacktesArchiv_data()
+    {
+        QTest::addColumn<QByteArray>("archiv");
+        QTest::addColumn<QString>("fehlerEnthaelt");
+        constexpr qint64 MB = 1024 * 1024;
+        const QByteArray gut = camtDokument({ camtGutschrift("2026-12-03", "10.00", "Spende") });
+        // Nullen packen sich auf einen Bruchteil: das Archiv ist klein, entpackt wäre es groß.
+        const QByteArray gross = gut + QByteArray(2 * MB, ' ');
+        const QByteArray halb = gut + QByteArray(MB * 8 / 10, ' ');
+        QTest::newRow("ein Eintrag zu groß") << zipArchiv({ { "1.xml", gut }, { "2.xml", gross } })
+                                            << QStringLiteral("Die Datei \"2.xml\" im ZIP-Archiv ist entpackt größer als 1 MB");
+        QTest::newRow("alle zusammen zu groß") << zipArchiv({ { "1.xml", halb }, { "2.xml", halb }, { "3.xml", halb } })
+                                               << QStringLiteral("Das ZIP-Archiv ist entpackt größer als 2 MB");
+    }
+
+    /// Ein Archiv, das entpackt den Speicher füllte, wird abgelehnt, ohne dass eine Zeile gelesen wird.
+    void zuGrossEntpacktesArchiv()
+    {
+        QFETCH(QByteArray, archiv);
+        QFETCH(QString, fehlerEnthaelt);
+        constexpr qint64 MB = 1024 * 1024;
+        QVERIFY(archiv.size() < MB / 2);
+        const Auszugsdatei d = kontoauszugDatenLesen(archiv, Entpackgrenze { MB, 2 * MB });
+        QVERIFY(!d.gelesen());
+        QVERIFY2(d.fehler.contains(fehlerEnthaelt), qPrintable(d.fehler));
+        QVERIFY(d.zeilen.isEmpty());
+        // Unter der Grenze liest derselbe Leser das Archiv.
+        QVERIFY2(kontoauszugDatenLesen(archiv, Entpackgrenze { 4 * MB, 8 * MB }).gelesen(), qPrintable(d.fehler));
+    }
+
+    /// Zeilen, die eine frühere Version ohne Kennung gespeichert hat, bekommen beim Öffnen die
+    /// Kennung, die der Import bildet: derselbe Auszug wird danach nicht noch einmal gespeichert.
+    void vorDerKennungEingeleseneZeilenBleibenErkannt()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QByteArray zeile = "DE02;01.12.2026;;Gutschrift;Spende;;;;;;;Eva Adler;DE89370400440532013000;;10,00;EUR;\r\n";
+        const QString pfad = datei(QStringLiteral("frueher.csv"), csvKopf() + zeile + zeile
+                + "DE02;02.12.2026;02.12.2026;Gutschrift;Beitrag;;;;;;;Eva Adler;DE89370400440532013000;;25,50;EUR;x\r\n");
+        QCOMPARE(kontoauszugImportieren(pfad, 1, konto, m_heute).eingelesen, 3);
+        // So sah die Tabelle der früheren Version aus.
+        u.sql(QStringLiteral("DROP INDEX ix_Kontoauszuege_Schluessel"));
+        for (const char* spalte : { "Buchungscode", "Rueckgabegrund", "SepaIndex", "SepaPos", "MitgliederID", "Zeilenschluessel" })
+            u.sql(QStringLiteral("ALTER TABLE Kontoauszuege DROP COLUMN %1").arg(QLatin1String(spalte)));
+        QVERIFY(!datenbankOeffnen(u.datenbankdatei(), QStringLiteral("spaeter")).istFehler());
+        verbindungSchliessen(QStringLiteral("spaeter"));
+
+        const Kontoauszugsimport noch = kontoauszugImportieren(pfad, 1, konto, m_heute);
+        QVERIFY2(noch.erfolgreich(), qPrintable(noch.fehler));
         QCOMPARE(noch.eingelesen, 0);
         QCOMPARE(noch.doppelt, 3);
         QCOMPARE(zeilen(u), 3);

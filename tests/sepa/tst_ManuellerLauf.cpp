@@ -251,6 +251,13 @@ void tst_ManuellerLauf::schreibtDateiUndLauf()
     QVERIFY2(wieder.erfolgreich(), qPrintable(wieder.fehler));
     QCOMPARE(QFileInfo(wieder.pfad).fileName(), name);
     QCOMPARE(wieder.summe, Geld::ausCent(123480));
+    // Die Zahlungen tragen genau die Referenzen der ersten Datei: eine Lastschrift mit anderer
+    // Mandatsreferenz lehnte die Bank des Zahlers ab ("0007" ist nicht "00007").
+    QFile wiederDatei(wieder.pfad);
+    QVERIFY(wiederDatei.open(QIODevice::ReadOnly));
+    const QString wiederXml = QString::fromUtf8(wiederDatei.readAll());
+    for (const char* element : { "MndtId", "EndToEndId", "DtOfSgntr", "IBAN" })
+        QCOMPARE(alle(wiederXml, QLatin1String(element)), alle(xml, QLatin1String(element)));
 }
 
 void tst_ManuellerLauf::fehlschlagMittendrinLaesstNichtsZurueck_data()

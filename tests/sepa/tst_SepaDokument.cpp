@@ -51,6 +51,7 @@ private slots:
     void entwurfErhaeltNamenErstBeimUebernehmen();
     void verworfenerEntwurfHinterlaesstNichts_data();
     void verworfenerEntwurfHinterlaesstNichts();
+    void verwaisteEntwuerfeWerdenEntfernt();
     void dateiUndSicherungNurFuerBerechtigte_data();
     void dateiUndSicherungNurFuerBerechtigte();
 
@@ -727,6 +728,46 @@ void tst_SepaDokument::verworfenerEntwurfHinterlaesstNichts()
     }
     QCOMPARE(dateienIn(ordner.path()), QStringList { QStringLiteral("SEPA-LST.XML") });
     QCOMPARE(lesen(pfad), QByteArray("Datei des vorigen Laufs"));
+}
+
+void tst_SepaDokument::verwaisteEntwuerfeWerdenEntfernt()
+{
+    QTemporaryDir ordner;
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    // Entwürfe abgebrochener Läufe (älter als eine Stunde) gehen, der eines anderen Arbeitsplatzes,
+    // der gerade schreibt, und alles, was kein Entwurf des Programms ist, bleibt.
+    const struct {
+        const char* name;
+        int alterMinuten;
+        bool bleibt;
+    } dateien[] = {
+        { ".SEPA-LST.XML.Ab12Cd", 120, false },
+        { ".SEPA-UEB.XML.zZ9xY8", 60 * 24 * 30, false },
+        { ".SEPA-LST.XML.Qw3Er4", 0, true },
+        { ".SEPA-UEB.XML.Ty5Ui6", 50, true },
+        { ".SEPA-LST.XML.bak", 120, true },
+        { ".SEPA-LST.XML.Ab12Cd.alt", 120, true },
+        { "SEPA-LST_14032673.XML", 120, true },
+        { "SEPA-LST.XML", 120, true },
+    };
+    QStringList bleiben;
+    for (const auto& d : dateien) {
+        QFile f(ordner.filePath(QLatin1String(d.name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("Namen und IBAN") > 0 && f.flush());
+        QVERIFY(f.setFileTime(jetzt.addSecs(-60 * d.alterMinuten), QFileDevice::FileModificationTime));
+        if (d.bleibt)
+            bleiben.append(QLatin1String(d.name));
+    }
+    bleiben.sort();
+
+    SepaDateiEntwurf entwurf = SepaDateiVorbereiten(SepaArt::Lastschrift, SepaVariante::Einzugslauf,
+        kopf(QStringLiteral("pain.008.001.08")), { zahlung(1, QStringLiteral("10")) }, ordner.path());
+    QVERIFY2(entwurf.bereit(), qPrintable(entwurf.fehler()));
+    QStringList jetztDa = dateienIn(ordner.path());
+    QCOMPARE(jetztDa.size(), bleiben.size() + 1); // dazu der eigene Entwurf
+    for (const QString& name : bleiben)
+        QVERIFY2(jetztDa.contains(name), qPrintable(name));
 }
 
 void tst_SepaDokument::dateiUndSicherungNurFuerBerechtigte_data()
