@@ -137,6 +137,8 @@ DbFehler abfragenSchreiben(QSqlDatabase db, const QString& serverVerbindung, con
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("INSERT INTO MSysAbfragen (Name, SQL, Art, Verbindung) VALUES (?, ?, ?, ?)")))
         return fehlerAus(q, QStringLiteral("MSysAbfragen"));
+    // Eine Sicht kann ihren Eintrag überlebt haben (etwa von Hand gelöscht); sie bleibt, wie sie ist.
+    const QStringList sichten = db.tables(QSql::Views);
     for (const Abfrage& a : abfragenLesen()) {
         if (vorhanden.contains(a.name))
             continue;
@@ -149,7 +151,8 @@ DbFehler abfragenSchreiben(QSqlDatabase db, const QString& serverVerbindung, con
             return fehlerAus(q, a.name);
         // Auswahlabfragen ohne Parameter stehen zusätzlich als Sicht bereit, damit andere
         // Anweisungen sie wie eine Tabelle lesen können.
-        if (a.art == QLatin1String("Auswahl") && abfrageParameter(a.sql).isEmpty()) {
+        if (a.art == QLatin1String("Auswahl") && abfrageParameter(a.sql).isEmpty()
+            && !sichten.contains(a.name, Qt::CaseInsensitive)) {
             if (auto f = ausfuehren(db, QStringLiteral("CREATE VIEW %1 AS %2").arg(a.name, a.sql)); f.istFehler()) {
                 f.text = a.name + QStringLiteral(": ") + f.text;
                 return f;
@@ -280,8 +283,8 @@ DbFehler serverPruefen(QSqlDatabase db)
             QStringLiteral("Die Serverdatenbank sortiert Texte anders als die lokale Datei (LC_COLLATE \"%1\", "
                            "Anbieter %2). Legen Sie sie so an: CREATE DATABASE … TEMPLATE template0 ENCODING 'UTF8' "
                            "LOCALE_PROVIDER libc LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'")
-                .arg(q.value(0).toString(), q.value(1).toString() == QLatin1String("i") ? QStringLiteral("ICU")
-                                                                                          : QStringLiteral("libc")) };
+                .arg(q.value(0).toString(),
+                    q.value(1).toString() == QLatin1String("i") ? QStringLiteral("ICU") : QStringLiteral("libc")) };
     if (!q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() "
                                "AND lower(table_name) IN ('anwender', 'msysabfragen', 'mitgliederstamm')"))
         || !q.next())
@@ -337,8 +340,8 @@ std::optional<QSet<QString>> vorhandeneAbfragen(QSqlDatabase db, DbFehler* fehle
 
 bool alleVorhanden(const QSet<QString>& vorhanden)
 {
-    return std::all_of(abfragenLesen().cbegin(), abfragenLesen().cend(),
-        [&](const Abfrage& a) { return vorhanden.contains(a.name); });
+    return std::all_of(
+        abfragenLesen().cbegin(), abfragenLesen().cend(), [&](const Abfrage& a) { return vorhanden.contains(a.name); });
 }
 
 } // namespace

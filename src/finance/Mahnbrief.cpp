@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPair>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 namespace {
@@ -21,10 +22,20 @@ constexpr int Zahlungsfrist = 10;
 
 using Textmarkenwerte = QList<QPair<QString, QString>>;
 
-/// Die Werte der Textmarken aus den Zeilen der Abfrage; nichts ohne Zeile.
-std::optional<Textmarkenwerte> mahnbriefWerte(QSqlQuery& q, const QDate& heute)
+/**
+ * Die Werte der Textmarken aus den Zeilen der Abfrage, die zur Stufe des Briefs gehören; nichts
+ * ohne eine solche Zeile. Positionen eines Laufs in verschiedenen Stufen bekommen je ihren Brief;
+ * keiner fordert, was ein anderer schon fordert. Eine Abfrage ohne die Spalte Stufe (eine vom
+ * Anwender geänderte) und eine unbekannte Stufe nehmen jede Zeile.
+ */
+std::optional<Textmarkenwerte> mahnbriefWerte(QSqlQuery& q, const QString& stufe, const QDate& heute)
 {
-    if (!q.next())
+    const bool nachStufe = q.record().indexOf(QStringLiteral("Stufe")) >= 0 && !mahnbriefVorlage(stufe).isEmpty();
+    const auto gehoertZumBrief = [&] { return !nachStufe || q.value(QStringLiteral("Stufe")).toString() == stufe; };
+    bool gefunden = false;
+    while (!gefunden && q.next())
+        gefunden = gehoertZumBrief();
+    if (!gefunden)
         return std::nullopt;
     const auto text = [&q](const char* spalte) { return q.value(QLatin1String(spalte)).toString(); };
     const QString name = text("MitgliedsName");
@@ -46,6 +57,8 @@ std::optional<Textmarkenwerte> mahnbriefWerte(QSqlQuery& q, const QDate& heute)
     };
     Geld betrag, zusatz;
     do {
+        if (!gehoertZumBrief())
+            continue;
         betrag += Geld::ausVariant(q.value(QStringLiteral("RueckbuchungsBetrag")));
         zusatz += Geld::ausVariant(q.value(QStringLiteral("ZusatzBetrag")));
     } while (q.next());
@@ -70,8 +83,8 @@ QString mahnbriefVorlage(const QString& Stufe)
     return {};
 }
 
-Mahnbriefergebnis MahnungInWordDrucken(
-    qint64 FirmenID, qint64 MitgliederID, qint64 SepaIndex, const QString& Stufe, const QDate& heute)
+Mahnbriefergebnis MahnungInWordDrucken(qint64 FirmenID, qint64 MitgliederID, qint64 SepaIndex, const QString& Stufe,
+    const QDate& heute, const Textverarbeitung::Druckwarten& warten)
 {
     GespeicherteAbfrage a(hauptverbindung(), QStringLiteral("qryprmMahnungInWord"));
     a.binden(QStringLiteral("prmFirmenID"), FirmenID)
@@ -79,7 +92,7 @@ Mahnbriefergebnis MahnungInWordDrucken(
         .binden(QStringLiteral("prmSepaIndex"), SepaIndex);
     if (!a.ausfuehren())
         return { false, QStringLiteral("Die Daten des Mahnbriefs lassen sich nicht lesen: %1").arg(a.fehler().text) };
-    const std::optional<Textmarkenwerte> werte = mahnbriefWerte(a.query(), heute);
+    const std::optional<Textmarkenwerte> werte = mahnbriefWerte(a.query(), Stufe, heute);
     if (!werte)
         return {};
     if (Textverarbeitung::programm().isEmpty())
@@ -100,7 +113,7 @@ Mahnbriefergebnis MahnungInWordDrucken(
 
     const QTemporaryDir ablage;
     const QString brief = ablage.filePath(QStringLiteral("Mahnung.") + vorlage->dateiendung());
-    if (!ablage.isValid() || !vorlage->speichern(brief, &fehler) || !Textverarbeitung::drucken(brief, &fehler))
+    if (!ablage.isValid() || !vorlage->speichern(brief, &fehler) || !Textverarbeitung::drucken(brief, &fehler, warten))
         return { false,
             fehler.isEmpty() ? QStringLiteral("Für den Mahnbrief ist kein Platz im temporären Ordner.") : fehler };
     return { true, {} };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Textverarbeitung.h"
+
 #include <QDate>
 #include <QString>
 
@@ -17,9 +19,10 @@ QString mahnbriefVorlage(const QString& Stufe);
  * Druckt den Mahnbrief einer zurückgebuchten Lastschrift: die Vorlage der Stufe aus dem Ordner
  * Schriftverkehr des Programmordners, ihre Textmarken mit den Daten aus qryprmMahnungInWord
  * gefüllt. Die Vorlage bleibt unverändert; gedruckt wird eine gefüllte Kopie. Hat das Mitglied
- * in dem Lauf mehrere zurückgebuchte Positionen, nennt der Brief ihre Summen.
+ * in dem Lauf mehrere zurückgebuchte Positionen dieser Stufe, nennt der Brief ihre Summen.
  *
  * @param heute Tag des Briefs; die Zahlungsfrist endet zehn Tage danach.
+ * @param warten wird gerufen, solange die Textverarbeitung druckt.
  */
 Mahnbriefergebnis MahnungInWordDrucken(qint64 FirmenID, qint64 MitgliederID, qint64 SepaIndex, const QString& Stufe,
-    const QDate& heute = QDate::currentDate());
+    const QDate& heute = QDate::currentDate(), const Textverarbeitung::Druckwarten& warten = {});

@@ -3,6 +3,7 @@
 #include "Einstellungen.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,6 +12,7 @@
 namespace {
 /// Ein Druck großer Briefe braucht beim ersten Start des Programms einige Zeit.
 constexpr int DruckWartezeitMs = 180000;
+constexpr int WartenAlleMs = 50;
 } // namespace
 
 QString Textverarbeitung::keineVerbindungText()
@@ -28,7 +30,7 @@ QString Textverarbeitung::programm()
     return QStandardPaths::findExecutable(QStringLiteral("soffice"));
 }
 
-bool Textverarbeitung::drucken(const QString& datei, QString* fehler)
+bool Textverarbeitung::drucken(const QString& datei, QString* fehler, const Druckwarten& warten)
 {
     const QString p = programm();
     if (p.isEmpty()) {
@@ -49,7 +51,15 @@ bool Textverarbeitung::drucken(const QString& datei, QString* fehler)
         *fehler = keineVerbindungText();
         return false;
     }
-    if (!prozess.waitForFinished(DruckWartezeitMs)) {
+    QElapsedTimer uhr;
+    uhr.start();
+    // Wer wartet, ist zwischen kurzen Schritten dran; ohne ihn wird in einem Stück gewartet.
+    const int schritt = warten ? WartenAlleMs : DruckWartezeitMs;
+    while (!prozess.waitForFinished(schritt) && prozess.state() != QProcess::NotRunning
+        && uhr.elapsed() < DruckWartezeitMs)
+        if (warten)
+            warten();
+    if (prozess.state() != QProcess::NotRunning) {
         prozess.kill();
         prozess.waitForFinished();
         *fehler = QStringLiteral("Die Textverarbeitung hat den Brief nicht in der Zeit gedruckt.");

@@ -97,9 +97,17 @@ private slots:
         QVERIFY(u.wert(QStringLiteral("SELECT count(*) FROM Anwender")).toInt() == 1);
     }
 
+    void fruehereDatenbankBekommtNeueAbfragen_data()
+    {
+        QTest::addColumn<bool>("sichtBleibt");
+        QTest::newRow("Abfrage und Sicht fehlen") << false;
+        QTest::newRow("nur der Eintrag fehlt, die Sicht steht noch") << true;
+    }
+
     /// Eine Datenbank der früheren Version bekommt die neuen Abfragen; geänderte bleiben, wie sie sind.
     void fruehereDatenbankBekommtNeueAbfragen()
     {
+        QFETCH(bool, sichtBleibt);
         Testumgebung u;
         const QStringList abfragen = mitgelieferteAbfragen();
         const auto ohneParameter = std::find_if(abfragen.cbegin(), abfragen.cend(),
@@ -107,12 +115,14 @@ private slots:
         QVERIFY(ohneParameter != abfragen.cend());
         const QString sicht = *ohneParameter;
         const QString neu = QStringLiteral("qryprmMahnungInWord");
-        u.sql(QStringLiteral("DROP VIEW %1").arg(sicht));
+        if (!sichtBleibt)
+            u.sql(QStringLiteral("DROP VIEW %1").arg(sicht));
         u.sql(QStringLiteral("DELETE FROM MSysAbfragen WHERE Name IN ('%1', '%2')").arg(sicht, neu));
         u.sql(QStringLiteral("UPDATE MSysAbfragen SET SQL = 'SELECT 1 AS Eigen' "
                              "WHERE Name = 'qryprmMitgliederStatistik_AP'"));
 
-        QVERIFY(!datenbankOeffnen(u.datenbankdatei(), QStringLiteral("spaeter")).istFehler());
+        const DbFehler oeffnen = datenbankOeffnen(u.datenbankdatei(), QStringLiteral("spaeter"));
+        QVERIFY2(!oeffnen.istFehler(), qPrintable(oeffnen.text));
         {
             QSqlDatabase spaeter = QSqlDatabase::database(QStringLiteral("spaeter"));
             for (const QString& name : { sicht, neu })
@@ -212,8 +222,8 @@ private slots:
         const QString verwaltung = QStringLiteral("verwaltung");
         QVERIFY(!serverOeffnen(basis + QStringLiteral(";DATABASE=postgres"), verwaltung).istFehler());
         const QStringList schritte = anlegen.split(QStringLiteral("; "));
-        QVERIFY(!ausfuehren(QSqlDatabase::database(verwaltung),
-            QStringLiteral("CREATE DATABASE %1 %2").arg(name, schritte.first()))
+        QVERIFY(!ausfuehren(
+            QSqlDatabase::database(verwaltung), QStringLiteral("CREATE DATABASE %1 %2").arg(name, schritte.first()))
                      .istFehler());
         const QString verbindung = basis + QStringLiteral(";DATABASE=") + name;
         if (schritte.size() > 1) {
@@ -229,13 +239,15 @@ private slots:
         QVERIFY(!serverOeffnen(verbindung, QStringLiteral("nachher")).istFehler());
         {
             QSqlQuery q(QSqlDatabase::database(QStringLiteral("nachher")));
-            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = 'public'"))
+            QVERIFY(
+                q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = 'public'"))
                 && q.next());
             QCOMPARE(q.value(0).toInt(), schritte.size() - 1);
         }
         verbindungSchliessen(QStringLiteral("nachher"));
-        QVERIFY(!ausfuehren(QSqlDatabase::database(verwaltung), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name))
-                     .istFehler());
+        QVERIFY(
+            !ausfuehren(QSqlDatabase::database(verwaltung), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name))
+                 .istFehler());
         verbindungSchliessen(verwaltung);
     }
 

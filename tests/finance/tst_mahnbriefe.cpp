@@ -11,9 +11,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QXmlStreamReader>
 
@@ -138,11 +140,11 @@ const QStringList AlleTextmarken { QStringLiteral("TM_Mitgliedsnummer"), QString
 
 /**
  * Ein Ersatz für soffice vorn im Suchpfad: schreibt jeden Aufruf mit und hebt die gedruckte Datei
- * auf. "Fehlt" lässt den Suchpfad ohne jedes soffice.
+ * auf. "Fehlt" lässt den Suchpfad ohne jedes soffice, "Dauert" braucht für jeden Druck eine Sekunde.
  */
 class FalscheTextverarbeitung {
 public:
-    enum class Modus { Druckt, Scheitert, Fehlt };
+    enum class Modus { Druckt, Scheitert, Fehlt, Dauert };
 
     explicit FalscheTextverarbeitung(Modus modus = Modus::Druckt)
         : m_pfadVorher(qgetenv("PATH"))
@@ -158,9 +160,10 @@ public:
         skript.write(QStringLiteral("#!/bin/sh\nordner='%1'\nprintf '%s\\t' \"$@\" >> \"$ordner/aufrufe.txt\"\n"
                                     "printf '\\n' >> \"$ordner/aufrufe.txt\"\n"
                                     "for datei; do :; done\nn=$(wc -l < \"$ordner/aufrufe.txt\" | tr -d ' ')\n"
-                                    "cp \"$datei\" \"$ordner/brief$n-$(basename \"$datei\")\"\nexit %2\n")
+                                    "cp \"$datei\" \"$ordner/brief$n-$(basename \"$datei\")\"\n%3exit %2\n")
                          .arg(ordner)
                          .arg(modus == Modus::Scheitert ? 3 : 0)
+                         .arg(modus == Modus::Dauert ? QStringLiteral("sleep 1\n") : QString())
                          .toUtf8());
         skript.close();
         skript.setPermissions(skript.permissions() | QFileDevice::ExeOwner);
@@ -294,6 +297,48 @@ private slots:
             << "<text:p><text:bookmark-start text:name=\"Tm_Name\"/><text:span text:style-name=\"T1\">Müller &amp; "
                "&lt;Söhne&gt; "
                "&quot;KG&quot;</text:span><text:bookmark-end text:name=\"Tm_Name\"/></text:p>";
+        QTest::newRow("docx: Word-Läufe mit rsid und Rechtschreibmarken")
+            << true
+            << "<w:p w:rsidR=\"00A1\"><w:r w:rsidRPr=\"00B2\"><w:t xml:space=\"preserve\">Sehr </w:t></w:r>"
+               "<w:bookmarkStart w:id=\"3\" w:name=\"Tm_Name\"/><w:proofErr w:type=\"spellStart\"/><w:r "
+               "w:rsidR=\"00C3\"><w:rPr><w:i/></w:rPr><w:t>Platz</w:t></w:r><w:proofErr w:type=\"spellEnd\"/><w:r "
+               "w:rsidR=\"00C4\"><w:t>halter</w:t></w:r><w:bookmarkEnd w:id=\"3\"/></w:p>"
+            << "Tm_Name" << true
+            << "<w:p w:rsidR=\"00A1\"><w:r w:rsidRPr=\"00B2\"><w:t xml:space=\"preserve\">Sehr </w:t></w:r>"
+               "<w:bookmarkStart w:id=\"3\" w:name=\"Tm_Name\"/><w:r><w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">"
+               "Müller &amp; &lt;Söhne&gt; &quot;KG&quot;</w:t></w:r><w:bookmarkEnd w:id=\"3\"/></w:p>";
+        // Die Stelle der Marke zählt in Zeichen des Textes: Zeichen außerhalb der Grundebene,
+        // Entitäten und Zeilenenden davor verschieben sie nicht.
+        QTest::newRow("docx: Emoji, Entitäten und CRLF vor der Marke")
+            << true
+            << QString::fromUtf8(
+                   "<w:p><w:r><w:t>\xF0\x9F\x98\x80 &amp;&#228;&#x1F600;</w:t></w:r>\r\n<w:bookmarkStart "
+                   "w:id=\"1\" w:name=\"Tm_Name\"/><w:r><w:t>X</w:t></w:r><w:bookmarkEnd w:id=\"1\"/></w:p>")
+            << "Tm_Name" << true
+            << QString::fromUtf8("<w:p><w:r><w:t>\xF0\x9F\x98\x80 &amp;&#228;&#x1F600;</w:t></w:r>\r\n<w:bookmarkStart "
+                                 "w:id=\"1\" w:name=\"Tm_Name\"/><w:r><w:t xml:space=\"preserve\">Müller &amp; "
+                                 "&lt;Söhne&gt; &quot;KG&quot;</w:t></w:r>"
+                                 "<w:bookmarkEnd w:id=\"1\"/></w:p>");
+        QTest::newRow("docx: Marke im Ergebnis eines Feldes")
+            << true
+            << "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> "
+               "MERGEFIELD x </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:bookmarkStart "
+               "w:id=\"1\" w:name=\"Tm_Name\"/><w:r><w:t>X</w:t></w:r><w:bookmarkEnd w:id=\"1\"/><w:r><w:fldChar "
+               "w:fldCharType=\"end\"/></w:r></w:p>"
+            << "Tm_Name" << true
+            << "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> "
+               "MERGEFIELD x </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:bookmarkStart "
+               "w:id=\"1\" w:name=\"Tm_Name\"/><w:r><w:t xml:space=\"preserve\">Müller &amp; &lt;Söhne&gt; "
+               "&quot;KG&quot;</w:t></w:r><w:bookmarkEnd "
+               "w:id=\"1\"/><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+        QTest::newRow("docx: Marke in einem einfachen Feld")
+            << true
+            << "<w:p><w:fldSimple w:instr=\" DATE \"><w:bookmarkStart w:id=\"1\" w:name=\"Tm_Name\"/><w:r><w:t>X</w:t>"
+               "</w:r><w:bookmarkEnd w:id=\"1\"/></w:fldSimple></w:p>"
+            << "Tm_Name" << true
+            << "<w:p><w:fldSimple w:instr=\" DATE \"><w:bookmarkStart w:id=\"1\" w:name=\"Tm_Name\"/><w:r><w:t "
+               "xml:space=\"preserve\">Müller &amp; &lt;Söhne&gt; &quot;KG&quot;</w:t></w:r><w:bookmarkEnd "
+               "w:id=\"1\"/></w:fldSimple></w:p>";
         const QString odtOhne = QStringLiteral("<text:p><text:bookmark text:name=\"Tm_Name\"/></text:p>");
         QTest::newRow("odt: fehlende Marke lässt alles stehen")
             << false << odtOhne << "TM_Zusatzkosten" << false << odtOhne;
@@ -495,34 +540,45 @@ private slots:
     void ohneBriefOderMitFehler_data()
     {
         QTest::addColumn<QString>("stufe");
+        QTest::addColumn<QString>("positionsstufe");
         QTest::addColumn<qint64>("sepaIndex");
         QTest::addColumn<int>("soffice");
         QTest::addColumn<QString>("meldung");
         QTest::addColumn<int>("gedruckt");
         const int druckt = int(FalscheTextverarbeitung::Modus::Druckt);
         const int fehlt = int(FalscheTextverarbeitung::Modus::Fehlt);
-        QTest::newRow("ohne Zusatzkosten-Marke gedruckt") << "Stufe 3" << qint64(7) << druckt << "" << 1;
-        QTest::newRow("Vorlage fehlt") << "Stufe 2" << qint64(7) << druckt
+        QTest::newRow("ohne Zusatzkosten-Marke gedruckt") << "Stufe 3"
+                                                          << "Stufe 3" << qint64(7) << druckt << "" << 1;
+        QTest::newRow("Vorlage fehlt") << "Stufe 2"
+                                       << "Stufe 2" << qint64(7) << druckt
                                        << "Die Dokumentvorlage 'Mahnung_Stufe2.doc' konnte nicht geöffnet werden !"
                                        << 0;
         QTest::newRow("unbekannte Stufe")
+            << "Stufe 4"
             << "Stufe 4" << qint64(7) << druckt << "Die Dokumentvorlage '' konnte nicht geöffnet werden !" << 0;
         QTest::newRow("keine Textverarbeitung")
+            << "Stufe 1"
             << "Stufe 1" << qint64(7) << fehlt << "Es konnte keine Verbindung zu Word hergestellt werden!" << 0;
-        QTest::newRow("Druck scheitert") << "Stufe 1" << qint64(7) << int(FalscheTextverarbeitung::Modus::Scheitert)
+        QTest::newRow("Druck scheitert") << "Stufe 1"
+                                         << "Stufe 1" << qint64(7) << int(FalscheTextverarbeitung::Modus::Scheitert)
                                          << "Die Textverarbeitung konnte den Brief nicht drucken:" << 1;
-        QTest::newRow("keine Rückbuchung im Lauf") << "Stufe 1" << qint64(8) << druckt << "" << 0;
+        QTest::newRow("keine Rückbuchung im Lauf") << "Stufe 1"
+                                                   << "Stufe 1" << qint64(8) << druckt << "" << 0;
+        QTest::newRow("keine Position dieser Stufe") << "Stufe 2"
+                                                     << "Stufe 1" << qint64(7) << druckt << "" << 0;
     }
 
     void ohneBriefOderMitFehler()
     {
         QFETCH(QString, stufe);
+        QFETCH(QString, positionsstufe);
         QFETCH(qint64, sepaIndex);
         QFETCH(int, soffice);
         QFETCH(QString, meldung);
         QFETCH(int, gedruckt);
         Testumgebung u;
         rueckbuchungAnlegen(u);
+        u.sql(QStringLiteral("UPDATE SepaPositionen SET Stufe = '%1'").arg(positionsstufe));
         const QString ordner = schriftverkehr(u);
         briefvorlage(QDir(ordner).filePath(QStringLiteral("Mahnung_Stufe1.doc")), true, AlleTextmarken);
         QStringList ohneZusatzkosten = AlleTextmarken;
@@ -648,6 +704,79 @@ private slots:
         QCOMPARE(
             absatztexte(zipEintrag(soffice.briefe().first(), "word/document.xml")), QStringList({ "Tm_Betrag=17,50" }));
         fenster->close();
+    }
+
+    /**
+     * Zwei Positionen eines Mitglieds im selben Lauf in verschiedenen Stufen: je Stufe ein Brief,
+     * der nur ihre Position fordert (sonst verlangten beide Briefe die ganze Summe).
+     */
+    void zweiStufenEinesLaufsJeEinBrief()
+    {
+        Testumgebung u;
+        rueckbuchungAnlegen(u);
+        u.sql(QStringLiteral(
+            "INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, Betrag, "
+            "AusfuehrungDatum, RueckbuchungJN, RueckbuchungsBetrag, ZusatzBetrag, MahnungJN, Stufe) VALUES "
+            "(7, 1, 'L', 1, 2, 5, '2026-03-15', TRUE, 5, 1.25, TRUE, 'Stufe 2')"));
+        const QStringList marken { QStringLiteral("Tm_Betrag"), QStringLiteral("TM_Zusatzkosten"),
+            QStringLiteral("TM_GesamtBetrag") };
+        briefvorlage(QDir(schriftverkehr(u)).filePath(QStringLiteral("Mahnung_Stufe1.docx")), true, marken);
+        briefvorlage(QDir(schriftverkehr(u)).filePath(QStringLiteral("Mahnung_Stufe2.docx")), true, marken);
+        sitzung().FirmenID = 1;
+        FalscheTextverarbeitung soffice;
+        auto* fenster = new frmMahnungen;
+        QAbstractItemModel* m = kind<QTreeView>(*fenster, QStringLiteral("lvMahnungen"))->model();
+        QCOMPARE(m->rowCount(), 2);
+        for (int zeile : { 0, 1 })
+            QVERIFY(m->setData(m->index(zeile, 0), Qt::Checked, Qt::CheckStateRole));
+        kind<QComboBox>(*fenster, QStringLiteral("cmbFunktion"))->setCurrentIndex(int(frmMahnungen::Funktion::Drucken));
+        kind<QPushButton>(*fenster, QStringLiteral("cmdAusfuehren"))->click();
+        QVERIFY2(m_meldungen.gezeigt.isEmpty(), qPrintable(m_meldungen.gezeigt.value(0).text));
+        QStringList gedruckt;
+        for (const QString& brief : soffice.briefe())
+            gedruckt += absatztexte(zipEintrag(brief, "word/document.xml"));
+        QCOMPARE(gedruckt,
+            QStringList({ "Tm_Betrag=12,50", "TM_Zusatzkosten=3,00", "TM_GesamtBetrag=15,50", "Tm_Betrag=5,00",
+                "TM_Zusatzkosten=1,25", "TM_GesamtBetrag=6,25" }));
+        fenster->close();
+    }
+
+    /**
+     * Während LibreOffice druckt, bleibt das Programm bedienbar (es zeichnet und nimmt Ereignisse
+     * an), aber das Fenster selbst nimmt nichts an und lässt sich nicht schließen.
+     */
+    void fensterWaehrendDesDrucks()
+    {
+        Testumgebung u;
+        rueckbuchungAnlegen(u);
+        briefvorlage(QDir(schriftverkehr(u)).filePath(QStringLiteral("Mahnung_Stufe1.docx")), true,
+            { QStringLiteral("Tm_Betrag") });
+        sitzung().FirmenID = 1;
+        FalscheTextverarbeitung soffice { FalscheTextverarbeitung::Modus::Dauert };
+        QPointer<frmMahnungen> fenster = new frmMahnungen;
+        fenster->show();
+        QAbstractItemModel* m = kind<QTreeView>(*fenster, QStringLiteral("lvMahnungen"))->model();
+        QVERIFY(m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+        kind<QComboBox>(*fenster, QStringLiteral("cmbFunktion"))->setCurrentIndex(int(frmMahnungen::Funktion::Drucken));
+
+        bool waehrenddessen = false, bedienbar = true, geschlossen = true;
+        QTimer zwischendurch;
+        zwischendurch.setSingleShot(true);
+        connect(&zwischendurch, &QTimer::timeout, this, [&] {
+            waehrenddessen = true;
+            bedienbar = fenster->isEnabled();
+            geschlossen = fenster->close();
+        });
+        zwischendurch.start(300);
+        kind<QPushButton>(*fenster, QStringLiteral("cmdAusfuehren"))->click();
+        QVERIFY2(waehrenddessen, "Während des Drucks kamen keine Ereignisse an");
+        QVERIFY(!bedienbar);
+        QVERIFY(!geschlossen);
+        QVERIFY(fenster);
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+        QCOMPARE(soffice.briefe().size(), 1);
+        QVERIFY(fenster->isEnabled());
+        QVERIFY(fenster->close());
     }
 };
 

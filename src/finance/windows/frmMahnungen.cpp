@@ -14,6 +14,8 @@
 #include "Statustext.h"
 #include "frmSepaEinzeldatensatz.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -70,13 +72,13 @@ void frmMahnungen::MahnungenAnzeigen()
         fehlerProtokollieren(
             fehler, QStringLiteral("Fehler beim Anzeigen der Mahnungen"), QStringLiteral("MahnungenAnzeigen"));
     for (const Mahnung& m : m_mahnungen) {
-        m_modell->zeileAnhaengen({ { QString::number(m.MitgliederID), m.MitgliederID },
-            { QString::number(m.FirmenID), m.FirmenID }, { m.Anrede }, { m.Name1 }, { m.Ort }, { m.Telefon },
-            { m.Mobil },
-            { m.RueckbuchungsBetrag.deutsch() + u' ' + sitzung().Waehrungszeichen,
-                QVariant::fromValue(m.RueckbuchungsBetrag.zehntausendstel()) },
-            { m.Stufe }, { QString::number(m.SepaIndex), m.SepaIndex },
-            { datumAlsText(m.AusfuehrungDatum), m.AusfuehrungDatum } });
+        m_modell->zeileAnhaengen(
+            { { QString::number(m.MitgliederID), m.MitgliederID }, { QString::number(m.FirmenID), m.FirmenID },
+                { m.Anrede }, { m.Name1 }, { m.Ort }, { m.Telefon }, { m.Mobil },
+                { m.RueckbuchungsBetrag.deutsch() + u' ' + sitzung().Waehrungszeichen,
+                    QVariant::fromValue(m.RueckbuchungsBetrag.zehntausendstel()) },
+                { m.Stufe }, { QString::number(m.SepaIndex), m.SepaIndex },
+                { datumAlsText(m.AusfuehrungDatum), m.AusfuehrungDatum } });
     }
     for (int spalte = 0; spalte < m_modell->columnCount(); ++spalte)
         m_lvMahnungen->resizeColumnToContents(spalte);
@@ -96,8 +98,9 @@ std::optional<Mahnung> frmMahnungen::gewaehlteMahnung() const
 
 void frmMahnungen::mahnbriefeDrucken()
 {
-    // Mehrere Positionen eines Mitglieds im selben Lauf ergeben einen Brief über ihre Summe.
-    QSet<QString> gedruckt;
+    // Mehrere Positionen eines Mitglieds im selben Lauf und derselben Stufe ergeben einen Brief über ihre Summe.
+    QList<Mahnung> briefe;
+    QSet<QString> schonDabei;
     for (int z = 0; z < m_sortierung->rowCount(); ++z) {
         const int zeile = m_sortierung->mapToSource(m_sortierung->index(z, 0)).row();
         if (!m_modell->angekreuzt(zeile) || zeile >= m_mahnungen.size())
@@ -105,13 +108,39 @@ void frmMahnungen::mahnbriefeDrucken()
         const Mahnung& m = m_mahnungen.at(zeile);
         const QString brief
             = QStringLiteral("%1|%2|%3|%4").arg(m.FirmenID).arg(m.MitgliederID).arg(m.SepaIndex).arg(m.Stufe);
-        if (gedruckt.contains(brief))
-            continue;
-        gedruckt.insert(brief);
-        const Mahnbriefergebnis e = MahnungInWordDrucken(m.FirmenID, m.MitgliederID, m.SepaIndex, m.Stufe);
-        if (!e.meldung.isEmpty())
-            meldung(e.meldung, Symbol::Fehler, this);
+        if (!schonDabei.contains(brief)) {
+            schonDabei.insert(brief);
+            briefe.append(m);
+        }
     }
+    if (briefe.isEmpty())
+        return;
+    // Solange die Textverarbeitung druckt, zeichnet das Programm weiter; dieses Fenster nimmt aber
+    // nichts an, damit kein zweiter Druck beginnt und die Liste nicht verschwindet.
+    m_druckt = true;
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto warten = [] { QApplication::processEvents(QEventLoop::AllEvents, 50); };
+    for (const Mahnung& m : std::as_const(briefe)) {
+        const Mahnbriefergebnis e
+            = MahnungInWordDrucken(m.FirmenID, m.MitgliederID, m.SepaIndex, m.Stufe, QDate::currentDate(), warten);
+        if (!e.meldung.isEmpty()) {
+            QApplication::restoreOverrideCursor();
+            meldung(e.meldung, Symbol::Fehler, this);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    setEnabled(true);
+    m_druckt = false;
+}
+
+void frmMahnungen::closeEvent(QCloseEvent* ereignis)
+{
+    if (m_druckt)
+        ereignis->ignore();
+    else
+        QWidget::closeEvent(ereignis);
 }
 
 void frmMahnungen::ausfuehren()

@@ -32,8 +32,13 @@ public:
     /// Druckt die Mahnbriefe der angekreuzten Zeilen in der Reihenfolge der Liste.
     void mahnbriefeDrucken();
 
+protected:
+    /// Während des Drucks bleibt das Fenster offen: die Briefe der Liste sind noch nicht alle gedruckt.
+    void closeEvent(QCloseEvent* ereignis) override;
+
 private:
     QList<Mahnung> m_mahnungen;
+    bool m_druckt = false;
     Listenmodell* m_modell;
     Listensortierung* m_sortierung;
     QTreeView* m_lvMahnungen;
