@@ -184,7 +184,10 @@ DbFehler datenbankOeffnen(const QString& pfad, const QString& name, int sperrWar
     const QSqlDatabase db = QSqlDatabase::database(name, false);
     if (fehler = spaltenNachtragen(db); fehler.istFehler())
         return fehler;
-    return abfragenNachtragen(db);
+    // Wer die Abfragen nicht ergänzen darf (nur Leserechte), arbeitet trotzdem mit der Datenbank;
+    // eine fehlende Abfrage meldet sich erst, wenn sie gebraucht wird, mit ihrem Namen.
+    static_cast<void>(abfragenNachtragen(db));
+    return {};
 }
 
 void verbindungSchliessen(const QString& name)

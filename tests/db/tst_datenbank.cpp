@@ -139,6 +139,18 @@ private slots:
         QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM MSysAbfragen")).toInt(), abfragen.size());
     }
 
+    /// Darf der Anwender keine Abfragen ergänzen, öffnet die Datenbank trotzdem.
+    void fehlendeAbfrageHaeltDasOeffnenNichtAuf()
+    {
+        Testumgebung u;
+        u.sql(QStringLiteral("DELETE FROM MSysAbfragen WHERE Name = 'qryprmMahnungInWord'"));
+        u.abbruchAusloeser(QStringLiteral("keineAbfragen"), QStringLiteral("BEFORE INSERT ON MSysAbfragen"), QString(),
+            QStringLiteral("keine Rechte"));
+        QVERIFY(!datenbankOeffnen(u.datenbankdatei(), QStringLiteral("spaeter")).istFehler());
+        QVERIFY(!abfrageText(QSqlDatabase::database(QStringLiteral("spaeter")), QStringLiteral("qryprmMahnungInWord")));
+        verbindungSchliessen(QStringLiteral("spaeter"));
+    }
+
     void serverdateiHatVerknuepfungen()
     {
         Testumgebung u;
