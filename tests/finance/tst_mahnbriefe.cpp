@@ -218,6 +218,24 @@ void rueckbuchungAnlegen(const Testumgebung& u)
         "'COBADEFFXXX', 12.5, '2026-03-15', TRUE, 12.5, 3, TRUE, 'Stufe 1', 'M-0002', '2024-02-29')"));
 }
 
+/// Kreuzt in der Mahnungsübersicht die Zeilen an und wählt "Drucken ..."; Ausführen bleibt dem Test.
+void zumDruckAnkreuzen(frmMahnungen& fenster, std::initializer_list<int> zeilen)
+{
+    QAbstractItemModel* m = kind<QTreeView>(fenster, QStringLiteral("lvMahnungen"))->model();
+    for (int zeile : zeilen)
+        QVERIFY(m->setData(m->index(zeile, 0), Qt::Checked, Qt::CheckStateRole));
+    kind<QComboBox>(fenster, QStringLiteral("cmbFunktion"))->setCurrentIndex(int(frmMahnungen::Funktion::Drucken));
+}
+
+/// Die Absätze aller gedruckten .docx-Briefe nacheinander.
+QStringList gedruckteAbsaetze(const FalscheTextverarbeitung& soffice)
+{
+    QStringList absaetze;
+    for (const QString& brief : soffice.briefe())
+        absaetze += absatztexte(zipEintrag(brief, "word/document.xml"));
+    return absaetze;
+}
+
 } // namespace
 
 /**
@@ -658,10 +676,7 @@ private slots:
         }
         ausfuehren->click();
         QVERIFY2(m_meldungen.gezeigt.isEmpty(), qPrintable(m_meldungen.gezeigt.value(0).text));
-        QStringList gedruckt;
-        for (const QString& brief : soffice.briefe())
-            gedruckt += absatztexte(zipEintrag(brief, "word/document.xml"));
-        QCOMPARE(gedruckt, QStringList({ "Tm_Name=Dahl, Jan", "Tm_Name=Becker, Eva" }));
+        QCOMPARE(gedruckteAbsaetze(soffice), QStringList({ "Tm_Name=Dahl, Jan", "Tm_Name=Becker, Eva" }));
 
         // Eine Zeile ohne Vorlage meldet das; die folgenden werden trotzdem gedruckt.
         QFile::remove(QDir(ordner).filePath(QStringLiteral("Mahnung_Stufe1.docx")));
@@ -693,16 +708,12 @@ private slots:
         sitzung().FirmenID = 1;
         FalscheTextverarbeitung soffice;
         auto* fenster = new frmMahnungen;
-        QAbstractItemModel* m = kind<QTreeView>(*fenster, QStringLiteral("lvMahnungen"))->model();
-        QCOMPARE(m->rowCount(), 2);
-        for (int zeile : { 0, 1 })
-            QVERIFY(m->setData(m->index(zeile, 0), Qt::Checked, Qt::CheckStateRole));
-        kind<QComboBox>(*fenster, QStringLiteral("cmbFunktion"))->setCurrentIndex(int(frmMahnungen::Funktion::Drucken));
+        QCOMPARE(kind<QTreeView>(*fenster, QStringLiteral("lvMahnungen"))->model()->rowCount(), 2);
+        zumDruckAnkreuzen(*fenster, { 0, 1 });
         kind<QPushButton>(*fenster, QStringLiteral("cmdAusfuehren"))->click();
         QVERIFY(m_meldungen.gezeigt.isEmpty());
         QCOMPARE(soffice.briefe().size(), 1);
-        QCOMPARE(
-            absatztexte(zipEintrag(soffice.briefe().first(), "word/document.xml")), QStringList({ "Tm_Betrag=17,50" }));
+        QCOMPARE(gedruckteAbsaetze(soffice), QStringList({ "Tm_Betrag=17,50" }));
         fenster->close();
     }
 
@@ -725,17 +736,11 @@ private slots:
         sitzung().FirmenID = 1;
         FalscheTextverarbeitung soffice;
         auto* fenster = new frmMahnungen;
-        QAbstractItemModel* m = kind<QTreeView>(*fenster, QStringLiteral("lvMahnungen"))->model();
-        QCOMPARE(m->rowCount(), 2);
-        for (int zeile : { 0, 1 })
-            QVERIFY(m->setData(m->index(zeile, 0), Qt::Checked, Qt::CheckStateRole));
-        kind<QComboBox>(*fenster, QStringLiteral("cmbFunktion"))->setCurrentIndex(int(frmMahnungen::Funktion::Drucken));
+        QCOMPARE(kind<QTreeView>(*fenster, QStringLiteral("lvMahnungen"))->model()->rowCount(), 2);
+        zumDruckAnkreuzen(*fenster, { 0, 1 });
         kind<QPushButton>(*fenster, QStringLiteral("cmdAusfuehren"))->click();
         QVERIFY2(m_meldungen.gezeigt.isEmpty(), qPrintable(m_meldungen.gezeigt.value(0).text));
-        QStringList gedruckt;
-        for (const QString& brief : soffice.briefe())
-            gedruckt += absatztexte(zipEintrag(brief, "word/document.xml"));
-        QCOMPARE(gedruckt,
+        QCOMPARE(gedruckteAbsaetze(soffice),
             QStringList({ "Tm_Betrag=12,50", "TM_Zusatzkosten=3,00", "TM_GesamtBetrag=15,50", "Tm_Betrag=5,00",
                 "TM_Zusatzkosten=1,25", "TM_GesamtBetrag=6,25" }));
         fenster->close();
@@ -755,9 +760,7 @@ private slots:
         FalscheTextverarbeitung soffice { FalscheTextverarbeitung::Modus::Dauert };
         QPointer<frmMahnungen> fenster = new frmMahnungen;
         fenster->show();
-        QAbstractItemModel* m = kind<QTreeView>(*fenster, QStringLiteral("lvMahnungen"))->model();
-        QVERIFY(m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole));
-        kind<QComboBox>(*fenster, QStringLiteral("cmbFunktion"))->setCurrentIndex(int(frmMahnungen::Funktion::Drucken));
+        zumDruckAnkreuzen(*fenster, { 0 });
 
         bool waehrenddessen = false, bedienbar = true, geschlossen = true;
         QTimer zwischendurch;
