@@ -51,6 +51,15 @@ class tst_Berichtskatalog : public QObject {
     Q_OBJECT
 
 private:
+    /// Ein Logo der angegebenen Größe im Programmordner; sein Pfad, leer, wenn es nicht gespeichert wurde.
+    static QString logoSpeichern(const Testumgebung& u, QSize groesse)
+    {
+        const QString logo = QDir(u.programmordner()).filePath(QStringLiteral("logo.png"));
+        QImage bild(groesse, QImage::Format_RGB32);
+        bild.fill(Qt::darkBlue);
+        return bild.save(logo) ? logo : QString();
+    }
+
     /// Bereitet den Bericht vor und schreibt ihn als PDF; die Textzeilen der Datei.
     QStringList alsText(const Testumgebung& u, const Berichtsanfrage& a)
     {
@@ -435,10 +444,8 @@ private slots:
     {
         Testumgebung u;
         anlegen(u);
-        const QString logo = QDir(u.programmordner()).filePath(QStringLiteral("logo.png"));
-        QImage bild(120, 40, QImage::Format_RGB32);
-        bild.fill(Qt::darkBlue);
-        QVERIFY(bild.save(logo));
+        const QString logo = logoSpeichern(u, QSize(120, 40));
+        QVERIFY(!logo.isEmpty());
         QSqlQuery q(u.db());
         QVERIFY(q.prepare(QStringLiteral("UPDATE FirmenstammExtern SET Logo = ? WHERE FirmenID = 1")));
         q.addBindValue(logo);
@@ -461,10 +468,8 @@ private slots:
     {
         Testumgebung u;
         anlegen(u);
-        const QString logo = QDir(u.programmordner()).filePath(QStringLiteral("logo.png"));
-        QImage bild(400, 160, QImage::Format_RGB32);
-        bild.fill(Qt::darkGreen);
-        QVERIFY(bild.save(logo));
+        const QString logo = logoSpeichern(u, QSize(400, 160));
+        QVERIFY(!logo.isEmpty());
         QSqlQuery q(u.db());
         QVERIFY(q.prepare(QStringLiteral("UPDATE FirmenstammExtern SET Logo = ?, Name = ? WHERE FirmenID = 1")));
         q.addBindValue(logo);
