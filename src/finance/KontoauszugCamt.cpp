@@ -227,14 +227,16 @@ QString camtNamensraum(const pugi::xml_node& wurzel)
 {
     const QByteArrayView name(wurzel.name());
     const qsizetype doppelpunkt = name.indexOf(':');
-    const QByteArray attribut = doppelpunkt < 0 ? QByteArray("xmlns") : "xmlns:" + name.first(doppelpunkt).toByteArray();
+    const QByteArray attribut
+        = doppelpunkt < 0 ? QByteArray("xmlns") : "xmlns:" + name.first(doppelpunkt).toByteArray();
     return QString::fromUtf8(wurzel.attribute(attribut.constData()).value());
 }
 
 /// Der Text eines Elements: alle seine Text- und CDATA-Stücke hintereinander, ohne Rand.
 QString camtText(const pugi::xml_node& element)
 {
-    const auto istText = [](const pugi::xml_node& k) { return k.type() == pugi::node_pcdata || k.type() == pugi::node_cdata; };
+    const auto istText
+        = [](const pugi::xml_node& k) { return k.type() == pugi::node_pcdata || k.type() == pugi::node_cdata; };
     pugi::xml_node stueck = element.first_child();
     while (stueck && !istText(stueck))
         stueck = stueck.next_sibling();
@@ -261,39 +263,56 @@ struct Camtquelle {
     QByteArray utf8;
     qsizetype anfang = 0; // hinter der Bytereihenfolgemarke
     QString fehler;
+
+    QByteArrayView text() const { return QByteArrayView(utf8).sliced(anfang); }
 };
+
+Camtquelle camtUmgewandelt(QStringDecoder decoder, const QByteArray& daten, const QString& zeichensatz)
+{
+    Camtquelle q;
+    if (!decoder.isValid()) {
+        q.fehler = QStringLiteral("Die XML-Datei ist im unbekannten Zeichensatz \"%1\" geschrieben; "
+                                  "es wurde nichts eingelesen.")
+                       .arg(zeichensatz);
+        return q;
+    }
+    const QString text = decoder.decode(daten);
+    if (decoder.hasError())
+        q.fehler = QStringLiteral("Die XML-Datei enthält Zeichen, die im Zeichensatz \"%1\" ungültig sind; "
+                                  "es wurde nichts eingelesen.")
+                       .arg(zeichensatz);
+    else
+        q.utf8 = text.toUtf8();
+    return q;
+}
+
+/// Der Zeichensatz aus der XML-Deklaration; leer ohne Angabe.
+QByteArray camtErklaerterZeichensatz(const QByteArray& daten)
+{
+    if (!daten.startsWith("<?xml"))
+        return {};
+    static const QRegularExpression angabe(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+    const QByteArrayView deklaration = QByteArrayView(daten).first(std::max<qsizetype>(daten.indexOf("?>"), 0));
+    return angabe.match(QString::fromLatin1(deklaration)).captured(1).toLatin1();
+}
 
 Camtquelle camtQuelleBilden(const QByteArray& daten)
 {
-    const auto umgewandelt = [](QStringDecoder decoder, const QByteArray& d, const QString& name) {
-        Camtquelle q;
-        if (!decoder.isValid()) {
-            q.fehler = QStringLiteral("Die XML-Datei ist im unbekannten Zeichensatz \"%1\" geschrieben; es wurde nichts eingelesen.").arg(name);
-            return q;
-        }
-        const QString text = decoder.decode(d);
-        if (decoder.hasError())
-            q.fehler = QStringLiteral("Die XML-Datei enthält Zeichen, die im Zeichensatz \"%1\" ungültig sind; es wurde nichts eingelesen.").arg(name);
-        else
-            q.utf8 = text.toUtf8();
-        return q;
-    };
-    if (daten.startsWith("\xEF\xBB\xBF"))
-        return QByteArrayView(daten).sliced(3).isValidUtf8() ? Camtquelle { daten, 3, {} } : umgewandelt(QStringDecoder(QStringConverter::Utf8), daten, u"UTF-8"_s);
+    const QString utf8Name = QStringLiteral("UTF-8");
+    if (daten.startsWith("\xEF\xBB\xBF")) {
+        if (QByteArrayView(daten).sliced(3).isValidUtf8())
+            return { daten, 3, {} };
+        return camtUmgewandelt(QStringDecoder(QStringConverter::Utf8), daten, utf8Name);
+    }
     if (const std::optional<QStringConverter::Encoding> e = QStringConverter::encodingForData(daten, u'<');
         e && *e != QStringConverter::Utf8)
-        return umgewandelt(QStringDecoder(*e), daten, QString::fromLatin1(QStringConverter::nameForEncoding(*e)));
-    QByteArray zeichensatz;
-    if (daten.startsWith("<?xml")) {
-        static const QRegularExpression angabe(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
-        const QByteArrayView deklaration = QByteArrayView(daten).first(std::max<qsizetype>(daten.indexOf("?>"), 0));
-        zeichensatz = angabe.match(QString::fromLatin1(deklaration)).captured(1).toLatin1();
-    }
-    if (!zeichensatz.isEmpty() && zeichensatz.compare("UTF-8", Qt::CaseInsensitive) != 0
-        && zeichensatz.compare("UTF8", Qt::CaseInsensitive) != 0 && zeichensatz.compare("US-ASCII", Qt::CaseInsensitive) != 0)
-        return umgewandelt(QStringDecoder(zeichensatz.constData()), daten, QString::fromLatin1(zeichensatz));
+        return camtUmgewandelt(QStringDecoder(*e), daten, QString::fromLatin1(QStringConverter::nameForEncoding(*e)));
+    const QByteArray zeichensatz = camtErklaerterZeichensatz(daten);
+    const auto ist = [&zeichensatz](const char* name) { return zeichensatz.compare(name, Qt::CaseInsensitive) == 0; };
+    if (!zeichensatz.isEmpty() && !ist("UTF-8") && !ist("UTF8") && !ist("US-ASCII"))
+        return camtUmgewandelt(QStringDecoder(zeichensatz.constData()), daten, QString::fromLatin1(zeichensatz));
     if (!daten.isValidUtf8())
-        return umgewandelt(QStringDecoder(QStringConverter::Utf8), daten, u"UTF-8"_s);
+        return camtUmgewandelt(QStringDecoder(QStringConverter::Utf8), daten, utf8Name);
     return { daten, 0, {} };
 }
 
@@ -347,12 +366,14 @@ public:
         // Ohne Leerraum-Texte und Kommentare; die Dokumenttypdeklaration nur, um sie abzulehnen:
         // Entitäten aus ihr löst pugixml ohnehin nicht auf.
         pugi::xml_document dokument;
-        const pugi::xml_parse_result ergebnis = dokument.load_buffer(quelle.utf8.constData() + quelle.anfang,
-            std::size_t(quelle.utf8.size() - quelle.anfang), pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_doctype,
-            pugi::encoding_utf8);
+        const QByteArrayView text = quelle.text();
+        const pugi::xml_parse_result ergebnis = dokument.load_buffer(text.data(), std::size_t(text.size()),
+            pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_doctype, pugi::encoding_utf8);
         if (!ergebnis) {
-            const QByteArrayView davor = QByteArrayView(quelle.utf8).sliced(quelle.anfang).first(std::min(qsizetype(ergebnis.offset), quelle.utf8.size() - quelle.anfang));
-            datei.fehler = QStringLiteral("Die XML-Datei ist fehlerhaft oder unvollständig (Zeile %1: %2); es wurde nichts eingelesen.")
+            // pugixml nennt die Stelle als Abstand vom Anfang; die Zeile zählt der Leser selbst.
+            const QByteArrayView davor = text.first(std::min(qsizetype(ergebnis.offset), text.size()));
+            datei.fehler = QStringLiteral("Die XML-Datei ist fehlerhaft oder unvollständig (Zeile %1: %2); "
+                                          "es wurde nichts eingelesen.")
                                .arg(davor.count('\n') + 1)
                                .arg(camtParserfehler(ergebnis.status));
             return datei;
@@ -378,7 +399,8 @@ public:
                 continue;
             auszugGefunden = true;
             for (const pugi::xml_node& auszug : nachricht.children())
-                if (auszug.type() == pugi::node_element && camtLokalerName(auszug) == "Stmt" && !auszugLesen(auszug, datei))
+                if (auszug.type() == pugi::node_element && camtLokalerName(auszug) == "Stmt"
+                    && !auszugLesen(auszug, datei))
                     break;
             if (!datei.fehler.isEmpty())
                 break;
