@@ -232,7 +232,11 @@ QString camtNamensraum(const pugi::xml_node& wurzel)
     return QString::fromUtf8(wurzel.attribute(attribut.constData()).value());
 }
 
-/// Der Text eines Elements: alle seine Text- und CDATA-Stücke hintereinander, ohne Rand.
+/**
+ * Der Text eines Elements: alle seine Text- und CDATA-Stücke hintereinander, ohne Rand. Das erste
+ * Textstück steht im Element selbst (parse_embed_pcdata spart einen Knoten je Feld), weitere nach
+ * CDATA, Kommentar oder Kindelement stehen als eigene Knoten darunter.
+ */
 QString camtText(const pugi::xml_node& element)
 {
     const auto istText
@@ -240,14 +244,9 @@ QString camtText(const pugi::xml_node& element)
     pugi::xml_node stueck = element.first_child();
     while (stueck && !istText(stueck))
         stueck = stueck.next_sibling();
-    if (!stueck)
-        return {};
-    pugi::xml_node weiteres = stueck.next_sibling();
-    while (weiteres && !istText(weiteres))
-        weiteres = weiteres.next_sibling();
-    if (!weiteres) // der übliche Fall: ein Stück, ohne Umweg über ein Bytefeld
-        return QString::fromUtf8(stueck.value()).trimmed();
-    QByteArray text;
+    if (!stueck) // der übliche Fall: ein Stück, ohne Umweg über ein Bytefeld
+        return QString::fromUtf8(element.value()).trimmed();
+    QByteArray text = element.value();
     for (; stueck; stueck = stueck.next_sibling())
         if (istText(stueck))
             text += stueck.value();
@@ -368,7 +367,8 @@ public:
         pugi::xml_document dokument;
         const QByteArrayView text = quelle.text();
         const pugi::xml_parse_result ergebnis = dokument.load_buffer(text.data(), std::size_t(text.size()),
-            pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_doctype, pugi::encoding_utf8);
+            pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_embed_pcdata | pugi::parse_doctype,
+            pugi::encoding_utf8);
         if (!ergebnis) {
             // pugixml nennt die Stelle als Abstand vom Anfang; die Zeile zählt der Leser selbst.
             const QByteArrayView davor = text.first(std::min(qsizetype(ergebnis.offset), text.size()));

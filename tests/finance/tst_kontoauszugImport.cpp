@@ -311,6 +311,9 @@ private slots:
         QByteArray kommentar = dokument;
         kommentar.replace(">Spende<", ">Spende<!-- intern --> fürs Fest<");
         QTest::newRow("Kommentar im Text") << kommentar << eva << QStringLiteral("Spende fürs Fest");
+        QByteArray cdata = dokument;
+        cdata.replace(">Spende<", "><![CDATA[Spende]]> fürs <![CDATA[Fest]]><");
+        QTest::newRow("CDATA zuerst") << cdata << eva << QStringLiteral("Spende fürs Fest");
     }
 
     void camtSchreibweisen()
