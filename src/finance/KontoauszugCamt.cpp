@@ -152,7 +152,7 @@ std::optional<Camtfeld> waehrungsfeld(Camtfeld f)
     return std::nullopt;
 }
 
-/// Die gelesenen Felder eines Elements: je Feld der erste Wert; Zweck und Gebühren alle.
+/// Die gelesenen Felder eines Elements: je Feld der erste Wert; Gebühren alle, die Zwecke hintereinander.
 class Camtwerte {
 public:
     const QString& operator[](Camtfeld f) const { return m_werte[std::size_t(f)]; }
@@ -166,7 +166,7 @@ public:
         return m_werte[std::size_t(Camtfeld::Anzahl)];
     }
 
-    const QStringList& zwecke() const { return m_zwecke; }
+    const QString& zweck() const { return m_zweck; }
     const QStringList& gebuehren() const { return m_gebuehren; }
 
     void setzen(Camtfeld f, QString wert)
@@ -174,7 +174,7 @@ public:
         if (wert.isEmpty())
             return;
         if (f == Camtfeld::Ustrd)
-            m_zwecke.append(std::move(wert));
+            m_zweck = m_zweck.isEmpty() ? std::move(wert) : m_zweck + u' ' + wert;
         else if (f == Camtfeld::Chrgs || f == Camtfeld::ChrgsRcrd)
             m_gebuehren.append(std::move(wert));
         else if (QString& ziel = m_werte[std::size_t(f)]; ziel.isEmpty())
@@ -183,7 +183,7 @@ public:
 
 private:
     std::array<QString, std::size_t(Camtfeld::Anzahl) + 1> m_werte; // das letzte bleibt leer
-    QStringList m_zwecke;
+    QString m_zweck; // ohne Liste: fast jede Buchung hat genau einen
     QStringList m_gebuehren;
 };
 
@@ -559,7 +559,7 @@ private:
             z.BIC = t.erster({ Camtfeld::CdtrBic, Camtfeld::CdtrBicFi });
         }
 
-        z.Verwendungszweck = t.zwecke().join(u' ');
+        z.Verwendungszweck = t.zweck();
         if (z.Verwendungszweck.isEmpty())
             z.Verwendungszweck = t[Camtfeld::AddtlTxInf];
         z.Buchungstext = b[Camtfeld::AddtlNtryInf];
@@ -571,12 +571,10 @@ private:
         const QString familie = codequelle[Camtfeld::FmlyCd];
         const QString unterfamilie = codequelle[Camtfeld::SubFmlyCd];
         const QString proprietaer = codequelle[Camtfeld::PrtryCd];
-        QStringList code;
-        if (const QString domaene = codequelle[Camtfeld::DomnCd]; !domaene.isEmpty())
-            code << domaene + u'/' + familie + u'/' + unterfamilie;
+        if (const QString& domaene = codequelle[Camtfeld::DomnCd]; !domaene.isEmpty())
+            z.Buchungscode = domaene + u'/' + familie + u'/' + unterfamilie;
         if (!proprietaer.isEmpty())
-            code << proprietaer;
-        z.Buchungscode = code.join(u' ');
+            z.Buchungscode = z.Buchungscode.isEmpty() ? proprietaer : z.Buchungscode + u' ' + proprietaer;
 
         z.Rueckgabegrund = t[Camtfeld::RtrRsnCd];
         // Deutsche Geschäftsvorfallcodes der Rücklastschrift stehen an zweiter Stelle ("NRTI+109+…").
