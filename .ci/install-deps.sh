@@ -8,6 +8,8 @@ PAKETE=(
   libxml2-dev libicu-dev unixodbc-dev libsqlite3-dev qtkeychain-qt6-dev libxlsxwriter-dev
   # Kontoauszüge der Banken kommen auch als ZIP-Archiv
   libzip-dev
+  # camt.053-Auszüge liest ein schneller XML-Parser
+  libpugixml-dev
   # Laufzeit: Datenbanktreiber, deutsche Dialogtexte, virtueller Bildschirm für scripts/starten.sh
   libqt6sql6-sqlite libqt6sql6-odbc odbc-postgresql qt6-translations-l10n
   # Serverbetrieb: die Tests laufen auch auf einer eigenen PostgreSQL-Instanz

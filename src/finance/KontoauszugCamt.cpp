@@ -2,12 +2,15 @@
 
 #include "Rueckgabegruende.h"
 
-#include <QBuffer>
 #include <QHash>
-#include <QXmlStreamReader>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -101,7 +104,7 @@ public:
     }
 
     /// Der Knoten des Kinds @p name unter @p knoten; -1, wenn es zu keinem Feld führt.
-    int kind(int knoten, QStringView name) const
+    int kind(int knoten, QByteArrayView name) const
     {
         for (const int k : m_knoten[knoten].kinder)
             if (m_knoten[k].name == name)
@@ -113,7 +116,7 @@ public:
 
 private:
     struct Knoten {
-        QString name;
+        QByteArray name;
         std::optional<Camtfeld> feld;
         QList<int> kinder;
     };
@@ -124,10 +127,10 @@ private:
         for (auto it = camtPfade().cbegin(); it != camtPfade().cend(); ++it) {
             int knoten = Wurzel;
             for (const QString& name : it.key().split(u'/')) {
-                int k = kind(knoten, name);
+                int k = kind(knoten, name.toUtf8());
                 if (k < 0) {
                     k = int(m_knoten.size());
-                    m_knoten.append({ name, std::nullopt, {} });
+                    m_knoten.append({ name.toUtf8(), std::nullopt, {} });
                     m_knoten[knoten].kinder.append(k);
                 }
                 knoten = k;
@@ -149,7 +152,7 @@ std::optional<Camtfeld> waehrungsfeld(Camtfeld f)
     return std::nullopt;
 }
 
-/// Die gelesenen Felder eines Elements: je Feld der erste Wert; Zweck und Gebühren alle.
+/// Die gelesenen Felder eines Elements: je Feld der erste Wert; Gebühren alle, die Zwecke hintereinander.
 class Camtwerte {
 public:
     const QString& operator[](Camtfeld f) const { return m_werte[std::size_t(f)]; }
@@ -163,7 +166,7 @@ public:
         return m_werte[std::size_t(Camtfeld::Anzahl)];
     }
 
-    const QStringList& zwecke() const { return m_zwecke; }
+    const QString& zweck() const { return m_zweck; }
     const QStringList& gebuehren() const { return m_gebuehren; }
 
     void setzen(Camtfeld f, QString wert)
@@ -171,7 +174,7 @@ public:
         if (wert.isEmpty())
             return;
         if (f == Camtfeld::Ustrd)
-            m_zwecke.append(std::move(wert));
+            m_zweck = m_zweck.isEmpty() ? std::move(wert) : m_zweck + u' ' + wert;
         else if (f == Camtfeld::Chrgs || f == Camtfeld::ChrgsRcrd)
             m_gebuehren.append(std::move(wert));
         else if (QString& ziel = m_werte[std::size_t(f)]; ziel.isEmpty())
@@ -180,7 +183,7 @@ public:
 
 private:
     std::array<QString, std::size_t(Camtfeld::Anzahl) + 1> m_werte; // das letzte bleibt leer
-    QStringList m_zwecke;
+    QString m_zweck; // ohne Liste: fast jede Buchung hat genau einen
     QStringList m_gebuehren;
 };
 
@@ -211,52 +214,198 @@ std::optional<Geld> xmlBetrag(QStringView text)
 
 QDate xmlDatum(const QString& text) { return QDate::fromString(text.left(10), Qt::ISODate); }
 
+/// Der Name eines Elements ohne Präfix: pugixml kennt keine Namensräume.
+QByteArrayView camtLokalerName(const pugi::xml_node& element)
+{
+    const char* name = element.name();
+    const char* doppelpunkt = std::strchr(name, ':');
+    return doppelpunkt ? QByteArrayView(doppelpunkt + 1) : QByteArrayView(name);
+}
+
+/// Der Namensraum des Wurzelelements, aus seinem eigenen xmlns- oder xmlns:Präfix-Attribut.
+QString camtNamensraum(const pugi::xml_node& wurzel)
+{
+    const QByteArrayView name(wurzel.name());
+    const qsizetype doppelpunkt = name.indexOf(':');
+    const QByteArray attribut
+        = doppelpunkt < 0 ? QByteArray("xmlns") : "xmlns:" + name.first(doppelpunkt).toByteArray();
+    return QString::fromUtf8(wurzel.attribute(attribut.constData()).value());
+}
+
+/**
+ * Der Text eines Elements: alle seine Text- und CDATA-Stücke hintereinander, ohne Rand. Das erste
+ * Textstück steht im Element selbst (parse_embed_pcdata spart einen Knoten je Feld), weitere nach
+ * CDATA, Kommentar oder Kindelement stehen als eigene Knoten darunter.
+ */
+QString camtText(const pugi::xml_node& element)
+{
+    const auto istText
+        = [](const pugi::xml_node& k) { return k.type() == pugi::node_pcdata || k.type() == pugi::node_cdata; };
+    pugi::xml_node stueck = element.first_child();
+    while (stueck && !istText(stueck))
+        stueck = stueck.next_sibling();
+    if (!stueck) // der übliche Fall: ein Stück, ohne Umweg über ein Bytefeld
+        return QString::fromUtf8(element.value()).trimmed();
+    QByteArray text = element.value();
+    for (; stueck; stueck = stueck.next_sibling())
+        if (istText(stueck))
+            text += stueck.value();
+    return QString::fromUtf8(text).trimmed();
+}
+
+/**
+ * Das Dokument in UTF-8, wie pugixml es liest. pugixml wertet die Zeichensatzangabe der
+ * XML-Deklaration nicht aus (außer Latin-1): ein Auszug in UTF-16 oder einem anderen erklärten
+ * Zeichensatz wird vorher umgewandelt, ungültiges UTF-8 abgelehnt statt verstümmelt eingelesen.
+ */
+struct Camtquelle {
+    QByteArray utf8;
+    qsizetype anfang = 0; // hinter der Bytereihenfolgemarke
+    QString fehler;
+
+    QByteArrayView text() const { return QByteArrayView(utf8).sliced(anfang); }
+};
+
+Camtquelle camtUmgewandelt(QStringDecoder decoder, const QByteArray& daten, const QString& zeichensatz)
+{
+    Camtquelle q;
+    if (!decoder.isValid()) {
+        q.fehler = QStringLiteral("Die XML-Datei ist im unbekannten Zeichensatz \"%1\" geschrieben; "
+                                  "es wurde nichts eingelesen.")
+                       .arg(zeichensatz);
+        return q;
+    }
+    const QString text = decoder.decode(daten);
+    if (decoder.hasError())
+        q.fehler = QStringLiteral("Die XML-Datei enthält Zeichen, die im Zeichensatz \"%1\" ungültig sind; "
+                                  "es wurde nichts eingelesen.")
+                       .arg(zeichensatz);
+    else
+        q.utf8 = text.toUtf8();
+    return q;
+}
+
+/// Der Zeichensatz aus der XML-Deklaration; leer ohne Angabe.
+QByteArray camtErklaerterZeichensatz(const QByteArray& daten)
+{
+    if (!daten.startsWith("<?xml"))
+        return {};
+    static const QRegularExpression angabe(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+    const QByteArrayView deklaration = QByteArrayView(daten).first(std::max<qsizetype>(daten.indexOf("?>"), 0));
+    return angabe.match(QString::fromLatin1(deklaration)).captured(1).toLatin1();
+}
+
+Camtquelle camtQuelleBilden(const QByteArray& daten)
+{
+    const QString utf8Name = QStringLiteral("UTF-8");
+    if (daten.startsWith("\xEF\xBB\xBF")) {
+        if (QByteArrayView(daten).sliced(3).isValidUtf8())
+            return { daten, 3, {} };
+        return camtUmgewandelt(QStringDecoder(QStringConverter::Utf8), daten, utf8Name);
+    }
+    if (const std::optional<QStringConverter::Encoding> e = QStringConverter::encodingForData(daten, u'<');
+        e && *e != QStringConverter::Utf8)
+        return camtUmgewandelt(QStringDecoder(*e), daten, QString::fromLatin1(QStringConverter::nameForEncoding(*e)));
+    const QByteArray zeichensatz = camtErklaerterZeichensatz(daten);
+    const auto ist = [&zeichensatz](const char* name) { return zeichensatz.compare(name, Qt::CaseInsensitive) == 0; };
+    if (!zeichensatz.isEmpty() && !ist("UTF-8") && !ist("UTF8") && !ist("US-ASCII"))
+        return camtUmgewandelt(QStringDecoder(zeichensatz.constData()), daten, QString::fromLatin1(zeichensatz));
+    if (!daten.isValidUtf8())
+        return camtUmgewandelt(QStringDecoder(QStringConverter::Utf8), daten, utf8Name);
+    return { daten, 0, {} };
+}
+
+/// Ein Lesefehler von pugixml auf Deutsch.
+QString camtParserfehler(pugi::xml_parse_status status)
+{
+    switch (status) {
+    case pugi::status_out_of_memory:
+        return QStringLiteral("zu wenig Speicher");
+    case pugi::status_unrecognized_tag:
+    case pugi::status_bad_start_element:
+        return QStringLiteral("ungültiges Element");
+    case pugi::status_bad_pi:
+        return QStringLiteral("ungültige Deklaration oder Verarbeitungsanweisung");
+    case pugi::status_bad_comment:
+        return QStringLiteral("ungültiger Kommentar");
+    case pugi::status_bad_cdata:
+        return QStringLiteral("ungültiger CDATA-Abschnitt");
+    case pugi::status_bad_doctype:
+        return QStringLiteral("ungültige Dokumenttypdeklaration");
+    case pugi::status_bad_pcdata:
+        return QStringLiteral("ungültiger Text");
+    case pugi::status_bad_attribute:
+        return QStringLiteral("ungültiges Attribut");
+    case pugi::status_bad_end_element:
+        return QStringLiteral("ungültiges Endtag");
+    case pugi::status_end_element_mismatch:
+        return QStringLiteral("Endtag passt nicht zum Element oder fehlt");
+    case pugi::status_no_document_element:
+        return QStringLiteral("kein Element");
+    default:
+        return QStringLiteral("nicht lesbar");
+    }
+}
+
 class Camtleser {
 public:
-    /// Über ein Gerät gelesen, Stück für Stück: aus dem ganzen Bytefeld wandelte der Leser die
-    /// Datei zuerst ganz in Text, ein zweites Mal so viel Speicher und doppelt so viel Zeit.
     explicit Camtleser(const QByteArray& daten)
+        : m_daten(daten)
     {
-        m_daten.setData(daten);
-        m_daten.open(QIODevice::ReadOnly);
-        m_xml.setDevice(&m_daten);
     }
 
     Auszugsdatei lesen()
     {
         Auszugsdatei datei;
-        // Eine Buchung braucht in camt.053 gut ein halbes Kilobyte: die Liste wächst dann ohne Umzüge.
-        datei.zeilen.reserve(m_daten.size() / 512);
-        if (!m_xml.readNextStartElement()) {
-            datei.fehler = xmlFehler();
+        const Camtquelle quelle = camtQuelleBilden(m_daten);
+        if (!quelle.fehler.isEmpty()) {
+            datei.fehler = quelle.fehler;
             return datei;
         }
-        if (m_xml.name() != QLatin1String("Document")
-            || !camtNamensraeume().contains(m_xml.namespaceUri().toString())) {
+        // Ohne Leerraum-Texte und Kommentare; die Dokumenttypdeklaration nur, um sie abzulehnen:
+        // Entitäten aus ihr löst pugixml ohnehin nicht auf.
+        pugi::xml_document dokument;
+        const QByteArrayView text = quelle.text();
+        const pugi::xml_parse_result ergebnis = dokument.load_buffer(text.data(), std::size_t(text.size()),
+            pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_embed_pcdata | pugi::parse_doctype,
+            pugi::encoding_utf8);
+        if (!ergebnis) {
+            // pugixml nennt die Stelle als Abstand vom Anfang; die Zeile zählt der Leser selbst.
+            const QByteArrayView davor = text.first(std::min(qsizetype(ergebnis.offset), text.size()));
+            datei.fehler = QStringLiteral("Die XML-Datei ist fehlerhaft oder unvollständig (Zeile %1: %2); "
+                                          "es wurde nichts eingelesen.")
+                               .arg(davor.count('\n') + 1)
+                               .arg(camtParserfehler(ergebnis.status));
+            return datei;
+        }
+        if (dokument.find_child([](const pugi::xml_node& k) { return k.type() == pugi::node_doctype; })) {
+            datei.fehler = QStringLiteral("Die XML-Datei enthält eine Dokumenttypdeklaration (DOCTYPE), die ein "
+                                          "camt.053-Kontoauszug nicht hat; es wurde nichts eingelesen.");
+            return datei;
+        }
+        const pugi::xml_node wurzel = dokument.document_element();
+        const QString namensraum = camtNamensraum(wurzel);
+        if (camtLokalerName(wurzel) != "Document" || !camtNamensraeume().contains(namensraum)) {
             datei.fehler = QStringLiteral("Die Datei ist kein camt.053-Kontoauszug (Version .001.02 oder .001.08): "
                                           "das Dokument ist <%1> im Namensraum \"%2\".")
-                               .arg(m_xml.name().toString(), m_xml.namespaceUri().toString());
+                               .arg(QString::fromUtf8(camtLokalerName(wurzel)), namensraum);
             return datei;
         }
+        // Eine Buchung braucht in camt.053 gut ein halbes Kilobyte: die Liste wächst dann ohne Umzüge.
+        datei.zeilen.reserve(m_daten.size() / 512);
         bool auszugGefunden = false;
-        while (m_xml.readNextStartElement()) {
-            if (m_xml.name() != QLatin1String("BkToCstmrStmt")) {
-                m_xml.skipCurrentElement();
+        for (const pugi::xml_node& nachricht : wurzel.children()) {
+            if (nachricht.type() != pugi::node_element || camtLokalerName(nachricht) != "BkToCstmrStmt")
                 continue;
-            }
             auszugGefunden = true;
-            while (m_xml.readNextStartElement()) {
-                if (m_xml.name() == QLatin1String("Stmt"))
-                    auszugLesen(datei);
-                else
-                    m_xml.skipCurrentElement();
-                if (!datei.fehler.isEmpty())
+            for (const pugi::xml_node& auszug : nachricht.children())
+                if (auszug.type() == pugi::node_element && camtLokalerName(auszug) == "Stmt"
+                    && !auszugLesen(auszug, datei))
                     break;
-            }
+            if (!datei.fehler.isEmpty())
+                break;
         }
-        if (m_xml.hasError())
-            datei.fehler = xmlFehler();
-        else if (datei.fehler.isEmpty() && !auszugGefunden)
+        if (datei.fehler.isEmpty() && !auszugGefunden)
             datei.fehler = QStringLiteral("Die Datei ist kein camt.053-Kontoauszug: <BkToCstmrStmt> fehlt.");
         if (!datei.fehler.isEmpty())
             datei.zeilen.clear();
@@ -264,87 +413,72 @@ public:
     }
 
 private:
-    QString xmlFehler() const
-    {
-        return QStringLiteral("Die XML-Datei ist fehlerhaft oder unvollständig (Zeile %1: %2); es wurde nichts eingelesen.")
-            .arg(m_xml.lineNumber())
-            .arg(m_xml.errorString());
-    }
-
-    void auszugLesen(Auszugsdatei& datei)
+    /// Die Buchungen eines Auszugs; false, wenn eine nicht gelesen werden kann.
+    bool auszugLesen(const pugi::xml_node& auszug, Auszugsdatei& datei)
     {
         ++m_auszug;
         QString eigenesKonto;
-        while (m_xml.readNextStartElement()) {
-            if (m_xml.name() == u"Acct") {
+        for (const pugi::xml_node& kind : auszug.children()) {
+            if (kind.type() != pugi::node_element)
+                continue;
+            const QByteArrayView name = camtLokalerName(kind);
+            if (name == "Acct") {
                 Camtwerte konto;
-                kinderLesen(konto);
+                kinderLesen(kind, konto);
                 eigenesKonto = ibanNormalisiert(konto[Camtfeld::Iban]);
-            } else if (m_xml.name() == u"Ntry") {
+            } else if (name == "Ntry") {
                 ++m_buchung;
-                if (!buchungLesen(eigenesKonto, datei))
-                    return;
-            } else
-                m_xml.skipCurrentElement();
+                if (!buchungLesen(kind, eigenesKonto, datei))
+                    return false;
+            }
         }
+        return true;
     }
 
-    /**
-     * Liest das angefangene Element und seinen Teilbaum bis zu seinem Ende; @p eltern ist der
-     * Knoten des Camtbaums darüber. Nur die Texte der Felder werden behalten.
-     */
-    void elementLesen(Camtwerte& werte, int eltern)
+    /// Das Element @p element und sein Teilbaum; @p eltern ist der Knoten des Camtbaums darüber.
+    static void elementLesen(const pugi::xml_node& element, Camtwerte& werte, int eltern)
     {
         const Camtbaum& baum = Camtbaum::instanz();
-        const int knoten = baum.kind(eltern, m_xml.name());
-        if (knoten < 0) {
-            m_xml.skipCurrentElement();
+        const int knoten = baum.kind(eltern, camtLokalerName(element));
+        if (knoten < 0)
             return;
-        }
         const std::optional<Camtfeld> feld = baum.feld(knoten);
         if (feld)
             if (const std::optional<Camtfeld> waehrung = waehrungsfeld(*feld))
-                werte.setzen(*waehrung, m_xml.attributes().value(QLatin1String("Ccy")).toString());
-        QString text;
-        while (m_xml.readNext() != QXmlStreamReader::Invalid) {
-            if (m_xml.isStartElement())
-                elementLesen(werte, knoten);
-            else if (m_xml.isEndElement())
-                break;
-            else if (feld && m_xml.isCharacters())
-                text += m_xml.text();
-        }
+                werte.setzen(*waehrung, QString::fromUtf8(element.attribute("Ccy").value()));
+        for (const pugi::xml_node& kind : element.children())
+            if (kind.type() == pugi::node_element)
+                elementLesen(kind, werte, knoten);
         if (feld)
-            werte.setzen(*feld, text.trimmed());
+            werte.setzen(*feld, camtText(element));
     }
 
-    /// Die Kinder des angefangenen Elements, mit Pfaden ab ihm.
-    void kinderLesen(Camtwerte& werte)
+    /// Die Kinder von @p element, mit Pfaden ab ihm.
+    static void kinderLesen(const pugi::xml_node& element, Camtwerte& werte)
     {
-        while (m_xml.readNextStartElement())
-            elementLesen(werte, Camtbaum::Wurzel);
+        for (const pugi::xml_node& kind : element.children())
+            if (kind.type() == pugi::node_element)
+                elementLesen(kind, werte, Camtbaum::Wurzel);
     }
 
     /// Eine Buchung mit ihren Einzelumsätzen; false, wenn sie nicht gelesen werden kann.
-    bool buchungLesen(const QString& eigenesKonto, Auszugsdatei& datei)
+    bool buchungLesen(const pugi::xml_node& ntry, const QString& eigenesKonto, Auszugsdatei& datei)
     {
         Camtwerte buchung;
         QList<Camtwerte> umsaetze;
-        while (m_xml.readNextStartElement()) {
-            if (m_xml.name() != u"NtryDtls") {
-                elementLesen(buchung, Camtbaum::Wurzel);
+        for (const pugi::xml_node& kind : ntry.children()) {
+            if (kind.type() != pugi::node_element)
+                continue;
+            if (camtLokalerName(kind) != "NtryDtls") {
+                elementLesen(kind, buchung, Camtbaum::Wurzel);
                 continue;
             }
-            while (m_xml.readNextStartElement()) {
-                if (m_xml.name() == u"TxDtls") {
+            for (const pugi::xml_node& umsatz : kind.children())
+                if (umsatz.type() == pugi::node_element && camtLokalerName(umsatz) == "TxDtls") {
                     umsaetze.append(Camtwerte());
-                    kinderLesen(umsaetze.last());
-                } else
-                    m_xml.skipCurrentElement();
-            }
+                    kinderLesen(umsatz, umsaetze.last());
+                }
         }
-        if (m_xml.hasError())
-            return false;
         if (umsaetze.isEmpty())
             umsaetze.append(Camtwerte());
         for (const Camtwerte& umsatz : umsaetze) {
@@ -425,7 +559,7 @@ private:
             z.BIC = t.erster({ Camtfeld::CdtrBic, Camtfeld::CdtrBicFi });
         }
 
-        z.Verwendungszweck = t.zwecke().join(u' ');
+        z.Verwendungszweck = t.zweck();
         if (z.Verwendungszweck.isEmpty())
             z.Verwendungszweck = t[Camtfeld::AddtlTxInf];
         z.Buchungstext = b[Camtfeld::AddtlNtryInf];
@@ -437,12 +571,10 @@ private:
         const QString familie = codequelle[Camtfeld::FmlyCd];
         const QString unterfamilie = codequelle[Camtfeld::SubFmlyCd];
         const QString proprietaer = codequelle[Camtfeld::PrtryCd];
-        QStringList code;
-        if (const QString domaene = codequelle[Camtfeld::DomnCd]; !domaene.isEmpty())
-            code << domaene + u'/' + familie + u'/' + unterfamilie;
+        if (const QString& domaene = codequelle[Camtfeld::DomnCd]; !domaene.isEmpty())
+            z.Buchungscode = domaene + u'/' + familie + u'/' + unterfamilie;
         if (!proprietaer.isEmpty())
-            code << proprietaer;
-        z.Buchungscode = code.join(u' ');
+            z.Buchungscode = z.Buchungscode.isEmpty() ? proprietaer : z.Buchungscode + u' ' + proprietaer;
 
         z.Rueckgabegrund = t[Camtfeld::RtrRsnCd];
         // Deutsche Geschäftsvorfallcodes der Rücklastschrift stehen an zweiter Stelle ("NRTI+109+…").
@@ -463,8 +595,7 @@ private:
         return std::nullopt;
     }
 
-    QBuffer m_daten;
-    QXmlStreamReader m_xml;
+    const QByteArray& m_daten;
     int m_buchung = 0;
     int m_auszug = 0;
     QString m_fehler;

@@ -10,6 +10,7 @@
  * Buchung ohne Einzelumsätze eine Zeile. Gegenseite ist die Partei, die nicht das eigene Konto
  * ist. Eine Rücklastschrift erkennt der Leser an der Buchung selbst: eine Belastung mit
  * Rückgabegrund, mit Transaktionscode IDDT/UPDD (auch RCDD, PRDD) oder dem Geschäftsvorfall
- * 108/109. Fehlerhaftes, abgeschnittenes oder fremdes XML wird ganz abgelehnt.
+ * 108/109. Fehlerhaftes, abgeschnittenes oder fremdes XML wird ganz abgelehnt, ebenso ein Dokument
+ * mit DOCTYPE (dessen Entitäten werden nie aufgelöst) oder in ungültigem Zeichensatz.
  */
 Auszugsdatei kontoauszugCamtLesen(const QByteArray& daten);

@@ -1,12 +1,15 @@
 #include "Datenbank.h"
 #include "Geld.h"
+#include "KontoauszugCamt.h"
 #include "KontoauszugDatei.h"
 #include "KontoauszugImport.h"
 #include "Kontoauszuege.h"
 #include "Kontoauszugsdaten.h"
 #include "Testumgebung.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -278,6 +281,60 @@ private slots:
         QCOMPARE(d.zeilen.at(0).Info, QStringLiteral("BOOK"));
     }
 
+    /// Andere Schreibweisen desselben Auszugs: Präfix statt Standardnamensraum, Bytereihenfolgemarke,
+    /// UTF-16, ein erklärter Zeichensatz, Zeilenumbrüche zwischen den Elementen, ein Kommentar im Text.
+    void camtSchreibweisen_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("zweck");
+        const QByteArray dokument = camtDokument({ camtGutschrift("2026-12-03", "10.00", "Spende") });
+        const QString eva = QStringLiteral("Eva Adler");
+        const QString spende = QStringLiteral("Spende");
+
+        QTest::newRow("Standardnamensraum") << dokument << eva << spende;
+        QString praefix = QString::fromUtf8(dokument).replace(QStringLiteral("xmlns="), QStringLiteral("xmlns:camt="));
+        praefix.replace(QRegularExpression(QStringLiteral("<(/?)([A-Za-z])")), QStringLiteral("<\\1camt:\\2"));
+        QTest::newRow("Präfix camt:") << praefix.toUtf8() << eva << spende;
+        QTest::newRow("UTF-8 mit Bytereihenfolgemarke") << QByteArray("\xEF\xBB\xBF" + dokument) << eva << spende;
+        QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        QTest::newRow("UTF-16 mit Bytereihenfolgemarke")
+            << QByteArray(utf16.encode(QString::fromUtf8(dokument))) << eva << spende;
+        QByteArray windows = dokument;
+        windows.replace("<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>")
+            .replace("Eva Adler", "J\xFCrgen M\xFCller")
+            .replace(">Spende<", ">Spende \x80 5<");
+        QTest::newRow("erklärt Windows-1252") << windows << QStringLiteral("Jürgen Müller") << QStringLiteral("Spende € 5");
+        QByteArray eingerueckt = dokument;
+        eingerueckt.replace("><", ">\r\n    <");
+        QTest::newRow("Zeilenumbrüche und Einrückung") << eingerueckt << eva << spende;
+        QByteArray kommentar = dokument;
+        kommentar.replace(">Spende<", ">Spende<!-- intern --> fürs Fest<");
+        QTest::newRow("Kommentar im Text") << kommentar << eva << QStringLiteral("Spende fürs Fest");
+        QByteArray cdata = dokument;
+        cdata.replace(">Spende<", "><![CDATA[Spende]]> fürs <![CDATA[Fest]]><");
+        QTest::newRow("CDATA zuerst") << cdata << eva << QStringLiteral("Spende fürs Fest");
+    }
+
+    void camtSchreibweisen()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(QString, name);
+        QFETCH(QString, zweck);
+        const Auszugsdatei d = kontoauszugCamtLesen(inhalt);
+        QVERIFY2(d.gelesen(), qPrintable(d.fehler));
+        QCOMPARE(d.zeilen.size(), 1);
+        const Kontoauszugszeile& z = d.zeilen.at(0);
+        QCOMPARE(z.Name, name);
+        QCOMPARE(z.Verwendungszweck, zweck);
+        QCOMPARE(z.IBAN, Kontoauszugsdaten::IbanMitglied101);
+        QCOMPARE(z.Auftragskonto, Kontoauszugsdaten::EigeneIBAN);
+        QCOMPARE(z.Betrag, std::optional(Geld::ausCent(1000)));
+        QCOMPARE(z.Waehrung, QStringLiteral("EUR"));
+        QCOMPARE(z.Buchungstag, QDate(2026, 12, 3));
+        QCOMPARE(z.Info, QStringLiteral("BOOK"));
+    }
+
     void zuGrossEntpacktesArchiv_data()
     {
         QTest::addColumn<QByteArray>("archiv");
@@ -455,6 +512,31 @@ private slots:
                           "<CstmrDrctDbtInitn/></Document>")
             << QStringLiteral("kein camt.053");
         QTest::newRow("kaputtes XML") << QByteArray("<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\"><a></b></Document>") << QStringLiteral("fehlerhaft");
+        QTest::newRow("Zeile des Fehlers")
+            << QByteArray("<?xml version=\"1.0\"?>\r\n<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\">\r\n"
+                          "<a>&amp;&#252;<![CDATA[\r\n]]>\r\n</b></Document>")
+            << QStringLiteral("(Zeile 5:");
+        QTest::newRow("fremder Namensraum am Präfix")
+            << QByteArray("<p:Document xmlns:p=\"urn:iso:std:iso:20022:tech:xsd:pain.008.001.08\" "
+                          "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\"><BkToCstmrStmt/></p:Document>")
+            << QStringLiteral("kein camt.053");
+        QTest::newRow("Präfix ohne Namensraum")
+            << QByteArray("<camt:Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\">"
+                          "<camt:BkToCstmrStmt/></camt:Document>")
+            << QStringLiteral("kein camt.053");
+        QTest::newRow("ohne BkToCstmrStmt")
+            << QByteArray("<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\"><GrpHdr/></Document>")
+            << QStringLiteral("<BkToCstmrStmt> fehlt");
+        QByteArray entitaet = camt;
+        entitaet.replace("<Document", "<!DOCTYPE Document [<!ENTITY e \"Spende\">]>\n<Document")
+            .replace("</Ustrd>", "&e;</Ustrd>");
+        QTest::newRow("DOCTYPE mit Entität") << entitaet << QStringLiteral("DOCTYPE");
+        QByteArray latin1 = camt;
+        latin1.replace("</Ustrd>", "f\xFCr</Ustrd>");
+        QTest::newRow("kein UTF-8") << latin1 << QStringLiteral("UTF-8");
+        QByteArray unbekannt = camt;
+        unbekannt.replace("encoding=\"UTF-8\"", "encoding=\"x-keiner\"");
+        QTest::newRow("unbekannter Zeichensatz") << unbekannt << QStringLiteral("x-keiner");
         QByteArray ohneBetrag = camt;
         ohneBetrag.replace("<Amt Ccy=\"EUR\">33.00</Amt>", "<Amt Ccy=\"EUR\">33,00</Amt>");
         QTest::newRow("Betrag kein Dezimalwert") << ohneBetrag << QStringLiteral("Buchung 3");
