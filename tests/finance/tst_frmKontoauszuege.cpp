@@ -19,6 +19,19 @@
  * Das Fenster "Kontoauszüge (Abgleich)" auf dem Hauptweg: Auszug über die Funktionsliste
  * einlesen, Rücklastschriften mit Grund in der Liste, Mitglied kündigen, Zeile ist weg.
  */
+namespace {
+
+/// Der camt-Auszug mit Rücklastschriften als Datei im Ordner; ihr Pfad, leer, wenn sie nicht geschrieben wurde.
+QString camtDateiSchreiben(const QTemporaryDir& ordner)
+{
+    const QString pfad = ordner.filePath(QStringLiteral("auszug.xml"));
+    QFile datei(pfad);
+    const QByteArray inhalt = Kontoauszugsdaten::camtMitRuecklastschriften();
+    return datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() ? pfad : QString();
+}
+
+} // namespace
+
 class tst_frmKontoauszuege : public QObject {
     Q_OBJECT
 
@@ -51,11 +64,8 @@ private slots:
         Testumgebung u;
         Kontoauszugsdaten::anlegen(u);
         QTemporaryDir ordner;
-        const QString pfad = ordner.filePath(QStringLiteral("auszug.xml"));
-        QFile datei(pfad);
-        QVERIFY(datei.open(QIODevice::WriteOnly));
-        datei.write(Kontoauszugsdaten::camtMitRuecklastschriften());
-        datei.close();
+        const QString pfad = camtDateiSchreiben(ordner);
+        QVERIFY(!pfad.isEmpty());
 
         frmKontoauszuege f;
         auto* ansicht = kind<QTreeView>(f, QStringLiteral("lvKontodaten"));
@@ -123,11 +133,8 @@ private slots:
         for (const int mandant : { 1, 2 })
             u.sql(QStringLiteral("INSERT INTO FirmenstammMandanten (HauptFirmenID, FirmenID) VALUES (1, %1)").arg(mandant));
         QTemporaryDir ordner;
-        const QString pfad = ordner.filePath(QStringLiteral("auszug.xml"));
-        QFile datei(pfad);
-        QVERIFY(datei.open(QIODevice::WriteOnly));
-        datei.write(Kontoauszugsdaten::camtMitRuecklastschriften());
-        datei.close();
+        const QString pfad = camtDateiSchreiben(ordner);
+        QVERIFY(!pfad.isEmpty());
         QVERIFY(kontoauszugImportieren(pfad, 1, konto).erfolgreich());
 
         frmKontoauszuege f;
