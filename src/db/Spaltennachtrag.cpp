@@ -1,6 +1,7 @@
 #include "Spaltennachtrag.h"
 
 #include "Geld.h"
+#include "Tagestext.h"
 #include "Transaktion.h"
 #include "Zeilenschluessel.h"
 
@@ -66,7 +67,7 @@ DbFehler kennungenNachtragen(QSqlDatabase db)
     // Erst alle lesen: manche Treiber halten sonst die Tabelle, die geändert wird, offen.
     QList<std::pair<qint64, QString>> kennungen;
     Zeilenschluesselbildung bildung;
-    const auto datum = [&lesen](int spalte) { return lesen.value(spalte).toDate().toString(Qt::ISODate); };
+    const auto datum = [&lesen](int spalte) { return isoTag(lesen.value(spalte).toDate()); };
     const auto betrag = [&lesen](int spalte) {
         return lesen.value(spalte).isNull() ? QString() : Geld::ausVariant(lesen.value(spalte)).technisch();
     };

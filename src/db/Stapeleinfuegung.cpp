@@ -1,6 +1,7 @@
 #include "Stapeleinfuegung.h"
 
 #include "Dialekt.h"
+#include "Tagestext.h"
 
 #include <QDateTime>
 #include <QSqlDriver>
@@ -37,20 +38,13 @@ int textBinden(sqlite3_stmt* s, int stelle, const QString& text)
     return sqlite3_bind_text16(s, stelle, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
 }
 
-/**
- * Ein Tag als ISO-Text ("2026-12-15"), wie Qt ihn bindet, ohne den allgemeinen Formatierer: ein
- * Lauf schreibt mehrere Tage je Zeile über Hunderttausende Zeilen.
- */
+/// Ein Tag als ISO-Text, wie Qt ihn bindet; ein Lauf schreibt mehrere Tage je Zeile.
 int tagBinden(sqlite3_stmt* s, int stelle, QDate tag)
 {
-    int jahr = 0, monat = 0, t = 0;
-    tag.getDate(&jahr, &monat, &t);
-    if (jahr < 1 || jahr > 9999)
+    const std::optional<std::array<char, 10>> text = isoTagZeichen(tag);
+    if (!text)
         return textBinden(s, stelle, tag.toString(Qt::ISODate));
-    const char text[10] = { char('0' + jahr / 1000), char('0' + jahr / 100 % 10), char('0' + jahr / 10 % 10),
-        char('0' + jahr % 10), '-', char('0' + monat / 10), char('0' + monat % 10), '-', char('0' + t / 10),
-        char('0' + t % 10) };
-    return sqlite3_bind_text(s, stelle, text, int(sizeof text), SQLITE_TRANSIENT);
+    return sqlite3_bind_text(s, stelle, text->data(), int(text->size()), SQLITE_TRANSIENT);
 }
 
 /**

@@ -7,7 +7,7 @@
 #include <QStringEncoder>
 
 #include <array>
-#include <utility>
+#include <cstddef>
 
 /**
  * Die Felder einer Auszugszeile, aus denen ihre Kennung (Kontoauszuege.Zeilenschluessel)
@@ -28,11 +28,20 @@ public:
     /// Die Kennung der nächsten Zeile mit diesen Feldern im Auszug @p auszug; nie leer.
     QString naechste(const Zeilenschluesselfelder& felder, qint64 auszug);
 
+    /// Ein Inhalt in seinem Auszug: dessen Nummer und der SHA-1 der Felder.
+    struct Inhalt {
+        qint64 auszug;
+        std::array<std::byte, 20> sha1;
+
+        bool operator==(const Inhalt&) const = default;
+    };
+
 private:
-    QHash<std::pair<qint64, QByteArray>, int> m_vorkommen; ///< je Auszug und Inhalt (SHA-1), wie oft er schon kam
-    // Für jede Zeile wiederverwendet: der Inhalt als Text und UTF-8 und der Hash.
-    QString m_puffer;
+    QHash<Inhalt, int> m_vorkommen; ///< je Auszug und Inhalt, wie oft er schon kam
+    // Für jede Zeile wiederverwendet: der Inhalt in UTF-8 und der Hash.
     QByteArray m_utf8;
     QStringEncoder m_utf8er { QStringEncoder::Utf8, QStringEncoder::Flag::Stateless };
     QCryptographicHash m_sha1 { QCryptographicHash::Sha1 };
 };
+
+size_t qHash(const Zeilenschluesselbildung::Inhalt& inhalt, size_t seed = 0) noexcept;

@@ -1,5 +1,6 @@
 #include "Kontoauszugszeile.h"
 
+#include "Tagestext.h"
 #include "Zeilenschluessel.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ namespace {
 Zeilenschluesselfelder schluesselfelder(const Kontoauszugszeile& z)
 {
     const auto betrag = [](const std::optional<Geld>& g) { return g ? g->technisch() : QString(); };
-    return { z.Auftragskonto, z.Buchungstag.toString(Qt::ISODate), z.Valutadatum.toString(Qt::ISODate), z.Buchungstext,
+    return { z.Auftragskonto, isoTag(z.Buchungstag), isoTag(z.Valutadatum), z.Buchungstext,
         z.Verwendungszweck, z.GlaeubigerID, z.Mandatsreferenz, z.EndToEndId, z.Sammlerreferenz, betrag(z.Ursprungsbetrag),
         betrag(z.Auslagenersatz), z.Name, z.IBAN, z.BIC, betrag(z.Betrag), z.Waehrung, z.Info, z.Buchungscode,
         z.Rueckgabegrund };
