@@ -359,8 +359,11 @@ private slots:
         } else {
             QTest::qWait(wartezeit);
         }
-        prozess->kill();
-        QVERIFY(prozess->waitForFinished());
+        // Auf einem schnellen Rechner kann der Lauf schon fertig sein; dann ist nichts abzubrechen.
+        if (prozess->state() != QProcess::NotRunning) {
+            prozess->kill();
+            QVERIFY(prozess->waitForFinished());
+        }
 
         const Stand s = stand(ordner);
         const bool nichts = s.koepfe == 0 && s.positionen == 0 && s.vorgerueckt == 0 && s.bezahlt == 0;
