@@ -540,6 +540,10 @@ private slots:
         QByteArray ohneBetrag = camt;
         ohneBetrag.replace("<Amt Ccy=\"EUR\">33.00</Amt>", "<Amt Ccy=\"EUR\">33,00</Amt>");
         QTest::newRow("Betrag kein Dezimalwert") << ohneBetrag << QStringLiteral("Buchung 3");
+        // In Zehntausendsteln passt er nicht in 64 Bit: übergelaufen stünde er mit anderem Vorzeichen da.
+        QByteArray riesig = camt;
+        riesig.replace("<Amt Ccy=\"EUR\">85.00</Amt>", "<Amt Ccy=\"EUR\">999999999999999.99</Amt>");
+        QTest::newRow("Betrag zu groß") << riesig << QStringLiteral("Buchung 1");
     }
 
     void abgelehntesXml()
