@@ -75,7 +75,7 @@ DbFehler Ruecklastschriftzuordnung::kandidatenLesen(
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral(
             "SELECT %1, p.SepaIndex, p.Pos, p.MitgliederID, p.Betrag, p.TransaktionsID, p.AusfuehrungDatum, "
-            "p.RueckbuchungJN, m.MandatsID FROM SepaPositionen p LEFT JOIN Mitgliederstamm m ON m.FirmenID = p.FirmenID "
+            "p.RueckbuchungJN, p.MandatsID, m.MandatsID FROM SepaPositionen p LEFT JOIN Mitgliederstamm m ON m.FirmenID = p.FirmenID "
             "AND m.MitgliederID = p.MitgliederID WHERE p.FirmenID = ? AND COALESCE(p.Art, '') <> 'G' "
             "AND %1 IN (SELECT %2 FROM RuecklastschriftSuche WHERE %2 IS NOT NULL) "
             "ORDER BY p.AusfuehrungDatum DESC, p.SepaIndex DESC, p.Pos DESC")
@@ -90,7 +90,10 @@ DbFehler Ruecklastschriftzuordnung::kandidatenLesen(
         k.TransaktionsID = q.value(5).toString().trimmed();
         k.AusfuehrungDatum = q.value(6).toDate();
         k.zurueckgebucht = q.value(7).toBool();
-        k.MandatsID = q.value(8).toString();
+        // Das Mandat des Einzugs; Positionen früherer Versionen haben keines, dann das des Mitglieds.
+        k.MandatsID = q.value(8).toString().trimmed();
+        if (k.MandatsID.isEmpty())
+            k.MandatsID = q.value(9).toString();
         ziel[q.value(0).toString()].append(std::move(k));
     }
     return q.lastError().isValid() ? abfrageFehler(q) : DbFehler {};

@@ -19,7 +19,7 @@ struct Einzugsposition {
  * End-to-End-Referenz und Mandatsreferenz (soweit der Auszug sie nennt) und die IBAN; ohne
  * Treffer über IBAN und eingezogenen Betrag. Nur Positionen des Mandanten, ausgeführt nicht
  * nach dem Buchungstag; unter mehreren gewinnt die jüngste, eine noch nicht zurückgebuchte vor
- * einer zurückgebuchten.
+ * einer zurückgebuchten. Die Mandatsreferenz einer Position ist die, unter der eingezogen wurde.
  *
  * Die Positionen, die in Frage kommen (gleiche IBAN, ohne IBAN gleiche End-to-End-Referenz),
  * liest laden() für alle Rücklastschriften eines Auszugs auf einmal; zugeordnet wird im Speicher.

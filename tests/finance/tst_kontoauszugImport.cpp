@@ -501,6 +501,29 @@ private slots:
         }
     }
 
+    /**
+     * Die Mandatsreferenz einer Rücklastschrift ist die, unter der eingezogen wurde (an der
+     * Position festgehalten), auch wenn das Mitglied inzwischen ein neues Mandat hat.
+     */
+    void mandatDerPositionGiltNachMandatswechsel()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        u.sql(QStringLiteral("UPDATE SepaPositionen SET MandatsID = '00101' WHERE MitgliederID = 101"));
+        // Ein zweiter Beitrag von 101 im selben Lauf über denselben Betrag; danach ein neues Mandat.
+        u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, IBAN, Betrag, "
+                             "TransaktionsID, AusfuehrungDatum, Aktiv, MandatsID) VALUES (2, 3, 'L', 1, 101, '%1', 25, "
+                             "'0004', '2026-12-01', TRUE, '00101')")
+                  .arg(Kontoauszugsdaten::IbanMitglied101));
+        u.sql(QStringLiteral("UPDATE Mitgliederstamm SET MandatsID = '101-NEU' WHERE MitgliederID = 101"));
+        const Kontoauszugsimport e = kontoauszugImportieren(
+            datei(QStringLiteral("m.xml"), Kontoauszugsdaten::camtMitRuecklastschriften()), 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        // End-to-End 0002 mit Mandat 00101 ist Lauf 2, Position 1.
+        QCOMPARE(u.wert(QStringLiteral("SELECT SepaIndex FROM Kontoauszuege WHERE Rueckgabegrund = 'AC04'")).toLongLong(), 2);
+        QCOMPARE(u.wert(QStringLiteral("SELECT SepaPos FROM Kontoauszuege WHERE Rueckgabegrund = 'AC04'")).toLongLong(), 1);
+    }
+
     void abgelehntesXml_data()
     {
         QTest::addColumn<QByteArray>("inhalt");
