@@ -163,7 +163,7 @@ Kontoauszugsimport kontoauszugZeilenSpeichern(
             ruecklastschriften.append(&zeilen.at(i));
     }
 
-    const std::optional<Ruecklastschriftzuordnung> zuordnung
+    std::optional<Ruecklastschriftzuordnung> zuordnung
         = Ruecklastschriftzuordnung::laden(db, FirmenID, ruecklastschriften, &fehler);
     if (!zuordnung)
         return datenbankGescheitert(fehler, QStringLiteral("Der Auszug"));

@@ -502,6 +502,55 @@ private slots:
     }
 
     /**
+     * Zwei Rücklastschriften derselben IBAN über denselben Betrag ohne Referenzen buchen zwei
+     * Lastschriften zurück, nicht zweimal dieselbe: in einer Datei und über zwei Importe.
+     */
+    void gleicheRuecklastschriftenTreffenVerschiedenePositionen_data()
+    {
+        QTest::addColumn<bool>("zweimalImLauf"); // Mitglied 101 hat in Lauf 2 eine zweite Position über 25,00
+        QTest::addColumn<bool>("zweiImporte"); // die zweite Rücklastschrift kommt in einer eigenen Datei
+        QTest::addColumn<QList<qint64>>("erwartet"); // Lauf und Position je Rücklastschrift
+        QTest::newRow("zwei Läufe, eine Datei") << false << false << QList<qint64> { 2, 1, 1, 0 };
+        QTest::newRow("zweimal im selben Lauf, eine Datei") << true << false << QList<qint64> { 2, 3, 2, 1 };
+        QTest::newRow("zwei Läufe, zwei Dateien") << false << true << QList<qint64> { 2, 1, 1, 0 };
+    }
+
+    void gleicheRuecklastschriftenTreffenVerschiedenePositionen()
+    {
+        QFETCH(bool, zweimalImLauf);
+        QFETCH(bool, zweiImporte);
+        QFETCH(QList<qint64>, erwartet);
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        if (zweimalImLauf)
+            u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, IBAN, Betrag, "
+                                 "TransaktionsID, AusfuehrungDatum, Aktiv) VALUES (2, 3, 'L', 1, 101, '%1', 25, '0004', "
+                                 "'2026-12-01', TRUE)")
+                      .arg(Kontoauszugsdaten::IbanMitglied101));
+        const auto zeile = [](const char* zweck) {
+            return QStringLiteral("DE02;06.12.2026;;RUECKLASTSCHRIFT;%1;;;;;;;Eva Adler;%2;;-25,00;EUR;\r\n")
+                .arg(QLatin1String(zweck), Kontoauszugsdaten::IbanMitglied101)
+                .toUtf8();
+        };
+        const QList<QByteArray> dateien = zweiImporte
+            ? QList<QByteArray> { csvKopf() + zeile("Rueck 1"), csvKopf() + zeile("Rueck 2") }
+            : QList<QByteArray> { csvKopf() + zeile("Rueck 1") + zeile("Rueck 2") };
+        int zugeordnet = 0;
+        for (const QByteArray& inhalt : dateien) {
+            const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("r.csv"), inhalt), 1, konto, m_heute);
+            QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+            zugeordnet += e.zugeordnet;
+        }
+        QCOMPARE(zugeordnet, 2);
+        QSqlQuery q(u.db());
+        QVERIFY(q.exec(QStringLiteral("SELECT SepaIndex, SepaPos FROM Kontoauszuege ORDER BY ID")));
+        QList<qint64> positionen;
+        while (q.next())
+            positionen << q.value(0).toLongLong() << q.value(1).toLongLong();
+        QCOMPARE(positionen, erwartet);
+    }
+
+    /**
      * Die Mandatsreferenz einer Rücklastschrift ist die, unter der eingezogen wurde (an der
      * Position festgehalten), auch wenn das Mitglied inzwischen ein neues Mandat hat.
      */
