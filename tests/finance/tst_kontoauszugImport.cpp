@@ -185,6 +185,35 @@ private slots:
         QCOMPARE(Geld::ausVariant(u.wert(QStringLiteral("SELECT Betrag FROM Kontoauszuege"))), Geld::ausCent(123456));
     }
 
+    /// Eine Datei in UTF-16 (mit Bytereihenfolgemarke) wird gelesen, als CSV wie als camt.053.
+    void utf16Dateien_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("zeichensatz");
+        const QByteArray csv = csvKopf() + "DE02;01.12.2026;;Gutschrift;Spende für Hündin – 5 €;;;;;;;Jörg;;;1.234,56;EUR;\r\n";
+        const QByteArray camt = camtDokument({ camtGutschrift("2026-12-01", "1234.56", "Spende für Hündin – 5 €") });
+        QTest::newRow("CSV UTF-16LE") << csv << int(QStringConverter::Utf16LE);
+        QTest::newRow("CSV UTF-16BE") << csv << int(QStringConverter::Utf16BE);
+        QTest::newRow("camt UTF-16LE") << camt << int(QStringConverter::Utf16LE);
+        QTest::newRow("camt UTF-16BE") << camt << int(QStringConverter::Utf16BE);
+    }
+
+    void utf16Dateien()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, zeichensatz);
+        QStringEncoder utf16(QStringConverter::Encoding(zeichensatz), QStringConverter::Flag::WriteBom);
+        const QByteArray inhalt = utf16.encode(QString::fromUtf8(text));
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("u16"), inhalt), 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.eingelesen, 1);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Verwendungszweck FROM Kontoauszuege")).toString(),
+            QStringLiteral("Spende für Hündin – 5 €"));
+        QCOMPARE(Geld::ausVariant(u.wert(QStringLiteral("SELECT Betrag FROM Kontoauszuege"))), Geld::ausCent(123456));
+    }
+
     void scheiternMittendrinSpeichertNichts()
     {
         Testumgebung u;
