@@ -214,6 +214,48 @@ private slots:
         QCOMPARE(Geld::ausVariant(u.wert(QStringLiteral("SELECT Betrag FROM Kontoauszuege"))), Geld::ausCent(123456));
     }
 
+    /**
+     * Ein Auszug, der ein anderes eigenes Konto nennt als das gewählte, wird abgelehnt: unter dem
+     * gewählten Konto gespeichert, träfen seine Rücklastschriften die Einzüge dieses Mandanten.
+     * Eine Kontonummer statt einer IBAN (ältere CSV-Exporte) lässt sich nicht vergleichen.
+     */
+    void auszugEinesAnderenKontos_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<bool>("kontoDesZweitenMandanten");
+        QTest::addColumn<QString>("fehlerEnthaelt");
+        const QByteArray fremdeIban = "DE27100777770209299700";
+        QByteArray camt = camtDokument({ camtGutschrift("2026-12-01", "10.00", "Spende") });
+        QTest::newRow("camt des gewählten Kontos") << camt << false << QString();
+        QTest::newRow("camt eines anderen Kontos")
+            << camt.replace(Kontoauszugsdaten::EigeneIBAN.toUtf8(), fremdeIban) << false << QString::fromLatin1(fremdeIban);
+        const QByteArray csvZeile = ";01.12.2026;;Gutschrift;Spende;;;;;;;Eva;;;10,00;EUR;\r\n";
+        QTest::newRow("CSV des gewählten Kontos") << csvKopf() + Kontoauszugsdaten::EigeneIBAN.toUtf8() + csvZeile << false
+                                                  << QString();
+        QTest::newRow("CSV eines anderen Kontos") << csvKopf() + fremdeIban + csvZeile << false << QString::fromLatin1(fremdeIban);
+        QTest::newRow("CSV mit Kontonummer") << csvKopf() + "202051" + csvZeile << false << QString();
+        QTest::newRow("Konto eines anderen Mandanten") << csvKopf() + csvZeile << true << QStringLiteral("Mandanten 1");
+    }
+
+    void auszugEinesAnderenKontos()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(bool, kontoDesZweitenMandanten);
+        QFETCH(QString, fehlerEnthaelt);
+        Testumgebung u;
+        qint64 konto = Kontoauszugsdaten::anlegen(u);
+        if (kontoDesZweitenMandanten) {
+            u.sql(QStringLiteral("INSERT INTO FirmenstammExtern (FirmenID, Name) VALUES (2, 'Zweiter Verein')"));
+            u.sql(QStringLiteral("INSERT INTO FirmenstammBanken (FirmenID, Bankname, IBAN, SperreJN) "
+                                 "VALUES (2, 'Zweite Bank', 'DE27100777770209299700', FALSE)"));
+            konto = u.wert(QStringLiteral("SELECT ID FROM FirmenstammBanken WHERE FirmenID = 2")).toLongLong();
+        }
+        const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("k"), inhalt), 1, konto, m_heute);
+        QCOMPARE(e.erfolgreich(), fehlerEnthaelt.isEmpty());
+        QVERIFY2(e.fehler.contains(fehlerEnthaelt), qPrintable(e.fehler));
+        QCOMPARE(zeilen(u), fehlerEnthaelt.isEmpty() ? 1 : 0);
+    }
+
     void scheiternMittendrinSpeichertNichts()
     {
         Testumgebung u;
