@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -206,6 +207,10 @@ std::optional<Geld> xmlBetrag(QStringView text)
     qint64 wert = 0;
     for (const QChar c : ganz)
         wert = wert * 10 + (c.unicode() - u'0');
+    // Fünfzehn Stellen passen in 64 Bit, in Zehntausendsteln nicht jede: übergelaufen stünde der
+    // Betrag mit anderem Vorzeichen da. Dieselbe Grenze wie beim Lesen eines Betrags aus Text.
+    if (wert > std::numeric_limits<qint64>::max() / Geld::Faktor - 1)
+        return std::nullopt;
     qint64 nachkomma = 0;
     for (qsizetype i = 0; i < 4; ++i)
         nachkomma = nachkomma * 10 + (i < bruch.size() ? bruch.at(i).unicode() - u'0' : 0);

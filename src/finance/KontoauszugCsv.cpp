@@ -27,11 +27,11 @@ QString ausWindows1252(const QByteArray& daten)
 }
 
 /// Steuerzeichen außer Tabulator und Zeilenende kommen in einem Textauszug nicht vor.
-bool istBinaer(const QByteArray& daten)
+bool istBinaer(const QString& text)
 {
-    for (const char c : daten) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 && b != '\t' && b != '\r' && b != '\n')
+    for (const QChar c : text) {
+        const char16_t z = c.unicode();
+        if (z < 0x20 && z != u'\t' && z != u'\r' && z != u'\n')
             return true;
     }
     return false;
@@ -95,6 +95,11 @@ const QStringList& kontoauszugCsvSpalten()
 
 QString textAusBankdatei(const QByteArray& daten)
 {
+    // Tabellenprogramme speichern "Unicode-Text" als UTF-16 mit Bytereihenfolgemarke; der
+    // Decoder liest sie und lässt sie weg.
+    if (const auto zeichensatz = QStringConverter::encodingForData(daten);
+        zeichensatz && *zeichensatz != QStringConverter::Utf8)
+        return QStringDecoder(*zeichensatz).decode(daten);
     QByteArray rumpf = daten;
     if (rumpf.startsWith("\xEF\xBB\xBF"))
         rumpf.remove(0, 3);
@@ -108,12 +113,13 @@ QString textAusBankdatei(const QByteArray& daten)
 Auszugsdatei kontoauszugCsvLesen(const QByteArray& daten)
 {
     Auszugsdatei datei;
-    if (istBinaer(daten)) {
+    const QString text = textAusBankdatei(daten);
+    if (istBinaer(text)) {
         datei.fehler = QStringLiteral("Die Datei ist kein Kontoauszug: sie enthält Binärdaten.");
         return datei;
     }
     QList<int> zeilennummern;
-    QList<QStringList> zeilen = csvZerlegen(textAusBankdatei(daten), QLatin1Char(';'), &zeilennummern);
+    QList<QStringList> zeilen = csvZerlegen(text, QLatin1Char(';'), &zeilennummern);
     if (zeilen.isEmpty())
         return datei;
     const qsizetype spalten = kontoauszugCsvSpalten().size();

@@ -13,12 +13,12 @@
 const QStringList& kontoauszugCsvSpalten();
 
 /**
- * Liest einen CSV-Kontoauszug. Zeichensatz: UTF-8 (mit oder ohne Byte-Order-Mark), sonst
- * Windows-1252, wie deutsche Banken ihn oft schreiben. Abgelehnt (mit deutschem Grund) werden
+ * Liest einen CSV-Kontoauszug. Zeichensatz: UTF-8 (mit oder ohne Byte-Order-Mark), UTF-16
+ * mit Byte-Order-Mark, sonst Windows-1252, wie deutsche Banken ihn oft schreiben. Abgelehnt (mit deutschem Grund) werden
  * Binärdaten, eine Kopfzeile mit anderer Feldzahl und jede Zeile mit zu vielen Feldern, einem
  * Datum oder Betrag, der keiner ist; der Grund nennt die Zeile.
  */
 Auszugsdatei kontoauszugCsvLesen(const QByteArray& daten);
 
-/// Text aus Bytes: UTF-8, wenn die Bytes gültiges UTF-8 sind, sonst Windows-1252.
+/// Text aus Bytes: der Zeichensatz der Byte-Order-Mark, sonst UTF-8, wenn die Bytes gültiges UTF-8 sind, sonst Windows-1252.
 QString textAusBankdatei(const QByteArray& daten);

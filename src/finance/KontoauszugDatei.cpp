@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <map>
@@ -18,10 +19,14 @@ bool istZip(const QByteArray& daten) { return daten.startsWith("PK\x03\x04") || 
 
 bool istXml(const QByteArray& daten)
 {
-    qsizetype i = daten.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (i < daten.size() && (daten.at(i) == ' ' || daten.at(i) == '\t' || daten.at(i) == '\r' || daten.at(i) == '\n'))
+    // Der Anfang im Zeichensatz seiner Bytereihenfolgemarke (auch UTF-16); der Decoder lässt sie weg.
+    const std::optional<QStringConverter::Encoding> zeichensatz = QStringConverter::encodingForData(daten, u'<');
+    QStringDecoder decoder(zeichensatz.value_or(QStringConverter::Utf8));
+    const QString anfang = decoder.decode(QByteArrayView(daten).first(std::min<qsizetype>(daten.size(), 256)));
+    qsizetype i = 0;
+    while (i < anfang.size() && (anfang.at(i) == u' ' || anfang.at(i) == u'\t' || anfang.at(i) == u'\r' || anfang.at(i) == u'\n'))
         ++i;
-    return i < daten.size() && daten.at(i) == '<';
+    return i < anfang.size() && anfang.at(i) == u'<';
 }
 
 constexpr qint64 Mebibyte = 1024 * 1024;

@@ -1,5 +1,6 @@
 #include "KontoauszugImport.h"
 
+#include "Auszugskonto.h"
 #include "Datenbank.h"
 #include "Fehlerprotokoll.h"
 #include "KontoauszugDatei.h"
@@ -163,7 +164,7 @@ Kontoauszugsimport kontoauszugZeilenSpeichern(
             ruecklastschriften.append(&zeilen.at(i));
     }
 
-    const std::optional<Ruecklastschriftzuordnung> zuordnung
+    std::optional<Ruecklastschriftzuordnung> zuordnung
         = Ruecklastschriftzuordnung::laden(db, FirmenID, ruecklastschriften, &fehler);
     if (!zuordnung)
         return datenbankGescheitert(fehler, QStringLiteral("Der Auszug"));
@@ -194,5 +195,11 @@ Kontoauszugsimport kontoauszugImportieren(const QString& pfad, qint64 FirmenID, 
     const Auszugsdatei datei = kontoauszugDateiLesen(pfad);
     if (!datei.gelesen())
         return importGescheitert(datei.fehler);
+    DbFehler fehler;
+    const QString fremdesKonto = auszugskontoPruefen(hauptverbindung(), datei.zeilen, FirmenID, FirmenBankID, &fehler);
+    if (fehler.istFehler())
+        return datenbankGescheitert(fehler, QStringLiteral("Der Auszug"));
+    if (!fremdesKonto.isEmpty())
+        return importGescheitert(fremdesKonto);
     return kontoauszugZeilenSpeichern(datei.zeilen, FirmenID, FirmenBankID, heute);
 }

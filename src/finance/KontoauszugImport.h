@@ -17,8 +17,9 @@ struct Kontoauszugsimport {
 };
 
 /**
- * "Kontoauszug einlesen": liest die Datei (CSV oder camt.053, auch im ZIP-Archiv) und speichert
- * ihre Zeilen für den Mandanten und sein Konto in einer Transaktion: scheitert eine Zeile, ist
+ * "Kontoauszug einlesen": liest die Datei (CSV oder camt.053, auch im ZIP-Archiv), lehnt den
+ * Auszug eines anderen Kontos ab (auszugskontoPruefen) und speichert ihre Zeilen für den
+ * Mandanten und sein Konto in einer Transaktion: scheitert eine Zeile, ist
  * nichts gespeichert. Zeilen, die schon eingelesen sind (gleiche Zeilenkennung beim Mandanten,
  * siehe zeilenschluesselBilden), werden übergangen und gezählt. Rücklastschriften werden ihrer
  * Einzugsposition zugeordnet. Fehler der Datenbank werden protokolliert.
@@ -26,6 +27,6 @@ struct Kontoauszugsimport {
 Kontoauszugsimport kontoauszugImportieren(
     const QString& pfad, qint64 FirmenID, qint64 FirmenBankID, const QDate& heute = QDate::currentDate());
 
-/// Wie kontoauszugImportieren, für schon gelesene Zeilen.
+/// Das Speichern von kontoauszugImportieren, für schon gelesene und geprüfte Zeilen.
 Kontoauszugsimport kontoauszugZeilenSpeichern(
     const QList<Kontoauszugszeile>& zeilen, qint64 FirmenID, qint64 FirmenBankID, const QDate& heute);

@@ -58,6 +58,8 @@ std::optional<Ruecklastschriftzuordnung> Ruecklastschriftzuordnung::laden(
     if (ibans.isEmpty() && referenzen.isEmpty())
         return zuordnung;
     DbFehler f = suchtabelleFuellen(db, ibans, referenzen);
+    if (!f.istFehler())
+        f = zugeordneteLesen(db, FirmenID, zuordnung.m_zugeordnet);
     if (!f.istFehler() && !ibans.isEmpty())
         f = kandidatenLesen(db, FirmenID, QStringLiteral("IBAN"), zuordnung.m_nachIban);
     if (!f.istFehler() && !referenzen.isEmpty())
@@ -75,7 +77,7 @@ DbFehler Ruecklastschriftzuordnung::kandidatenLesen(
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral(
             "SELECT %1, p.SepaIndex, p.Pos, p.MitgliederID, p.Betrag, p.TransaktionsID, p.AusfuehrungDatum, "
-            "p.RueckbuchungJN, m.MandatsID FROM SepaPositionen p LEFT JOIN Mitgliederstamm m ON m.FirmenID = p.FirmenID "
+            "p.RueckbuchungJN, p.MandatsID, m.MandatsID FROM SepaPositionen p LEFT JOIN Mitgliederstamm m ON m.FirmenID = p.FirmenID "
             "AND m.MitgliederID = p.MitgliederID WHERE p.FirmenID = ? AND COALESCE(p.Art, '') <> 'G' "
             "AND %1 IN (SELECT %2 FROM RuecklastschriftSuche WHERE %2 IS NOT NULL) "
             "ORDER BY p.AusfuehrungDatum DESC, p.SepaIndex DESC, p.Pos DESC")
@@ -90,13 +92,29 @@ DbFehler Ruecklastschriftzuordnung::kandidatenLesen(
         k.TransaktionsID = q.value(5).toString().trimmed();
         k.AusfuehrungDatum = q.value(6).toDate();
         k.zurueckgebucht = q.value(7).toBool();
-        k.MandatsID = q.value(8).toString();
+        // Das Mandat des Einzugs; Positionen früherer Versionen haben keines, dann das des Mitglieds.
+        k.MandatsID = q.value(8).toString().trimmed();
+        if (k.MandatsID.isEmpty())
+            k.MandatsID = q.value(9).toString();
         ziel[q.value(0).toString()].append(std::move(k));
     }
     return q.lastError().isValid() ? abfrageFehler(q) : DbFehler {};
 }
 
-std::optional<Einzugsposition> Ruecklastschriftzuordnung::zuordnen(const Kontoauszugszeile& z) const
+DbFehler Ruecklastschriftzuordnung::zugeordneteLesen(QSqlDatabase db, qint64 FirmenID, QSet<Positionsschluessel>& ziel)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT SepaIndex, SepaPos FROM Kontoauszuege WHERE FirmenID = ? AND SepaIndex IS NOT NULL")))
+        return abfrageFehler(q);
+    if (DbFehler f = abfrageAusfuehren(q, { FirmenID }); f.istFehler())
+        return f;
+    while (q.next())
+        ziel.insert({ q.value(0).toLongLong(), q.value(1).toLongLong() });
+    return q.lastError().isValid() ? abfrageFehler(q) : DbFehler {};
+}
+
+std::optional<Einzugsposition> Ruecklastschriftzuordnung::zuordnen(const Kontoauszugszeile& z)
 {
     if (z.IBAN.isEmpty() && z.EndToEndId.isEmpty())
         return std::nullopt;
@@ -106,13 +124,19 @@ std::optional<Einzugsposition> Ruecklastschriftzuordnung::zuordnen(const Kontoau
     };
 
     const std::optional<Geld> betrag = z.eingezogenerBetrag();
-    // Die jüngste passende; eine noch nicht zurückgebuchte vor einer schon zurückgebuchten.
+    const auto belegt = [this](const Kandidat& k) {
+        return k.zurueckgebucht || m_zugeordnet.contains({ k.position.SepaIndex, k.position.Pos });
+    };
+    // Die jüngste passende; eine freie vor einer schon zurückgebuchten oder zugeordneten.
     const auto beste = [&](auto passt) -> std::optional<Einzugsposition> {
         const Kandidat* gewaehlt = nullptr;
         for (const Kandidat& k : gefunden)
-            if (inFrage(k) && passt(k) && (!gewaehlt || (gewaehlt->zurueckgebucht && !k.zurueckgebucht)))
+            if (inFrage(k) && passt(k) && (!gewaehlt || (belegt(*gewaehlt) && !belegt(k))))
                 gewaehlt = &k;
-        return gewaehlt ? std::optional(gewaehlt->position) : std::nullopt;
+        if (!gewaehlt)
+            return std::nullopt;
+        m_zugeordnet.insert({ gewaehlt->position.SepaIndex, gewaehlt->position.Pos });
+        return gewaehlt->position;
     };
     // Der Lauf schreibt ohne Mandats-ID des Mitglieds die laufende Nummer, die auch die End-to-End-Referenz ist.
     const auto mandatPasst = [&z](const Kandidat& k) {

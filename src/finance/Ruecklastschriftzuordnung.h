@@ -5,6 +5,7 @@
 #include "Kontoauszugszeile.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 
 /// Die Einzugsposition (SepaPositionen), die eine Rücklastschrift zurückbucht.
@@ -18,8 +19,10 @@ struct Einzugsposition {
  * Findet zu einer Rücklastschrift die Position des Einzugslaufs: zuerst genau über
  * End-to-End-Referenz und Mandatsreferenz (soweit der Auszug sie nennt) und die IBAN; ohne
  * Treffer über IBAN und eingezogenen Betrag. Nur Positionen des Mandanten, ausgeführt nicht
- * nach dem Buchungstag; unter mehreren gewinnt die jüngste, eine noch nicht zurückgebuchte vor
- * einer zurückgebuchten.
+ * nach dem Buchungstag; unter mehreren gewinnt die jüngste, eine freie vor einer schon
+ * zurückgebuchten oder schon einer Auszugszeile zugeordneten (aus einem früheren Import oder
+ * weiter oben im selben): zwei gleiche Rücklastschriften buchen zwei Lastschriften zurück. Die
+ * Mandatsreferenz einer Position ist die, unter der eingezogen wurde.
  *
  * Die Positionen, die in Frage kommen (gleiche IBAN, ohne IBAN gleiche End-to-End-Referenz),
  * liest laden() für alle Rücklastschriften eines Auszugs auf einmal; zugeordnet wird im Speicher.
@@ -30,8 +33,8 @@ public:
     static std::optional<Ruecklastschriftzuordnung> laden(QSqlDatabase db, qint64 FirmenID,
         const QList<const Kontoauszugszeile*>& ruecklastschriften, DbFehler* fehler);
 
-    /// Die Position, oder nichts.
-    std::optional<Einzugsposition> zuordnen(const Kontoauszugszeile& zeile) const;
+    /// Die Position, oder nichts; sie gilt danach als zugeordnet.
+    std::optional<Einzugsposition> zuordnen(const Kontoauszugszeile& zeile);
 
 private:
     struct Kandidat {
@@ -44,8 +47,12 @@ private:
     /// Je IBAN bzw. End-to-End-Referenz die Positionen, die jüngste zuerst.
     using Kandidatenliste = QHash<QString, QList<Kandidat>>;
 
+    using Positionsschluessel = std::pair<qint64, qint64>; ///< SepaIndex, Pos
+
     static DbFehler kandidatenLesen(QSqlDatabase db, qint64 FirmenID, const QString& spalte, Kandidatenliste& ziel);
+    static DbFehler zugeordneteLesen(QSqlDatabase db, qint64 FirmenID, QSet<Positionsschluessel>& ziel);
 
     Kandidatenliste m_nachIban;
     Kandidatenliste m_nachReferenz;
+    QSet<Positionsschluessel> m_zugeordnet; ///< Positionen, die schon eine Auszugszeile haben
 };

@@ -7,8 +7,10 @@
 #include "Testumgebung.h"
 #include "frmKontoauszuege.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -157,6 +159,51 @@ private slots:
         QVERIFY(funktion(f, QStringLiteral("Löschen")));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege")).toInt(), 2);
         QCOMPARE(ansicht->model()->rowCount(), 2);
+    }
+
+    /// "Bearbeiten" zeigt das Mitglied der Zeile auch bei einem anderen Mandanten als 1, nicht irgendeines von Mandant 1.
+    void bearbeitenZeigtDasMitgliedDesMandantenDerZeile()
+    {
+        Testumgebung u;
+        Kontoauszugsdaten::anlegen(u);
+        u.sql(QStringLiteral("INSERT INTO FirmenstammExtern (FirmenID, Name) VALUES (2, 'Zweiter Verein')"));
+        for (const int mandant : { 1, 2 })
+            u.sql(QStringLiteral("INSERT INTO FirmenstammMandanten (HauptFirmenID, FirmenID) VALUES (1, %1)").arg(mandant));
+        u.sql(QStringLiteral("INSERT INTO FirmenstammBanken (FirmenID, Bankname, IBAN, BIC, Kontoinhaber, SperreJN) "
+                             "VALUES (2, 'Zweite Bank', 'DE27100777770209299700', 'NORSDE51XXX', 'Zweiter Verein', FALSE)"));
+        const qint64 konto2 = u.wert(QStringLiteral("SELECT ID FROM FirmenstammBanken WHERE FirmenID = 2")).toLongLong();
+        u.sql(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Verarbeitungsstatus, Name, Vorname, "
+                             "NaechsteFaelligkeit, DatumAnlage, Anwender, IBAN) VALUES (2, 201, 20, 'Zander', 'Ida', "
+                             "'2027-01-01', '2026-01-01 10:00:00', 'test', 'DE91100000000123456789')"));
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath(QStringLiteral("zweiter.csv"));
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write("Auftragskonto;Buchungstag;Valutadatum;Buchungstext;Verwendungszweck;Glaeubiger ID;Mandatsreferenz;"
+                    "Kundenreferenz (End-to-End);Sammlerreferenz;Lastschrift Ursprungsbetrag;Auslagenersatz Ruecklastschrift;"
+                    "Beguenstigter/Zahlungspflichtiger;Kontonummer/IBAN;BIC (SWIFT-Code);Betrag;Waehrung;Info\r\n"
+                    ";05.12.2026;;GUTSCHRIFT;Spende;;;;;;;Ida Zander;DE91100000000123456789;;20,00;EUR;\r\n");
+        datei.close();
+        const Kontoauszugsimport e = kontoauszugImportieren(pfad, 2, konto2);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+
+        frmKontoauszuege f;
+        auto* ansicht = kind<QTreeView>(f, QStringLiteral("lvKontodaten"));
+        QVERIFY(kind<Auswahlliste>(f, QStringLiteral("cmbMandant"))->setWert(2));
+        QCOMPARE(ansicht->model()->rowCount(), 1);
+        QCOMPARE(ansicht->model()->index(0, 1).data().toString(), QStringLiteral("Ida Zander"));
+        ansicht->setCurrentIndex(ansicht->model()->index(0, 0));
+        m_meldungen.einschalten(Antwort::Ja);
+        QVERIFY(funktion(f, QStringLiteral("Bearbeiten")));
+        QWidget* mitglied = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmMitglieder") && w->isVisible())
+                mitglied = w;
+        QVERIFY(mitglied);
+        QCOMPARE(kind<Auswahlliste>(*mitglied, QStringLiteral("cmbFirma"))->wert().toLongLong(), 2);
+        QCOMPARE(kind<QLineEdit>(*mitglied, QStringLiteral("txtMitgliederID"))->text(), QStringLiteral("201"));
+        QCOMPARE(kind<QLineEdit>(*mitglied, QStringLiteral("txtName"))->text(), QStringLiteral("Zander"));
+        mitglied->close();
     }
 };
 

@@ -185,6 +185,77 @@ private slots:
         QCOMPARE(Geld::ausVariant(u.wert(QStringLiteral("SELECT Betrag FROM Kontoauszuege"))), Geld::ausCent(123456));
     }
 
+    /// Eine Datei in UTF-16 (mit Bytereihenfolgemarke) wird gelesen, als CSV wie als camt.053.
+    void utf16Dateien_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("zeichensatz");
+        const QByteArray csv = csvKopf() + "DE02;01.12.2026;;Gutschrift;Spende für Hündin – 5 €;;;;;;;Jörg;;;1.234,56;EUR;\r\n";
+        const QByteArray camt = camtDokument({ camtGutschrift("2026-12-01", "1234.56", "Spende für Hündin – 5 €") });
+        QTest::newRow("CSV UTF-16LE") << csv << int(QStringConverter::Utf16LE);
+        QTest::newRow("CSV UTF-16BE") << csv << int(QStringConverter::Utf16BE);
+        QTest::newRow("camt UTF-16LE") << camt << int(QStringConverter::Utf16LE);
+        QTest::newRow("camt UTF-16BE") << camt << int(QStringConverter::Utf16BE);
+    }
+
+    void utf16Dateien()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, zeichensatz);
+        QStringEncoder utf16(QStringConverter::Encoding(zeichensatz), QStringConverter::Flag::WriteBom);
+        const QByteArray inhalt = utf16.encode(QString::fromUtf8(text));
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("u16"), inhalt), 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.eingelesen, 1);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Verwendungszweck FROM Kontoauszuege")).toString(),
+            QStringLiteral("Spende für Hündin – 5 €"));
+        QCOMPARE(Geld::ausVariant(u.wert(QStringLiteral("SELECT Betrag FROM Kontoauszuege"))), Geld::ausCent(123456));
+    }
+
+    /**
+     * Ein Auszug, der ein anderes eigenes Konto nennt als das gewählte, wird abgelehnt: unter dem
+     * gewählten Konto gespeichert, träfen seine Rücklastschriften die Einzüge dieses Mandanten.
+     * Eine Kontonummer statt einer IBAN (ältere CSV-Exporte) lässt sich nicht vergleichen.
+     */
+    void auszugEinesAnderenKontos_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<bool>("kontoDesZweitenMandanten");
+        QTest::addColumn<QString>("fehlerEnthaelt");
+        const QByteArray fremdeIban = "DE27100777770209299700";
+        QByteArray camt = camtDokument({ camtGutschrift("2026-12-01", "10.00", "Spende") });
+        QTest::newRow("camt des gewählten Kontos") << camt << false << QString();
+        QTest::newRow("camt eines anderen Kontos")
+            << camt.replace(Kontoauszugsdaten::EigeneIBAN.toUtf8(), fremdeIban) << false << QString::fromLatin1(fremdeIban);
+        const QByteArray csvZeile = ";01.12.2026;;Gutschrift;Spende;;;;;;;Eva;;;10,00;EUR;\r\n";
+        QTest::newRow("CSV des gewählten Kontos") << csvKopf() + Kontoauszugsdaten::EigeneIBAN.toUtf8() + csvZeile << false
+                                                  << QString();
+        QTest::newRow("CSV eines anderen Kontos") << csvKopf() + fremdeIban + csvZeile << false << QString::fromLatin1(fremdeIban);
+        QTest::newRow("CSV mit Kontonummer") << csvKopf() + "202051" + csvZeile << false << QString();
+        QTest::newRow("Konto eines anderen Mandanten") << csvKopf() + csvZeile << true << QStringLiteral("Mandanten 1");
+    }
+
+    void auszugEinesAnderenKontos()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(bool, kontoDesZweitenMandanten);
+        QFETCH(QString, fehlerEnthaelt);
+        Testumgebung u;
+        qint64 konto = Kontoauszugsdaten::anlegen(u);
+        if (kontoDesZweitenMandanten) {
+            u.sql(QStringLiteral("INSERT INTO FirmenstammExtern (FirmenID, Name) VALUES (2, 'Zweiter Verein')"));
+            u.sql(QStringLiteral("INSERT INTO FirmenstammBanken (FirmenID, Bankname, IBAN, SperreJN) "
+                                 "VALUES (2, 'Zweite Bank', 'DE27100777770209299700', FALSE)"));
+            konto = u.wert(QStringLiteral("SELECT ID FROM FirmenstammBanken WHERE FirmenID = 2")).toLongLong();
+        }
+        const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("k"), inhalt), 1, konto, m_heute);
+        QCOMPARE(e.erfolgreich(), fehlerEnthaelt.isEmpty());
+        QVERIFY2(e.fehler.contains(fehlerEnthaelt), qPrintable(e.fehler));
+        QCOMPARE(zeilen(u), fehlerEnthaelt.isEmpty() ? 1 : 0);
+    }
+
     void scheiternMittendrinSpeichertNichts()
     {
         Testumgebung u;
@@ -501,6 +572,78 @@ private slots:
         }
     }
 
+    /**
+     * Zwei Rücklastschriften derselben IBAN über denselben Betrag ohne Referenzen buchen zwei
+     * Lastschriften zurück, nicht zweimal dieselbe: in einer Datei und über zwei Importe.
+     */
+    void gleicheRuecklastschriftenTreffenVerschiedenePositionen_data()
+    {
+        QTest::addColumn<bool>("zweimalImLauf"); // Mitglied 101 hat in Lauf 2 eine zweite Position über 25,00
+        QTest::addColumn<bool>("zweiImporte"); // die zweite Rücklastschrift kommt in einer eigenen Datei
+        QTest::addColumn<QList<qint64>>("erwartet"); // Lauf und Position je Rücklastschrift
+        QTest::newRow("zwei Läufe, eine Datei") << false << false << QList<qint64> { 2, 1, 1, 0 };
+        QTest::newRow("zweimal im selben Lauf, eine Datei") << true << false << QList<qint64> { 2, 3, 2, 1 };
+        QTest::newRow("zwei Läufe, zwei Dateien") << false << true << QList<qint64> { 2, 1, 1, 0 };
+    }
+
+    void gleicheRuecklastschriftenTreffenVerschiedenePositionen()
+    {
+        QFETCH(bool, zweimalImLauf);
+        QFETCH(bool, zweiImporte);
+        QFETCH(QList<qint64>, erwartet);
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        if (zweimalImLauf)
+            u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, IBAN, Betrag, "
+                                 "TransaktionsID, AusfuehrungDatum, Aktiv) VALUES (2, 3, 'L', 1, 101, '%1', 25, '0004', "
+                                 "'2026-12-01', TRUE)")
+                      .arg(Kontoauszugsdaten::IbanMitglied101));
+        const auto zeile = [](const char* zweck) {
+            return QStringLiteral("DE02;06.12.2026;;RUECKLASTSCHRIFT;%1;;;;;;;Eva Adler;%2;;-25,00;EUR;\r\n")
+                .arg(QLatin1String(zweck), Kontoauszugsdaten::IbanMitglied101)
+                .toUtf8();
+        };
+        const QList<QByteArray> dateien = zweiImporte
+            ? QList<QByteArray> { csvKopf() + zeile("Rueck 1"), csvKopf() + zeile("Rueck 2") }
+            : QList<QByteArray> { csvKopf() + zeile("Rueck 1") + zeile("Rueck 2") };
+        int zugeordnet = 0;
+        for (const QByteArray& inhalt : dateien) {
+            const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("r.csv"), inhalt), 1, konto, m_heute);
+            QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+            zugeordnet += e.zugeordnet;
+        }
+        QCOMPARE(zugeordnet, 2);
+        QSqlQuery q(u.db());
+        QVERIFY(q.exec(QStringLiteral("SELECT SepaIndex, SepaPos FROM Kontoauszuege ORDER BY ID")));
+        QList<qint64> positionen;
+        while (q.next())
+            positionen << q.value(0).toLongLong() << q.value(1).toLongLong();
+        QCOMPARE(positionen, erwartet);
+    }
+
+    /**
+     * Die Mandatsreferenz einer Rücklastschrift ist die, unter der eingezogen wurde (an der
+     * Position festgehalten), auch wenn das Mitglied inzwischen ein neues Mandat hat.
+     */
+    void mandatDerPositionGiltNachMandatswechsel()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        u.sql(QStringLiteral("UPDATE SepaPositionen SET MandatsID = '00101' WHERE MitgliederID = 101"));
+        // Ein zweiter Beitrag von 101 im selben Lauf über denselben Betrag; danach ein neues Mandat.
+        u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, IBAN, Betrag, "
+                             "TransaktionsID, AusfuehrungDatum, Aktiv, MandatsID) VALUES (2, 3, 'L', 1, 101, '%1', 25, "
+                             "'0004', '2026-12-01', TRUE, '00101')")
+                  .arg(Kontoauszugsdaten::IbanMitglied101));
+        u.sql(QStringLiteral("UPDATE Mitgliederstamm SET MandatsID = '101-NEU' WHERE MitgliederID = 101"));
+        const Kontoauszugsimport e = kontoauszugImportieren(
+            datei(QStringLiteral("m.xml"), Kontoauszugsdaten::camtMitRuecklastschriften()), 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        // End-to-End 0002 mit Mandat 00101 ist Lauf 2, Position 1.
+        QCOMPARE(u.wert(QStringLiteral("SELECT SepaIndex FROM Kontoauszuege WHERE Rueckgabegrund = 'AC04'")).toLongLong(), 2);
+        QCOMPARE(u.wert(QStringLiteral("SELECT SepaPos FROM Kontoauszuege WHERE Rueckgabegrund = 'AC04'")).toLongLong(), 1);
+    }
+
     void abgelehntesXml_data()
     {
         QTest::addColumn<QByteArray>("inhalt");
@@ -540,6 +683,10 @@ private slots:
         QByteArray ohneBetrag = camt;
         ohneBetrag.replace("<Amt Ccy=\"EUR\">33.00</Amt>", "<Amt Ccy=\"EUR\">33,00</Amt>");
         QTest::newRow("Betrag kein Dezimalwert") << ohneBetrag << QStringLiteral("Buchung 3");
+        // In Zehntausendsteln passt er nicht in 64 Bit: übergelaufen stünde er mit anderem Vorzeichen da.
+        QByteArray riesig = camt;
+        riesig.replace("<Amt Ccy=\"EUR\">85.00</Amt>", "<Amt Ccy=\"EUR\">999999999999999.99</Amt>");
+        QTest::newRow("Betrag zu groß") << riesig << QStringLiteral("Buchung 1");
     }
 
     void abgelehntesXml()

@@ -272,8 +272,10 @@ void frmKontoauszuege::bearbeiten()
         meldung(QStringLiteral("Zu dieser Zeile gehört kein Mitglied."), Symbol::Information, this);
         return;
     }
+    // Das Mitglied gehört zum Mandanten der Liste; unter einem anderen fände das Fenster es nicht.
     auto* fenster = new frmMitglieder;
-    fenster->Aufruf(QStringLiteral("Bearbeiten"), zeile->MitgliederID, 1, QStringLiteral("*"), QStringLiteral("*"));
+    fenster->Aufruf(
+        QStringLiteral("Bearbeiten"), zeile->MitgliederID, m_zeilenFirmenID, QStringLiteral("*"), QStringLiteral("*"));
     kindfensterZeigen(fenster);
 }
 
