@@ -29,6 +29,15 @@ bool istXml(const QByteArray& daten)
     return i < anfang.size() && anfang.at(i) == u'<';
 }
 
+/**
+ * Ein Archiv, das auf einem Mac gepackt wurde, legt zu jeder Datei ihre Ressourcen als
+ * "__MACOSX/…/._name.xml" bei: Binärdaten, kein Auszug.
+ */
+bool istMacBeigabe(const QString& name)
+{
+    return name.startsWith(QLatin1String("__MACOSX/")) || name.section(u'/', -1).startsWith(QLatin1String("._"));
+}
+
 constexpr qint64 Mebibyte = 1024 * 1024;
 
 QString zuGrossText(qint64 grenze)
@@ -92,7 +101,7 @@ Auszugsdatei zipLesen(const QByteArray& daten, const Entpackgrenze& grenze)
         if (!eintragsname)
             continue;
         const QString name = QString::fromUtf8(eintragsname);
-        if (name.endsWith(u'/') || !name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+        if (name.endsWith(u'/') || !name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) || istMacBeigabe(name))
             continue;
         bool zuGross = false;
         std::optional<QByteArray> inhalt

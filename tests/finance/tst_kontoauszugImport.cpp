@@ -301,6 +301,11 @@ private slots:
         const QByteArray datei = camtDokument({ auszug });
         QTest::newRow("ein Auszug mit zwei gleichen Buchungen") << datei << 3 << 0;
         QTest::newRow("derselbe Auszug zweimal in einem Dokument") << camtDokument({ auszug, auszug }) << 3 << 3;
+        // Die Ressourcen, die ein Mac zu jeder Datei ins Archiv legt, sind kein Auszug.
+        QTest::newRow("ZIP-Archiv vom Mac")
+            << zipArchiv({ { "auszug.xml", datei }, { "__MACOSX/._auszug.xml", QByteArray("\x00\x05\x16\x07\x00\x02", 6) },
+                   { "ordner/._auszug.xml", QByteArray("\x00\x05\x16\x07", 4) } })
+            << 3 << 0;
         QTest::newRow("dieselbe Datei zweimal im ZIP-Archiv")
             << zipArchiv({ { "auszug.xml", datei }, { "kopie/auszug.xml", datei } }) << 3 << 3;
         // Die Exporte .02 und .08 desselben Auszugs; der spätere hat eine Buchung mehr.
