@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -103,7 +104,7 @@ class tst_buchungen : public QObject {
     }
 
     /// Öffnet aus dem Fenster das SEPA-Fenster und lässt es die Datei in @p ordner schreiben.
-    bool sepaLauf(frmBuchungen& w, const QString& ordner, bool ueberweisung)
+    bool sepaLauf(frmBuchungen& w, const QString& ordner, bool ueberweisung, bool testlauf = false)
     {
         bool gesehen = false;
         QTimer::singleShot(0, this, [&] {
@@ -113,6 +114,7 @@ class tst_buchungen : public QObject {
             gesehen = true;
             if (ueberweisung)
                 kind<QRadioButton>(*sepa, QStringLiteral("optUeberweisung"))->setChecked(true);
+            kind<QCheckBox>(*sepa, QStringLiteral("chkTestlauf"))->setChecked(testlauf);
             kind(*sepa, QStringLiteral("txtOrdner"))->setText(ordner);
             kind<QPushButton>(*sepa, QStringLiteral("cmdErstellen"))->click();
             if (sepa->isVisible())
@@ -423,6 +425,49 @@ private slots:
         QCOMPARE(zeilen(u, QStringLiteral("SELECT Pos, MitgliederID, FirmenID FROM SepaPositionen ORDER BY Pos")),
             QStringList({ "1|1|1", "2|2|1" }));
         // Auf die Frage nach dem Löschen "Ja": die übergebenen Buchungen sind weg.
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(), 0);
+        QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("0"));
+    }
+
+    /// Nur ein festgeschriebener Lauf übernimmt die Buchungen: nach einem Testlauf bleiben sie ohne
+    /// Frage; ist der Lauf gespeichert und nur seine Datei gescheitert, sind sie übergeben.
+    void nurEinGespeicherterLaufUebernimmtDieBuchungen_data()
+    {
+        QTest::addColumn<bool>("testlauf");
+        QTest::addColumn<int>("laeufe");
+        QTest::newRow("Testlauf") << true << 0;
+        QTest::newRow("Lauf gespeichert, Datei gescheitert") << false << 1;
+    }
+    void nurEinGespeicherterLaufUebernimmtDieBuchungen()
+    {
+        QFETCH(bool, testlauf);
+        QFETCH(int, laeufe);
+        Testumgebung u;
+        bestand(u);
+        QTemporaryDir ziel;
+        buchungEinfuegen(u, 1, 1, QStringLiteral("10.00"));
+        buchungEinfuegen(u, 1, 2, QStringLiteral("0.5"));
+        // Ein Ordner an der Stelle der Datei: das Umbenennen nach dem Commit scheitert.
+        if (!testlauf)
+            QVERIFY(QDir(ziel.path()).mkpath(QStringLiteral("SEPA-LST.XML/belegt")));
+        frmBuchungen w;
+        w.show();
+        QVERIFY(sepaLauf(w, ziel.path(), false, testlauf));
+
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), laeufe);
+        QStringList texte;
+        for (const auto& m : std::as_const(m_meldungen.gezeigt))
+            texte << m.text;
+        const bool gefragt = texte.join(u'|').contains(QStringLiteral("aus der Buchungsliste gelöscht werden"));
+        if (testlauf) {
+            QVERIFY(QFileInfo(QDir(ziel.path()).filePath(QStringLiteral("SEPA-LST.XML"))).isFile());
+            QVERIFY2(!gefragt, qPrintable(texte.join(u'|')));
+            QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(), 2);
+            QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("2"));
+            return;
+        }
+        // Die Frage sagt, dass die Datei fehlt; auf "Ja" sind die übergebenen Buchungen weg.
+        QVERIFY2(gefragt && texte.last().contains(QStringLiteral("ohne SEPA-Datei")), qPrintable(texte.join(u'|')));
         QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(), 0);
         QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("0"));
     }

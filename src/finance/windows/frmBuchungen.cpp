@@ -550,9 +550,18 @@ void frmBuchungen::sepaDateiErzeugen()
     QList<qint64> uebergeben;
     for (const Buchung& b : std::as_const(m_buchungen))
         uebergeben.append(b.ID);
-    if (!frmSepa::AufrufAusBuchung(uebergabe, this))
+    const frmSepa::Buchungslauf lauf = frmSepa::AufrufAusBuchung(uebergabe, this);
+    // Ein Testlauf übergibt nichts: seine Buchungen bleiben, ohne Frage. Ist der Lauf gespeichert,
+    // nur seine Datei nicht, stehen die Buchungen schon im Lauf (die Datei entsteht aus ihm neu);
+    // ein zweiter Lauf aus der Liste zöge sie ein zweites Mal ein.
+    if (!lauf.gespeichert)
         return;
-    if (katalogfrage(MeldungBuchungenLoeschen, false, QString(), this)) {
+    const bool loeschen = lauf.dateiErstellt
+        ? katalogfrage(MeldungBuchungenLoeschen, false, QString(), this)
+        : frage(QStringLiteral("Der Lauf ist ohne SEPA-Datei gespeichert; sie lässt sich aus dem Lauf neu erstellen.\n"
+                               "Sollen die übergebenen Buchungen jetzt aus der Buchungsliste gelöscht werden?"),
+            false, Symbol::Frage, this);
+    if (loeschen) {
         // Nur die übergebenen Buchungen: was inzwischen dazukam, ist nicht in der Datei.
         if (const DbFehler fehler = BuchungenLoeschen(FirmenID(), uebergeben); fehler.istFehler()) {
             fehlerProtokollieren(fehler, BuchungBeschreibung, QStringLiteral("BuchungenNachSepaLoeschen"));
