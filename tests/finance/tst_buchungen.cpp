@@ -198,10 +198,13 @@ private slots:
         QTest::addColumn<int>("antwort");
         QTest::addColumn<qint64>("gebucht");
         QTest::addColumn<bool>("neuesMitglied");
-        QTest::newRow("freie Nummer") << "500" << int(Antwort::Ja) << qint64(500) << true;
+        QTest::addColumn<bool>("ibanInGruppen");
+        QTest::newRow("freie Nummer") << "500" << int(Antwort::Ja) << qint64(500) << true << false;
         // 900 ist gekündigt und steht deshalb nicht in der Auswahl, die Nummer ist aber vergeben.
-        QTest::newRow("vergeben, neue Nummer") << "900" << int(Antwort::Ja) << qint64(4) << true;
-        QTest::newRow("vergeben, ohne Mitglied") << "900" << int(Antwort::Nein) << qint64(900) << false;
+        QTest::newRow("vergeben, neue Nummer") << "900" << int(Antwort::Ja) << qint64(4) << true << false;
+        QTest::newRow("vergeben, ohne Mitglied") << "900" << int(Antwort::Nein) << qint64(900) << false << false;
+        // Klein und in Vierergruppen, wie auf einem Beleg: gespeichert wird sie, wie die Bank sie schreibt.
+        QTest::newRow("IBAN klein in Gruppen") << "500" << int(Antwort::Ja) << qint64(500) << true << true;
     }
     void getippterZahlerWirdMitglied()
     {
@@ -209,6 +212,7 @@ private slots:
         QFETCH(int, antwort);
         QFETCH(qint64, gebucht);
         QFETCH(bool, neuesMitglied);
+        QFETCH(bool, ibanInGruppen);
         Testumgebung u;
         bestand(u);
         u.sql(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Verarbeitungsstatus, Name, "
@@ -225,7 +229,13 @@ private slots:
         QVERIFY(kind(w, QStringLiteral("txtIBAN"))->isEnabled());
         QVERIFY(kind<QCheckBox>(w, QStringLiteral("chkSpeichern"))->isChecked());
         QVERIFY(feld(w, "txtName").isEmpty());
-        zahlerTippen(w, iban);
+        QString getippt = iban;
+        if (ibanInGruppen) {
+            getippt = iban.toLower();
+            for (qsizetype stelle = 4; stelle < getippt.size(); stelle += 5)
+                getippt.insert(stelle, u' ');
+        }
+        zahlerTippen(w, getippt);
         m_meldungen.einschalten(Antwort(antwort));
         kind<QPushButton>(w, QStringLiteral("cmdBuchen"))->click();
 

@@ -423,7 +423,9 @@ std::optional<Buchung> frmBuchungen::buchungAusFeldern()
     b.Bankname = m_txtBankname->text();
     b.blz = m_txtBLZ->text();
     b.Konto = m_txtKonto->text();
-    b.IBAN = m_txtIBAN->text();
+    // Eine getippte IBAN so, wie Bank und Mitgliederfenster sie schreiben: der Kontoauszug findet
+    // das neue Mitglied sonst nicht über sie.
+    b.IBAN = m ? m->IBAN : ibanOhneLeerzeichen(m_txtIBAN->text()).toUpper();
     b.BIC = m_txtBIC->text();
     b.Verwendungszweck = m_txtZweck->toPlainText();
     b.ErloeskontoID = m_cmbErloeskonto->wert().isEmpty() ? std::nullopt
