@@ -199,12 +199,18 @@ private slots:
         QTest::addColumn<qint64>("gebucht");
         QTest::addColumn<bool>("neuesMitglied");
         QTest::addColumn<bool>("ibanInGruppen");
-        QTest::newRow("freie Nummer") << "500" << int(Antwort::Ja) << qint64(500) << true << false;
+        QTest::addColumn<bool>("ueberGewaehltes");
+        QTest::newRow("freie Nummer") << "500" << int(Antwort::Ja) << qint64(500) << true << false << false;
         // 900 ist gekündigt und steht deshalb nicht in der Auswahl, die Nummer ist aber vergeben.
-        QTest::newRow("vergeben, neue Nummer") << "900" << int(Antwort::Ja) << qint64(4) << true << false;
-        QTest::newRow("vergeben, ohne Mitglied") << "900" << int(Antwort::Nein) << qint64(900) << false << false;
+        QTest::newRow("vergeben, neue Nummer") << "900" << int(Antwort::Ja) << qint64(4) << true << false << false;
+        QTest::newRow("vergeben, ohne Mitglied")
+            << "900" << int(Antwort::Nein) << qint64(900) << false << false << false;
         // Klein und in Vierergruppen, wie auf einem Beleg: gespeichert wird sie, wie die Bank sie schreibt.
-        QTest::newRow("IBAN klein in Gruppen") << "500" << int(Antwort::Ja) << qint64(500) << true << true;
+        QTest::newRow("IBAN klein in Gruppen") << "500" << int(Antwort::Ja) << qint64(500) << true << true << false;
+        // Mitglied 1 gewählt, dann über die Nummer getippt, bis sie wieder 1 heißt: die Felder halten
+        // einen getippten Zahler, der nicht unter Mitglied 1 gebucht wird.
+        QTest::newRow("über ein gewähltes Mitglied getippt")
+            << "1" << int(Antwort::Ja) << qint64(4) << true << false << true;
     }
     void getippterZahlerWirdMitglied()
     {
@@ -213,6 +219,7 @@ private slots:
         QFETCH(qint64, gebucht);
         QFETCH(bool, neuesMitglied);
         QFETCH(bool, ibanInGruppen);
+        QFETCH(bool, ueberGewaehltes);
         Testumgebung u;
         bestand(u);
         u.sql(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Verarbeitungsstatus, Name, "
@@ -225,6 +232,14 @@ private slots:
         frmBuchungen w;
         w.show();
         nummerEingeben(w, nummer);
+        if (ueberGewaehltes) {
+            QVERIFY(!kind(w, QStringLiteral("txtName"))->isEnabled());
+            QLineEdit* zeile = mitglied(w)->lineEdit();
+            zeile->end(false);
+            QTest::keyClick(zeile, Qt::Key_5);
+            QTest::keyClick(zeile, Qt::Key_Backspace);
+            QCOMPARE(mitglied(w)->currentText(), nummer);
+        }
         QVERIFY(kind(w, QStringLiteral("txtName"))->isEnabled());
         QVERIFY(kind(w, QStringLiteral("txtIBAN"))->isEnabled());
         QVERIFY(kind<QCheckBox>(w, QStringLiteral("chkSpeichern"))->isChecked());
@@ -240,7 +255,7 @@ private slots:
         kind<QPushButton>(w, QStringLiteral("cmdBuchen"))->click();
 
         // Nur eine vergebene Nummer fragt nach.
-        QCOMPARE(m_meldungen.gezeigt.size(), nummer == QLatin1String("900") ? 1 : 0);
+        QCOMPARE(m_meldungen.gezeigt.size(), nummer == QLatin1String("500") ? 0 : 1);
         QCOMPARE(zeilen(u,
                      QStringLiteral("SELECT MitgliederID, Empfaenger, IBAN, AnredeID, ErloeskontoID, PersonalID "
                                     "FROM Buchungen")),

@@ -287,17 +287,19 @@ void frmBuchungen::kontoGewaehlt()
 
 const BuchbaresMitglied* frmBuchungen::gewaehltesMitglied() const
 {
-    if (m_cmbMitglied->gewaehlteZeile() < 0)
+    // Gewählt ist, was der Anwender aus der Liste nahm: eine darüber getippte Nummer nicht, auch
+    // wenn sie wieder dieselbe ist; die Felder halten dann einen getippten Zahler.
+    if (m_gewaehlt <= 0)
         return nullptr;
-    const qint64 nummer = m_cmbMitglied->wert().toLongLong();
     for (const BuchbaresMitglied& m : m_mitglieder)
-        if (m.MitgliederID == nummer)
+        if (m.MitgliederID == m_gewaehlt)
             return &m;
     return nullptr;
 }
 
 void frmBuchungen::mitgliedGewaehlt()
 {
+    m_gewaehlt = m_cmbMitglied->gewaehlteZeile() < 0 ? 0 : m_cmbMitglied->wert().toLongLong();
     const BuchbaresMitglied* m = gewaehltesMitglied();
     if (!m) {
         zahlerLeeren();
@@ -337,6 +339,7 @@ void frmBuchungen::mitgliedSuchen()
 
 void frmBuchungen::neuerZahler()
 {
+    m_gewaehlt = 0;
     for (QLineEdit* feld : { m_txtName, m_txtIBAN, m_txtKonto, m_txtBLZ, m_txtBIC, m_txtBankname, m_txtBetrag })
         feld->clear();
     m_txtZweck->clear();
