@@ -285,6 +285,8 @@ private slots:
         QTest::newRow("negativer Betrag") << "Neuer Zahler" << false << "-5,00" << "größer als 0,00";
         QTest::newRow("weniger als ein Cent") << "Neuer Zahler" << false << "0,004" << "größer als 0,00";
         QTest::newRow("vier Nachkommastellen") << "Neuer Zahler" << false << "12,3456" << "mehr als zwei Nachkommastellen";
+        QTest::newRow("über dem SEPA-Höchstbetrag") << "Neuer Zahler" << false << "1.000.000.000,00"
+                                                    << "höchste SEPA-Betrag 999.999.999,99";
         QTest::newRow("leerer Name") << "" << false << "12,34" << "nicht mit Daten gefüllt";
         QTest::newRow("falsche IBAN") << "Neuer Zahler" << true << "12,34" << "ungültig";
     }

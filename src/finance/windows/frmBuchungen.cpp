@@ -13,6 +13,7 @@
 #include "Listenmodell.h"
 #include "Listensortierung.h"
 #include "Meldungsbox.h"
+#include "SepaDokument.h"
 #include "Sitzung.h"
 #include "Statustext.h"
 #include "frmSepa.h"
@@ -418,6 +419,10 @@ std::optional<Buchung> frmBuchungen::buchungAusFeldern()
         return betragAblehnen(QStringLiteral("\"%1\" ist kein Betrag."));
     if (Geld::ausCent(betrag->cent()) <= Geld())
         return betragAblehnen(QString());
+    // Eine Zahlung darüber nähme keine Bank an: der ganze Lauf aus der Liste scheiterte an ihr.
+    if (Geld::ausCent(betrag->cent()) > SepaHoechstbetrag)
+        return betragAblehnen(QStringLiteral("Der Betrag \"%1\" ist größer als der höchste SEPA-Betrag ")
+            + betragText(SepaHoechstbetrag) + u'.');
     // Gezahlt wird in Cent; ein getippter Bruchteil eines Cents ginge in der SEPA-Datei verloren.
     if (!vorgeschlagen && Geld::ausCent(betrag->cent()) != *betrag)
         return betragAblehnen(QStringLiteral("Der Betrag \"%1\" hat mehr als zwei Nachkommastellen."));
