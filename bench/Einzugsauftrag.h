@@ -3,6 +3,7 @@
 // Der Auftrag, mit dem die Benchmarks den monatlichen Einzug laufen lassen: alle im laufenden
 // Monat fälligen Beiträge des Beispielbestands (tavctl beispieldaten), Datei nach @p ordner.
 #include "Einzugslauf.h"
+#include "SepaTermin.h"
 
 inline Einzugsauftrag auftragMitAllenFaelligen(const QString& ordner)
 {
@@ -19,7 +20,7 @@ inline Einzugsauftrag auftragMitAllenFaelligen(const QString& ordner)
     a.IBAN = QStringLiteral("DE89370400440532013000");
     a.BIC = QStringLiteral("COBADEFFXXX");
     a.GlaeubigerId = QStringLiteral("DE98ZZZ09999999999");
-    a.Ausfuehrungstermin = heute.addDays(7);
+    a.Ausfuehrungstermin = WochenendeUeberspringen(heute.addDays(7));
     a.ordner = ordner;
     return a;
 }

@@ -3,6 +3,7 @@
 #include "Datenbank.h"
 #include "Mitgliederstamm.h"
 #include "Nummernkreise.h"
+#include "SepaDokument.h"
 #include "Sitzung.h"
 #include "Transaktion.h"
 
@@ -103,6 +104,11 @@ Buchungsergebnis BuchungBuchen(const Buchungsauftrag& auftrag)
     }
     if (Geld::ausCent(b.Betrag.cent()) <= Geld()) {
         ergebnis.fehler = typfehler(QStringLiteral("Der Betrag muss größer als 0,00 € sein."));
+        return ergebnis;
+    }
+    if (Geld::ausCent(b.Betrag.cent()) > SepaHoechstbetrag) {
+        ergebnis.fehler = typfehler(
+            QStringLiteral("Der Betrag ist größer als der höchste SEPA-Betrag %1 €.").arg(SepaHoechstbetrag.deutsch()));
         return ergebnis;
     }
     QSqlDatabase db = hauptverbindung();

@@ -42,6 +42,9 @@ struct SepaTransaktion {
     QString Verwendungszweck;
 };
 
+/// Der höchste Betrag einer Zahlung, den die SEPA-Formate zulassen; eine Datei mit einem höheren lehnt die Bank ab.
+inline constexpr Geld SepaHoechstbetrag = Geld::ausCent(99999999999);
+
 /// "ID-" + yyMMdd + "-" + hhmm des Zeitpunkts.
 QString SepaMsgId(const QDateTime& zeitpunkt);
 

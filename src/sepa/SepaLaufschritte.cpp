@@ -39,6 +39,13 @@ QString SepaLaufangabenPruefen(const SepaLaufangaben& a, SepaArt art)
         return QStringLiteral("Der Ausführungstermin %1 ist zu früh: frühestens %2.")
             .arg(a.Ausfuehrungstermin.toString(QStringLiteral("dd.MM.yyyy")),
                 fruehester.toString(QStringLiteral("dd.MM.yyyy")));
+    // An Wochenenden und TARGET2-Feiertagen wird nicht verrechnet: die Bank verschöbe den Termin oder wiese ihn zurück.
+    if (const QDate geschaeftstag = WochenendeUeberspringen(a.Ausfuehrungstermin);
+        geschaeftstag != a.Ausfuehrungstermin)
+        return QStringLiteral("Der Ausführungstermin %1 ist kein Bankgeschäftstag (Wochenende oder Feiertag): "
+                              "der nächste ist der %2.")
+            .arg(a.Ausfuehrungstermin.toString(QStringLiteral("dd.MM.yyyy")),
+                geschaeftstag.toString(QStringLiteral("dd.MM.yyyy")));
     if (a.ordner.isEmpty() || !QDir(a.ordner).exists())
         return QStringLiteral("Der Zielordner \"%1\" existiert nicht.").arg(a.ordner);
     return {};

@@ -100,6 +100,12 @@ void ersetzen(QChar c, QString& ziel)
     case u'€':
         ziel += QStringLiteral("EUR");
         return;
+    // Ein Verwendungszweck darf mehrere Zeilen haben; die Datei nimmt keinen Zeilenumbruch an,
+    // ohne Leerzeichen stießen die Zeilen aneinander.
+    case u'\n':
+    case u'\r':
+        ziel += u' ';
+        return;
     default:
         break;
     }

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -103,7 +104,7 @@ class tst_buchungen : public QObject {
     }
 
     /// Öffnet aus dem Fenster das SEPA-Fenster und lässt es die Datei in @p ordner schreiben.
-    bool sepaLauf(frmBuchungen& w, const QString& ordner, bool ueberweisung)
+    bool sepaLauf(frmBuchungen& w, const QString& ordner, bool ueberweisung, bool testlauf = false)
     {
         bool gesehen = false;
         QTimer::singleShot(0, this, [&] {
@@ -113,6 +114,7 @@ class tst_buchungen : public QObject {
             gesehen = true;
             if (ueberweisung)
                 kind<QRadioButton>(*sepa, QStringLiteral("optUeberweisung"))->setChecked(true);
+            kind<QCheckBox>(*sepa, QStringLiteral("chkTestlauf"))->setChecked(testlauf);
             kind(*sepa, QStringLiteral("txtOrdner"))->setText(ordner);
             kind<QPushButton>(*sepa, QStringLiteral("cmdErstellen"))->click();
             if (sepa->isVisible())
@@ -196,10 +198,19 @@ private slots:
         QTest::addColumn<int>("antwort");
         QTest::addColumn<qint64>("gebucht");
         QTest::addColumn<bool>("neuesMitglied");
-        QTest::newRow("freie Nummer") << "500" << int(Antwort::Ja) << qint64(500) << true;
+        QTest::addColumn<bool>("ibanInGruppen");
+        QTest::addColumn<bool>("ueberGewaehltes");
+        QTest::newRow("freie Nummer") << "500" << int(Antwort::Ja) << qint64(500) << true << false << false;
         // 900 ist gekündigt und steht deshalb nicht in der Auswahl, die Nummer ist aber vergeben.
-        QTest::newRow("vergeben, neue Nummer") << "900" << int(Antwort::Ja) << qint64(4) << true;
-        QTest::newRow("vergeben, ohne Mitglied") << "900" << int(Antwort::Nein) << qint64(900) << false;
+        QTest::newRow("vergeben, neue Nummer") << "900" << int(Antwort::Ja) << qint64(4) << true << false << false;
+        QTest::newRow("vergeben, ohne Mitglied")
+            << "900" << int(Antwort::Nein) << qint64(900) << false << false << false;
+        // Klein und in Vierergruppen, wie auf einem Beleg: gespeichert wird sie, wie die Bank sie schreibt.
+        QTest::newRow("IBAN klein in Gruppen") << "500" << int(Antwort::Ja) << qint64(500) << true << true << false;
+        // Mitglied 1 gewählt, dann über die Nummer getippt, bis sie wieder 1 heißt: die Felder halten
+        // einen getippten Zahler, der nicht unter Mitglied 1 gebucht wird.
+        QTest::newRow("über ein gewähltes Mitglied getippt")
+            << "1" << int(Antwort::Ja) << qint64(4) << true << false << true;
     }
     void getippterZahlerWirdMitglied()
     {
@@ -207,6 +218,8 @@ private slots:
         QFETCH(int, antwort);
         QFETCH(qint64, gebucht);
         QFETCH(bool, neuesMitglied);
+        QFETCH(bool, ibanInGruppen);
+        QFETCH(bool, ueberGewaehltes);
         Testumgebung u;
         bestand(u);
         u.sql(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Verarbeitungsstatus, Name, "
@@ -219,16 +232,30 @@ private slots:
         frmBuchungen w;
         w.show();
         nummerEingeben(w, nummer);
+        if (ueberGewaehltes) {
+            QVERIFY(!kind(w, QStringLiteral("txtName"))->isEnabled());
+            QLineEdit* zeile = mitglied(w)->lineEdit();
+            zeile->end(false);
+            QTest::keyClick(zeile, Qt::Key_5);
+            QTest::keyClick(zeile, Qt::Key_Backspace);
+            QCOMPARE(mitglied(w)->currentText(), nummer);
+        }
         QVERIFY(kind(w, QStringLiteral("txtName"))->isEnabled());
         QVERIFY(kind(w, QStringLiteral("txtIBAN"))->isEnabled());
         QVERIFY(kind<QCheckBox>(w, QStringLiteral("chkSpeichern"))->isChecked());
         QVERIFY(feld(w, "txtName").isEmpty());
-        zahlerTippen(w, iban);
+        QString getippt = iban;
+        if (ibanInGruppen) {
+            getippt = iban.toLower();
+            for (qsizetype stelle = 4; stelle < getippt.size(); stelle += 5)
+                getippt.insert(stelle, u' ');
+        }
+        zahlerTippen(w, getippt);
         m_meldungen.einschalten(Antwort(antwort));
         kind<QPushButton>(w, QStringLiteral("cmdBuchen"))->click();
 
         // Nur eine vergebene Nummer fragt nach.
-        QCOMPARE(m_meldungen.gezeigt.size(), nummer == QLatin1String("900") ? 1 : 0);
+        QCOMPARE(m_meldungen.gezeigt.size(), nummer == QLatin1String("500") ? 0 : 1);
         QCOMPARE(zeilen(u,
                      QStringLiteral("SELECT MitgliederID, Empfaenger, IBAN, AnredeID, ErloeskontoID, PersonalID "
                                     "FROM Buchungen")),
@@ -258,6 +285,8 @@ private slots:
         QTest::newRow("negativer Betrag") << "Neuer Zahler" << false << "-5,00" << "größer als 0,00";
         QTest::newRow("weniger als ein Cent") << "Neuer Zahler" << false << "0,004" << "größer als 0,00";
         QTest::newRow("vier Nachkommastellen") << "Neuer Zahler" << false << "12,3456" << "mehr als zwei Nachkommastellen";
+        QTest::newRow("über dem SEPA-Höchstbetrag") << "Neuer Zahler" << false << "1.000.000.000,00"
+                                                    << "höchste SEPA-Betrag 999.999.999,99";
         QTest::newRow("leerer Name") << "" << false << "12,34" << "nicht mit Daten gefüllt";
         QTest::newRow("falsche IBAN") << "Neuer Zahler" << true << "12,34" << "ungültig";
     }
@@ -423,6 +452,49 @@ private slots:
         QCOMPARE(zeilen(u, QStringLiteral("SELECT Pos, MitgliederID, FirmenID FROM SepaPositionen ORDER BY Pos")),
             QStringList({ "1|1|1", "2|2|1" }));
         // Auf die Frage nach dem Löschen "Ja": die übergebenen Buchungen sind weg.
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(), 0);
+        QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("0"));
+    }
+
+    /// Nur ein festgeschriebener Lauf übernimmt die Buchungen: nach einem Testlauf bleiben sie ohne
+    /// Frage; ist der Lauf gespeichert und nur seine Datei gescheitert, sind sie übergeben.
+    void nurEinGespeicherterLaufUebernimmtDieBuchungen_data()
+    {
+        QTest::addColumn<bool>("testlauf");
+        QTest::addColumn<int>("laeufe");
+        QTest::newRow("Testlauf") << true << 0;
+        QTest::newRow("Lauf gespeichert, Datei gescheitert") << false << 1;
+    }
+    void nurEinGespeicherterLaufUebernimmtDieBuchungen()
+    {
+        QFETCH(bool, testlauf);
+        QFETCH(int, laeufe);
+        Testumgebung u;
+        bestand(u);
+        QTemporaryDir ziel;
+        buchungEinfuegen(u, 1, 1, QStringLiteral("10.00"));
+        buchungEinfuegen(u, 1, 2, QStringLiteral("0.5"));
+        // Ein Ordner an der Stelle der Datei: das Umbenennen nach dem Commit scheitert.
+        if (!testlauf)
+            QVERIFY(QDir(ziel.path()).mkpath(QStringLiteral("SEPA-LST.XML/belegt")));
+        frmBuchungen w;
+        w.show();
+        QVERIFY(sepaLauf(w, ziel.path(), false, testlauf));
+
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), laeufe);
+        QStringList texte;
+        for (const auto& m : std::as_const(m_meldungen.gezeigt))
+            texte << m.text;
+        const bool gefragt = texte.join(u'|').contains(QStringLiteral("aus der Buchungsliste gelöscht werden"));
+        if (testlauf) {
+            QVERIFY(QFileInfo(QDir(ziel.path()).filePath(QStringLiteral("SEPA-LST.XML"))).isFile());
+            QVERIFY2(!gefragt, qPrintable(texte.join(u'|')));
+            QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(), 2);
+            QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("2"));
+            return;
+        }
+        // Die Frage sagt, dass die Datei fehlt; auf "Ja" sind die übergebenen Buchungen weg.
+        QVERIFY2(gefragt && texte.last().contains(QStringLiteral("ohne SEPA-Datei")), qPrintable(texte.join(u'|')));
         QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(), 0);
         QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("0"));
     }

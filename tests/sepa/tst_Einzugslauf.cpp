@@ -142,7 +142,7 @@ Einzugsauftrag tst_Einzugslauf::auftrag(const QList<qint64>& angekreuzt) const
     a.BIC = QStringLiteral("COBADEFFXXX");
     a.Bankname = QStringLiteral("Commerzbank");
     a.GlaeubigerId = QStringLiteral("DE98ZZZ09999999999");
-    a.Ausfuehrungstermin = m_monat.addDays(14);
+    a.Ausfuehrungstermin = m_monat.addDays(15);
     a.ordner = m_ziel->path();
     a.anwender = QStringLiteral("Kassenwart");
     a.zeitpunkt = QDateTime(m_monat.addDays(5), QTime(10, 0));
@@ -427,6 +427,7 @@ void tst_Einzugslauf::ungueltigeAngabenHaltenDenLaufAuf_data()
     QTest::newRow("Gläubiger-ID") << "" << "GlaeubigerId" << "DE00ZZZ09999999999" << "Gläubiger-Identifikationsnummer";
     QTest::newRow("Termin am Tag des Laufs") << "" << "Ausfuehrungstermin" << "2026-03-06" << "frühestens 09.03.2026";
     QTest::newRow("Termin vergangen") << "" << "Ausfuehrungstermin" << "2020-01-01" << "Ausführungstermin 01.01.2020";
+    QTest::newRow("Termin an einem Sonntag") << "" << "Ausfuehrungstermin" << "2026-03-15" << "kein Bankgeschäftstag";
 }
 
 void tst_Einzugslauf::ungueltigeAngabenHaltenDenLaufAuf()

@@ -183,7 +183,7 @@ qint64 tst_Laufnachbearbeitung::laufErstellen()
     a.BIC = QStringLiteral("COBADEFFXXX");
     a.Bankname = QStringLiteral("Commerzbank");
     a.GlaeubigerId = QStringLiteral("DE98ZZZ09999999999");
-    a.Ausfuehrungstermin = m_monat.addDays(14);
+    a.Ausfuehrungstermin = m_monat.addDays(15);
     a.ordner = m_ziel->path();
     a.anwender = QStringLiteral("Kassenwart");
     a.zeitpunkt = QDateTime(m_monat.addDays(5), QTime(10, 0));
@@ -238,7 +238,7 @@ void tst_Laufnachbearbeitung::provisionssaetzeInJederPosition()
     a.IBAN = QStringLiteral("DE89370400440532013000");
     a.BIC = QStringLiteral("COBADEFFXXX");
     a.GlaeubigerId = QStringLiteral("DE98ZZZ09999999999");
-    a.Ausfuehrungstermin = m_monat.addDays(14);
+    a.Ausfuehrungstermin = m_monat.addDays(15);
     a.ordner = m_ziel->path();
     a.zeitpunkt = QDateTime(m_monat.addDays(5), QTime(10, 0));
     const Einzugsergebnis e = EinzugslaufErstellen(a);
@@ -279,7 +279,7 @@ void tst_Laufnachbearbeitung::uebersichtZeigtLaufMitSumme()
     QCOMPARE(laeufe.at(0).SepaIndex, lauf);
     QCOMPARE(laeufe.at(0).AnzahlDatensaetze, 3);
     QCOMPARE(laeufe.at(0).SummeBetraege, Geld::ausCent(1250 + 1500 + 1750));
-    QCOMPARE(laeufe.at(0).AusfuehrungDatum, m_monat.addDays(14));
+    QCOMPARE(laeufe.at(0).AusfuehrungDatum, m_monat.addDays(15));
     QCOMPARE(laeufe.at(0).Monat(), QStringLiteral("3"));
     QCOMPARE(laufsumme(laeufe), Geld::ausCent(4500));
     QVERIFY(SepaLaeufeLesen(1, m_monat.addMonths(1), monatsende(m_monat.addMonths(1)), &fehler).isEmpty());

@@ -33,6 +33,8 @@ private slots:
     void vorhandeneDateiWirdDatiertGesichert();
     void testlaufSchreibtDateiOhneLaufUndNummer();
     void bruchteileEinesCentsStimmenInLaufUndDateiUeberein();
+    void terminOhneGeschaeftstagHaeltDenLaufAuf_data();
+    void terminOhneGeschaeftstagHaeltDenLaufAuf();
 
 private:
     ManuellerAuftrag auftrag(SepaArt art, const QString& version) const;
@@ -396,6 +398,35 @@ void tst_ManuellerLauf::bruchteileEinesCentsStimmenInLaufUndDateiUeberein()
     const Neuerstellungsergebnis wieder = LaufErneutErstellen(n);
     QVERIFY2(wieder.erfolgreich(), qPrintable(wieder.fehler));
     QCOMPARE(wieder.summe, Geld::ausCent(99));
+}
+
+void tst_ManuellerLauf::terminOhneGeschaeftstagHaeltDenLaufAuf_data()
+{
+    QTest::addColumn<SepaArt>("art");
+    QTest::addColumn<QDate>("termin");
+    QTest::addColumn<QString>("naechster");
+    QTest::newRow("Lastschrift am Samstag") << SepaArt::Lastschrift << QDate(2026, 3, 14) << "16.03.2026";
+    QTest::newRow("Überweisung am Ostermontag") << SepaArt::Ueberweisung << QDate(2026, 4, 6) << "07.04.2026";
+    QTest::newRow("Lastschrift am 1. Weihnachtstag") << SepaArt::Lastschrift << QDate(2026, 12, 25) << "28.12.2026";
+}
+
+void tst_ManuellerLauf::terminOhneGeschaeftstagHaeltDenLaufAuf()
+{
+    QFETCH(SepaArt, art);
+    QFETCH(QDate, termin);
+    QFETCH(QString, naechster);
+    const qint64 nummer = wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'SEPA'")).toLongLong();
+    ManuellerAuftrag a = auftrag(
+        art, art == SepaArt::Lastschrift ? QStringLiteral("pain.008.001.08") : QStringLiteral("pain.001.001.09"));
+    a.Ausfuehrungstermin = termin;
+    const ManuellesErgebnis e = ManuellerLaufErstellen(a);
+    QVERIFY(!e.erfolgreich());
+    QVERIFY2(e.fehler.contains(QStringLiteral("kein Bankgeschäftstag")) && e.fehler.contains(naechster),
+        qPrintable(e.fehler));
+    QCOMPARE(dateien(), QStringList());
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 0);
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
+    QCOMPARE(wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'SEPA'")).toLongLong(), nummer);
 }
 
 QTEST_GUILESS_MAIN(tst_ManuellerLauf)

@@ -190,6 +190,8 @@ void tst_SepaDokument::textBereinigen_data()
     QTest::newRow("französisch, skandinavisch")
         << QStringLiteral("François Lefèvre, Øre Åse Æble") << QStringLiteral("Francois Lefevre, Ore Ase AEble");
     QTest::newRow("zerlegter Akzent") << QStringLiteral("Jose\u0301") << QStringLiteral("Jose");
+    QTest::newRow("Zweck über mehrere Zeilen")
+        << QStringLiteral("Beitrag 2026\nMitglied 17\r\nDanke") << QStringLiteral("Beitrag 2026 Mitglied 17  Danke");
     QTest::newRow("spitze Klammern, @, Tabulator, Emoji")
         << QStringLiteral("A<B> x@y.de\t\U0001F600!") << QStringLiteral("AB xy.de ");
 }

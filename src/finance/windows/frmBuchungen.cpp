@@ -13,6 +13,7 @@
 #include "Listenmodell.h"
 #include "Listensortierung.h"
 #include "Meldungsbox.h"
+#include "SepaDokument.h"
 #include "Sitzung.h"
 #include "Statustext.h"
 #include "frmSepa.h"
@@ -287,17 +288,19 @@ void frmBuchungen::kontoGewaehlt()
 
 const BuchbaresMitglied* frmBuchungen::gewaehltesMitglied() const
 {
-    if (m_cmbMitglied->gewaehlteZeile() < 0)
+    // Gewählt ist, was der Anwender aus der Liste nahm: eine darüber getippte Nummer nicht, auch
+    // wenn sie wieder dieselbe ist; die Felder halten dann einen getippten Zahler.
+    if (m_gewaehlt <= 0)
         return nullptr;
-    const qint64 nummer = m_cmbMitglied->wert().toLongLong();
     for (const BuchbaresMitglied& m : m_mitglieder)
-        if (m.MitgliederID == nummer)
+        if (m.MitgliederID == m_gewaehlt)
             return &m;
     return nullptr;
 }
 
 void frmBuchungen::mitgliedGewaehlt()
 {
+    m_gewaehlt = m_cmbMitglied->gewaehlteZeile() < 0 ? 0 : m_cmbMitglied->wert().toLongLong();
     const BuchbaresMitglied* m = gewaehltesMitglied();
     if (!m) {
         zahlerLeeren();
@@ -337,6 +340,7 @@ void frmBuchungen::mitgliedSuchen()
 
 void frmBuchungen::neuerZahler()
 {
+    m_gewaehlt = 0;
     for (QLineEdit* feld : { m_txtName, m_txtIBAN, m_txtKonto, m_txtBLZ, m_txtBIC, m_txtBankname, m_txtBetrag })
         feld->clear();
     m_txtZweck->clear();
@@ -415,6 +419,10 @@ std::optional<Buchung> frmBuchungen::buchungAusFeldern()
         return betragAblehnen(QStringLiteral("\"%1\" ist kein Betrag."));
     if (Geld::ausCent(betrag->cent()) <= Geld())
         return betragAblehnen(QString());
+    // Eine Zahlung darüber nähme keine Bank an: der ganze Lauf aus der Liste scheiterte an ihr.
+    if (Geld::ausCent(betrag->cent()) > SepaHoechstbetrag)
+        return betragAblehnen(QStringLiteral("Der Betrag \"%1\" ist größer als der höchste SEPA-Betrag ")
+            + betragText(SepaHoechstbetrag) + u'.');
     // Gezahlt wird in Cent; ein getippter Bruchteil eines Cents ginge in der SEPA-Datei verloren.
     if (!vorgeschlagen && Geld::ausCent(betrag->cent()) != *betrag)
         return betragAblehnen(QStringLiteral("Der Betrag \"%1\" hat mehr als zwei Nachkommastellen."));
@@ -423,7 +431,9 @@ std::optional<Buchung> frmBuchungen::buchungAusFeldern()
     b.Bankname = m_txtBankname->text();
     b.blz = m_txtBLZ->text();
     b.Konto = m_txtKonto->text();
-    b.IBAN = m_txtIBAN->text();
+    // Eine getippte IBAN so, wie Bank und Mitgliederfenster sie schreiben: der Kontoauszug findet
+    // das neue Mitglied sonst nicht über sie.
+    b.IBAN = m ? m->IBAN : ibanOhneLeerzeichen(m_txtIBAN->text()).toUpper();
     b.BIC = m_txtBIC->text();
     b.Verwendungszweck = m_txtZweck->toPlainText();
     b.ErloeskontoID = m_cmbErloeskonto->wert().isEmpty() ? std::nullopt
@@ -550,9 +560,18 @@ void frmBuchungen::sepaDateiErzeugen()
     QList<qint64> uebergeben;
     for (const Buchung& b : std::as_const(m_buchungen))
         uebergeben.append(b.ID);
-    if (!frmSepa::AufrufAusBuchung(uebergabe, this))
+    const frmSepa::Buchungslauf lauf = frmSepa::AufrufAusBuchung(uebergabe, this);
+    // Ein Testlauf übergibt nichts: seine Buchungen bleiben, ohne Frage. Ist der Lauf gespeichert,
+    // nur seine Datei nicht, stehen die Buchungen schon im Lauf (die Datei entsteht aus ihm neu);
+    // ein zweiter Lauf aus der Liste zöge sie ein zweites Mal ein.
+    if (!lauf.gespeichert)
         return;
-    if (katalogfrage(MeldungBuchungenLoeschen, false, QString(), this)) {
+    const bool loeschen = lauf.dateiErstellt
+        ? katalogfrage(MeldungBuchungenLoeschen, false, QString(), this)
+        : frage(QStringLiteral("Der Lauf ist ohne SEPA-Datei gespeichert; sie lässt sich aus dem Lauf neu erstellen.\n"
+                               "Sollen die übergebenen Buchungen jetzt aus der Buchungsliste gelöscht werden?"),
+            false, Symbol::Frage, this);
+    if (loeschen) {
         // Nur die übergebenen Buchungen: was inzwischen dazukam, ist nicht in der Datei.
         if (const DbFehler fehler = BuchungenLoeschen(FirmenID(), uebergeben); fehler.istFehler()) {
             fehlerProtokollieren(fehler, BuchungBeschreibung, QStringLiteral("BuchungenNachSepaLoeschen"));

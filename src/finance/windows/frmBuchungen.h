@@ -58,6 +58,8 @@ private:
     /// Der Betrag, den die Wahl eines Mitglieds vorschlug, und sein Text: bleibt der Text, gilt der exakte Betrag.
     Geld m_betragVorschlag;
     QString m_betragVorschlagText;
+    /// Das Mitglied, das zuletzt aus der Liste gewählt wurde; 0, sobald ein anderer Zahler getippt wird.
+    qint64 m_gewaehlt = 0;
     /// Die IBAN wurde getippt, seit Bankleitzahl, Konto, BIC und Bank zuletzt aus ihr abgeleitet wurden.
     bool m_ibanGetippt = false;
 

@@ -156,12 +156,12 @@ void frmSepa::einzugVorbereiten(const Einzugsuebergabe& uebergabe)
         true, { m_txtZahlungsanweisender, m_txtKontoinhaber, m_txtIBAN, m_txtBIC, m_txtGlaeubigerId, m_txtBankname });
 }
 
-bool frmSepa::AufrufAusBuchung(const Buchungsuebergabe& uebergabe, QWidget* eltern)
+frmSepa::Buchungslauf frmSepa::AufrufAusBuchung(const Buchungsuebergabe& uebergabe, QWidget* eltern)
 {
     frmSepa fenster(eltern);
     fenster.buchungVorbereiten(uebergabe);
     fenster.exec();
-    return fenster.SepaDateiErstellt();
+    return { fenster.m_laufGespeichert, fenster.SepaDateiErstellt() };
 }
 
 void frmSepa::buchungVorbereiten(const Buchungsuebergabe& uebergabe)
@@ -169,6 +169,7 @@ void frmSepa::buchungVorbereiten(const Buchungsuebergabe& uebergabe)
     m_lauf = Lauf::Manuell;
     m_buchungen = uebergabe;
     m_erstellt = false;
+    m_laufGespeichert = false;
     eigenesKontoSetzen(
         uebergabe.Name, uebergabe.Name, { uebergabe.IBAN, uebergabe.BIC, uebergabe.SEPAID, uebergabe.Bankname });
     m_txtSammlerreferenz->setText(
@@ -321,6 +322,7 @@ bool frmSepa::manuellerLaufErstellen()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ManuellesErgebnis ergebnis = ManuellerLaufErstellen(auftrag, fortschrittsbalken(m_fortschritt));
     QApplication::restoreOverrideCursor();
+    m_laufGespeichert = ergebnis.laufGespeichert;
     if (!ergebnis.erfolgreich())
         return laufGescheitert(ergebnis.fehler, ergebnis.laufGespeichert);
     katalogmeldung(122, Symbol::Information, auftrag.ordner, this);

@@ -68,11 +68,16 @@ public:
     /// Füllt die Felder für einen Einzugslauf, ohne das Fenster zu zeigen.
     void einzugVorbereiten(const Einzugsuebergabe& uebergabe);
 
-    /**
-     * Öffnet das Fenster modal für einen manuellen Lauf aus der Buchungsliste.
-     * @return SepaDateiErstellt() nach dem Schließen
-     */
-    static bool AufrufAusBuchung(const Buchungsuebergabe& uebergabe, QWidget* eltern = nullptr);
+    /// Wie der manuelle Lauf aus der Buchungsliste endete.
+    struct Buchungslauf {
+        /// Kopf und Positionen sind festgeschrieben, die Buchungen also übergeben; ein Testlauf speichert nichts.
+        bool gespeichert = false;
+        /// SepaDateiErstellt(): die Datei ist geschrieben (auch die eines Testlaufs).
+        bool dateiErstellt = false;
+    };
+
+    /// Öffnet das Fenster modal für einen manuellen Lauf aus der Buchungsliste.
+    static Buchungslauf AufrufAusBuchung(const Buchungsuebergabe& uebergabe, QWidget* eltern = nullptr);
 
     /// Füllt die Felder für einen manuellen Lauf, ohne das Fenster zu zeigen.
     void buchungVorbereiten(const Buchungsuebergabe& uebergabe);
@@ -106,6 +111,8 @@ private:
     Buchungsuebergabe m_buchungen;
     qint64 m_neuerstellungsIndex = 0;
     bool m_erstellt = false;
+    /// Der letzte manuelle Lauf ist festgeschrieben (mit oder ohne Datei).
+    bool m_laufGespeichert = false;
 
     QRadioButton* m_optLastschrift;
     QRadioButton* m_optUeberweisung;
