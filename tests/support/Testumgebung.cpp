@@ -74,6 +74,9 @@ const QString& vorlage()
         DbFehler f;
         if (serverGewaehlt()) {
             const QString name = datenbankName(QStringLiteral("vorlage"));
+            // Die Vorlage eines früheren Testprogramms, das dieselbe Prozessnummer hatte: auf einem
+            // Testserver, der mehrere Läufe überdauert, kommen Nummern wieder.
+            verwalten(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
             verwalten(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' "
                                      "LC_CTYPE 'C.UTF-8'")
                           .arg(name));
@@ -112,6 +115,7 @@ Testumgebung::Testumgebung()
     if (aufServer()) {
         static int laufendeNummer = 0;
         m_serverDatenbank = datenbankName(QString::number(++laufendeNummer));
+        verwalten(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_serverDatenbank));
         verwalten(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_serverDatenbank, datenbankName(QStringLiteral("vorlage"))));
         verknuepfungSetzen(datenbankdatei(), serverVerbindung(m_serverDatenbank));
         verknuepfungSetzen(serverDatenbankPfad(programmordner()), serverVerbindung(m_serverDatenbank));
