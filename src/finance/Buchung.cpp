@@ -68,7 +68,7 @@ Geld Buchungssumme(const QList<Buchung>& buchungen)
 {
     Geld summe;
     for (const Buchung& b : buchungen)
-        summe += b.Betrag;
+        summe += Geld::ausCent(b.Betrag.cent());
     return summe;
 }
 

@@ -32,7 +32,10 @@ struct Buchung {
 /// Die Buchungen des Mandanten in der Reihenfolge ihrer Erfassung.
 QList<Buchung> BuchungenLesen(qint64 FirmenID, DbFehler* fehler = nullptr);
 
-/// Die Summe der Beträge einer Buchungsliste, exakt.
+/**
+ * Die Summe, die ein Lauf aus der Buchungsliste zahlt: jeder Betrag geht in Cent in die Datei,
+ * die Summe ist die der Cent-Beträge (drei Buchungen zu 0,3333 € zahlen 0,99 €, nicht 1,00 €).
+ */
 Geld Buchungssumme(const QList<Buchung>& buchungen);
 
 /// Löscht die Buchungen mit diesen Nummern, nur innerhalb des Mandanten; alle oder keine.

@@ -148,7 +148,8 @@ private slots:
         QTest::addColumn<QString>("gesamt");
         QTest::newRow("keine Buchung") << QStringList() << "0,00";
         QTest::newRow("Tausender und Cent") << QStringList({ "1234.50", "0.10", "0.20" }) << "1.234,80";
-        QTest::newRow("Bruchteile ergeben glatt") << QStringList({ "0.3333", "0.3333", "0.3334" }) << "1,00";
+        // Gezahlt wird je Buchung in Cent: die Summe ist, was der Lauf wirklich zahlt.
+        QTest::newRow("Bruchteile von Cent") << QStringList({ "0.3333", "0.3333", "0.3334" }) << "0,99";
     }
     void listeZeigtAnzahlUndSumme()
     {
@@ -174,10 +175,13 @@ private slots:
         QCOMPARE(exportmenue(liste(w), &w) != nullptr, anzahl > 0);
         if (anzahl == 0)
             return;
-        // Die Beträge der Liste sind die gespeicherten, exakt.
+        // Die Beträge der Liste sind die gespeicherten, exakt; die Summe die ihrer Cent-Beträge.
         Geld summe;
-        for (int z = 0; z < anzahl; ++z)
-            summe += liste(w)->model()->index(z, 10).data(Rohwertrolle).value<Geld>();
+        for (int z = 0; z < anzahl; ++z) {
+            const Geld betrag = liste(w)->model()->index(z, 10).data(Rohwertrolle).value<Geld>();
+            QCOMPARE(betrag, *Geld::ausText(betraege.at(z)));
+            summe += Geld::ausCent(betrag.cent());
+        }
         QCOMPARE(summe.deutsch(), gesamt);
 
         // Alle markieren und löschen: dieselbe leere Liste wie ohne Buchungen.
