@@ -1,6 +1,7 @@
 #include "KontoauszugCamt.h"
 
 #include "Rueckgabegruende.h"
+#include "XmlVerweise.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <limits>
 
@@ -320,6 +322,16 @@ Camtquelle camtQuelleBilden(const QByteArray& daten)
     return { daten, 0, {} };
 }
 
+/// Der Verweis am Anfang von @p text, wie er in der Meldung steht: "&foo;", "&foo" oder nur "&".
+QByteArrayView camtVerweisname(QByteArrayView text)
+{
+    qsizetype n = 1;
+    const auto namenszeichen = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '#'; };
+    while (n < text.size() && n < 16 && namenszeichen(text.at(n)))
+        ++n;
+    return text.first(n < text.size() && text.at(n) == ';' ? n + 1 : n);
+}
+
 /// Ein Lesefehler von pugixml auf Deutsch.
 QString camtParserfehler(pugi::xml_parse_status status)
 {
@@ -386,6 +398,14 @@ public:
         if (dokument.find_child([](const pugi::xml_node& k) { return k.type() == pugi::node_doctype; })) {
             datei.fehler = QStringLiteral("Die XML-Datei enthält eine Dokumenttypdeklaration (DOCTYPE), die ein "
                                           "camt.053-Kontoauszug nicht hat; es wurde nichts eingelesen.");
+            return datei;
+        }
+        // pugixml ließe einen Verweis wie "&foo;" als Text stehen; ohne DOCTYPE ist er ein Fehler.
+        if (const std::optional<qsizetype> verweis = unbekannterXmlVerweis(text)) {
+            datei.fehler = QStringLiteral("Die XML-Datei ist fehlerhaft (Zeile %1: unbekannter Verweis \"%2\"); "
+                                          "es wurde nichts eingelesen.")
+                               .arg(text.first(*verweis).count('\n') + 1)
+                               .arg(QString::fromUtf8(camtVerweisname(text.sliced(*verweis))));
             return datei;
         }
         const pugi::xml_node wurzel = dokument.document_element();

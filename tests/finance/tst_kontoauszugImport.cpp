@@ -343,14 +343,14 @@ private slots:
     /// Texte aus mehreren Stücken (Entitäten, CDATA) kommen ganz an; mehrere Zwecke hintereinander.
     void camtTexteAusMehrerenStuecken()
     {
-        QByteArray buchung = camtGutschrift("2026-12-03", "10.00", "Beitrag <![CDATA[<2026>]]> &amp; Spende");
-        buchung.replace("<Nm>Eva Adler</Nm>", "<Nm>M&#252;ller &amp; S&#246;hne</Nm>")
+        QByteArray buchung = camtGutschrift("2026-12-03", "10.00", "Beitrag <![CDATA[<2026> &foo;]]> &amp; Spende<!-- & -->");
+        buchung.replace("<Nm>Eva Adler</Nm>", "<Nm>M&#252;ller &amp; S&#xF6;hne&apos;&quot;&lt;&gt;</Nm>")
             .replace("</Ustrd>", "</Ustrd><Ustrd>Dank</Ustrd>");
         const Auszugsdatei d = kontoauszugDatenLesen(camtDokument({ buchung }));
         QVERIFY2(d.gelesen(), qPrintable(d.fehler));
         QCOMPARE(d.zeilen.size(), 1);
-        QCOMPARE(d.zeilen.at(0).Name, QStringLiteral("Müller & Söhne"));
-        QCOMPARE(d.zeilen.at(0).Verwendungszweck, QStringLiteral("Beitrag <2026> & Spende Dank"));
+        QCOMPARE(d.zeilen.at(0).Name, QStringLiteral("Müller & Söhne'\"<>"));
+        QCOMPARE(d.zeilen.at(0).Verwendungszweck, QStringLiteral("Beitrag <2026> &foo; & Spende Dank"));
         QCOMPARE(d.zeilen.at(0).IBAN, Kontoauszugsdaten::IbanMitglied101);
         QCOMPARE(d.zeilen.at(0).Betrag, std::optional(Geld::ausCent(1000)));
         QCOMPARE(d.zeilen.at(0).Waehrung, QStringLiteral("EUR"));
@@ -679,6 +679,13 @@ private slots:
         entitaet.replace("<Document", "<!DOCTYPE Document [<!ENTITY e \"Spende\">]>\n<Document")
             .replace("</Ustrd>", "&e;</Ustrd>");
         QTest::newRow("DOCTYPE mit Entität") << entitaet << QStringLiteral("DOCTYPE");
+        // Ohne DOCTYPE kennt XML nur fünf benannte Verweise; pugixml ließe diesen als Text stehen.
+        QByteArray verweis = camt;
+        verweis.replace("</Ustrd>", "\n&foo;</Ustrd>");
+        QTest::newRow("unbekannter Verweis") << verweis << QStringLiteral(": unbekannter Verweis \"&foo;\")");
+        QByteArray offenerVerweis = camt;
+        offenerVerweis.replace("</Ustrd>", " Bar & Co</Ustrd>");
+        QTest::newRow("& ohne Verweis") << offenerVerweis << QStringLiteral("unbekannter Verweis \"&\"");
         QByteArray latin1 = camt;
         latin1.replace("</Ustrd>", "f\xFCr</Ustrd>");
         QTest::newRow("kein UTF-8") << latin1 << QStringLiteral("UTF-8");
