@@ -1,6 +1,7 @@
 #include "Buchen.h"
 
 #include "Datenbank.h"
+#include "Iban.h"
 #include "Mitgliederstamm.h"
 #include "Nummernkreise.h"
 #include "SepaDokument.h"
@@ -109,6 +110,11 @@ Buchungsergebnis BuchungBuchen(const Buchungsauftrag& auftrag)
     if (Geld::ausCent(b.Betrag.cent()) > SepaHoechstbetrag) {
         ergebnis.fehler = typfehler(
             QStringLiteral("Der Betrag ist größer als der höchste SEPA-Betrag %1 €.").arg(SepaHoechstbetrag.deutsch()));
+        return ergebnis;
+    }
+    // Eine Buchung ohne gültige IBAN hielte den ganzen Lauf aus der Liste auf.
+    if (!IBANPruefen(b.IBAN)) {
+        ergebnis.fehler = typfehler(QStringLiteral("Die IBAN \"%1\" fehlt oder ist ungültig.").arg(b.IBAN));
         return ergebnis;
     }
     QSqlDatabase db = hauptverbindung();

@@ -28,8 +28,8 @@ struct Buchungsergebnis {
  * Speichert die Buchung: die ersetzte Buchung weicht, der Zahler wird auf Wunsch als Mitglied
  * angelegt (Status 10, Mandatsreferenz 99999, Bankverbindung der Buchung), und die Buchung trägt
  * die Nummer, unter der das Mitglied wirklich steht. Alles in einer Transaktion: gelingt ein
- * Schritt nicht, bleibt alles, wie es war. Ein Betrag ≤ 0 oder über dem SEPA-Höchstbetrag oder eine
- * Nummer ≤ 0 ergibt 3464.
+ * Schritt nicht, bleibt alles, wie es war. Ein Betrag ≤ 0 oder über dem SEPA-Höchstbetrag, eine
+ * Nummer ≤ 0 oder eine fehlende oder ungültige IBAN ergibt 3464.
  */
 Buchungsergebnis BuchungBuchen(const Buchungsauftrag& auftrag);
 

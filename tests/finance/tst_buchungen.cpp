@@ -1,6 +1,7 @@
 #include "Auswahlliste.h"
 #include "Bedienung.h"
 #include "Beispieldaten.h"
+#include "Buchen.h"
 #include "FinanzBefehle.h"
 #include "Geld.h"
 #include "Hauptfenster.h"
@@ -378,6 +379,63 @@ private slots:
                     "SELECT IBAN, BIC, Konto, blz, AusgestelltAm FROM Mitgliederstamm WHERE MitgliederID = 1")));
         QCOMPARE(zeilen(u, alleMitglieder), mitgliederVorher);
         QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("2"));
+    }
+
+    /// Ein Mitglied mit lückenhafter Bankverbindung im Bestand: ohne IBAN wird nicht gebucht (der
+    /// Lauf scheiterte an der Buchung), mit IBAN allein kommen Konto, BLZ und BIC aus ihr.
+    void mitgliedMitLueckenhafterBankverbindung_data()
+    {
+        QTest::addColumn<QString>("leeren");
+        QTest::addColumn<bool>("gebucht");
+        QTest::newRow("ohne IBAN") << "IBAN = NULL" << false;
+        QTest::newRow("ungültige IBAN") << "IBAN = 'DE00123456780000000000'" << false;
+        QTest::newRow("nur die IBAN") << "Konto = NULL, blz = '', BIC = NULL, Bankname = NULL" << true;
+    }
+    void mitgliedMitLueckenhafterBankverbindung()
+    {
+        QFETCH(QString, leeren);
+        QFETCH(bool, gebucht);
+        Testumgebung u;
+        bestand(u);
+        const QStringList bankVorher
+            = zeilen(u, QStringLiteral("SELECT IBAN, BIC, blz, Konto FROM Mitgliederstamm WHERE MitgliederID = 2"));
+        u.sql(QStringLiteral("UPDATE Mitgliederstamm SET %1 WHERE MitgliederID = 2").arg(leeren));
+        const QString alleMitglieder = QStringLiteral("SELECT * FROM Mitgliederstamm ORDER BY MitgliederID");
+        const QStringList mitgliederVorher = zeilen(u, alleMitglieder);
+
+        frmBuchungen w;
+        w.show();
+        nummerEingeben(w, QStringLiteral("2"));
+        QVERIFY(!kind(w, QStringLiteral("txtName"))->isEnabled());
+        kind<QPlainTextEdit>(w, QStringLiteral("txtZweck"))->setPlainText(QStringLiteral("Sonderbeitrag"));
+        kind<Auswahlliste>(w, QStringLiteral("cmbErloeskonto"))->setWert(4);
+        kind<QPushButton>(w, QStringLiteral("cmdBuchen"))->click();
+
+        QCOMPARE(zeilen(u, alleMitglieder), mitgliederVorher);
+        if (!gebucht) {
+            QCOMPARE(m_meldungen.gezeigt.size(), 1);
+            QVERIFY2(
+                m_meldungen.gezeigt[0].text.contains(QStringLiteral("IBAN")), qPrintable(m_meldungen.gezeigt[0].text));
+            QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(), 0);
+            QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("0"));
+            // Auch ohne Fenster: "Buchen" selbst nimmt eine solche Buchung nicht an.
+            Buchungsauftrag auftrag;
+            auftrag.buchung.FirmenID = 1;
+            auftrag.buchung.MitgliederID = 2;
+            auftrag.buchung.Empfaenger = QStringLiteral("Zahler");
+            auftrag.buchung.IBAN
+                = u.wert(QStringLiteral("SELECT IBAN FROM Mitgliederstamm WHERE MitgliederID = 2")).toString();
+            auftrag.buchung.Betrag = Geld::ausCent(500);
+            const Buchungsergebnis ergebnis = BuchungBuchen(auftrag);
+            QVERIFY2(ergebnis.fehler.text.contains(QStringLiteral("IBAN")), qPrintable(ergebnis.fehler.text));
+            QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(), 0);
+            return;
+        }
+        QVERIFY2(m_meldungen.gezeigt.isEmpty(), qPrintable(m_meldungen.gezeigt.value(0).text));
+        QCOMPARE(zeilen(u, QStringLiteral("SELECT IBAN, BIC, blz, Konto FROM Buchungen WHERE MitgliederID = 2")),
+            bankVorher);
+        QVERIFY(!u.wert(QStringLiteral("SELECT Bankname FROM Buchungen")).toString().isEmpty());
+        QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("1"));
     }
 
     void gleichesMitgliedZweimal_data()

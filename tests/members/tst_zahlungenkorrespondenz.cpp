@@ -203,6 +203,10 @@ void tst_ZahlungenKorrespondenz::lastschriften()
     u.sql(
         QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, FirmenID, MitgliederID, Betrag, AusfuehrungDatum) "
                        "VALUES (7, 0, 2, 40000, '99', '2024-04-01')"));
+    // Eine Auszahlung an das Mitglied (Überweisung aus der Buchungsliste) ist keine Lastschrift.
+    u.sql(QStringLiteral(
+        "INSERT INTO SepaPositionen (SepaIndex, Pos, FirmenID, MitgliederID, Art, Betrag, AusfuehrungDatum) "
+        "VALUES (8, 1, 1, 40000, 'G', '50', '2024-05-01')"));
     DbFehler f;
     const auto liste = lastschriftenLesen(1, 1, 40000, &f);
     QVERIFY2(!f.istFehler(), qPrintable(f.text));

@@ -318,6 +318,10 @@ void frmBuchungen::mitgliedGewaehlt()
     listeSetzen(m_cmbAnrede, m->AnredeID ? QVariant(*m->AnredeID) : QVariant());
     listeSetzen(m_cmbErloeskonto, m->ErloeskontoID ? QVariant(*m->ErloeskontoID) : QVariant());
     m_ibanGetippt = false;
+    // Ein Mitglied mit IBAN, aber ohne Konto, BLZ oder BIC im Bestand: die gesperrten Felder
+    // kommen aus der IBAN, sonst ließe es sich nie buchen. Was der Bestand hat, bleibt.
+    if (IBANPruefen(m->IBAN))
+        bankAusIban(true);
     m_chkSpeichern->setChecked(false);
     EingabenSperren(true, { m_cmbAnrede, m_chkSpeichern, m_txtName, m_txtIBAN });
 }
@@ -376,18 +380,24 @@ void frmBuchungen::ibanVerlassen()
         meldung(QStringLiteral("Die IBAN \"%1\" ist ungültig.").arg(m_txtIBAN->text()), Symbol::Warnung, this);
         return;
     }
+    bankAusIban(false);
+}
+
+void frmBuchungen::bankAusIban(bool nurLeere)
+{
     DbFehler fehler;
     const IBANTeile teile = IBANZerlegen(m_txtIBAN->text(), &fehler);
     if (fehler.istFehler()) {
         fehlerProtokollieren(fehler, BuchungBeschreibung, QStringLiteral("IBANZerlegen"));
         return;
     }
-    m_txtBLZ->setText(teile.BLZ);
-    m_txtKonto->setText(teile.Konto);
     // Eine Bank, die das Verzeichnis nicht kennt, bleibt leer statt "falsch": so hält die Pflichtfeldprüfung an.
     const bool bekannt = teile.BIC != QLatin1String("falsch");
-    m_txtBIC->setText(bekannt ? teile.BIC : QString());
-    m_txtBankname->setText(bekannt ? teile.Bankname : QString());
+    for (const auto& [feld, wert] : { std::pair { m_txtBLZ, teile.BLZ }, std::pair { m_txtKonto, teile.Konto },
+             std::pair { m_txtBIC, teile.BIC }, std::pair { m_txtBankname, teile.Bankname } }) {
+        if (!nurLeere || feld->text().trimmed().isEmpty())
+            feld->setText(bekannt || feld == m_txtBLZ ? wert : QString());
+    }
 }
 
 std::optional<Buchung> frmBuchungen::buchungAusFeldern()
@@ -427,6 +437,18 @@ std::optional<Buchung> frmBuchungen::buchungAusFeldern()
     if (!vorgeschlagen && Geld::ausCent(betrag->cent()) != *betrag)
         return betragAblehnen(QStringLiteral("Der Betrag \"%1\" hat mehr als zwei Nachkommastellen."));
     b.Betrag = *betrag;
+    // Ohne gültige IBAN ließe sich die Buchung weder einziehen noch auszahlen: der ganze Lauf aus
+    // der Liste scheiterte an ihr. Beim gewählten Mitglied ist das Feld gesperrt, die IBAN gehört
+    // in den Mitgliederstamm.
+    if (m && !IBANPruefen(m->IBAN)) {
+        meldung(QStringLiteral("Das Mitglied %1 hat keine gültige IBAN (\"%2\"). Bitte die Bankverbindung im "
+                               "Mitgliederstamm ergänzen.")
+                    .arg(m->MitgliederID)
+                    .arg(m->IBAN),
+            Symbol::Information, this);
+        m_cmbMitglied->setFocus();
+        return std::nullopt;
+    }
     b.Empfaenger = m_txtName->text();
     b.Bankname = m_txtBankname->text();
     b.blz = m_txtBLZ->text();

@@ -46,6 +46,8 @@ private:
     void neuerZahler();
     void zahlerLeeren();
     void ibanVerlassen();
+    /// Bankleitzahl, Konto, BIC und Bank aus der IBAN im Feld; @p nurLeere: nur die leeren Felder.
+    void bankAusIban(bool nurLeere);
     void buchen();
     std::optional<Buchung> buchungAusFeldern();
     void loeschen();
