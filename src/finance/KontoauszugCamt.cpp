@@ -526,13 +526,16 @@ private:
             return gescheitert(betragText.isEmpty() ? QStringLiteral("ohne Betrag")
                                                     : QStringLiteral("\"%1\" ist kein Betrag").arg(betragText));
         z.Betrag = gutschrift ? *betrag : -*betrag;
-        if (const QString ursprung = t[Camtfeld::InstdAmt]; !ursprung.isEmpty()) {
+        // Ohne Einzelumsätze (oder mit einem) stehen Ursprungsbetrag und Gebühren bei der Buchung.
+        const Camtwerte& betragsangaben
+            = einzigerUmsatz && t[Camtfeld::InstdAmt].isEmpty() && t.gebuehren().isEmpty() ? b : t;
+        if (const QString ursprung = betragsangaben[Camtfeld::InstdAmt]; !ursprung.isEmpty()) {
             z.Ursprungsbetrag = xmlBetrag(ursprung);
             if (!z.Ursprungsbetrag)
                 return gescheitert(QStringLiteral("\"%1\" ist kein Betrag").arg(ursprung));
         }
         std::optional<Geld> gebuehren;
-        for (const QString& g : t.gebuehren()) {
+        for (const QString& g : betragsangaben.gebuehren()) {
             const std::optional<Geld> einzeln = xmlBetrag(g);
             if (!einzeln)
                 return gescheitert(QStringLiteral("\"%1\" ist kein Betrag").arg(g));

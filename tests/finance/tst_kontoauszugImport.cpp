@@ -746,6 +746,80 @@ private slots:
         QCOMPARE(q.value(3).toLongLong(), 2);
     }
 
+    /// Eine Rücklastschrift von Mitglied 101 als Buchung mit diesem Status, Betrag und diesen Angaben.
+    static QByteArray camtRueckbuchung(
+        const char* status, const char* betrag, const QByteArray& buchung, const QByteArray& umsaetze)
+    {
+        return QByteArray("<Ntry><Amt Ccy=\"EUR\">") + betrag + "</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts><Cd>" + status
+            + "</Cd></Sts><BookgDt><Dt>2026-12-05</Dt></BookgDt><BkTxCd><Domn><Cd>PMNT</Cd><Fmly><Cd>IDDT</Cd>"
+            + "<SubFmlyCd>UPDD</SubFmlyCd></Fmly></Domn></BkTxCd>" + buchung + "<NtryDtls>" + umsaetze
+            + "</NtryDtls></Ntry>";
+    }
+
+    static QByteArray camtUmsatz(const char* iban, const QByteArray& angaben)
+    {
+        return "<TxDtls>" + angaben + "<RltdPties><Dbtr><Pty><Nm>Eva</Nm></Pty></Dbtr><DbtrAcct><Id><IBAN>" + iban
+            + "</IBAN></Id></DbtrAcct></RltdPties><RmtInf><Ustrd>Beitrag</Ustrd></RmtInf>"
+            + "<RtrInf><Rsn><Cd>AM04</Cd></Rsn></RtrInf></TxDtls>";
+    }
+
+    /**
+     * Betrag und Gebühren einer Rücklastschrift, wo camt.053 sie erlaubt: bei der Buchung (ohne
+     * oder mit einem Einzelumsatz) oder je Einzelumsatz einer Sammelbuchung. Der eingezogene
+     * Betrag (ohne Gebühren) findet die Position über IBAN und Betrag.
+     */
+    void camtRuecklastschriftBetraege_data()
+    {
+        QTest::addColumn<QByteArray>("buchung");
+        QTest::addColumn<QStringList>("erwartet"); // je Zeile: IBAN, Lauf/Position, Gebühren in Cent
+        const QByteArray iban101 = Kontoauszugsdaten::IbanMitglied101.toUtf8();
+        const QByteArray iban102 = Kontoauszugsdaten::IbanMitglied102.toUtf8();
+        const QString p101 = Kontoauszugsdaten::IbanMitglied101 + QStringLiteral(" 2/1 ");
+        QTest::newRow("Gebühren bei der Buchung") << camtRueckbuchung("BOOK", "28.00",
+            "<Chrgs><Rcrd><Amt Ccy=\"EUR\">3.00</Amt></Rcrd></Chrgs>", camtUmsatz(iban101.constData(), {}))
+                                                  << QStringList { p101 + QStringLiteral("300") };
+        QTest::newRow("Gebühren bei der Buchung (Version .02)") << camtRueckbuchung(
+            "BOOK", "28.00", "<Chrgs><Amt Ccy=\"EUR\">3.00</Amt></Chrgs>", camtUmsatz(iban101.constData(), {}))
+                                                                << QStringList { p101 + QStringLiteral("300") };
+        QTest::newRow("Ursprungsbetrag bei der Buchung") << camtRueckbuchung("BOOK", "28.00",
+            "<AmtDtls><InstdAmt><Amt Ccy=\"EUR\">25.00</Amt></InstdAmt></AmtDtls>", camtUmsatz(iban101.constData(), {}))
+                                                         << QStringList { p101 };
+        QTest::newRow("Sammelbuchung mit Beträgen und Gebühren je Umsatz")
+            << camtRueckbuchung("BOOK", "61.00", {},
+                   camtUmsatz(iban101.constData(),
+                       "<Amt Ccy=\"EUR\">28.00</Amt><Chrgs><Rcrd><Amt Ccy=\"EUR\">3.00</Amt></Rcrd></Chrgs>")
+                       + camtUmsatz(iban102.constData(),
+                           "<Amt Ccy=\"EUR\">33.00</Amt><AmtDtls><InstdAmt><Amt "
+                           "Ccy=\"EUR\">30.00</Amt></InstdAmt></AmtDtls>"))
+            << QStringList { p101 + QStringLiteral("300"),
+                   Kontoauszugsdaten::IbanMitglied102 + QStringLiteral(" 2/2 ") };
+    }
+
+    void camtRuecklastschriftBetraege()
+    {
+        QFETCH(QByteArray, buchung);
+        QFETCH(QStringList, erwartet);
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const Kontoauszugsimport e
+            = kontoauszugImportieren(datei(QStringLiteral("b.xml"), camtDokument({ buchung })), 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.ruecklastschriften, erwartet.size());
+        QCOMPARE(e.zugeordnet, erwartet.size());
+        QSqlQuery q(u.db());
+        QVERIFY(
+            q.exec(QStringLiteral("SELECT IBAN, SepaIndex, SepaPos, AuslagenersatzRuecklastschrift FROM Kontoauszuege "
+                                  "ORDER BY ID")));
+        QStringList zeilen;
+        while (q.next())
+            zeilen << QStringLiteral("%1 %2/%3 %4")
+                          .arg(q.value(0).toString())
+                          .arg(q.value(1).toLongLong())
+                          .arg(q.value(2).toLongLong())
+                          .arg(q.value(3).isNull() ? QString() : QString::number(Geld::ausVariant(q.value(3)).cent()));
+        QCOMPARE(zeilen, erwartet);
+    }
+
     void kuendigenMarkiertDiePositionUndLoeschtDieZeile()
     {
         Testumgebung u;
