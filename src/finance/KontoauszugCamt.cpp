@@ -484,6 +484,13 @@ private:
                     kinderLesen(umsatz, umsaetze.last());
                 }
         }
+        // Nur Gebuchtes ist Teil des Auszugs: eine vorgemerkte Buchung erschiene sonst, gebucht
+        // mit anderem Status, ein zweites Mal, und ihre Rücklastschrift träfe eine zweite Position.
+        if (const QString& status = buchung.erster({ Camtfeld::StsCd, Camtfeld::Sts });
+            !status.isEmpty() && status != QLatin1String("BOOK")) {
+            ++datei.nichtGebucht;
+            return true;
+        }
         if (umsaetze.isEmpty())
             umsaetze.append(Camtwerte());
         for (const Camtwerte& umsatz : umsaetze) {

@@ -820,6 +820,42 @@ private slots:
         QCOMPARE(zeilen, erwartet);
     }
 
+    /**
+     * Eine Buchung, die die Bank erst vorgemerkt hat (PDNG), ist noch nicht gebucht: sie wird
+     * übergangen und gezählt. Kommt sie gebucht mit dem nächsten Auszug, steht sie einmal da,
+     * ihrer Position zugeordnet.
+     */
+    void vorgemerkteBuchungWirdErstGebuchtEingelesen()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QByteArray umsatz = camtUmsatz(
+            Kontoauszugsdaten::IbanMitglied101.toUtf8().constData(), "<Refs><EndToEndId>0002</EndToEndId></Refs>");
+        const QByteArray spende = camtGutschrift("2026-12-05", "10.00", "Spende");
+        for (const char* status : { "PDNG", "INFO", "FUTR" }) {
+            const Kontoauszugsimport vorgemerkt
+                = kontoauszugImportieren(datei(QStringLiteral("v.xml"),
+                                             camtDokument({ spende + camtRueckbuchung(status, "25.00", {}, umsatz) })),
+                    1, konto, m_heute);
+            QVERIFY2(vorgemerkt.erfolgreich(), qPrintable(vorgemerkt.fehler));
+            QCOMPARE(vorgemerkt.nichtGebucht, 1);
+            QCOMPARE(vorgemerkt.ruecklastschriften, 0);
+        }
+        QCOMPARE(zeilen(u), 1);
+
+        const Kontoauszugsimport gebucht = kontoauszugImportieren(
+            datei(QStringLiteral("g.xml"), camtDokument({ camtRueckbuchung("BOOK", "25.00", {}, umsatz) })), 1, konto,
+            m_heute);
+        QVERIFY2(gebucht.erfolgreich(), qPrintable(gebucht.fehler));
+        QCOMPARE(gebucht.nichtGebucht, 0);
+        QCOMPARE(gebucht.ruecklastschriften, 1);
+        QCOMPARE(gebucht.zugeordnet, 1);
+        QCOMPARE(zeilen(u), 2);
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege WHERE SepaIndex = 2 AND SepaPos = 1")).toInt(),
+            1);
+    }
+
     void kuendigenMarkiertDiePositionUndLoeschtDieZeile()
     {
         Testumgebung u;
