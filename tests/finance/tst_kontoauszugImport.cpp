@@ -894,6 +894,57 @@ private slots:
         QCOMPARE(zeilen(u), 2);
     }
 
+    /**
+     * Zwei Rücklastschriften desselben Mitglieds: die zweite Kündigung markiert ihre Position,
+     * lässt aber das Austrittsdatum der ersten stehen. Eine schon gelöschte Zeile ein zweites Mal
+     * zu kündigen, ändert nichts.
+     */
+    void zweiteKuendigungBehaeltDasAustrittsdatum()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QString pfad = datei(QStringLiteral("z.csv"),
+            csvKopf()
+                + "DE02;06.12.2026;;RUECKLASTSCHRIFT;Rueck Dezember;;;;;;;Eva "
+                  "Adler;DE89370400440532013000;;-25,00;EUR;\r\n"
+                  "DE02;06.12.2026;;RUECKLASTSCHRIFT;Rueck November;;;;;;;Eva "
+                  "Adler;DE89370400440532013000;;-25,00;EUR;\r\n");
+        QCOMPARE(kontoauszugImportieren(pfad, 1, konto, m_heute).zugeordnet, 2);
+        DbFehler fehler;
+        QList<Kontoauszugseintrag> liste = KontoauszuegeLesen(1, m_heute, m_heute, &fehler);
+        QCOMPARE(liste.size(), 2);
+        const Kontoauszugseintrag erste = liste.at(0);
+        const QDateTime frueher(QDate(2026, 12, 7), QTime(9, 30));
+        QVERIFY(MitgliedKuendigen(1, erste, QStringLiteral("pruefer"), frueher).erfolgreich());
+
+        liste = KontoauszuegeLesen(1, m_heute, m_heute, &fehler);
+        QCOMPARE(liste.size(), 1);
+        QCOMPARE(liste.at(0).Verarbeitungsstatus, std::optional<int>(200));
+        const Kuendigungsergebnis zweite
+            = MitgliedKuendigen(1, liste.at(0), QStringLiteral("pruefer"), QDateTime(QDate(2026, 12, 20), QTime(8, 0)));
+        QVERIFY2(zweite.erfolgreich(), qPrintable(zweite.fehler));
+        QVERIFY(zweite.positionZurueckgebucht);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Austrittsdatum FROM Mitgliederstamm WHERE MitgliederID = 101")).toDate(),
+            frueher.date());
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT Verarbeitungsstatus FROM Mitgliederstamm WHERE MitgliederID = 101")).toInt(),
+            200);
+        const QString bemerkungen = QStringLiteral("Zahlt pünktlich\nRueck Dezember\nRueck November");
+        QCOMPARE(u.wert(QStringLiteral("SELECT Bemerkungen FROM Mitgliederstamm WHERE MitgliederID = 101")).toString(),
+            bemerkungen);
+        QCOMPARE(u.wert(QStringLiteral(
+                            "SELECT COUNT(*) FROM SepaPositionen WHERE RueckbuchungJN = TRUE AND MitgliederID = 101"))
+                     .toInt(),
+            2);
+        QCOMPARE(zeilen(u), 0);
+
+        QVERIFY(!MitgliedKuendigen(1, erste, QStringLiteral("pruefer")).erfolgreich());
+        QCOMPARE(u.wert(QStringLiteral("SELECT Bemerkungen FROM Mitgliederstamm WHERE MitgliederID = 101")).toString(),
+            bemerkungen);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Austrittsdatum FROM Mitgliederstamm WHERE MitgliederID = 101")).toDate(),
+            frueher.date());
+    }
+
     void kuendigenOhneEinzugspositionUndOhneMitglied()
     {
         Testumgebung u;
