@@ -856,6 +856,26 @@ private slots:
             1);
     }
 
+    /// Dasselbe für den CSV-Auszug: "Umsatz vorgemerkt" in Info, gebucht dann "Umsatz gebucht".
+    void vorgemerkteCsvZeileWirdErstGebuchtEingelesen()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QByteArray zeile
+            = "DE02;06.12.2026;;RUECKLASTSCHRIFT;Beitrag;;;0002;;;;Eva Adler;DE89370400440532013000;;"
+              "-25,00;EUR;Umsatz ";
+        const Kontoauszugsimport vorgemerkt = kontoauszugImportieren(
+            datei(QStringLiteral("v.csv"), csvKopf() + zeile + "vorgemerkt\r\n"), 1, konto, m_heute);
+        QVERIFY2(vorgemerkt.erfolgreich(), qPrintable(vorgemerkt.fehler));
+        QCOMPARE(vorgemerkt.nichtGebucht, 1);
+        QCOMPARE(zeilen(u), 0);
+        const Kontoauszugsimport gebucht = kontoauszugImportieren(
+            datei(QStringLiteral("g.csv"), csvKopf() + zeile + "gebucht\r\n"), 1, konto, m_heute);
+        QCOMPARE(gebucht.nichtGebucht, 0);
+        QCOMPARE(gebucht.zugeordnet, 1);
+        QCOMPARE(zeilen(u), 1);
+    }
+
     void kuendigenMarkiertDiePositionUndLoeschtDieZeile()
     {
         Testumgebung u;
