@@ -105,16 +105,19 @@ Kuendigungsergebnis MitgliedKuendigen(
     if (!transaktion.begonnen())
         return kuendigungGescheitert(transaktion.fehler(), beschreibung, funktion);
 
+    // Ein schon gekündigtes Mitglied behält sein Austrittsdatum: eine zweite Rücklastschrift
+    // desselben Mitglieds verschiebt den Austritt nicht auf heute.
     QSqlQuery mitglied(db);
     mitglied.prepare(QStringLiteral(
-        "UPDATE Mitgliederstamm SET Austrittsdatum = ?, DatumAenderung = ?, AenderungsAnwender = ?, "
+        "UPDATE Mitgliederstamm SET Austrittsdatum = CASE WHEN Verarbeitungsstatus = ? AND Austrittsdatum IS NOT NULL "
+        "THEN Austrittsdatum ELSE ? END, DatumAenderung = ?, AenderungsAnwender = ?, "
         "Verarbeitungsstatus = ?, Bemerkungen = CASE WHEN ? = '' THEN Bemerkungen "
         "WHEN Bemerkungen IS NULL OR Bemerkungen = '' THEN ? ELSE Bemerkungen || ? END "
         "WHERE FirmenID = ? AND MitgliederID = ?"));
     const QString zweck = zeile.Verwendungszweck;
     if (DbFehler f = abfrageAusfuehren(mitglied,
-            { jetzt.date(), jetzt, anwender, Mitgliedsstatus::Gekuendigt, zweck, zweck, QStringLiteral("\n") + zweck,
-                FirmenID, zeile.MitgliederID });
+            { Mitgliedsstatus::Gekuendigt, jetzt.date(), jetzt, anwender, Mitgliedsstatus::Gekuendigt, zweck, zweck,
+                QStringLiteral("\n") + zweck, FirmenID, zeile.MitgliederID });
         f.istFehler())
         return kuendigungGescheitert(f, beschreibung, funktion);
     if (mitglied.numRowsAffected() != 1)

@@ -45,10 +45,11 @@ struct Kuendigungsergebnis {
 
 /**
  * "Kündigen" aus einer Auszugszeile, in einer Transaktion: das Mitglied der Zeile erhält das
- * Austrittsdatum @p jetzt, Status 200, den Verwendungszweck an die Bemerkungen angehängt und den
- * Änderungsstempel; die Einzugsposition der Rücklastschrift (die zugeordnete, sonst die jüngste
- * des Mitglieds zu dieser IBAN) wird als zurückgebucht markiert (Rückbuchungsbetrag = ihr Betrag,
- * Zusatzbetrag 0); die Zeile wird gelöscht. Ohne Mitglied geschieht nichts. Protokolliert Fehler.
+ * Austrittsdatum @p jetzt (ein schon gekündigtes behält seines), Status 200, den
+ * Verwendungszweck an die Bemerkungen angehängt und den Änderungsstempel; die Einzugsposition
+ * der Rücklastschrift (die zugeordnete, sonst die jüngste des Mitglieds zu dieser IBAN) wird als
+ * zurückgebucht markiert (Rückbuchungsbetrag = ihr Betrag, Zusatzbetrag 0); die Zeile wird
+ * gelöscht. Ohne Mitglied geschieht nichts. Protokolliert Fehler.
  */
 Kuendigungsergebnis MitgliedKuendigen(qint64 FirmenID, const Kontoauszugseintrag& zeile, const QString& anwender,
     const QDateTime& jetzt = QDateTime::currentDateTime());

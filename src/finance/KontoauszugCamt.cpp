@@ -504,6 +504,13 @@ private:
                     kinderLesen(umsatz, umsaetze.last());
                 }
         }
+        // Nur Gebuchtes ist Teil des Auszugs: eine vorgemerkte Buchung erschiene sonst, gebucht
+        // mit anderem Status, ein zweites Mal, und ihre Rücklastschrift träfe eine zweite Position.
+        if (const QString& status = buchung.erster({ Camtfeld::StsCd, Camtfeld::Sts });
+            !status.isEmpty() && status != QLatin1String("BOOK")) {
+            ++datei.nichtGebucht;
+            return true;
+        }
         if (umsaetze.isEmpty())
             umsaetze.append(Camtwerte());
         for (const Camtwerte& umsatz : umsaetze) {
@@ -546,13 +553,16 @@ private:
             return gescheitert(betragText.isEmpty() ? QStringLiteral("ohne Betrag")
                                                     : QStringLiteral("\"%1\" ist kein Betrag").arg(betragText));
         z.Betrag = gutschrift ? *betrag : -*betrag;
-        if (const QString ursprung = t[Camtfeld::InstdAmt]; !ursprung.isEmpty()) {
+        // Ohne Einzelumsätze (oder mit einem) stehen Ursprungsbetrag und Gebühren bei der Buchung.
+        const Camtwerte& betragsangaben
+            = einzigerUmsatz && t[Camtfeld::InstdAmt].isEmpty() && t.gebuehren().isEmpty() ? b : t;
+        if (const QString ursprung = betragsangaben[Camtfeld::InstdAmt]; !ursprung.isEmpty()) {
             z.Ursprungsbetrag = xmlBetrag(ursprung);
             if (!z.Ursprungsbetrag)
                 return gescheitert(QStringLiteral("\"%1\" ist kein Betrag").arg(ursprung));
         }
         std::optional<Geld> gebuehren;
-        for (const QString& g : t.gebuehren()) {
+        for (const QString& g : betragsangaben.gebuehren()) {
             const std::optional<Geld> einzeln = xmlBetrag(g);
             if (!einzeln)
                 return gescheitert(QStringLiteral("\"%1\" ist kein Betrag").arg(g));

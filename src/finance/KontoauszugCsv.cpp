@@ -210,6 +210,12 @@ Auszugsdatei kontoauszugCsvLesen(const QByteArray& daten)
             datei.zeilen.clear();
             return datei;
         }
+        // Die Bank schreibt "Umsatz vorgemerkt" in Info, bis sie bucht; gebucht ("Umsatz gebucht")
+        // käme die Zeile sonst ein zweites Mal.
+        if (z.Info.contains(QLatin1String("vorgemerkt"), Qt::CaseInsensitive)) {
+            ++datei.nichtGebucht;
+            continue;
+        }
         const bool belastung = z.Betrag && *z.Betrag < Geld();
         z.ruecklastschrift = belastung
             && (ruecklastschriftText().match(z.Buchungstext).hasMatch() || (z.Auslagenersatz && *z.Auslagenersatz != Geld()));

@@ -139,6 +139,7 @@ Auszugsdatei zipLesen(const QByteArray& daten, const Entpackgrenze& grenze)
         }
         auszuegeBisher = letzter;
         ergebnis.zeilen.append(std::move(teil.zeilen));
+        ergebnis.nichtGebucht += teil.nichtGebucht;
     }
     return ergebnis;
 }

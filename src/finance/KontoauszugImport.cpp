@@ -201,5 +201,8 @@ Kontoauszugsimport kontoauszugImportieren(const QString& pfad, qint64 FirmenID, 
         return datenbankGescheitert(fehler, QStringLiteral("Der Auszug"));
     if (!fremdesKonto.isEmpty())
         return importGescheitert(fremdesKonto);
-    return kontoauszugZeilenSpeichern(datei.zeilen, FirmenID, FirmenBankID, heute);
+    Kontoauszugsimport ergebnis = kontoauszugZeilenSpeichern(datei.zeilen, FirmenID, FirmenBankID, heute);
+    if (ergebnis.erfolgreich())
+        ergebnis.nichtGebucht = datei.nichtGebucht;
+    return ergebnis;
 }

@@ -11,6 +11,7 @@ struct Kontoauszugsimport {
     int doppelt = 0; ///< Zeilen, die schon eingelesen waren (nicht noch einmal gespeichert)
     int ruecklastschriften = 0; ///< davon (neu) als Rücklastschrift erkannt
     int zugeordnet = 0; ///< davon einer Einzugsposition zugeordnet
+    int nichtGebucht = 0; ///< Buchungen, die die Bank erst vorgemerkt hat (nicht gespeichert)
     QString fehler; ///< leer bei Erfolg; sonst der Grund auf Deutsch (nennt die Zeile), nichts gespeichert
 
     bool erfolgreich() const { return fehler.isEmpty(); }

@@ -45,6 +45,9 @@ Q_DECLARE_TYPEINFO(Kontoauszugszeile, Q_RELOCATABLE_TYPE);
 /// Was aus einer Auszugsdatei gelesen wurde: die Zeilen, oder warum die Datei abgelehnt wird.
 struct Auszugsdatei {
     QList<Kontoauszugszeile> zeilen;
+    /// Buchungen, die die Bank noch nicht gebucht hat (camt: Status PDNG, INFO, FUTR; CSV: "Umsatz
+    /// vorgemerkt"); übergangen, denn gebucht kommen sie mit einem späteren Auszug noch einmal.
+    int nichtGebucht = 0;
     QString fehler; ///< leer, wenn die Datei gelesen wurde
 
     bool gelesen() const { return fehler.isEmpty(); }

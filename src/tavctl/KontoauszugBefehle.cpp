@@ -65,8 +65,11 @@ int kontoauszugImportBefehl(const QStringList& argumente)
         return Befehlszeile::Aufruffehler;
     }
     const QString datei = zeile.argumente().value(0);
-    if (!QFileInfo(datei).isFile()) {
-        fehlerAusgeben(QStringLiteral("Die Datei \"%1\" gibt es nicht.\n\n").arg(datei) + zeile.aufruf());
+    if (const QFileInfo info(datei); !info.isFile()) {
+        fehlerAusgeben((info.isDir() ? QStringLiteral("\"%1\" ist ein Ordner, keine Auszugsdatei.\n\n")
+                                     : QStringLiteral("Die Datei \"%1\" gibt es nicht.\n\n"))
+                           .arg(datei)
+            + zeile.aufruf());
         return Befehlszeile::Aufruffehler;
     }
     if (!programmdatenbankOeffnen(zeile.programmordner()))
@@ -87,5 +90,7 @@ int kontoauszugImportBefehl(const QStringList& argumente)
     ausgeben(QStringLiteral("Eingelesen: %1").arg(ergebnis.eingelesen));
     ausgeben(QStringLiteral("Schon vorhanden: %1").arg(ergebnis.doppelt));
     ausgeben(QStringLiteral("Rücklastschriften: %1 (zugeordnet: %2)").arg(ergebnis.ruecklastschriften).arg(ergebnis.zugeordnet));
+    if (ergebnis.nichtGebucht > 0)
+        ausgeben(QStringLiteral("Nur vorgemerkt, nicht eingelesen: %1").arg(ergebnis.nichtGebucht));
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -30,6 +31,22 @@ QString camtDateiSchreiben(const QTemporaryDir& ordner)
     QFile datei(pfad);
     const QByteArray inhalt = Kontoauszugsdaten::camtMitRuecklastschriften();
     return datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() ? pfad : QString();
+}
+
+/// Alle Zeilen einer Tabelle als Text, nach ihren ersten Spalten geordnet.
+QStringList tabelleninhalt(const Testumgebung& u, const QString& tabelle)
+{
+    QSqlQuery q(u.db());
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(tabelle)))
+        qFatal("%s nicht gelesen", qPrintable(tabelle));
+    QStringList zeilen;
+    while (q.next()) {
+        QStringList werte;
+        for (int i = 0; i < q.record().count(); ++i)
+            werte << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+        zeilen << werte.join(u'|');
+    }
+    return zeilen;
 }
 
 } // namespace
@@ -124,6 +141,85 @@ private slots:
                                        "AND Pos = 1")).toInt(),
             1);
 
+    }
+
+    void meldungNachDemEinlesen_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QString>("erst");
+        QTest::addColumn<QString>("nochmal");
+        const QByteArray kopf
+            = "<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\">"
+              "<BkToCstmrStmt><Stmt><Acct><Id><IBAN>"
+            + Kontoauszugsdaten::EigeneIBAN.toUtf8() + "</IBAN></Id></Acct>";
+        const auto buchung = [](const char* status, const char* art, const char* code) {
+            return QByteArray("<Ntry><Amt Ccy=\"EUR\">25.00</Amt><CdtDbtInd>") + art + "</CdtDbtInd><Sts><Cd>" + status
+                + "</Cd></Sts><BookgDt><Dt>2026-12-05</Dt></BookgDt><BkTxCd><Domn><Cd>PMNT</Cd><Fmly><Cd>IDDT</Cd>"
+                + "<SubFmlyCd>" + code + "</SubFmlyCd></Fmly></Domn></BkTxCd><NtryDtls><TxDtls><Refs><EndToEndId>0002"
+                + "</EndToEndId></Refs><RltdPties><DbtrAcct><Id><IBAN>" + Kontoauszugsdaten::IbanMitglied101.toUtf8()
+                + "</IBAN></Id></DbtrAcct></RltdPties><RmtInf><Ustrd>Beitrag</Ustrd></RmtInf></TxDtls></NtryDtls></"
+                  "Ntry>";
+        };
+        const QByteArray ende = "</Stmt></BkToCstmrStmt></Document>";
+        const QString schonDa
+            = QStringLiteral("\n1 Zeile war schon eingelesen und wurde nicht noch einmal gespeichert.");
+        const QString keine
+            = QStringLiteral("0 Zeilen eingelesen, davon 0 Rücklastschriften (0 einer Lastschrift zugeordnet).");
+        QTest::newRow("eine Rücklastschrift")
+            << kopf + buchung("BOOK", "DBIT", "UPDD") + ende
+            << QStringLiteral("1 Zeile eingelesen, davon 1 Rücklastschrift (1 einer Lastschrift zugeordnet).")
+            << keine + schonDa;
+        const QString vorgemerkt = QStringLiteral("\n1 Buchung hat die Bank erst vorgemerkt; sie kommt gebucht mit "
+                                                  "einem späteren Auszug und wurde nicht eingelesen.");
+        QTest::newRow("eine Gutschrift und eine vorgemerkte Rücklastschrift")
+            << kopf + buchung("BOOK", "CRDT", "ESDD") + buchung("PDNG", "DBIT", "UPDD") + ende
+            << QStringLiteral("1 Zeile eingelesen, davon 0 Rücklastschriften (0 einer Lastschrift zugeordnet).")
+                + vorgemerkt
+            << keine + schonDa + vorgemerkt;
+        QTest::newRow("Auszug ohne Buchungen") << kopf + ende << keine << keine;
+    }
+
+    /**
+     * Die Meldung nach dem Einlesen zählt eingelesene, schon vorhandene und vorgemerkte Zeilen
+     * in richtigem Deutsch. Das Fenster zu schließen und wieder zu öffnen, ändert nichts Gespeichertes.
+     */
+    void meldungNachDemEinlesen()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(QString, erst);
+        QFETCH(QString, nochmal);
+        Testumgebung u;
+        Kontoauszugsdaten::anlegen(u);
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath(QStringLiteral("auszug.xml"));
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size());
+        datei.close();
+        frmKontoauszuege::dateiauswahlAbfangen([pfad] { return pfad; });
+        QStringList vorher;
+        {
+            frmKontoauszuege f;
+            for (const QString& meldung : { erst, nochmal }) {
+                m_meldungen.einschalten(Antwort::Ja);
+                QVERIFY(funktion(f, QStringLiteral("Kontoauszug einlesen")));
+                QCOMPARE(m_meldungen.gezeigt.size(), 1);
+                QCOMPARE(m_meldungen.gezeigt.first().text, meldung);
+            }
+            for (const char* tabelle : { "Kontoauszuege", "Mitgliederstamm", "SepaPositionen" })
+                vorher << tabelleninhalt(u, QLatin1String(tabelle));
+        }
+        {
+            frmKontoauszuege f;
+            auto* ansicht = kind<QTreeView>(f, QStringLiteral("lvKontodaten"));
+            if (ansicht->model()->rowCount() > 0)
+                ansicht->setCurrentIndex(ansicht->model()->index(0, 0));
+            kind<QPushButton>(f, QStringLiteral("cmdAktualisieren"))->click();
+            f.close();
+        }
+        QStringList nachher;
+        for (const char* tabelle : { "Kontoauszuege", "Mitgliederstamm", "SepaPositionen" })
+            nachher << tabelleninhalt(u, QLatin1String(tabelle));
+        QCOMPARE(nachher, vorher);
     }
 
     /// Die Liste gehört immer zu dem Mandanten, auf den die Funktionen wirken.

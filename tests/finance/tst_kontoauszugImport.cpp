@@ -753,6 +753,136 @@ private slots:
         QCOMPARE(q.value(3).toLongLong(), 2);
     }
 
+    /// Eine Rücklastschrift von Mitglied 101 als Buchung mit diesem Status, Betrag und diesen Angaben.
+    static QByteArray camtRueckbuchung(
+        const char* status, const char* betrag, const QByteArray& buchung, const QByteArray& umsaetze)
+    {
+        return QByteArray("<Ntry><Amt Ccy=\"EUR\">") + betrag + "</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts><Cd>" + status
+            + "</Cd></Sts><BookgDt><Dt>2026-12-05</Dt></BookgDt><BkTxCd><Domn><Cd>PMNT</Cd><Fmly><Cd>IDDT</Cd>"
+            + "<SubFmlyCd>UPDD</SubFmlyCd></Fmly></Domn></BkTxCd>" + buchung + "<NtryDtls>" + umsaetze
+            + "</NtryDtls></Ntry>";
+    }
+
+    static QByteArray camtUmsatz(const char* iban, const QByteArray& angaben)
+    {
+        return "<TxDtls>" + angaben + "<RltdPties><Dbtr><Pty><Nm>Eva</Nm></Pty></Dbtr><DbtrAcct><Id><IBAN>" + iban
+            + "</IBAN></Id></DbtrAcct></RltdPties><RmtInf><Ustrd>Beitrag</Ustrd></RmtInf>"
+            + "<RtrInf><Rsn><Cd>AM04</Cd></Rsn></RtrInf></TxDtls>";
+    }
+
+    /**
+     * Betrag und Gebühren einer Rücklastschrift, wo camt.053 sie erlaubt: bei der Buchung (ohne
+     * oder mit einem Einzelumsatz) oder je Einzelumsatz einer Sammelbuchung. Der eingezogene
+     * Betrag (ohne Gebühren) findet die Position über IBAN und Betrag.
+     */
+    void camtRuecklastschriftBetraege_data()
+    {
+        QTest::addColumn<QByteArray>("buchung");
+        QTest::addColumn<QStringList>("erwartet"); // je Zeile: IBAN, Lauf/Position, Gebühren in Cent
+        const QByteArray iban101 = Kontoauszugsdaten::IbanMitglied101.toUtf8();
+        const QByteArray iban102 = Kontoauszugsdaten::IbanMitglied102.toUtf8();
+        const QString p101 = Kontoauszugsdaten::IbanMitglied101 + QStringLiteral(" 2/1 ");
+        QTest::newRow("Gebühren bei der Buchung") << camtRueckbuchung("BOOK", "28.00",
+            "<Chrgs><Rcrd><Amt Ccy=\"EUR\">3.00</Amt></Rcrd></Chrgs>", camtUmsatz(iban101.constData(), {}))
+                                                  << QStringList { p101 + QStringLiteral("300") };
+        QTest::newRow("Gebühren bei der Buchung (Version .02)") << camtRueckbuchung(
+            "BOOK", "28.00", "<Chrgs><Amt Ccy=\"EUR\">3.00</Amt></Chrgs>", camtUmsatz(iban101.constData(), {}))
+                                                                << QStringList { p101 + QStringLiteral("300") };
+        QTest::newRow("Ursprungsbetrag bei der Buchung") << camtRueckbuchung("BOOK", "28.00",
+            "<AmtDtls><InstdAmt><Amt Ccy=\"EUR\">25.00</Amt></InstdAmt></AmtDtls>", camtUmsatz(iban101.constData(), {}))
+                                                         << QStringList { p101 };
+        QTest::newRow("Sammelbuchung mit Beträgen und Gebühren je Umsatz")
+            << camtRueckbuchung("BOOK", "61.00", {},
+                   camtUmsatz(iban101.constData(),
+                       "<Amt Ccy=\"EUR\">28.00</Amt><Chrgs><Rcrd><Amt Ccy=\"EUR\">3.00</Amt></Rcrd></Chrgs>")
+                       + camtUmsatz(iban102.constData(),
+                           "<Amt Ccy=\"EUR\">33.00</Amt><AmtDtls><InstdAmt><Amt "
+                           "Ccy=\"EUR\">30.00</Amt></InstdAmt></AmtDtls>"))
+            << QStringList { p101 + QStringLiteral("300"),
+                   Kontoauszugsdaten::IbanMitglied102 + QStringLiteral(" 2/2 ") };
+    }
+
+    void camtRuecklastschriftBetraege()
+    {
+        QFETCH(QByteArray, buchung);
+        QFETCH(QStringList, erwartet);
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const Kontoauszugsimport e
+            = kontoauszugImportieren(datei(QStringLiteral("b.xml"), camtDokument({ buchung })), 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.ruecklastschriften, erwartet.size());
+        QCOMPARE(e.zugeordnet, erwartet.size());
+        QSqlQuery q(u.db());
+        QVERIFY(
+            q.exec(QStringLiteral("SELECT IBAN, SepaIndex, SepaPos, AuslagenersatzRuecklastschrift FROM Kontoauszuege "
+                                  "ORDER BY ID")));
+        QStringList zeilen;
+        while (q.next())
+            zeilen << QStringLiteral("%1 %2/%3 %4")
+                          .arg(q.value(0).toString())
+                          .arg(q.value(1).toLongLong())
+                          .arg(q.value(2).toLongLong())
+                          .arg(q.value(3).isNull() ? QString() : QString::number(Geld::ausVariant(q.value(3)).cent()));
+        QCOMPARE(zeilen, erwartet);
+    }
+
+    /**
+     * Eine Buchung, die die Bank erst vorgemerkt hat (PDNG), ist noch nicht gebucht: sie wird
+     * übergangen und gezählt. Kommt sie gebucht mit dem nächsten Auszug, steht sie einmal da,
+     * ihrer Position zugeordnet.
+     */
+    void vorgemerkteBuchungWirdErstGebuchtEingelesen()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QByteArray umsatz = camtUmsatz(
+            Kontoauszugsdaten::IbanMitglied101.toUtf8().constData(), "<Refs><EndToEndId>0002</EndToEndId></Refs>");
+        const QByteArray spende = camtGutschrift("2026-12-05", "10.00", "Spende");
+        for (const char* status : { "PDNG", "INFO", "FUTR" }) {
+            const Kontoauszugsimport vorgemerkt
+                = kontoauszugImportieren(datei(QStringLiteral("v.xml"),
+                                             camtDokument({ spende + camtRueckbuchung(status, "25.00", {}, umsatz) })),
+                    1, konto, m_heute);
+            QVERIFY2(vorgemerkt.erfolgreich(), qPrintable(vorgemerkt.fehler));
+            QCOMPARE(vorgemerkt.nichtGebucht, 1);
+            QCOMPARE(vorgemerkt.ruecklastschriften, 0);
+        }
+        QCOMPARE(zeilen(u), 1);
+
+        const Kontoauszugsimport gebucht = kontoauszugImportieren(
+            datei(QStringLiteral("g.xml"), camtDokument({ camtRueckbuchung("BOOK", "25.00", {}, umsatz) })), 1, konto,
+            m_heute);
+        QVERIFY2(gebucht.erfolgreich(), qPrintable(gebucht.fehler));
+        QCOMPARE(gebucht.nichtGebucht, 0);
+        QCOMPARE(gebucht.ruecklastschriften, 1);
+        QCOMPARE(gebucht.zugeordnet, 1);
+        QCOMPARE(zeilen(u), 2);
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege WHERE SepaIndex = 2 AND SepaPos = 1")).toInt(),
+            1);
+    }
+
+    /// Dasselbe für den CSV-Auszug: "Umsatz vorgemerkt" in Info, gebucht dann "Umsatz gebucht".
+    void vorgemerkteCsvZeileWirdErstGebuchtEingelesen()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QByteArray zeile
+            = "DE02;06.12.2026;;RUECKLASTSCHRIFT;Beitrag;;;0002;;;;Eva Adler;DE89370400440532013000;;"
+              "-25,00;EUR;Umsatz ";
+        const Kontoauszugsimport vorgemerkt = kontoauszugImportieren(
+            datei(QStringLiteral("v.csv"), csvKopf() + zeile + "vorgemerkt\r\n"), 1, konto, m_heute);
+        QVERIFY2(vorgemerkt.erfolgreich(), qPrintable(vorgemerkt.fehler));
+        QCOMPARE(vorgemerkt.nichtGebucht, 1);
+        QCOMPARE(zeilen(u), 0);
+        const Kontoauszugsimport gebucht = kontoauszugImportieren(
+            datei(QStringLiteral("g.csv"), csvKopf() + zeile + "gebucht\r\n"), 1, konto, m_heute);
+        QCOMPARE(gebucht.nichtGebucht, 0);
+        QCOMPARE(gebucht.zugeordnet, 1);
+        QCOMPARE(zeilen(u), 1);
+    }
+
     void kuendigenMarkiertDiePositionUndLoeschtDieZeile()
     {
         Testumgebung u;
@@ -789,6 +919,57 @@ private slots:
         QCOMPARE(Geld::ausVariant(q.value(3)), Geld());
         QVERIFY(!q.next());
         QCOMPARE(zeilen(u), 2);
+    }
+
+    /**
+     * Zwei Rücklastschriften desselben Mitglieds: die zweite Kündigung markiert ihre Position,
+     * lässt aber das Austrittsdatum der ersten stehen. Eine schon gelöschte Zeile ein zweites Mal
+     * zu kündigen, ändert nichts.
+     */
+    void zweiteKuendigungBehaeltDasAustrittsdatum()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QString pfad = datei(QStringLiteral("z.csv"),
+            csvKopf()
+                + "DE02;06.12.2026;;RUECKLASTSCHRIFT;Rueck Dezember;;;;;;;Eva "
+                  "Adler;DE89370400440532013000;;-25,00;EUR;\r\n"
+                  "DE02;06.12.2026;;RUECKLASTSCHRIFT;Rueck November;;;;;;;Eva "
+                  "Adler;DE89370400440532013000;;-25,00;EUR;\r\n");
+        QCOMPARE(kontoauszugImportieren(pfad, 1, konto, m_heute).zugeordnet, 2);
+        DbFehler fehler;
+        QList<Kontoauszugseintrag> liste = KontoauszuegeLesen(1, m_heute, m_heute, &fehler);
+        QCOMPARE(liste.size(), 2);
+        const Kontoauszugseintrag erste = liste.at(0);
+        const QDateTime frueher(QDate(2026, 12, 7), QTime(9, 30));
+        QVERIFY(MitgliedKuendigen(1, erste, QStringLiteral("pruefer"), frueher).erfolgreich());
+
+        liste = KontoauszuegeLesen(1, m_heute, m_heute, &fehler);
+        QCOMPARE(liste.size(), 1);
+        QCOMPARE(liste.at(0).Verarbeitungsstatus, std::optional<int>(200));
+        const Kuendigungsergebnis zweite
+            = MitgliedKuendigen(1, liste.at(0), QStringLiteral("pruefer"), QDateTime(QDate(2026, 12, 20), QTime(8, 0)));
+        QVERIFY2(zweite.erfolgreich(), qPrintable(zweite.fehler));
+        QVERIFY(zweite.positionZurueckgebucht);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Austrittsdatum FROM Mitgliederstamm WHERE MitgliederID = 101")).toDate(),
+            frueher.date());
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT Verarbeitungsstatus FROM Mitgliederstamm WHERE MitgliederID = 101")).toInt(),
+            200);
+        const QString bemerkungen = QStringLiteral("Zahlt pünktlich\nRueck Dezember\nRueck November");
+        QCOMPARE(u.wert(QStringLiteral("SELECT Bemerkungen FROM Mitgliederstamm WHERE MitgliederID = 101")).toString(),
+            bemerkungen);
+        QCOMPARE(u.wert(QStringLiteral(
+                            "SELECT COUNT(*) FROM SepaPositionen WHERE RueckbuchungJN = TRUE AND MitgliederID = 101"))
+                     .toInt(),
+            2);
+        QCOMPARE(zeilen(u), 0);
+
+        QVERIFY(!MitgliedKuendigen(1, erste, QStringLiteral("pruefer")).erfolgreich());
+        QCOMPARE(u.wert(QStringLiteral("SELECT Bemerkungen FROM Mitgliederstamm WHERE MitgliederID = 101")).toString(),
+            bemerkungen);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Austrittsdatum FROM Mitgliederstamm WHERE MitgliederID = 101")).toDate(),
+            frueher.date());
     }
 
     void kuendigenOhneEinzugspositionUndOhneMitglied()

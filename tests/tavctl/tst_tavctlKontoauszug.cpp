@@ -69,6 +69,20 @@ private slots:
 
         QCOMPARE(ausfuehren(grund).status, 2);
         QCOMPARE(ausfuehren(grund + QStringList { ordner.filePath(QStringLiteral("fehlt.csv")) }).status, 2);
+        const Lauf ordnerStattDatei = ausfuehren(grund + QStringList { ordner.path() });
+        QCOMPARE(ordnerStattDatei.status, 2);
+        QVERIFY2(
+            ordnerStattDatei.fehler.contains(QStringLiteral("ist ein Ordner")), qPrintable(ordnerStattDatei.fehler));
+
+        // Eine vorgemerkte Buchung zählt für sich und wird nicht gespeichert.
+        QByteArray vorgemerkt = camt;
+        vorgemerkt.replace("<Cd>BOOK</Cd>", "<Cd>PDNG</Cd>");
+        const Lauf mitVorgemerkten
+            = ausfuehren(grund + QStringList { schreiben(QStringLiteral("vorgemerkt.xml"), vorgemerkt) });
+        QCOMPARE(mitVorgemerkten.status, 0);
+        QVERIFY2(
+            mitVorgemerkten.ausgabe.contains(QStringLiteral("Eingelesen: 0\n")), qPrintable(mitVorgemerkten.ausgabe));
+        QVERIFY(mitVorgemerkten.ausgabe.contains(QStringLiteral("Nur vorgemerkt, nicht eingelesen: 3\n")));
         QCOMPARE(ausfuehren({ QStringLiteral("kontoauszug-import"), QStringLiteral("--programmordner"),
                                 u.programmordner(), QStringLiteral("--konto"), QStringLiteral("999"), auszug })
                      .status,

@@ -49,6 +49,12 @@ QLineEdit* auszugsdatumsfeld(const QString& name, QWidget* eltern)
     return feld;
 }
 
+/// "1 Zeile", "3 Zeilen".
+QString mitAnzahl(int anzahl, const QString& einzahl, const QString& mehrzahl)
+{
+    return QStringLiteral("%1 ").arg(anzahl) + (anzahl == 1 ? einzahl : mehrzahl);
+}
+
 std::optional<QDate> datumAusFeld(const QLineEdit* feld)
 {
     const std::optional<QDate> d = datumAusEingabe(feld->text());
@@ -252,13 +258,23 @@ void frmKontoauszuege::KontoDatenEinlesen()
         meldung(QStringLiteral("Der Kontoauszug wurde nicht eingelesen.\n\n%1").arg(ergebnis.fehler), Symbol::Fehler, this);
         return;
     }
-    QString text = QStringLiteral("%1 Zeilen eingelesen, davon %2 Rücklastschriften (%3 einer Lastschrift zugeordnet).")
-                       .arg(ergebnis.eingelesen)
-                       .arg(ergebnis.ruecklastschriften)
+    QString text = QStringLiteral("%1 eingelesen, davon %2 (%3 einer Lastschrift zugeordnet).")
+                       .arg(mitAnzahl(ergebnis.eingelesen, QStringLiteral("Zeile"), QStringLiteral("Zeilen")),
+                           mitAnzahl(ergebnis.ruecklastschriften, QStringLiteral("Rücklastschrift"),
+                               QStringLiteral("Rücklastschriften")))
                        .arg(ergebnis.zugeordnet);
     if (ergebnis.doppelt > 0)
-        text += QStringLiteral("\n%1 Zeilen waren schon eingelesen und wurden nicht noch einmal gespeichert.")
-                    .arg(ergebnis.doppelt);
+        text += ergebnis.doppelt == 1
+            ? QStringLiteral("\n1 Zeile war schon eingelesen und wurde nicht noch einmal gespeichert.")
+            : QStringLiteral("\n%1 Zeilen waren schon eingelesen und wurden nicht noch einmal gespeichert.")
+                  .arg(ergebnis.doppelt);
+    if (ergebnis.nichtGebucht == 1)
+        text += QStringLiteral("\n1 Buchung hat die Bank erst vorgemerkt; sie kommt gebucht mit einem späteren Auszug "
+                               "und wurde nicht eingelesen.");
+    else if (ergebnis.nichtGebucht > 1)
+        text += QStringLiteral("\n%1 Buchungen hat die Bank erst vorgemerkt; sie kommen gebucht mit einem späteren "
+                               "Auszug und wurden nicht eingelesen.")
+                    .arg(ergebnis.nichtGebucht);
     KontoauszuegeAnzeigen();
     meldung(text, Symbol::Information, this);
 }
