@@ -675,30 +675,26 @@ private slots:
         QTest::newRow("ohne BkToCstmrStmt")
             << QByteArray("<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\"><GrpHdr/></Document>")
             << QStringLiteral("<BkToCstmrStmt> fehlt");
-        QByteArray entitaet = camt;
-        entitaet.replace("<Document", "<!DOCTYPE Document [<!ENTITY e \"Spende\">]>\n<Document")
-            .replace("</Ustrd>", "&e;</Ustrd>");
-        QTest::newRow("DOCTYPE mit Entität") << entitaet << QStringLiteral("DOCTYPE");
+        // Der Auszug mit einer Stelle ersetzt.
+        const auto mit = [&camt](const char* vorher, const char* nachher) { return QByteArray(camt).replace(vorher, nachher); };
+        QTest::newRow("DOCTYPE mit Entität")
+            << QByteArray(camt)
+                   .replace("<Document", "<!DOCTYPE Document [<!ENTITY e \"Spende\">]>\n<Document")
+                   .replace("</Ustrd>", "&e;</Ustrd>")
+            << QStringLiteral("DOCTYPE");
         // Ohne DOCTYPE kennt XML nur fünf benannte Verweise; pugixml ließe diesen als Text stehen.
-        QByteArray verweis = camt;
-        verweis.replace("</Ustrd>", "\n&foo;</Ustrd>");
-        QTest::newRow("unbekannter Verweis") << verweis << QStringLiteral(": unbekannter Verweis \"&foo;\")");
-        QByteArray offenerVerweis = camt;
-        offenerVerweis.replace("</Ustrd>", " Bar & Co</Ustrd>");
-        QTest::newRow("& ohne Verweis") << offenerVerweis << QStringLiteral("unbekannter Verweis \"&\"");
-        QByteArray latin1 = camt;
-        latin1.replace("</Ustrd>", "f\xFCr</Ustrd>");
-        QTest::newRow("kein UTF-8") << latin1 << QStringLiteral("UTF-8");
-        QByteArray unbekannt = camt;
-        unbekannt.replace("encoding=\"UTF-8\"", "encoding=\"x-keiner\"");
-        QTest::newRow("unbekannter Zeichensatz") << unbekannt << QStringLiteral("x-keiner");
-        QByteArray ohneBetrag = camt;
-        ohneBetrag.replace("<Amt Ccy=\"EUR\">33.00</Amt>", "<Amt Ccy=\"EUR\">33,00</Amt>");
-        QTest::newRow("Betrag kein Dezimalwert") << ohneBetrag << QStringLiteral("Buchung 3");
+        QTest::newRow("unbekannter Verweis") << mit("</Ustrd>", "\n&foo;</Ustrd>")
+                                             << QStringLiteral(": unbekannter Verweis \"&foo;\")");
+        QTest::newRow("& ohne Verweis") << mit("</Ustrd>", " Bar & Co</Ustrd>")
+                                        << QStringLiteral("unbekannter Verweis \"&\"");
+        QTest::newRow("kein UTF-8") << mit("</Ustrd>", "f\xFCr</Ustrd>") << QStringLiteral("UTF-8");
+        QTest::newRow("unbekannter Zeichensatz") << mit("encoding=\"UTF-8\"", "encoding=\"x-keiner\"")
+                                                 << QStringLiteral("x-keiner");
+        QTest::newRow("Betrag kein Dezimalwert")
+            << mit("<Amt Ccy=\"EUR\">33.00</Amt>", "<Amt Ccy=\"EUR\">33,00</Amt>") << QStringLiteral("Buchung 3");
         // In Zehntausendsteln passt er nicht in 64 Bit: übergelaufen stünde er mit anderem Vorzeichen da.
-        QByteArray riesig = camt;
-        riesig.replace("<Amt Ccy=\"EUR\">85.00</Amt>", "<Amt Ccy=\"EUR\">999999999999999.99</Amt>");
-        QTest::newRow("Betrag zu groß") << riesig << QStringLiteral("Buchung 1");
+        QTest::newRow("Betrag zu groß") << mit("<Amt Ccy=\"EUR\">85.00</Amt>", "<Amt Ccy=\"EUR\">999999999999999.99</Amt>")
+                                        << QStringLiteral("Buchung 1");
     }
 
     void abgelehntesXml()
