@@ -7,13 +7,16 @@
 #include "Testumgebung.h"
 #include "frmSepa.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 /// Das Fenster "SEPA-Datei erstellen" für den Einzugslauf, bedient wie vom Anwender.
 class tst_frmSepa : public QObject {
@@ -220,6 +223,36 @@ private slots:
         QVERIFY(
             m_meldungen.gezeigt[0].text.startsWith(QStringLiteral("Sie haben 1 Feld(er) nicht mit Daten gefüllt.")));
         QVERIFY(!w.SepaDateiErstellt());
+        QVERIFY(QDir(ziel.path()).isEmpty());
+    }
+
+    /// Enter in einem Feld erstellt die Datei wie der Knopf, statt die Ordnerwahl zu öffnen.
+    void enterErstelltDieDatei()
+    {
+        Testumgebung u;
+        QTemporaryDir ziel;
+        frmSepa w;
+        Einzugsuebergabe ohneGlaeubiger = uebergabe(QStringLiteral("*"));
+        ohneGlaeubiger.SEPAID.clear();
+        w.einzugVorbereiten(ohneGlaeubiger);
+        w.show();
+        kind(w, QStringLiteral("txtOrdner"))->setText(ziel.path());
+        bool ordnerwahl = false;
+        QTimer::singleShot(0, this, [&ordnerwahl] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                ordnerwahl = true;
+                dialog->reject();
+            }
+        });
+        auto* referenz = kind(w, QStringLiteral("txtSammlerreferenz"));
+        referenz->setFocus();
+        QTest::keyClick(referenz, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(!ordnerwahl);
+        // Die Prüfung vor dem Lauf hat angehalten: Enter hat "SEPA Datei erstellen" ausgelöst.
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QVERIFY(
+            m_meldungen.gezeigt[0].text.startsWith(QStringLiteral("Sie haben 1 Feld(er) nicht mit Daten gefüllt.")));
         QVERIFY(QDir(ziel.path()).isEmpty());
     }
 

@@ -70,6 +70,9 @@ frmSepa::frmSepa(QWidget* eltern)
     setModal(true);
     m_chkTestlauf->setToolTip(QStringLiteral("Schreiben der Datei, ohne Änderungen an den Daten"));
     m_txtAusfuehrungstermin->setMaxLength(10);
+    // Enter in einem Feld erstellt die Datei (sobald ein Ordner genannt ist), statt die Ordnerwahl zu öffnen.
+    m_cmdOrdner->setAutoDefault(false);
+    m_cmdErstellen->setDefault(true);
     m_fortschritt->setObjectName(QStringLiteral("pbFortschritt"));
     m_fortschritt->setTextVisible(false);
 
