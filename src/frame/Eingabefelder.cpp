@@ -13,6 +13,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 QString feldtext(const QWidget* feld)
 {
@@ -37,6 +39,19 @@ QLineEdit* textfeld(const QString& name, QWidget* eltern, const QString& tooltip
     feld->setObjectName(name);
     feld->setToolTip(tooltip);
     return feld;
+}
+
+void ibanBreite(QLineEdit* feld)
+{
+    // 22 Zeichen, Ziffern sind in den üblichen Schriften gleich breit; dazu Rahmen und Innenabstand.
+    QStyleOptionFrame option;
+    option.initFrom(feld);
+    option.lineWidth = feld->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, feld);
+    const int text = feld->fontMetrics().horizontalAdvance(QStringLiteral("DE00000000000000000000"));
+    const QMargins innen = feld->textMargins();
+    // QLineEdit lässt links und rechts je 2 Pixel zwischen Rahmen und Text.
+    const QSize inhalt(text + innen.left() + innen.right() + 4, feld->sizeHint().height());
+    feld->setMinimumWidth(feld->style()->sizeFromContents(QStyle::CT_LineEdit, &option, inhalt, feld).width());
 }
 
 Auswahlliste* liste(const QString& name, bool freieEingabe, QWidget* eltern)

@@ -36,6 +36,9 @@ void feldtextSetzen(QWidget* feld, const QString& text);
 /// Ein Textfeld mit Objektnamen und Tooltip.
 QLineEdit* textfeld(const QString& name, QWidget* eltern, const QString& tooltip = QString());
 
+/// Macht ein Textfeld mindestens so breit, dass eine deutsche IBAN ganz zu sehen ist.
+void ibanBreite(QLineEdit* feld);
+
 /// Eine Auswahlliste mit Objektnamen; @p freieEingabe erlaubt Text, der nicht in der Liste steht.
 Auswahlliste* liste(const QString& name, bool freieEingabe, QWidget* eltern);
 

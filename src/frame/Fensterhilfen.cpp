@@ -115,7 +115,9 @@ bool PflichtfelderPruefen(const QList<QWidget*>& felder)
             leer = text->trimmed().isEmpty();
             if (leer && !erstesLeeres)
                 erstesLeeres = feld;
-            hintergrundSetzen(feld, leer ? Hintergrund::Markiert : Hintergrund::Normal);
+            // Ein gesperrtes Feld behält den Hintergrund der Sperre: weiß sähe es eingebbar aus.
+            hintergrundSetzen(feld,
+                leer ? Hintergrund::Markiert : (feld->isEnabled() ? Hintergrund::Normal : Hintergrund::Schaltflaeche));
         } else if (auto* l = qobject_cast<QLabel*>(feld)) {
             leer = l->text().isEmpty();
             hintergrundSetzen(feld, leer ? Hintergrund::Markiert : Hintergrund::Normal);

@@ -55,6 +55,11 @@ QVariant Listenmodell::data(const QModelIndex& index, int rolle) const
         return zelle.text;
     case Rohwertrolle:
         return zelle.wert.isValid() ? zelle.wert : QVariant(zelle.text);
+    case Qt::TextAlignmentRole:
+        // Beträge stehen rechtsbündig, damit Komma unter Komma steht.
+        if (zelle.wert.metaType() == QMetaType::fromType<Geld>())
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
     case Qt::FontRole:
         if (z.hervorgehoben) {
             QFont fett;

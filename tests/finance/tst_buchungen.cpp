@@ -197,6 +197,47 @@ private slots:
         QVERIFY(!kind<QPushButton>(w, QStringLiteral("cmdSepa"))->isEnabled());
     }
 
+    /**
+     * Das Fenster, wie der Anwender es sieht: Tab geht die Felder in der Reihenfolge des Formulars,
+     * die IBAN des Mandanten ist ganz zu sehen, gesperrte Felder bleiben nach der Pflichtfeldprüfung
+     * grau, Beträge der Liste stehen rechtsbündig.
+     */
+    void ansichtUndBedienung()
+    {
+        Testumgebung u;
+        bestand(u);
+        buchungEinfuegen(u, 1, 100, QStringLiteral("1234.50"));
+        frmBuchungen w;
+        w.show();
+
+        const QStringList felder { QStringLiteral("cmbAnrede"), QStringLiteral("txtName"), QStringLiteral("txtIBAN"),
+            QStringLiteral("txtBetrag"), QStringLiteral("txtZweck"), QStringLiteral("cmbErloeskonto"),
+            QStringLiteral("chkSpeichern") };
+        QStringList tabfolge;
+        for (QWidget* f = mitglied(w)->nextInFocusChain(); f != mitglied(w); f = f->nextInFocusChain())
+            if (felder.contains(f->objectName()) && f->isEnabled() && (f->focusPolicy() & Qt::TabFocus))
+                tabfolge << f->objectName();
+        QCOMPARE(tabfolge, felder);
+
+        QVERIFY2(textGanzZuSehen(kind(w, QStringLiteral("txtMandantIBAN"))), qPrintable(feld(w, "txtMandantIBAN")));
+
+        nummerEingeben(w, QStringLiteral("1"));
+        QVERIFY(!kind(w, QStringLiteral("txtName"))->isEnabled());
+        QMap<QString, QColor> gesperrt;
+        for (const char* name : { "txtName", "txtKonto", "txtBLZ", "txtBIC", "txtBankname" })
+            gesperrt.insert(
+                QString::fromLatin1(name), kind(w, QString::fromLatin1(name))->palette().color(QPalette::Base));
+        // Ohne Zweck und Erlöskonto hält die Pflichtfeldprüfung an.
+        kind<QPushButton>(w, QStringLiteral("cmdBuchen"))->click();
+        QVERIFY(m_meldungen.gezeigt.first().text.contains(QStringLiteral("nicht mit Daten gefüllt")));
+        for (auto it = gesperrt.cbegin(); it != gesperrt.cend(); ++it)
+            QVERIFY2(kind(w, it.key())->palette().color(QPalette::Base) == it.value(), qPrintable(it.key()));
+
+        const QModelIndex betrag = liste(w)->model()->index(0, 10);
+        QCOMPARE(betrag.data().toString(), QStringLiteral("1.234,50") + sitzung().Waehrungszeichen);
+        QVERIFY(Qt::Alignment(betrag.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
+    }
+
     void getippterZahlerWirdMitglied_data()
     {
         QTest::addColumn<QString>("nummer");

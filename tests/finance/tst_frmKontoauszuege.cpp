@@ -111,6 +111,11 @@ private slots:
         QVERIFY(adler >= 0);
         QCOMPARE(ansicht->model()->index(adler, 7).data().toString(), QStringLiteral("AC04 Konto erloschen"));
         QCOMPARE(ansicht->model()->index(adler, 4).data().toString(), QStringLiteral("-25,00"));
+        // Beträge rechtsbündig, die IBAN des Kontos ganz zu sehen.
+        f.show();
+        QVERIFY(Qt::Alignment(ansicht->model()->index(adler, 4).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
+        auto* iban = kind(f, QStringLiteral("txtIBAN"));
+        QVERIFY2(textGanzZuSehen(iban), qPrintable(iban->text()));
         QCOMPARE(ansicht->model()->index(zeileMit(*ansicht, QStringLiteral("103")), 7).data().toString(),
             QStringLiteral("MD06 Rückgabe auf Verlangen des Zahlers"));
 

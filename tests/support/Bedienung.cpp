@@ -3,6 +3,8 @@
 #include "Meldungsfaenger.h"
 
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 bool funktionAusfuehren(Stammdateneditor& editor, Funktion f, Meldungsfaenger* meldungen)
 {
@@ -13,4 +15,14 @@ bool funktionAusfuehren(Stammdateneditor& editor, Funktion f, Meldungsfaenger* m
         meldungen->gezeigt.clear();
     editor.ausfuehrenKnopf()->click();
     return true;
+}
+
+bool textGanzZuSehen(const QLineEdit* feld)
+{
+    QStyleOptionFrame option;
+    option.initFrom(feld);
+    option.lineWidth = feld->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, feld);
+    // QLineEdit lässt links und rechts je 2 Pixel zwischen Rahmen und Text.
+    return feld->fontMetrics().horizontalAdvance(feld->text()) + 4
+        <= feld->style()->subElementRect(QStyle::SE_LineEditContents, &option, feld).width();
 }

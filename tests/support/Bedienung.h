@@ -21,6 +21,9 @@ template <class T = QLineEdit> T* kind(const QWidget& fenster, const QString& na
     return w;
 }
 
+/// Der ganze Text des Feldes passt hinein, nichts ist abgeschnitten.
+bool textGanzZuSehen(const QLineEdit* feld);
+
 /**
  * Wählt im Editor die Funktion und drückt "Ausführen". Mit @p meldungen werden die bis dahin
  * abgefangenen Meldungen vorher vergessen.

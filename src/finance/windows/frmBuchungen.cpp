@@ -87,6 +87,7 @@ QStringList mitgliedszeile(const BuchbaresMitglied& m)
 frmBuchungen::frmBuchungen(QWidget* eltern)
     : QWidget(eltern)
     , m_cmbMitglied(liste(QStringLiteral("cmbMitglied"), true, this))
+    , m_cmbAnrede(liste(QStringLiteral("cmbAnrede"), false, this))
     , m_txtName(textfeld(QStringLiteral("txtName"), this))
     , m_txtIBAN(textfeld(QStringLiteral("txtIBAN"), this))
     , m_txtKonto(buchungsanzeige(QStringLiteral("txtKonto"), this))
@@ -95,7 +96,6 @@ frmBuchungen::frmBuchungen(QWidget* eltern)
     , m_txtBankname(buchungsanzeige(QStringLiteral("txtBankname"), this))
     , m_txtBetrag(textfeld(QStringLiteral("txtBetrag"), this))
     , m_txtZweck(new QPlainTextEdit(this))
-    , m_cmbAnrede(liste(QStringLiteral("cmbAnrede"), false, this))
     , m_cmbErloeskonto(liste(QStringLiteral("cmbErloeskonto"), false, this))
     , m_chkSpeichern(kaestchen(
           QStringLiteral("chkSpeichern"), QStringLiteral("Nicht vorhandene Daten im Mitgliederstamm speichern?"), this))
@@ -122,6 +122,7 @@ frmBuchungen::frmBuchungen(QWidget* eltern)
     m_txtZweck->setTabChangesFocus(true);
     // Mehrere Zeilen, aber nicht mehr Platz, als ein Verwendungszweck braucht (140 Zeichen gehen in die Datei).
     m_txtZweck->setMaximumHeight(m_txtZweck->fontMetrics().lineSpacing() * 5);
+    ibanBreite(m_txtMandantIBAN);
     m_cmbMitglied->setToolTip(QStringLiteral("Wählen Sie den Empfänger / Zahler aus"));
     m_lvBuchungen->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_aktLoeschen->setObjectName(QStringLiteral("aktLoeschen"));

@@ -65,7 +65,9 @@ private:
     /// Die IBAN wurde getippt, seit Bankleitzahl, Konto, BIC und Bank zuletzt aus ihr abgeleitet wurden.
     bool m_ibanGetippt = false;
 
+    // Die Felder in der Reihenfolge des Formulars: so geht auch die Tab-Taste.
     Auswahlliste* m_cmbMitglied;
+    Auswahlliste* m_cmbAnrede;
     QLineEdit* m_txtName;
     QLineEdit* m_txtIBAN;
     QLineEdit* m_txtKonto;
@@ -74,7 +76,6 @@ private:
     QLineEdit* m_txtBankname;
     QLineEdit* m_txtBetrag;
     QPlainTextEdit* m_txtZweck;
-    Auswahlliste* m_cmbAnrede;
     Auswahlliste* m_cmbErloeskonto;
     QCheckBox* m_chkSpeichern;
 

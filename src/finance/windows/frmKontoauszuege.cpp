@@ -86,6 +86,7 @@ frmKontoauszuege::frmKontoauszuege(QWidget* eltern)
 {
     setWindowTitle(QStringLiteral("Kontoauszüge (Abgleich)"));
     m_sortierung = qobject_cast<Listensortierung*>(m_lvKontodaten->model());
+    ibanBreite(m_txtIBAN);
     m_cmbFunktion->setObjectName(QStringLiteral("cmbFunktion"));
     m_cmbFunktion->setToolTip(QStringLiteral("Bitte wählen Sie eine Funktion aus"));
 
