@@ -226,15 +226,13 @@ private slots:
         QVERIFY(QDir(ziel.path()).isEmpty());
     }
 
-    /// Enter in einem Feld erstellt die Datei wie der Knopf, statt die Ordnerwahl zu öffnen.
-    void enterErstelltDieDatei()
+    /// Enter in einem Feld öffnet weder die Ordnerwahl noch startet es den Lauf: das tut nur der Knopf.
+    void enterStartetNichts()
     {
         Testumgebung u;
         QTemporaryDir ziel;
         frmSepa w;
-        Einzugsuebergabe ohneGlaeubiger = uebergabe(QStringLiteral("*"));
-        ohneGlaeubiger.SEPAID.clear();
-        w.einzugVorbereiten(ohneGlaeubiger);
+        w.einzugVorbereiten(uebergabe(QStringLiteral("*")));
         w.show();
         kind(w, QStringLiteral("txtOrdner"))->setText(ziel.path());
         bool ordnerwahl = false;
@@ -244,16 +242,17 @@ private slots:
                 dialog->reject();
             }
         });
-        auto* referenz = kind(w, QStringLiteral("txtSammlerreferenz"));
-        referenz->setFocus();
-        QTest::keyClick(referenz, Qt::Key_Return);
+        for (const char* feld : { "txtSammlerreferenz", "txtAusfuehrungstermin", "txtOrdner" }) {
+            auto* f = kind(w, QLatin1String(feld));
+            f->setFocus();
+            QTest::keyClick(f, Qt::Key_Return);
+        }
         QCoreApplication::processEvents();
         QVERIFY(!ordnerwahl);
-        // Die Prüfung vor dem Lauf hat angehalten: Enter hat "SEPA Datei erstellen" ausgelöst.
-        QCOMPARE(m_meldungen.gezeigt.size(), 1);
-        QVERIFY(
-            m_meldungen.gezeigt[0].text.startsWith(QStringLiteral("Sie haben 1 Feld(er) nicht mit Daten gefüllt.")));
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
         QVERIFY(QDir(ziel.path()).isEmpty());
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 0);
+        QVERIFY(w.isVisible());
     }
 
     void nichtsFaelligBleibtOffen()

@@ -70,9 +70,10 @@ frmSepa::frmSepa(QWidget* eltern)
     setModal(true);
     m_chkTestlauf->setToolTip(QStringLiteral("Schreiben der Datei, ohne Änderungen an den Daten"));
     m_txtAusfuehrungstermin->setMaxLength(10);
-    // Enter in einem Feld erstellt die Datei (sobald ein Ordner genannt ist), statt die Ordnerwahl zu öffnen.
+    // Kein vorgewählter Knopf: Enter in einem Feld öffnete sonst die Ordnerwahl, und einen Lauf über
+    // Geld startet nur ein Klick auf "SEPA Datei erstellen", nie eine Taste beim Tippen.
     m_cmdOrdner->setAutoDefault(false);
-    m_cmdErstellen->setDefault(true);
+    m_cmdErstellen->setAutoDefault(false);
     m_fortschritt->setObjectName(QStringLiteral("pbFortschritt"));
     m_fortschritt->setTextVisible(false);
 
