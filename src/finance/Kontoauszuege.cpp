@@ -41,6 +41,9 @@ DbFehler zeileLoeschen(qint64 FirmenID, qint64 ID, const QString& IBAN)
 std::optional<std::pair<qint64, qint64>> zurueckzubuchendePosition(
     QSqlDatabase db, qint64 FirmenID, const Kontoauszugseintrag& zeile, DbFehler* fehler)
 {
+    // Eine Gutschrift gibt keine Lastschrift zurück: die eingezogene bliebe sonst als offen angemahnt.
+    if (zeile.Betrag && *zeile.Betrag > Geld())
+        return std::nullopt;
     if (zeile.zugeordnet())
         return std::pair(zeile.SepaIndex, zeile.SepaPos);
     if (zeile.IBAN.isEmpty())

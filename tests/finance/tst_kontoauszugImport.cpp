@@ -1030,6 +1030,32 @@ private slots:
         QCOMPARE(logbucheintraege(u, beschreibung, funktion, QStringLiteral("Satz gesperrt")), 1);
     }
 
+    /**
+     * Eine Gutschrift ist keine Rücklastschrift: wer mit einer Überweisung kündigt, wird
+     * gekündigt, seine eingezogene Lastschrift bleibt bezahlt (sonst mahnte das Mahnwesen sie an).
+     */
+    void kuendigenAusEinerGutschriftBuchtNichtsZurueck()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QString pfad = datei(QStringLiteral("g.csv"),
+            csvKopf()
+                + "DE02;06.12.2026;;Gutschrift;Kuendigung zum Jahresende;;;;;;;Eva Adler;DE89370400440532013000;;"
+                  "25,00;EUR;\r\n");
+        QVERIFY(kontoauszugImportieren(pfad, 1, konto, m_heute).erfolgreich());
+        DbFehler fehler;
+        const QList<Kontoauszugseintrag> liste = KontoauszuegeLesen(1, m_heute, m_heute, &fehler);
+        QCOMPARE(liste.size(), 1);
+        QCOMPARE(liste.at(0).MitgliederID, 101);
+
+        const Kuendigungsergebnis e = MitgliedKuendigen(1, liste.at(0), QStringLiteral("pruefer"));
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QVERIFY(!e.positionZurueckgebucht);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Verarbeitungsstatus FROM Mitgliederstamm WHERE MitgliederID = 101")).toInt(), 200);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM SepaPositionen WHERE RueckbuchungJN = TRUE")).toInt(), 0);
+        QCOMPARE(zeilen(u), 0);
+    }
+
     void kuendigenOhneEinzugspositionUndOhneMitglied()
     {
         Testumgebung u;
