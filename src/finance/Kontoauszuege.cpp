@@ -12,6 +12,9 @@ namespace {
 
 QString spaltentext(const QSqlQuery& q, const char* spalte) { return q.value(QLatin1String(spalte)).toString(); }
 
+const QString LoeschenBeschreibung = QStringLiteral("Fehler BuchungssatzLoeschen");
+const QString LoeschenFunktion = QStringLiteral("BuchungssatzLoeschen");
+
 Kuendigungsergebnis kuendigungGescheitert(const DbFehler& fehler, const QString& beschreibung, const QString& funktion)
 {
     fehlerProtokollieren(fehler, beschreibung, funktion);
@@ -20,10 +23,27 @@ Kuendigungsergebnis kuendigungGescheitert(const DbFehler& fehler, const QString&
 
 DbFehler satzFehlt(const QString& text) { return { Jet::KeinAktuellerDatensatz, text }; }
 
+/// Löscht die Zeile ohne Logbuch: in einer Transaktion protokolliert der Aufrufer nach dem Zurückrollen.
+DbFehler zeileLoeschen(qint64 FirmenID, qint64 ID, const QString& IBAN)
+{
+    GespeicherteAbfrage a(hauptverbindung(), QStringLiteral("qryprmKontoauszugsSatzLoeschen"));
+    a.binden(QStringLiteral("prmFirmenID"), FirmenID)
+        .binden(QStringLiteral("prmID"), QString::number(ID))
+        .binden(QStringLiteral("prmIBAN"), IBAN);
+    if (!a.ausfuehren())
+        return a.fehler();
+    if (a.query().numRowsAffected() != 1)
+        return satzFehlt(QStringLiteral("Die Kontoauszugszeile %1 gibt es nicht mehr.").arg(ID));
+    return {};
+}
+
 /// Die Einzugsposition, die zurückgebucht wird: die zugeordnete, sonst die jüngste des Mitglieds zu der IBAN.
 std::optional<std::pair<qint64, qint64>> zurueckzubuchendePosition(
     QSqlDatabase db, qint64 FirmenID, const Kontoauszugseintrag& zeile, DbFehler* fehler)
 {
+    // Eine Gutschrift gibt keine Lastschrift zurück: die eingezogene bliebe sonst als offen angemahnt.
+    if (zeile.Betrag && *zeile.Betrag > Geld())
+        return std::nullopt;
     if (zeile.zugeordnet())
         return std::pair(zeile.SepaIndex, zeile.SepaPos);
     if (zeile.IBAN.isEmpty())
@@ -78,17 +98,9 @@ QList<Kontoauszugseintrag> KontoauszuegeLesen(qint64 FirmenID, const QDate& von,
 
 DbFehler BuchungssatzLoeschen(qint64 FirmenID, qint64 ID, const QString& IBAN)
 {
-    GespeicherteAbfrage a(hauptverbindung(), QStringLiteral("qryprmKontoauszugsSatzLoeschen"));
-    a.binden(QStringLiteral("prmFirmenID"), FirmenID)
-        .binden(QStringLiteral("prmID"), QString::number(ID))
-        .binden(QStringLiteral("prmIBAN"), IBAN);
-    DbFehler fehler;
-    if (!a.ausfuehren())
-        fehler = a.fehler();
-    else if (a.query().numRowsAffected() != 1)
-        fehler = satzFehlt(QStringLiteral("Die Kontoauszugszeile %1 gibt es nicht mehr.").arg(ID));
+    const DbFehler fehler = zeileLoeschen(FirmenID, ID, IBAN);
     if (fehler.istFehler())
-        fehlerProtokollieren(fehler, QStringLiteral("Fehler BuchungssatzLoeschen"), QStringLiteral("BuchungssatzLoeschen"));
+        fehlerProtokollieren(fehler, LoeschenBeschreibung, LoeschenFunktion);
     return fehler;
 }
 
@@ -104,6 +116,11 @@ Kuendigungsergebnis MitgliedKuendigen(
     Transaktion transaktion(db);
     if (!transaktion.begonnen())
         return kuendigungGescheitert(transaktion.fehler(), beschreibung, funktion);
+    // Erst zurückrollen, dann protokollieren: sonst verschwände der Eintrag im Logbuch mit der Kündigung.
+    const auto scheitern = [&transaktion](DbFehler f, const QString& text, const QString& operation) {
+        transaktion.rollback();
+        return kuendigungGescheitert(f, text, operation);
+    };
 
     // Ein schon gekündigtes Mitglied behält sein Austrittsdatum: eine zweite Rücklastschrift
     // desselben Mitglieds verschiebt den Austritt nicht auf heute.
@@ -119,16 +136,16 @@ Kuendigungsergebnis MitgliedKuendigen(
             { Mitgliedsstatus::Gekuendigt, jetzt.date(), jetzt, anwender, Mitgliedsstatus::Gekuendigt, zweck, zweck,
                 QStringLiteral("\n") + zweck, FirmenID, zeile.MitgliederID });
         f.istFehler())
-        return kuendigungGescheitert(f, beschreibung, funktion);
+        return scheitern(f, beschreibung, funktion);
     if (mitglied.numRowsAffected() != 1)
-        return kuendigungGescheitert(
+        return scheitern(
             satzFehlt(QStringLiteral("Das Mitglied %1 gibt es nicht mehr.").arg(zeile.MitgliederID)), beschreibung, funktion);
 
     Kuendigungsergebnis ergebnis;
     DbFehler fehler;
     const auto position = zurueckzubuchendePosition(db, FirmenID, zeile, &fehler);
     if (fehler.istFehler())
-        return kuendigungGescheitert(fehler, QStringLiteral("Fehler Storno der letzten Buchung"),
+        return scheitern(fehler, QStringLiteral("Fehler Storno der letzten Buchung"),
             QStringLiteral("LetzteBuchungStorno"));
     if (position) {
         QSqlQuery storno(db);
@@ -141,13 +158,13 @@ Kuendigungsergebnis MitgliedKuendigen(
                                    .arg(position->first)
                                    .arg(position->second));
         if (fehler.istFehler())
-            return kuendigungGescheitert(fehler, QStringLiteral("Fehler Storno der letzten Buchung"),
+            return scheitern(fehler, QStringLiteral("Fehler Storno der letzten Buchung"),
                 QStringLiteral("LetzteBuchungStorno"));
         ergebnis.positionZurueckgebucht = true;
     }
-    if (DbFehler f = BuchungssatzLoeschen(FirmenID, zeile.ID, zeile.IBAN); f.istFehler())
-        return { QStringLiteral("Das Mitglied wurde nicht gekündigt: %1").arg(f.text) };
+    if (DbFehler f = zeileLoeschen(FirmenID, zeile.ID, zeile.IBAN); f.istFehler())
+        return scheitern(f, LoeschenBeschreibung, LoeschenFunktion);
     if (!transaktion.commit())
-        return kuendigungGescheitert(transaktion.fehler(), beschreibung, funktion);
+        return scheitern(transaktion.fehler(), beschreibung, funktion);
     return ergebnis;
 }

@@ -48,8 +48,8 @@ struct Kuendigungsergebnis {
  * Austrittsdatum @p jetzt (ein schon gekündigtes behält seines), Status 200, den
  * Verwendungszweck an die Bemerkungen angehängt und den Änderungsstempel; die Einzugsposition
  * der Rücklastschrift (die zugeordnete, sonst die jüngste des Mitglieds zu dieser IBAN) wird als
- * zurückgebucht markiert (Rückbuchungsbetrag = ihr Betrag, Zusatzbetrag 0); die Zeile wird
- * gelöscht. Ohne Mitglied geschieht nichts. Protokolliert Fehler.
+ * zurückgebucht markiert (Rückbuchungsbetrag = ihr Betrag, Zusatzbetrag 0), zu einer Gutschrift
+ * keine; die Zeile wird gelöscht. Ohne Mitglied geschieht nichts. Protokolliert Fehler.
  */
 Kuendigungsergebnis MitgliedKuendigen(qint64 FirmenID, const Kontoauszugseintrag& zeile, const QString& anwender,
     const QDateTime& jetzt = QDateTime::currentDateTime());

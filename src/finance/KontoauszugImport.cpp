@@ -139,10 +139,15 @@ Kontoauszugsimport kontoauszugZeilenSpeichern(
     Transaktion transaktion(db);
     if (!transaktion.begonnen())
         return datenbankGescheitert(transaktion.fehler(), QStringLiteral("Der Auszug"));
+    // Erst zurückrollen, dann protokollieren: sonst verschwände der Eintrag im Logbuch mit dem Auszug.
+    const auto scheitern = [&transaktion](DbFehler f, const QString& wo) {
+        transaktion.rollback();
+        return datenbankGescheitert(f, wo);
+    };
     DbFehler fehler;
     std::optional<QSet<QString>> vorhanden = vorhandeneSchluessel(db, FirmenID, &fehler);
     if (!vorhanden)
-        return datenbankGescheitert(fehler, QStringLiteral("Der Auszug"));
+        return scheitern(fehler, QStringLiteral("Der Auszug"));
 
     Kontoauszugsimport ergebnis;
     QList<QString> schluessel = zeilenschluesselBilden(zeilen);
@@ -167,7 +172,7 @@ Kontoauszugsimport kontoauszugZeilenSpeichern(
     std::optional<Ruecklastschriftzuordnung> zuordnung
         = Ruecklastschriftzuordnung::laden(db, FirmenID, ruecklastschriften, &fehler);
     if (!zuordnung)
-        return datenbankGescheitert(fehler, QStringLiteral("Der Auszug"));
+        return scheitern(fehler, QStringLiteral("Der Auszug"));
     for (NeueZeile& n : neu)
         if (n.zeile->ruecklastschrift) {
             ++ergebnis.ruecklastschriften;
@@ -181,12 +186,12 @@ Kontoauszugsimport kontoauszugZeilenSpeichern(
         const NeueZeile* anfang = neu.constData() + von;
         const NeueZeile* ende = neu.constData() + std::min(von + ZeilenJeAbschnitt, neu.size());
         if (const std::optional<Schreibfehler> f = abschnittSchreiben(db, anfang, ende, kopf))
-            return datenbankGescheitert(
+            return scheitern(
                 f->fehler, f->quelle ? QStringLiteral("Zeile %1").arg(f->quelle) : QStringLiteral("Der Auszug"));
     }
     ergebnis.eingelesen = int(neu.size());
     if (!transaktion.commit())
-        return datenbankGescheitert(transaktion.fehler(), QStringLiteral("Der Auszug"));
+        return scheitern(transaktion.fehler(), QStringLiteral("Der Auszug"));
     return ergebnis;
 }
 

@@ -89,6 +89,18 @@ class tst_kontoauszugImport : public QObject {
         return u.wert(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege")).toInt();
     }
 
+    static int logbucheintraege(
+        const Testumgebung& u, const QString& beschreibung, const QString& funktion, const QString& grund)
+    {
+        QSqlQuery q(u.db());
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM Logbuch WHERE Beschreibung = ? AND Funktionsname = ? "
+                                 "AND Description LIKE ?"));
+        q.addBindValue(beschreibung);
+        q.addBindValue(funktion);
+        q.addBindValue(u'%' + grund + u'%');
+        return q.exec() && q.next() ? q.value(0).toInt() : -1;
+    }
+
 private slots:
     void csvDateien_data()
     {
@@ -270,6 +282,10 @@ private slots:
         QVERIFY2(e.fehler.contains(QStringLiteral("Zeile 4")), qPrintable(e.fehler));
         QCOMPARE(zeilen(u), 0);
         QCOMPARE(e.eingelesen, 0);
+        // Der Eintrag im Logbuch bleibt, auch wenn der Auszug zurückgerollt wird.
+        QCOMPARE(logbucheintraege(u, QStringLiteral("Fehler beim Schreiben der Kontoauszüge"),
+                     QStringLiteral("KontoDatenEinlesen"), QStringLiteral("Platte voll")),
+            1);
     }
 
     void dieselbeDateiZweimal()
@@ -966,6 +982,78 @@ private slots:
             bemerkungen);
         QCOMPARE(u.wert(QStringLiteral("SELECT Austrittsdatum FROM Mitgliederstamm WHERE MitgliederID = 101")).toDate(),
             frueher.date());
+    }
+
+    void kuendigenScheitertGanzUndBleibtImLogbuch_data()
+    {
+        QTest::addColumn<QString>("zeitpunkt");
+        QTest::addColumn<QString>("bedingung");
+        QTest::addColumn<QString>("beschreibung");
+        QTest::addColumn<QString>("funktion");
+        QTest::newRow("Mitglied") << "BEFORE UPDATE ON Mitgliederstamm" << "NEW.Verarbeitungsstatus = 200"
+                                  << "Fehler beim Kündigen des Mitglieds" << "Kuendigen";
+        QTest::newRow("Einzugsposition") << "BEFORE UPDATE ON SepaPositionen" << "NEW.SepaIndex = 2"
+                                         << "Fehler Storno der letzten Buchung" << "LetzteBuchungStorno";
+        QTest::newRow("Auszugszeile") << "BEFORE DELETE ON Kontoauszuege" << "OLD.ID > 0"
+                                      << "Fehler BuchungssatzLoeschen" << "BuchungssatzLoeschen";
+    }
+
+    /**
+     * Scheitert ein Schritt des Kündigens, bleibt alles wie vorher, und das Logbuch nennt den
+     * Schritt: sein Eintrag verschwindet nicht mit dem Zurückrollen.
+     */
+    void kuendigenScheitertGanzUndBleibtImLogbuch()
+    {
+        QFETCH(QString, zeitpunkt);
+        QFETCH(QString, bedingung);
+        QFETCH(QString, beschreibung);
+        QFETCH(QString, funktion);
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        QVERIFY(kontoauszugImportieren(datei(QStringLiteral("g.xml"), Kontoauszugsdaten::camtMitRuecklastschriften()), 1,
+            konto, m_heute)
+                    .erfolgreich());
+        DbFehler fehler;
+        const QList<Kontoauszugseintrag> liste = KontoauszuegeLesen(1, m_heute, m_heute, &fehler);
+        QCOMPARE(liste.size(), 3);
+        QCOMPARE(liste.at(1).MitgliederID, 101);
+        u.abbruchAusloeser(QStringLiteral("tst_gesperrt"), zeitpunkt, bedingung, QStringLiteral("Satz gesperrt"));
+
+        const Kuendigungsergebnis e = MitgliedKuendigen(1, liste.at(1), QStringLiteral("pruefer"));
+        QVERIFY(!e.erfolgreich());
+        QVERIFY2(e.fehler.contains(QStringLiteral("Satz gesperrt")), qPrintable(e.fehler));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Verarbeitungsstatus FROM Mitgliederstamm WHERE MitgliederID = 101")).toInt(), 20);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Bemerkungen FROM Mitgliederstamm WHERE MitgliederID = 101")).toString(),
+            QStringLiteral("Zahlt pünktlich"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM SepaPositionen WHERE RueckbuchungJN = TRUE")).toInt(), 0);
+        QCOMPARE(zeilen(u), 3);
+        QCOMPARE(logbucheintraege(u, beschreibung, funktion, QStringLiteral("Satz gesperrt")), 1);
+    }
+
+    /**
+     * Eine Gutschrift ist keine Rücklastschrift: wer mit einer Überweisung kündigt, wird
+     * gekündigt, seine eingezogene Lastschrift bleibt bezahlt (sonst mahnte das Mahnwesen sie an).
+     */
+    void kuendigenAusEinerGutschriftBuchtNichtsZurueck()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QString pfad = datei(QStringLiteral("g.csv"),
+            csvKopf()
+                + "DE02;06.12.2026;;Gutschrift;Kuendigung zum Jahresende;;;;;;;Eva Adler;DE89370400440532013000;;"
+                  "25,00;EUR;\r\n");
+        QVERIFY(kontoauszugImportieren(pfad, 1, konto, m_heute).erfolgreich());
+        DbFehler fehler;
+        const QList<Kontoauszugseintrag> liste = KontoauszuegeLesen(1, m_heute, m_heute, &fehler);
+        QCOMPARE(liste.size(), 1);
+        QCOMPARE(liste.at(0).MitgliederID, 101);
+
+        const Kuendigungsergebnis e = MitgliedKuendigen(1, liste.at(0), QStringLiteral("pruefer"));
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QVERIFY(!e.positionZurueckgebucht);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Verarbeitungsstatus FROM Mitgliederstamm WHERE MitgliederID = 101")).toInt(), 200);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM SepaPositionen WHERE RueckbuchungJN = TRUE")).toInt(), 0);
+        QCOMPARE(zeilen(u), 0);
     }
 
     void kuendigenOhneEinzugspositionUndOhneMitglied()
