@@ -32,6 +32,16 @@ class tst_kontoauszugImport : public QObject {
                "Beguenstigter/Zahlungspflichtiger;Kontonummer/IBAN;BIC (SWIFT-Code);Betrag;Waehrung;Info\r\n";
     }
 
+    /// Die Zeilen, die heute für Mandant 1 eingelesen wurden, so wie die Liste des Fensters sie liest.
+    QList<Kontoauszugseintrag> heuteEingelesen() const
+    {
+        DbFehler fehler;
+        const QList<Kontoauszugseintrag> liste = KontoauszuegeLesen(1, m_heute, m_heute, &fehler);
+        if (fehler.istFehler())
+            qFatal("Kontoauszüge nicht gelesen: %s", qPrintable(fehler.text));
+        return liste;
+    }
+
     QString datei(const QString& name, const QByteArray& inhalt)
     {
         const QString pfad = m_ordner.filePath(name);
@@ -902,9 +912,7 @@ private slots:
         QVERIFY(kontoauszugImportieren(datei(QStringLiteral("k.xml"), Kontoauszugsdaten::camtMitRuecklastschriften()), 1,
             konto, m_heute)
                     .erfolgreich());
-        DbFehler fehler;
-        const QList<Kontoauszugseintrag> liste = KontoauszuegeLesen(1, m_heute, m_heute, &fehler);
-        QVERIFY(!fehler.istFehler());
+        const QList<Kontoauszugseintrag> liste = heuteEingelesen();
         QCOMPARE(liste.size(), 3);
         const Kontoauszugseintrag& zeile = liste.at(1);
         QCOMPARE(zeile.MitgliederID, 101);
@@ -949,14 +957,13 @@ private slots:
                   "DE02;06.12.2026;;RUECKLASTSCHRIFT;Rueck November;;;;;;;Eva "
                   "Adler;DE89370400440532013000;;-25,00;EUR;\r\n");
         QCOMPARE(kontoauszugImportieren(pfad, 1, konto, m_heute).zugeordnet, 2);
-        DbFehler fehler;
-        QList<Kontoauszugseintrag> liste = KontoauszuegeLesen(1, m_heute, m_heute, &fehler);
+        QList<Kontoauszugseintrag> liste = heuteEingelesen();
         QCOMPARE(liste.size(), 2);
         const Kontoauszugseintrag erste = liste.at(0);
         const QDateTime frueher(QDate(2026, 12, 7), QTime(9, 30));
         QVERIFY(MitgliedKuendigen(1, erste, QStringLiteral("pruefer"), frueher).erfolgreich());
 
-        liste = KontoauszuegeLesen(1, m_heute, m_heute, &fehler);
+        liste = heuteEingelesen();
         QCOMPARE(liste.size(), 1);
         QCOMPARE(liste.at(0).Verarbeitungsstatus, std::optional<int>(200));
         const Kuendigungsergebnis zweite
@@ -1013,8 +1020,7 @@ private slots:
         QVERIFY(kontoauszugImportieren(datei(QStringLiteral("g.xml"), Kontoauszugsdaten::camtMitRuecklastschriften()), 1,
             konto, m_heute)
                     .erfolgreich());
-        DbFehler fehler;
-        const QList<Kontoauszugseintrag> liste = KontoauszuegeLesen(1, m_heute, m_heute, &fehler);
+        const QList<Kontoauszugseintrag> liste = heuteEingelesen();
         QCOMPARE(liste.size(), 3);
         QCOMPARE(liste.at(1).MitgliederID, 101);
         u.abbruchAusloeser(QStringLiteral("tst_gesperrt"), zeitpunkt, bedingung, QStringLiteral("Satz gesperrt"));
@@ -1043,8 +1049,7 @@ private slots:
                 + "DE02;06.12.2026;;Gutschrift;Kuendigung zum Jahresende;;;;;;;Eva Adler;DE89370400440532013000;;"
                   "25,00;EUR;\r\n");
         QVERIFY(kontoauszugImportieren(pfad, 1, konto, m_heute).erfolgreich());
-        DbFehler fehler;
-        const QList<Kontoauszugseintrag> liste = KontoauszuegeLesen(1, m_heute, m_heute, &fehler);
+        const QList<Kontoauszugseintrag> liste = heuteEingelesen();
         QCOMPARE(liste.size(), 1);
         QCOMPARE(liste.at(0).MitgliederID, 101);
 
@@ -1064,8 +1069,7 @@ private slots:
             csvKopf() + "DE02;06.12.2026;;Gutschrift;Austritt gewünscht;;;;;;;Eva Ernst;DE44500105175407324931;;5,00;EUR;\r\n"
                         "DE02;06.12.2026;;Gutschrift;Unbekannt;;;;;;;Fremd;DE91100000000123456789;;7,00;EUR;\r\n");
         QVERIFY(kontoauszugImportieren(pfad, 1, konto, m_heute).erfolgreich());
-        DbFehler fehler;
-        const QList<Kontoauszugseintrag> liste = KontoauszuegeLesen(1, m_heute, m_heute, &fehler);
+        const QList<Kontoauszugseintrag> liste = heuteEingelesen();
         QCOMPARE(liste.size(), 2);
         QCOMPARE(liste.at(0).MitgliederID, 105);
         QCOMPARE(liste.at(1).MitgliederID, 0);
