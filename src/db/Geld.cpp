@@ -125,7 +125,7 @@ std::optional<Geld> Geld::ausText(const QString& text)
     const bool negativ = ganz.startsWith(QLatin1Char('-'));
     bool ok = false;
     const qint64 teil = ganz.mid(negativ || ganz.startsWith(QLatin1Char('+')) ? 1 : 0).toLongLong(&ok);
-    if (!ok || teil > INT64_MAX / Faktor - 1)
+    if (!ok || teil > HoechsteGanzeEuro)
         return std::nullopt;
     const qint64 nachkomma = bruch.leftJustified(4, QLatin1Char('0')).toLongLong();
     const qint64 wert = teil * Faktor + nachkomma;

@@ -16,6 +16,8 @@
 class Geld {
 public:
     static constexpr std::int64_t Faktor = 10000;
+    /// So viele ganze Euro fasst ein Betrag höchstens, mit Platz für vier Nachkommastellen.
+    static constexpr std::int64_t HoechsteGanzeEuro = INT64_MAX / Faktor - 1;
 
     constexpr Geld() = default;
     static constexpr Geld ausZehntausendstel(std::int64_t wert) { return Geld(wert); }

@@ -11,9 +11,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
-#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -210,8 +208,8 @@ std::optional<Geld> xmlBetrag(QStringView text)
     for (const QChar c : ganz)
         wert = wert * 10 + (c.unicode() - u'0');
     // Fünfzehn Stellen passen in 64 Bit, in Zehntausendsteln nicht jede: übergelaufen stünde der
-    // Betrag mit anderem Vorzeichen da. Dieselbe Grenze wie beim Lesen eines Betrags aus Text.
-    if (wert > std::numeric_limits<qint64>::max() / Geld::Faktor - 1)
+    // Betrag mit anderem Vorzeichen da.
+    if (wert > Geld::HoechsteGanzeEuro)
         return std::nullopt;
     qint64 nachkomma = 0;
     for (qsizetype i = 0; i < 4; ++i)
@@ -322,16 +320,6 @@ Camtquelle camtQuelleBilden(const QByteArray& daten)
     return { daten, 0, {} };
 }
 
-/// Der Verweis am Anfang von @p text, wie er in der Meldung steht: "&foo;", "&foo" oder nur "&".
-QByteArrayView camtVerweisname(QByteArrayView text)
-{
-    qsizetype n = 1;
-    const auto namenszeichen = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '#'; };
-    while (n < text.size() && n < 16 && namenszeichen(text.at(n)))
-        ++n;
-    return text.first(n < text.size() && text.at(n) == ';' ? n + 1 : n);
-}
-
 /// Ein Lesefehler von pugixml auf Deutsch.
 QString camtParserfehler(pugi::xml_parse_status status)
 {
@@ -401,11 +389,11 @@ public:
             return datei;
         }
         // pugixml ließe einen Verweis wie "&foo;" als Text stehen; ohne DOCTYPE ist er ein Fehler.
-        if (const std::optional<qsizetype> verweis = unbekannterXmlVerweis(text)) {
+        if (const std::optional<XmlVerweis> verweis = unbekannterXmlVerweis(text)) {
             datei.fehler = QStringLiteral("Die XML-Datei ist fehlerhaft (Zeile %1: unbekannter Verweis \"%2\"); "
                                           "es wurde nichts eingelesen.")
-                               .arg(text.first(*verweis).count('\n') + 1)
-                               .arg(QString::fromUtf8(camtVerweisname(text.sliced(*verweis))));
+                               .arg(text.first(verweis->stelle).count('\n') + 1)
+                               .arg(QString::fromUtf8(verweis->text));
             return datei;
         }
         const pugi::xml_node wurzel = dokument.document_element();

@@ -1,6 +1,7 @@
 #include "XmlVerweise.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -43,9 +44,20 @@ qsizetype hinterTextabschnitt(QByteArrayView dokument, qsizetype i)
     return i;
 }
 
+/// Der Verweis, der bei @p stelle beginnt: Namenszeichen hinter dem '&', das Semikolon, wenn es folgt.
+XmlVerweis verweisBei(QByteArrayView dokument, qsizetype stelle)
+{
+    const QByteArrayView rest = dokument.sliced(stelle);
+    qsizetype n = 1;
+    const auto namenszeichen = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '#'; };
+    while (n < rest.size() && n < 16 && namenszeichen(rest.at(n)))
+        ++n;
+    return { stelle, rest.first(n < rest.size() && rest.at(n) == ';' ? n + 1 : n) };
+}
+
 } // namespace
 
-std::optional<qsizetype> unbekannterXmlVerweis(QByteArrayView dokument)
+std::optional<XmlVerweis> unbekannterXmlVerweis(QByteArrayView dokument)
 {
     // Fast jedes Dokument hat nur bekannte Verweise: dann genügt ein Blick auf jedes '&'.
     const auto alleBekannt = [&dokument] {
@@ -63,7 +75,7 @@ std::optional<qsizetype> unbekannterXmlVerweis(QByteArrayView dokument)
             continue;
         }
         if (dokument.at(i) == '&' && !bekannterVerweis(dokument.sliced(i + 1)))
-            return i;
+            return verweisBei(dokument, i);
         ++i;
     }
     return std::nullopt;
