@@ -624,6 +624,31 @@ private slots:
         QVERIFY2(liste.first().Zuordnungshinweis.contains(hinweis), qPrintable(liste.first().Zuordnungshinweis));
     }
 
+    /// Eine Datenbank einer früheren Version bekommt beim Öffnen die Tabelle der verarbeiteten
+    /// Zeilen und die Spalte des Hinweises: Löschen und erneutes Einlesen gelingen dort ebenso.
+    void fruehereDatenbankMerktVerarbeiteteZeilen()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        u.sql(QStringLiteral("DROP TABLE KontoauszugErledigt"));
+        u.sql(QStringLiteral("ALTER TABLE Kontoauszuege DROP COLUMN Zuordnungshinweis"));
+        QVERIFY(!datenbankOeffnen(u.datenbankdatei(), QStringLiteral("spaeter")).istFehler());
+        verbindungSchliessen(QStringLiteral("spaeter"));
+
+        const QString pfad = datei(QStringLiteral("r.csv"),
+            csvKopf() + "DE02120300000000202051;06.12.2026;;RUECKLASTSCHRIFT;Rückgabe;;;0003;;;;Eva;;;-30,00;EUR;\r\n");
+        QVERIFY(kontoauszugImportieren(pfad, 1, konto, m_heute).erfolgreich());
+        const QList<Kontoauszugseintrag> liste = heuteEingelesen();
+        QCOMPARE(liste.size(), 1);
+        QVERIFY2(liste.first().Zuordnungshinweis.contains(QStringLiteral("nicht eindeutig")),
+            qPrintable(liste.first().Zuordnungshinweis));
+        QVERIFY(!BuchungssatzLoeschen(1, liste.first().ID, liste.first().IBAN).istFehler());
+        const Kontoauszugsimport noch = kontoauszugImportieren(pfad, 1, konto, m_heute);
+        QVERIFY2(noch.erfolgreich(), qPrintable(noch.fehler));
+        QCOMPARE(noch.doppelt, 1);
+        QCOMPARE(zeilen(u), 0);
+    }
+
     /**
      * "Kündigen" und "Löschen" entfernen die Zeile; derselbe Auszug noch einmal eingelesen bringt
      * sie nicht zurück, und ihre Rücklastschrift trifft keinen Einzug ein zweites Mal.
