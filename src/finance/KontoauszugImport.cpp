@@ -188,6 +188,11 @@ Kontoauszugsimport kontoauszugZeilenSpeichern(
             Ruecklastschriftziel ziel = zuordnung->zuordnen(*n.zeile);
             n.position = ziel.position;
             n.hinweis = std::move(ziel.hinweis);
+            if (!n.position)
+                ergebnis.nichtZugeordnet.append(
+                    (n.zeile->auszug == 0 ? QStringLiteral("Zeile %1: %2") : QStringLiteral("Buchung %1: %2"))
+                        .arg(n.zeile->quelle)
+                        .arg(n.hinweis));
             if (n.position)
                 ++ergebnis.zugeordnet;
         }

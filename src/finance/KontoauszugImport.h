@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 /// Was ein Import erreicht hat.
 struct Kontoauszugsimport {
@@ -12,6 +13,8 @@ struct Kontoauszugsimport {
     int ruecklastschriften = 0; ///< davon (neu) als Rücklastschrift erkannt
     int zugeordnet = 0; ///< davon einer Einzugsposition zugeordnet
     int nichtGebucht = 0; ///< Buchungen, die die Bank erst vorgemerkt hat (nicht gespeichert)
+    /// Je neu eingelesener Rücklastschrift ohne Position: ihre Zeile (Buchung) und warum keine.
+    QStringList nichtZugeordnet;
     QString fehler; ///< leer bei Erfolg; sonst der Grund auf Deutsch (nennt die Zeile), nichts gespeichert
 
     bool erfolgreich() const { return fehler.isEmpty(); }

@@ -175,7 +175,10 @@ private slots:
         m_meldungen.einschalten(Antwort::Ja);
         frmKontoauszuege::dateiauswahlAbfangen([pfad] { return pfad; });
         QVERIFY(funktion(f, QStringLiteral("Kontoauszug einlesen")));
-        QVERIFY2(m_meldungen.gezeigt.first().text.contains(QStringLiteral("(1 einer Lastschrift zugeordnet)")),
+        QVERIFY2(m_meldungen.gezeigt.first().text.contains(QStringLiteral("(1 einer Lastschrift zugeordnet).")),
+            qPrintable(m_meldungen.gezeigt.first().text));
+        QVERIFY2(m_meldungen.gezeigt.first().text.contains(
+                     QStringLiteral("\n1 Rücklastschrift ist keinem Einzug zugeordnet; die Spalte \"Zuordnung\"")),
             qPrintable(m_meldungen.gezeigt.first().text));
         QCOMPARE(ansicht->model()->rowCount(), 2);
         const int spalte = ansicht->model()->columnCount() - 1;

@@ -291,6 +291,10 @@ void frmKontoauszuege::KontoDatenEinlesen()
         text += QStringLiteral("\n%1 Buchungen hat die Bank erst vorgemerkt; sie kommen gebucht mit einem späteren "
                                "Auszug und wurden nicht eingelesen.")
                     .arg(ergebnis.nichtGebucht);
+    if (!ergebnis.nichtZugeordnet.isEmpty())
+        text += QStringLiteral("\n%1 keinem Einzug zugeordnet; die Spalte \"Zuordnung\" der Liste sagt, warum.")
+                    .arg(mitAnzahl(int(ergebnis.nichtZugeordnet.size()), QStringLiteral("Rücklastschrift ist"),
+                        QStringLiteral("Rücklastschriften sind")));
     KontoauszuegeAnzeigen();
     meldung(text, Symbol::Information, this);
 }
