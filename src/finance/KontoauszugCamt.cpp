@@ -614,7 +614,16 @@ private:
         // Verein als Gläubiger in der Belastung, das Mitglied als Zahlungspflichtiger.
         const QString dbtrIban = ibanNormalisiert(t[Camtfeld::DbtrIban]);
         const QString cdtrIban = ibanNormalisiert(t[Camtfeld::CdtrIban]);
-        const auto fremd = [&eigenesKonto](const QString& iban) { return !iban.isEmpty() && iban != eigenesKonto; };
+        // Nennt der Auszug sein Konto nur als Kontonummer (<Othr>), ist eine deutsche IBAN mit
+        // dieser Kontonummer das eigene Konto.
+        const bool eigeneKontonummer = !eigenesKonto.isEmpty() && eigenesKonto.size() <= 10
+            && std::all_of(eigenesKonto.cbegin(), eigenesKonto.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const auto fremd = [&](const QString& iban) {
+            if (iban.isEmpty() || iban == eigenesKonto)
+                return false;
+            return !(eigeneKontonummer && iban.size() == 22 && iban.startsWith(QLatin1String("DE"))
+                && QStringView(iban).right(10) == eigenesKonto.rightJustified(10, u'0'));
+        };
         bool gegenseiteZahler = gutschrift;
         if (fremd(dbtrIban) != fremd(cdtrIban))
             gegenseiteZahler = fremd(dbtrIban);

@@ -759,6 +759,23 @@ private slots:
         QCOMPARE(zeilen(u), 3);
     }
 
+    /// Nennt der Auszug sein Konto nur als Kontonummer, bleibt das Mitglied die Gegenseite seiner
+    /// Rücklastschrift, nicht das eigene Konto, das als Gläubigerkonto daneben steht.
+    void camtMitKontonummerFindetDieGegenseite()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QByteArray camt = Kontoauszugsdaten::camtMitRuecklastschriften().replace(
+            "<Acct><Id><IBAN>" + Kontoauszugsdaten::EigeneIBAN.toUtf8() + "</IBAN></Id>", "<Acct><Id><Othr><Id>202051</Id></Othr></Id>");
+        const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("othr.xml"), camt), 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.ruecklastschriften, 2);
+        QCOMPARE(e.zugeordnet, 2);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege WHERE IBAN = '%1'").arg(Kontoauszugsdaten::EigeneIBAN))
+                     .toInt(),
+            0);
+    }
+
     void ohneReferenzenZaehltIbanUndBetrag()
     {
         Testumgebung u;
