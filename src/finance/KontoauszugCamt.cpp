@@ -226,8 +226,13 @@ std::optional<Geld> xmlBetrag(QStringView text)
  */
 QDate xmlDatum(const QString& text, bool zeitpunkt)
 {
-    if (!zeitpunkt)
-        return text.size() == 10 ? QDate::fromString(text, Qt::ISODate) : QDate();
+    if (!zeitpunkt) {
+        // xs:date erlaubt eine Zone hinter dem Tag ("2026-12-05Z", "2026-12-05+01:00").
+        static const QRegularExpression zone(QStringLiteral("^(Z|[+-]\\d\\d:\\d\\d)?$"));
+        if (text.size() < 10 || !zone.match(QStringView(text).sliced(10)).hasMatch())
+            return {};
+        return QDate::fromString(text.left(10), Qt::ISODate);
+    }
     const QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
     // Die Bank meint den Tag, an dem sie bucht, wie er in ihrem Text steht, nicht umgerechnet.
     return t.isValid() ? QDate::fromString(text.left(10), Qt::ISODate) : QDate();

@@ -127,9 +127,8 @@ Auszugsdatei zipLesen(const QByteArray& daten, const Entpackgrenze& grenze)
     zip_t* archiv = quelle ? zip_open_from_source(quelle, ZIP_RDONLY | ZIP_CHECKCONS, &fehler) : nullptr;
     if (!archiv) {
         const int code = zip_error_code_zip(&fehler);
-        ergebnis.fehler = code == ZIP_ER_ENCRNOTSUPP || code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD
-            ? QStringLiteral("Das ZIP-Archiv lässt sich nicht lesen: %1.").arg(zipFehlertext(code))
-            : QStringLiteral("Das ZIP-Archiv ist beschädigt: %1.").arg(zipFehlertext(code));
+        ergebnis.fehler = QStringLiteral("Das ZIP-Archiv lässt sich nicht lesen: %1; es wurde nichts eingelesen.")
+                              .arg(zipFehlertext(code));
         if (quelle)
             zip_source_free(quelle);
         zip_error_fini(&fehler);

@@ -25,7 +25,8 @@ struct Kontoauszugsimport {
  * Auszug eines anderen Kontos ab (auszugskontoPruefen) und speichert ihre Zeilen für den
  * Mandanten und sein Konto in einer Transaktion: scheitert eine Zeile, ist
  * nichts gespeichert. Zeilen, die schon eingelesen sind (gleiche Zeilenkennung beim Mandanten,
- * siehe zeilenschluesselBilden), werden übergangen und gezählt. Rücklastschriften werden ihrer
+ * siehe zeilenschluesselBilden; auch solche, die "Kündigen" oder "Löschen" schon verarbeitet
+ * hat), werden übergangen und gezählt. Rücklastschriften werden ihrer
  * Einzugsposition zugeordnet. Fehler der Datenbank werden protokolliert.
  */
 Kontoauszugsimport kontoauszugImportieren(

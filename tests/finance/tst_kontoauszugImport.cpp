@@ -434,6 +434,10 @@ private slots:
         const QString spende = QStringLiteral("Spende");
 
         QTest::newRow("Standardnamensraum") << dokument << eva << spende;
+        // Der Buchungstag als Tag mit Zone oder als Zeitpunkt: gültige Schreibweisen, derselbe Tag.
+        for (const char* tag : { "<Dt>2026-12-03+01:00</Dt>", "<Dt>2026-12-03Z</Dt>", "<DtTm>2026-12-03T23:30:00+01:00</DtTm>",
+                 "<DtTm>2026-12-03T08:15:00.250</DtTm>" })
+            QTest::newRow(tag) << QByteArray(dokument).replace("<Dt>2026-12-03</Dt>", tag) << eva << spende;
         QString praefix = QString::fromUtf8(dokument).replace(QStringLiteral("xmlns="), QStringLiteral("xmlns:camt="));
         praefix.replace(QRegularExpression(QStringLiteral("<(/?)([A-Za-z])")), QStringLiteral("<\\1camt:\\2"));
         QTest::newRow("Präfix camt:") << praefix.toUtf8() << eva << spende;
