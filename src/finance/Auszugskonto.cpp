@@ -5,8 +5,6 @@
 #include <QSet>
 #include <QSqlQuery>
 
-#include <algorithm>
-
 namespace {
 
 /// Sieht aus wie eine IBAN: Länderkennung und Prüfziffern vorn (ob sie stimmen, prüft der Aufrufer).
@@ -14,12 +12,6 @@ bool ibanGestalt(const QString& konto)
 {
     return konto.size() >= 5 && konto.at(0).isLetter() && konto.at(1).isLetter() && konto.at(2).isDigit()
         && konto.at(3).isDigit();
-}
-
-bool nurKontoziffern(const QString& konto)
-{
-    return !konto.isEmpty() && konto.size() <= 10
-        && std::all_of(konto.cbegin(), konto.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QString falschesKontoText(const QString& auszugskonto, const QString& gewaehlt, qint64 FirmenBankID)
@@ -45,7 +37,7 @@ QString kontoVergleichen(const QString& konto, const QString& gewaehlt, qint64 F
                 .arg(quelle);
         return konto == gewaehlt ? QString() : falschesKontoText(konto, gewaehlt, FirmenBankID);
     }
-    if (nurKontoziffern(konto)) {
+    if (istKontonummer(konto)) {
         if (!gewaehlt.startsWith(QLatin1String("DE")) || gewaehlt.size() != 22)
             return QStringLiteral("Der Auszug nennt nur die Kontonummer %1 (Zeile %2); das gewählte Konto %3 (%4) hat "
                                   "keine deutsche IBAN, mit der sie sich vergleichen ließe. Es wurde nichts eingelesen.")

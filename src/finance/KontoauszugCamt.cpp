@@ -621,8 +621,7 @@ private:
         const QString cdtrIban = ibanNormalisiert(t[Camtfeld::CdtrIban]);
         // Nennt der Auszug sein Konto nur als Kontonummer (<Othr>), ist eine deutsche IBAN mit
         // dieser Kontonummer das eigene Konto.
-        const bool eigeneKontonummer = !eigenesKonto.isEmpty() && eigenesKonto.size() <= 10
-            && std::all_of(eigenesKonto.cbegin(), eigenesKonto.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const bool eigeneKontonummer = istKontonummer(eigenesKonto);
         const auto fremd = [&](const QString& iban) {
             if (iban.isEmpty() || iban == eigenesKonto)
                 return false;
