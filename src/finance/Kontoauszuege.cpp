@@ -62,6 +62,10 @@ std::optional<std::pair<qint64, qint64>> zurueckzubuchendePosition(
         return std::nullopt;
     if (zeile.zugeordnet())
         return std::pair(zeile.SepaIndex, zeile.SepaPos);
+    // Der Import fand keinen Einzug, der gewiss dieser Rücklastschrift gehört (andere Währung,
+    // außerhalb der Rückgabefrist …): die jüngste Position der IBAN wäre geraten.
+    if (!zeile.Zuordnungshinweis.isEmpty())
+        return std::nullopt;
     if (zeile.IBAN.isEmpty())
         return std::nullopt;
     GespeicherteAbfrage a(db, QStringLiteral("qryprmLetzteBuchungStorno"));

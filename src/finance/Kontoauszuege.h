@@ -52,8 +52,8 @@ struct Kuendigungsergebnis {
  * "Kündigen" aus einer Auszugszeile, in einer Transaktion: das Mitglied der Zeile erhält das
  * Austrittsdatum @p jetzt (ein schon gekündigtes behält seines), Status 200, den
  * Verwendungszweck an die Bemerkungen angehängt und den Änderungsstempel; die Einzugsposition
- * der Rücklastschrift (die zugeordnete, sonst die jüngste des Mitglieds zu dieser IBAN) wird als
- * zurückgebucht markiert (Rückbuchungsbetrag = ihr Betrag, Zusatzbetrag 0), zu einer Gutschrift
+ * der Rücklastschrift (die zugeordnete, sonst die jüngste des Mitglieds zu dieser IBAN; keine, wenn
+ * der Import keinen gewissen Einzug fand, siehe Zuordnungshinweis) wird als zurückgebucht markiert (Rückbuchungsbetrag = ihr Betrag, Zusatzbetrag 0), zu einer Gutschrift
  * keine; die Zeile wird gelöscht (ihre Kennung gemerkt wie bei BuchungssatzLoeschen). Ohne Mitglied geschieht nichts. Protokolliert Fehler.
  */
 Kuendigungsergebnis MitgliedKuendigen(qint64 FirmenID, const Kontoauszugseintrag& zeile, const QString& anwender,

@@ -1347,6 +1347,43 @@ private slots:
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM SepaPositionen WHERE RueckbuchungJN = TRUE")).toInt(), 0);
         QCOMPARE(zeilen(u), 1);
     }
+
+    /**
+     * Eine Rücklastschrift, die der Import keinem Einzug gewiss zuordnen konnte, bucht auch beim
+     * Kündigen keinen zurück: die jüngste Position der IBAN wäre geraten (hier in Euro, die
+     * Rücklastschrift in US-Dollar, oder über 13 Monate zurück).
+     */
+    void kuendigenOhneGewissenEinzugBuchtNichtsZurueck_data()
+    {
+        QTest::addColumn<QByteArray>("zeile");
+        QTest::addColumn<QString>("hinweis");
+        const QByteArray iban = Kontoauszugsdaten::IbanMitglied101.toUtf8();
+        QTest::newRow("andere Währung") << "DE02120300000000202051;06.12.2026;;RUECKLASTSCHRIFT;Beitrag;;;;;;;Eva Adler;" + iban
+                + ";;-25,00;USD;\r\n"
+                                        << QStringLiteral("USD");
+        QTest::newRow("nach der Frist") << "DE02120300000000202051;10.01.2028;;RUECKLASTSCHRIFT;Beitrag;;;;;;;Eva Adler;" + iban
+                + ";;-25,00;EUR;\r\n"
+                                        << QStringLiteral("13 Monaten");
+    }
+
+    void kuendigenOhneGewissenEinzugBuchtNichtsZurueck()
+    {
+        QFETCH(QByteArray, zeile);
+        QFETCH(QString, hinweis);
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        QVERIFY(kontoauszugImportieren(datei(QStringLiteral("k.csv"), csvKopf() + zeile), 1, konto, m_heute).erfolgreich());
+        const QList<Kontoauszugseintrag> liste = heuteEingelesen();
+        QCOMPARE(liste.size(), 1);
+        QCOMPARE(liste.first().MitgliederID, 101);
+        QVERIFY2(liste.first().Zuordnungshinweis.contains(hinweis), qPrintable(liste.first().Zuordnungshinweis));
+        const Kuendigungsergebnis e = MitgliedKuendigen(1, liste.first(), QStringLiteral("pruefer"));
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QVERIFY(!e.positionZurueckgebucht);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Verarbeitungsstatus FROM Mitgliederstamm WHERE MitgliederID = 101")).toInt(), 200);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM SepaPositionen WHERE RueckbuchungJN = TRUE")).toInt(), 0);
+        QCOMPARE(zeilen(u), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_kontoauszugImport)

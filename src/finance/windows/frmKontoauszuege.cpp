@@ -333,7 +333,10 @@ void frmKontoauszuege::kuendigen()
         meldung(ergebnis.fehler, Symbol::Fehler, this);
         return;
     }
-    meldung(QStringLiteral("Mitglied wurde gekündigt!"), Symbol::Information, this);
+    QString text = QStringLiteral("Mitglied wurde gekündigt!");
+    if (!ergebnis.positionZurueckgebucht && !zeile.Zuordnungshinweis.isEmpty())
+        text += QStringLiteral("\n\nKeine Lastschrift wurde als zurückgebucht markiert: ") + zeile.Zuordnungshinweis;
+    meldung(text, Symbol::Information, this);
     KontoauszuegeAnzeigen();
 }
 
