@@ -212,11 +212,21 @@ Auszugsdatei kontoauszugDatenLesen(const QByteArray& daten, const Entpackgrenze&
 Auszugsdatei kontoauszugDateiLesen(const QString& pfad)
 {
     QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly)) {
+    const QFileInfo info(pfad);
+    // Der Grund auf Deutsch: der Text des Betriebssystems (errorString) ist Englisch.
+    const auto gescheitert = [&info](const QString& grund) {
         Auszugsdatei ergebnis;
-        ergebnis.fehler = QStringLiteral("Die Datei \"%1\" lässt sich nicht öffnen: %2")
-                              .arg(QFileInfo(pfad).fileName(), datei.errorString());
+        ergebnis.fehler = QStringLiteral("Die Datei \"%1\" lässt sich nicht lesen: %2; es wurde nichts eingelesen.")
+                              .arg(info.fileName(), grund);
         return ergebnis;
-    }
-    return kontoauszugDatenLesen(datei.readAll());
+    };
+    if (!datei.open(QIODevice::ReadOnly))
+        return gescheitert(!info.exists() ? QStringLiteral("es gibt sie nicht")
+                : info.isDir()            ? QStringLiteral("sie ist ein Ordner")
+                : !info.isReadable()      ? QStringLiteral("es fehlt das Recht, sie zu lesen")
+                                          : QStringLiteral("sie lässt sich nicht öffnen"));
+    const QByteArray inhalt = datei.readAll();
+    if (datei.error() != QFileDevice::NoError)
+        return gescheitert(QStringLiteral("sie bricht beim Lesen ab"));
+    return kontoauszugDatenLesen(inhalt);
 }

@@ -556,6 +556,26 @@ private slots:
         QVERIFY(d.zeilen.isEmpty());
     }
 
+    /// Eine Datei, die sich nicht öffnen lässt, nennt den Grund auf Deutsch (nicht den des Betriebssystems).
+    void unlesbareDatei_data()
+    {
+        QTest::addColumn<QString>("pfad");
+        QTest::addColumn<QString>("grund");
+        QTest::newRow("fehlt") << m_ordner.filePath(QStringLiteral("fehlt.csv")) << QStringLiteral("es gibt sie nicht");
+        QTest::newRow("Ordner") << m_ordner.path() << QStringLiteral("sie ist ein Ordner");
+    }
+
+    void unlesbareDatei()
+    {
+        QFETCH(QString, pfad);
+        QFETCH(QString, grund);
+        const Auszugsdatei d = kontoauszugDateiLesen(pfad);
+        QVERIFY(!d.gelesen());
+        QVERIFY2(d.fehler.contains(grund), qPrintable(d.fehler));
+        QVERIFY2(!d.fehler.contains(QLatin1String("No such")) && !d.fehler.contains(QLatin1String("directory")),
+            qPrintable(d.fehler));
+    }
+
     /**
      * Eine Rücklastschrift trifft nur einen Einzug, der gewiss ihrer ist: die End-to-End-Referenzen
      * älterer Läufe wiederholen sich, ohne IBAN muss Mandat oder Name stimmen; der Einzug liegt
