@@ -472,6 +472,15 @@ private:
             } else if (name == "Ntry") {
                 ++m_buchung;
                 m_buchungszeile = zeileImText(kind);
+                // camt.053 nennt das Konto vor den Buchungen; ohne es ließe sich nicht prüfen,
+                // ob der Auszug zum gewählten Konto gehört.
+                if (eigenesKonto.isEmpty()) {
+                    datei.fehler = QStringLiteral("Auszug %1 der Datei (Zeile %2) nennt sein Konto nicht (<Acct><Id> mit "
+                                                  "<IBAN> oder <Othr><Id>); es wurde nichts eingelesen.")
+                                       .arg(m_auszug)
+                                       .arg(zeileImText(auszug));
+                    return false;
+                }
                 if (!buchungLesen(kind, eigenesKonto, datei))
                     return false;
             }

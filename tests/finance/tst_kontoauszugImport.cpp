@@ -999,6 +999,12 @@ private slots:
                                               << QStringLiteral("kein Valutadatum");
         QTest::newRow("Betrag ohne Währung") << mit("<Amt Ccy=\"EUR\">85.00</Amt>", "<Amt>85.00</Amt>")
                                              << QStringLiteral("Buchung 1 des Auszugs (Zeile 9): Betrag 85.00 ohne Währung");
+        // Ohne Konto ließe sich nicht prüfen, ob der Auszug zum gewählten gehört.
+        const QByteArray konto = "<Acct><Id><IBAN>" + Kontoauszugsdaten::EigeneIBAN.toUtf8() + "</IBAN></Id><Ccy>EUR</Ccy></Acct>";
+        QTest::newRow("ohne Konto") << QByteArray(camt).replace(konto, "")
+                                    << QStringLiteral("Auszug 1 der Datei (Zeile 5) nennt sein Konto nicht");
+        QTest::newRow("Konto ohne Kennung") << QByteArray(camt).replace(konto, "<Acct><Ccy>EUR</Ccy></Acct>")
+                                            << QStringLiteral("nennt sein Konto nicht");
         QTest::newRow("Währung kein Code") << mit("<Amt Ccy=\"EUR\">85.00</Amt>", "<Amt Ccy=\"Euro\">85.00</Amt>")
                                            << QStringLiteral("\"Euro\" ist keine Währung");
     }
