@@ -32,6 +32,20 @@ constexpr NachgetrageneSpalte NachgetrageneSpalten[] = {
     // Ohne NOT NULL (das verlangte einen Neuaufbau der Tabelle): die vorhandenen Zeilen bekommen
     // ihre Kennung gleich danach (kennungenNachtragen), der Import schreibt immer eine.
     { "Kontoauszuege", "Zeilenschluessel", "VARCHAR(64)" },
+    { "Kontoauszuege", "Zuordnungshinweis", "TEXT" },
+};
+
+struct NachgetrageneTabelle {
+    const char* neben; ///< nur, wo es diese Tabelle gibt (nicht in der Programmdatenbank)
+    const char* tabelle;
+    const char* anweisung;
+};
+
+/// Tabellen, die eine spätere Version hinzugefügt hat, wie in schema.sql.
+constexpr NachgetrageneTabelle NachgetrageneTabellen[] = {
+    { "Kontoauszuege", "KontoauszugErledigt",
+        "CREATE TABLE KontoauszugErledigt (FirmenID BIGINT NOT NULL, Zeilenschluessel VARCHAR(64) NOT NULL, "
+        "PRIMARY KEY (FirmenID, Zeilenschluessel))" },
 };
 
 struct NachgetragenerIndex {
@@ -119,6 +133,18 @@ DbFehler spaltenNachtragen(QSqlDatabase db)
     for (const NachgetragenerIndex& n : NachgetrageneIndizes) {
         if (!erweitert.contains(QString::fromLatin1(n.tabelle)))
             continue;
+        QSqlQuery q(db);
+        if (!q.exec(QString::fromLatin1(n.anweisung)))
+            return abfrageFehler(q);
+    }
+    for (const NachgetrageneTabelle& n : NachgetrageneTabellen) {
+        if (db.record(QString::fromLatin1(n.neben)).isEmpty() || !db.record(QString::fromLatin1(n.tabelle)).isEmpty())
+            continue;
+        if (!transaktion) {
+            transaktion.emplace(db);
+            if (!transaktion->begonnen())
+                return transaktion->fehler();
+        }
         QSqlQuery q(db);
         if (!q.exec(QString::fromLatin1(n.anweisung)))
             return abfrageFehler(q);

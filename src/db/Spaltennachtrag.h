@@ -5,9 +5,9 @@
 #include <QSqlDatabase>
 
 /**
- * Spalten, die eine spätere Version des Programms vorhandenen Tabellen hinzugefügt hat: eine
- * Datenbank einer früheren Version bekommt sie beim Öffnen (leer) nachgetragen, damit Läufe und
- * Fenster, die sie schreiben, nicht an ihr scheitern. Tabellen, die es nicht gibt (die
- * Programmdatenbank), bleiben unberührt.
+ * Spalten und Tabellen, die eine spätere Version des Programms hinzugefügt hat: eine Datenbank
+ * einer früheren Version bekommt sie beim Öffnen (leer) nachgetragen, damit Läufe und Fenster,
+ * die sie schreiben, nicht an ihnen scheitern. Tabellen, die es nicht gibt (die
+ * Programmdatenbank), bleiben unberührt; eine neue Tabelle entsteht nur neben der, zu der sie gehört.
  */
 DbFehler spaltenNachtragen(QSqlDatabase db);

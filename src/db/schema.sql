@@ -662,7 +662,9 @@ CREATE TABLE Kontoauszuege (
     SepaPos BIGINT,
     MitgliederID BIGINT,
     -- Erkennt eine schon eingelesene Zeile wieder (Inhalt der Zeile und ihr Vorkommen in der Datei).
-    Zeilenschluessel VARCHAR(64) NOT NULL
+    Zeilenschluessel VARCHAR(64) NOT NULL,
+    -- Eine Rücklastschrift ohne zugeordnete Einzugsposition: warum (für die Liste).
+    Zuordnungshinweis TEXT
 );
 
 CREATE UNIQUE INDEX ix_Kontoauszuege_Schluessel ON Kontoauszuege (FirmenID, Zeilenschluessel);
@@ -670,6 +672,14 @@ CREATE UNIQUE INDEX ix_Kontoauszuege_Schluessel ON Kontoauszuege (FirmenID, Zeil
 CREATE INDEX ix_Kontoauszuege_IBAN ON Kontoauszuege (IBAN);
 
 CREATE INDEX ix_Kontoauszuege_Datum ON Kontoauszuege (DatumErstellt);
+
+-- Die Kennungen verarbeiteter Auszugszeilen ("Kündigen", "Löschen"): ein zweiter Import
+-- desselben Auszugs übergeht sie, statt die erledigte Rücklastschrift wieder zuzuordnen.
+CREATE TABLE KontoauszugErledigt (
+    FirmenID BIGINT NOT NULL,
+    Zeilenschluessel VARCHAR(64) NOT NULL,
+    PRIMARY KEY (FirmenID, Zeilenschluessel)
+);
 
 -- Berichte, Datenaustausch, Projekte, Dokumente ------------------------------------------
 

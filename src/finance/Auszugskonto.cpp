@@ -7,11 +7,52 @@
 
 namespace {
 
-/// Eine IBAN, kein Kontonummer-Text: Länderkennung, Prüfziffern und stimmige Prüfsumme.
-bool istIban(const QString& konto)
+/// Sieht aus wie eine IBAN: Länderkennung und Prüfziffern vorn (ob sie stimmen, prüft der Aufrufer).
+bool ibanGestalt(const QString& konto)
 {
     return konto.size() >= 5 && konto.at(0).isLetter() && konto.at(1).isLetter() && konto.at(2).isDigit()
-        && konto.at(3).isDigit() && IBANPruefen(konto);
+        && konto.at(3).isDigit();
+}
+
+QString falschesKontoText(const QString& auszugskonto, const QString& gewaehlt, qint64 FirmenBankID)
+{
+    return QStringLiteral("Der Auszug gehört zum Konto %1, gewählt ist das Konto %2 (%3); es wurde nichts "
+                          "eingelesen. Bitte wählen Sie das Konto des Auszugs.")
+        .arg(auszugskonto, gewaehlt.isEmpty() ? QStringLiteral("ohne IBAN") : gewaehlt)
+        .arg(FirmenBankID);
+}
+
+/**
+ * Warum das eigene Konto @p konto einer Zeile nicht das gewählte ist; leer, wenn es passt. Eine
+ * Kontonummer gilt mit der Bankleitzahl des gewählten (deutschen) Kontos: so schreiben ältere
+ * Exporte das Konto, zu dem der Auszug gehört.
+ */
+QString kontoVergleichen(const QString& konto, const QString& gewaehlt, qint64 FirmenBankID, int quelle)
+{
+    if (ibanGestalt(konto)) {
+        if (!IBANPruefen(konto))
+            return QStringLiteral("Das Konto %1 des Auszugs (Zeile %2) ist keine gültige IBAN: die Prüfziffer stimmt "
+                                  "nicht. Es wurde nichts eingelesen.")
+                .arg(konto)
+                .arg(quelle);
+        return konto == gewaehlt ? QString() : falschesKontoText(konto, gewaehlt, FirmenBankID);
+    }
+    if (istKontonummer(konto)) {
+        if (!gewaehlt.startsWith(QLatin1String("DE")) || gewaehlt.size() != 22)
+            return QStringLiteral("Der Auszug nennt nur die Kontonummer %1 (Zeile %2); das gewählte Konto %3 (%4) hat "
+                                  "keine deutsche IBAN, mit der sie sich vergleichen ließe. Es wurde nichts eingelesen.")
+                .arg(konto)
+                .arg(quelle)
+                .arg(gewaehlt.isEmpty() ? QStringLiteral("ohne IBAN") : gewaehlt)
+                .arg(FirmenBankID);
+        const QString iban = IBANBerechnenDE(gewaehlt.mid(4, 8), konto);
+        return iban == gewaehlt ? QString()
+                                : falschesKontoText(QStringLiteral("%1 (%2)").arg(konto, iban), gewaehlt, FirmenBankID);
+    }
+    return QStringLiteral("Das Konto \"%1\" des Auszugs (Zeile %2) ist weder eine IBAN noch eine Kontonummer; es "
+                          "lässt sich nicht mit dem gewählten Konto vergleichen. Es wurde nichts eingelesen.")
+        .arg(konto)
+        .arg(quelle);
 }
 
 } // namespace
@@ -37,11 +78,8 @@ QString auszugskontoPruefen(QSqlDatabase db, const QList<Kontoauszugszeile>& zei
         if (z.Auftragskonto.isEmpty() || z.Auftragskonto == gewaehlt || geprueft.contains(z.Auftragskonto))
             continue;
         geprueft.insert(z.Auftragskonto);
-        if (istIban(z.Auftragskonto))
-            return QStringLiteral("Der Auszug gehört zum Konto %1, gewählt ist das Konto %2 (%3); es wurde nichts "
-                                  "eingelesen. Bitte wählen Sie das Konto des Auszugs.")
-                .arg(z.Auftragskonto, gewaehlt.isEmpty() ? QStringLiteral("ohne IBAN") : gewaehlt)
-                .arg(FirmenBankID);
+        if (QString grund = kontoVergleichen(z.Auftragskonto, gewaehlt, FirmenBankID, z.quelle); !grund.isEmpty())
+            return grund;
     }
     return {};
 }

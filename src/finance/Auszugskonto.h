@@ -7,9 +7,11 @@
 
 /**
  * Gehört der Auszug zum gewählten Konto des Mandanten? Das Konto muss eines des Mandanten sein,
- * und nennt eine Zeile als eigenes Konto eine IBAN, muss es die des Kontos sein: unter dem
- * gewählten Konto gespeichert, träfen die Rücklastschriften eines fremden Auszugs die Einzüge
- * dieses Mandanten. Eine Kontonummer statt einer IBAN (ältere CSV-Exporte) bleibt ungeprüft.
+ * und das eigene Konto jeder Zeile das gewählte: unter dem gewählten Konto gespeichert, träfen
+ * die Rücklastschriften eines fremden Auszugs die Einzüge dieses Mandanten. Eine IBAN mit
+ * falscher Prüfziffer wird abgelehnt; eine Kontonummer (ältere CSV-Exporte, camt <Othr><Id>)
+ * gilt mit der Bankleitzahl des gewählten deutschen Kontos; was weder das eine noch das andere
+ * ist, wird abgelehnt. Eine Zeile ohne eigenes Konto bleibt ungeprüft.
  *
  * Leer, wenn der Auszug passt; sonst der Grund auf Deutsch. Ein Fehler der Datenbank steht in
  * @p fehler (dann ist das Ergebnis leer).

@@ -6,7 +6,11 @@
 #include "Mitglied.h"
 #include "Transaktion.h"
 
+#include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,9 +27,21 @@ Kuendigungsergebnis kuendigungGescheitert(const DbFehler& fehler, const QString&
 
 DbFehler satzFehlt(const QString& text) { return { Jet::KeinAktuellerDatensatz, text }; }
 
-/// Löscht die Zeile ohne Logbuch: in einer Transaktion protokolliert der Aufrufer nach dem Zurückrollen.
+/**
+ * Löscht die Zeile ohne Logbuch: in einer Transaktion protokolliert der Aufrufer nach dem
+ * Zurückrollen. Ihre Kennung bleibt in KontoauszugErledigt: sonst käme eine verarbeitete
+ * Rücklastschrift mit dem nächsten Import desselben Auszugs wieder und träfe ihren Einzug noch einmal.
+ */
 DbFehler zeileLoeschen(qint64 FirmenID, qint64 ID, const QString& IBAN)
 {
+    QSqlQuery merken(hauptverbindung());
+    merken.prepare(QStringLiteral(
+        "INSERT INTO KontoauszugErledigt (FirmenID, Zeilenschluessel) SELECT k.FirmenID, k.Zeilenschluessel "
+        "FROM Kontoauszuege k WHERE k.FirmenID = ? AND k.ID = ? AND COALESCE(k.IBAN, '') = ? "
+        "AND k.Zeilenschluessel IS NOT NULL AND NOT EXISTS (SELECT 1 FROM KontoauszugErledigt e "
+        "WHERE e.FirmenID = k.FirmenID AND e.Zeilenschluessel = k.Zeilenschluessel)"));
+    if (DbFehler f = abfrageAusfuehren(merken, { FirmenID, ID, IBAN }); f.istFehler())
+        return f;
     GespeicherteAbfrage a(hauptverbindung(), QStringLiteral("qryprmKontoauszugsSatzLoeschen"));
     a.binden(QStringLiteral("prmFirmenID"), FirmenID)
         .binden(QStringLiteral("prmID"), QString::number(ID))
@@ -46,6 +62,10 @@ std::optional<std::pair<qint64, qint64>> zurueckzubuchendePosition(
         return std::nullopt;
     if (zeile.zugeordnet())
         return std::pair(zeile.SepaIndex, zeile.SepaPos);
+    // Der Import fand keinen Einzug, der gewiss dieser Rücklastschrift gehört (andere Währung,
+    // außerhalb der Rückgabefrist …): die jüngste Position der IBAN wäre geraten.
+    if (!zeile.Zuordnungshinweis.isEmpty())
+        return std::nullopt;
     if (zeile.IBAN.isEmpty())
         return std::nullopt;
     GespeicherteAbfrage a(db, QStringLiteral("qryprmLetzteBuchungStorno"));
@@ -58,6 +78,33 @@ std::optional<std::pair<qint64, qint64>> zurueckzubuchendePosition(
         return std::nullopt;
     return std::pair(a.query().value(QStringLiteral("SepaIndex")).toLongLong(),
         a.query().value(QStringLiteral("Pos")).toLongLong());
+}
+
+/**
+ * Die Hinweise der Rücklastschriften ohne Position zu den Zeilen der Liste. Nicht in
+ * qryKontoAuszuege: die Abfrage steht in der Datenbank, frühere Versionen haben sie ohne die Spalte.
+ */
+DbFehler hinweiseLesen(QList<Kontoauszugseintrag>& zeilen, qint64 FirmenID)
+{
+    if (zeilen.isEmpty())
+        return {};
+    QHash<qint64, qsizetype> nachID;
+    qint64 kleinste = zeilen.first().ID, groesste = zeilen.first().ID;
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        nachID.insert(zeilen.at(i).ID, i);
+        kleinste = std::min(kleinste, zeilen.at(i).ID);
+        groesste = std::max(groesste, zeilen.at(i).ID);
+    }
+    QSqlQuery q(hauptverbindung());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT ID, Zuordnungshinweis FROM Kontoauszuege WHERE FirmenID = ? AND ID BETWEEN ? AND ? "
+                             "AND Zuordnungshinweis IS NOT NULL"));
+    if (DbFehler f = abfrageAusfuehren(q, { FirmenID, kleinste, groesste }); f.istFehler())
+        return f;
+    while (q.next())
+        if (const auto it = nachID.constFind(q.value(0).toLongLong()); it != nachID.cend())
+            zeilen[*it].Zuordnungshinweis = q.value(1).toString();
+    return q.lastError().isValid() ? abfrageFehler(q) : DbFehler {};
 }
 
 } // namespace
@@ -93,14 +140,26 @@ QList<Kontoauszugseintrag> KontoauszuegeLesen(qint64 FirmenID, const QDate& von,
         z.SepaPos = q.value(QStringLiteral("SepaPos")).toLongLong();
         zeilen.append(z);
     }
+    if (DbFehler f = hinweiseLesen(zeilen, FirmenID); f.istFehler()) {
+        fehlerWeitergeben(fehler, f);
+        return {};
+    }
     return zeilen;
 }
 
 DbFehler BuchungssatzLoeschen(qint64 FirmenID, qint64 ID, const QString& IBAN)
 {
-    const DbFehler fehler = zeileLoeschen(FirmenID, ID, IBAN);
-    if (fehler.istFehler())
+    // Löschen und Merken zusammen: eine gelöschte Zeile ohne gemerkte Kennung käme wieder.
+    Transaktion transaktion(hauptverbindung());
+    DbFehler fehler = transaktion.begonnen() ? zeileLoeschen(FirmenID, ID, IBAN) : transaktion.fehler();
+    if (!fehler.istFehler() && !transaktion.commit())
+        fehler = transaktion.fehler();
+    if (fehler.istFehler()) {
+        // Erst zurückrollen, dann protokollieren: sonst verschwände der Eintrag im Logbuch mit.
+        if (transaktion.begonnen())
+            transaktion.rollback();
         fehlerProtokollieren(fehler, LoeschenBeschreibung, LoeschenFunktion);
+    }
     return fehler;
 }
 

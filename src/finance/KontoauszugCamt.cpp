@@ -3,6 +3,7 @@
 #include "Rueckgabegruende.h"
 #include "XmlVerweise.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -36,6 +37,7 @@ enum class Camtfeld : quint8 {
     DbtrNm, DbtrPtyNm, UltmtDbtrNm, UltmtDbtrPtyNm, CdtrNm, CdtrPtyNm, UltmtCdtrNm, UltmtCdtrPtyNm,
     DbtrBic, DbtrBicFi, CdtrBic, CdtrBicFi, Ustrd, DomnCd, FmlyCd, SubFmlyCd, PrtryCd, RtrRsnCd, RtrAddtlInf,
     Iban, // die IBAN eines Kontos (Acct/Id/IBAN)
+    KontoOthrId, // ein Konto ohne IBAN (Acct/Id/Othr/Id), etwa die Kontonummer
     Anzahl
 };
 
@@ -85,6 +87,7 @@ const QHash<QString, Camtfeld>& camtPfade()
         { u"RtrInf/Rsn/Cd"_s, Camtfeld::RtrRsnCd },
         { u"RtrInf/AddtlInf"_s, Camtfeld::RtrAddtlInf },
         { u"Id/IBAN"_s, Camtfeld::Iban },
+        { u"Id/Othr/Id"_s, Camtfeld::KontoOthrId },
     };
     return pfade;
 }
@@ -217,7 +220,29 @@ std::optional<Geld> xmlBetrag(QStringView text)
     return Geld::ausZehntausendstel(wert * Geld::Faktor + nachkomma);
 }
 
-QDate xmlDatum(const QString& text) { return QDate::fromString(text.left(10), Qt::ISODate); }
+/**
+ * Ein Datum (ISODate, "2026-12-05") oder ein Zeitpunkt (ISODateTime, auch mit Zone) eines Auszugs;
+ * ungültig, wenn der Text keines ist ("2027-02-30", "gestern").
+ */
+QDate xmlDatum(const QString& text, bool zeitpunkt)
+{
+    if (!zeitpunkt) {
+        // xs:date erlaubt eine Zone hinter dem Tag ("2026-12-05Z", "2026-12-05+01:00").
+        static const QRegularExpression zone(QStringLiteral("^(Z|[+-]\\d\\d:\\d\\d)?$"));
+        if (text.size() < 10 || !zone.match(QStringView(text).sliced(10)).hasMatch())
+            return {};
+        return QDate::fromString(text.left(10), Qt::ISODate);
+    }
+    const QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
+    // Die Bank meint den Tag, an dem sie bucht, wie er in ihrem Text steht, nicht umgerechnet.
+    return t.isValid() ? QDate::fromString(text.left(10), Qt::ISODate) : QDate();
+}
+
+/// Eine Währung nach ISO 4217: drei Großbuchstaben.
+bool istWaehrung(const QString& w)
+{
+    return w.size() == 3 && std::all_of(w.cbegin(), w.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+}
 
 /// Der Name eines Elements ohne Präfix: pugixml kennt keine Namensräume.
 QByteArrayView camtLokalerName(const pugi::xml_node& element)
@@ -371,6 +396,7 @@ public:
         // Entitäten aus ihr löst pugixml ohnehin nicht auf.
         pugi::xml_document dokument;
         const QByteArrayView text = quelle.text();
+        m_text = text;
         const pugi::xml_parse_result ergebnis = dokument.load_buffer(text.data(), std::size_t(text.size()),
             pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_embed_pcdata | pugi::parse_doctype,
             pugi::encoding_utf8);
@@ -438,9 +464,23 @@ private:
             if (name == "Acct") {
                 Camtwerte konto;
                 kinderLesen(kind, konto);
+                // Ohne IBAN nennt der Auszug das Konto unter <Othr><Id>; die Prüfung des
+                // Auszugskontos vergleicht auch das, statt es zu übergehen.
                 eigenesKonto = ibanNormalisiert(konto[Camtfeld::Iban]);
+                if (eigenesKonto.isEmpty())
+                    eigenesKonto = ibanNormalisiert(konto[Camtfeld::KontoOthrId]);
             } else if (name == "Ntry") {
                 ++m_buchung;
+                m_buchungszeile = zeileImText(kind);
+                // camt.053 nennt das Konto vor den Buchungen; ohne es ließe sich nicht prüfen,
+                // ob der Auszug zum gewählten Konto gehört.
+                if (eigenesKonto.isEmpty()) {
+                    datei.fehler = QStringLiteral("Auszug %1 der Datei (Zeile %2) nennt sein Konto nicht (<Acct><Id> mit "
+                                                  "<IBAN> oder <Othr><Id>); es wurde nichts eingelesen.")
+                                       .arg(m_auszug)
+                                       .arg(zeileImText(auszug));
+                    return false;
+                }
                 if (!buchungLesen(kind, eigenesKonto, datei))
                     return false;
             }
@@ -519,8 +559,22 @@ private:
         z.quelle = m_buchung;
         z.auszug = m_auszug;
         z.Auftragskonto = eigenesKonto;
-        z.Buchungstag = xmlDatum(b.erster({ Camtfeld::BookgDt, Camtfeld::BookgDtTm }));
-        z.Valutadatum = xmlDatum(b.erster({ Camtfeld::ValDt, Camtfeld::ValDtTm }));
+        // Ein Datum, das keines ist, wird nicht leer gespeichert: die Zeile fiele aus jedem
+        // Zeitraum, und ihre Rücklastschrift ließe sich keinem Einzug zuordnen.
+        const auto datum = [&](Camtfeld tag, Camtfeld zeitpunkt, QDate& ziel) {
+            const bool mitZeit = b[tag].isEmpty() && !b[zeitpunkt].isEmpty();
+            const QString& text = mitZeit ? b[zeitpunkt] : b[tag];
+            if (text.isEmpty())
+                return true;
+            ziel = xmlDatum(text, mitZeit);
+            return ziel.isValid();
+        };
+        if (!datum(Camtfeld::BookgDt, Camtfeld::BookgDtTm, z.Buchungstag))
+            return gescheitert(QStringLiteral("\"%1\" ist kein Buchungstag (BookgDt)")
+                                   .arg(b.erster({ Camtfeld::BookgDt, Camtfeld::BookgDtTm })));
+        if (!datum(Camtfeld::ValDt, Camtfeld::ValDtTm, z.Valutadatum))
+            return gescheitert(QStringLiteral("\"%1\" ist kein Valutadatum (ValDt)")
+                                   .arg(b.erster({ Camtfeld::ValDt, Camtfeld::ValDtTm })));
         z.Info = b.erster({ Camtfeld::StsCd, Camtfeld::Sts });
 
         QString anzeige = t[Camtfeld::CdtDbtInd];
@@ -541,6 +595,12 @@ private:
             return gescheitert(betragText.isEmpty() ? QStringLiteral("ohne Betrag")
                                                     : QStringLiteral("\"%1\" ist kein Betrag").arg(betragText));
         z.Betrag = gutschrift ? *betrag : -*betrag;
+        // Ohne Währung ist der Betrag nicht zu deuten, und eine Rücklastschrift träfe womöglich
+        // einen Einzug in anderer Währung.
+        if (z.Waehrung.isEmpty())
+            return gescheitert(QStringLiteral("Betrag %1 ohne Währung (Attribut Ccy)").arg(betragText));
+        if (!istWaehrung(z.Waehrung))
+            return gescheitert(QStringLiteral("\"%1\" ist keine Währung (Attribut Ccy)").arg(z.Waehrung));
         // Ohne Einzelumsätze (oder mit einem) stehen Ursprungsbetrag und Gebühren bei der Buchung.
         const Camtwerte& betragsangaben
             = einzigerUmsatz && t[Camtfeld::InstdAmt].isEmpty() && t.gebuehren().isEmpty() ? b : t;
@@ -568,7 +628,15 @@ private:
         // Verein als Gläubiger in der Belastung, das Mitglied als Zahlungspflichtiger.
         const QString dbtrIban = ibanNormalisiert(t[Camtfeld::DbtrIban]);
         const QString cdtrIban = ibanNormalisiert(t[Camtfeld::CdtrIban]);
-        const auto fremd = [&eigenesKonto](const QString& iban) { return !iban.isEmpty() && iban != eigenesKonto; };
+        // Nennt der Auszug sein Konto nur als Kontonummer (<Othr>), ist eine deutsche IBAN mit
+        // dieser Kontonummer das eigene Konto.
+        const bool eigeneKontonummer = istKontonummer(eigenesKonto);
+        const auto fremd = [&](const QString& iban) {
+            if (iban.isEmpty() || iban == eigenesKonto)
+                return false;
+            return !(eigeneKontonummer && iban.size() == 22 && iban.startsWith(QLatin1String("DE"))
+                && QStringView(iban).right(10) == eigenesKonto.rightJustified(10, u'0'));
+        };
         bool gegenseiteZahler = gutschrift;
         if (fremd(dbtrIban) != fremd(cdtrIban))
             gegenseiteZahler = fremd(dbtrIban);
@@ -614,12 +682,28 @@ private:
 
     std::nullopt_t gescheitert(const QString& grund)
     {
-        m_fehler = QStringLiteral("Buchung %1 des Auszugs: %2; es wurde nichts eingelesen.").arg(m_buchung).arg(grund);
+        m_fehler = m_buchungszeile > 0
+            ? QStringLiteral("Buchung %1 des Auszugs (Zeile %2): %3; es wurde nichts eingelesen.")
+                  .arg(m_buchung)
+                  .arg(m_buchungszeile)
+                  .arg(grund)
+            : QStringLiteral("Buchung %1 des Auszugs: %2; es wurde nichts eingelesen.").arg(m_buchung).arg(grund);
         return std::nullopt;
     }
 
+    /// Die Zeile des Texts, in der @p element beginnt (0, wenn pugixml die Stelle nicht kennt).
+    int zeileImText(const pugi::xml_node& element) const
+    {
+        const std::ptrdiff_t stelle = element.offset_debug();
+        if (stelle < 0 || stelle > m_text.size())
+            return 0;
+        return int(m_text.first(qsizetype(stelle)).count('\n')) + 1;
+    }
+
     const QByteArray& m_daten;
+    QByteArrayView m_text; ///< das Dokument, wie pugixml es las (UTF-8)
     int m_buchung = 0;
+    int m_buchungszeile = 0;
     int m_auszug = 0;
     QString m_fehler;
 };

@@ -72,6 +72,67 @@ std::optional<QDate> csvDatum(const QString& text)
     return std::nullopt;
 }
 
+/**
+ * Ein Feld in Anführungszeichen, das nicht geschlossen wird oder hinter dem Schlusszeichen
+ * weitergeht, verschluckt die folgenden Zeilen: aus zwei Buchungen würde eine. Die Zeile der
+ * Datei, in der das Feld beginnt, oder nichts, wenn alle Felder stimmen. Wie csvZerlegen
+ * beginnt ein Feld in Anführungszeichen nur mit seinem ersten Zeichen.
+ */
+std::optional<std::pair<int, QString>> offeneAnfuehrung(const QString& text)
+{
+    int zeile = 1;
+    bool feldanfang = true;
+    const qsizetype laenge = text.size();
+    for (qsizetype i = 0; i < laenge; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n' || (c == u'\r' && (i + 1 >= laenge || text.at(i + 1) != u'\n'))) {
+            ++zeile;
+            feldanfang = true;
+            continue;
+        }
+        if (c == u';') {
+            feldanfang = true;
+            continue;
+        }
+        if (c != u'"' || !feldanfang) {
+            if (c != u'\r')
+                feldanfang = false;
+            continue;
+        }
+        const int beginn = zeile;
+        for (++i;; ++i) {
+            if (i >= laenge)
+                return std::pair(beginn, QStringLiteral("das Anführungszeichen wird bis zum Ende der Datei nicht geschlossen"));
+            const QChar d = text.at(i);
+            if (d == u'\n' || (d == u'\r' && (i + 1 >= laenge || text.at(i + 1) != u'\n')))
+                ++zeile;
+            // Ein Zweck über zwei Zeilen kommt vor; Trennzeichen in der Folgezeile heißen, dass das
+            // Feld die nächste Buchung verschluckt.
+            if (d == u';' && zeile > beginn)
+                return std::pair(beginn,
+                    QStringLiteral("das Anführungszeichen wird nicht geschlossen, das Feld verschluckt Zeile %1").arg(zeile));
+            if (d != u'"')
+                continue;
+            if (i + 1 < laenge && text.at(i + 1) == u'"') {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        // Hinter dem Schlusszeichen endet das Feld (Leerzeichen davor sind erlaubt).
+        qsizetype n = i + 1;
+        while (n < laenge && (text.at(n) == u' ' || text.at(n) == u'\t'))
+            ++n;
+        if (n < laenge && text.at(n) != u';' && text.at(n) != u'\r' && text.at(n) != u'\n')
+            return std::pair(beginn,
+                QStringLiteral("das Feld in Anführungszeichen geht in Zeile %1 hinter dem schließenden "
+                               "Anführungszeichen weiter (ein Anführungszeichen fehlt)")
+                    .arg(zeile));
+        feldanfang = false;
+    }
+    return std::nullopt;
+}
+
 const QRegularExpression& ruecklastschriftText()
 {
     static const QRegularExpression muster(
@@ -118,10 +179,17 @@ Auszugsdatei kontoauszugCsvLesen(const QByteArray& daten)
         datei.fehler = QStringLiteral("Die Datei ist kein Kontoauszug: sie enthält Binärdaten.");
         return datei;
     }
+    if (const auto offen = offeneAnfuehrung(text)) {
+        datei.fehler = QStringLiteral("Zeile %1: %2; es wurde nichts eingelesen.").arg(offen->first).arg(offen->second);
+        return datei;
+    }
     QList<int> zeilennummern;
     QList<QStringList> zeilen = csvZerlegen(text, QLatin1Char(';'), &zeilennummern);
     if (zeilen.isEmpty())
         return datei;
+    // Endet die Datei mitten in einer Zeile, fehlt ihr womöglich der Rest (abgebrochene
+    // Übertragung); eine kürzere Zeile mit Zeilenende ist dagegen vollständig.
+    const bool ohneZeilenende = !text.endsWith(u'\n') && !text.endsWith(u'\r');
     const qsizetype spalten = kontoauszugCsvSpalten().size();
     // Manche Banken schließen jede Zeile mit ";" ab: das leere Feld dahinter zählt nicht.
     const auto ohneSchlussfeld = [spalten](QStringList& felder) {
@@ -164,13 +232,23 @@ Auszugsdatei kontoauszugCsvLesen(const QByteArray& daten)
             datei.zeilen.clear();
             return datei;
         }
+        if (f.size() < spalten && ohneZeilenende && i == zeilen.size() - 1) {
+            datei.fehler = QStringLiteral("Zeile %1 ist unvollständig: die Datei endet mitten in der Zeile, nach %2 von "
+                                          "%3 Feldern. Es wurde nichts eingelesen.")
+                               .arg(zeilennummer)
+                               .arg(f.size())
+                               .arg(spalten);
+            datei.zeilen.clear();
+            return datei;
+        }
         while (f.size() < spalten)
             f.append(QString());
         const auto feld = [&f](int n) { return f.at(n).trimmed(); };
         QString ungueltig;
         const auto datum = [&](int n) {
             const std::optional<QDate> d = csvDatum(f.at(n));
-            if (!d)
+            // Die Meldung nennt das erste Feld, das nicht stimmt, wie man die Zeile liest.
+            if (!d && ungueltig.isEmpty())
                 ungueltig = QStringLiteral("Zeile %1: \"%2\" ist kein Datum (%3).")
                                 .arg(zeilennummer)
                                 .arg(feld(n), kontoauszugCsvSpalten().at(n));
@@ -180,7 +258,7 @@ Auszugsdatei kontoauszugCsvLesen(const QByteArray& daten)
             if (feld(n).isEmpty())
                 return std::nullopt;
             const std::optional<Geld> g = Geld::ausText(feld(n));
-            if (!g)
+            if (!g && ungueltig.isEmpty())
                 ungueltig = QStringLiteral("Zeile %1: \"%2\" ist kein Betrag (%3).")
                                 .arg(zeilennummer)
                                 .arg(feld(n), kontoauszugCsvSpalten().at(n));

@@ -37,7 +37,8 @@ const QStringList& auszugsspalten()
         QStringLiteral("AuslagenersatzRuecklastschrift"), QStringLiteral("Zahlungspflichtiger"), QStringLiteral("IBAN"),
         QStringLiteral("BIC"), QStringLiteral("Betrag"), QStringLiteral("Waehrung"), QStringLiteral("Info"),
         QStringLiteral("Buchungscode"), QStringLiteral("Rueckgabegrund"), QStringLiteral("SepaIndex"),
-        QStringLiteral("SepaPos"), QStringLiteral("MitgliederID"), QStringLiteral("Zeilenschluessel"),
+        QStringLiteral("SepaPos"), QStringLiteral("MitgliederID"), QStringLiteral("Zuordnungshinweis"),
+        QStringLiteral("Zeilenschluessel"),
         QStringLiteral("FirmenID"), QStringLiteral("FirmenBankID"), QStringLiteral("DatumErstellt") };
     return spalten;
 }
@@ -47,6 +48,7 @@ struct NeueZeile {
     const Kontoauszugszeile* zeile;
     QString schluessel;
     std::optional<Einzugsposition> position;
+    QString hinweis; ///< eine Rücklastschrift ohne Position: warum
 };
 
 struct Auszugskopf {
@@ -65,7 +67,8 @@ QVariantList zeilenwerte(const NeueZeile& n, const Auszugskopf& kopf)
         textwert(z.Sammlerreferenz), betragswert(z.Ursprungsbetrag), betragswert(z.Auslagenersatz), textwert(z.Name),
         leerStattNull(z.IBAN), textwert(z.BIC), betragswert(z.Betrag), textwert(z.Waehrung), textwert(z.Info),
         textwert(z.Buchungscode), textwert(z.Rueckgabegrund), zahlwert(p.SepaIndex),
-        n.position ? QVariant(p.Pos) : zahlwert(0), zahlwert(p.MitgliederID), n.schluessel, kopf.FirmenID,
+        n.position ? QVariant(p.Pos) : zahlwert(0), zahlwert(p.MitgliederID), textwert(n.hinweis), n.schluessel,
+        kopf.FirmenID,
         zahlwert(kopf.FirmenBankID), kopf.heute };
 }
 
@@ -116,17 +119,23 @@ Kontoauszugsimport datenbankGescheitert(const DbFehler& fehler, const QString& w
         QStringLiteral("%1 konnte nicht gespeichert werden: %2. Es wurde nichts eingelesen.").arg(wo, fehler.text));
 }
 
-/// Die Kennungen der Zeilen, die der Mandant schon eingelesen hat.
+/**
+ * Die Kennungen der Zeilen, die der Mandant schon eingelesen hat: der gespeicherten und der
+ * schon verarbeiteten ("Kündigen", "Löschen"), damit eine erledigte Rücklastschrift mit dem
+ * nächsten Import desselben Auszugs nicht wiederkommt.
+ */
 std::optional<QSet<QString>> vorhandeneSchluessel(QSqlDatabase db, qint64 FirmenID, DbFehler* fehler)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT Zeilenschluessel FROM Kontoauszuege WHERE FirmenID = ?"));
-    if (DbFehler f = abfrageAusfuehren(q, { FirmenID }); f.istFehler())
-        return fehlerWeitergeben(fehler, f);
     QSet<QString> schluessel;
-    while (q.next())
-        schluessel.insert(q.value(0).toString());
+    for (const char* tabelle : { "Kontoauszuege", "KontoauszugErledigt" }) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT Zeilenschluessel FROM %1 WHERE FirmenID = ?").arg(QLatin1String(tabelle)));
+        if (DbFehler f = abfrageAusfuehren(q, { FirmenID }); f.istFehler())
+            return fehlerWeitergeben(fehler, f);
+        while (q.next())
+            schluessel.insert(q.value(0).toString());
+    }
     return schluessel;
 }
 
@@ -176,7 +185,14 @@ Kontoauszugsimport kontoauszugZeilenSpeichern(
     for (NeueZeile& n : neu)
         if (n.zeile->ruecklastschrift) {
             ++ergebnis.ruecklastschriften;
-            n.position = zuordnung->zuordnen(*n.zeile);
+            Ruecklastschriftziel ziel = zuordnung->zuordnen(*n.zeile);
+            n.position = ziel.position;
+            n.hinweis = std::move(ziel.hinweis);
+            if (!n.position)
+                ergebnis.nichtZugeordnet.append(
+                    (n.zeile->auszug == 0 ? QStringLiteral("Zeile %1: %2") : QStringLiteral("Buchung %1: %2"))
+                        .arg(n.zeile->quelle)
+                        .arg(n.hinweis));
             if (n.position)
                 ++ergebnis.zugeordnet;
         }

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 /// Was ein Import erreicht hat.
 struct Kontoauszugsimport {
@@ -12,6 +13,8 @@ struct Kontoauszugsimport {
     int ruecklastschriften = 0; ///< davon (neu) als Rücklastschrift erkannt
     int zugeordnet = 0; ///< davon einer Einzugsposition zugeordnet
     int nichtGebucht = 0; ///< Buchungen, die die Bank erst vorgemerkt hat (nicht gespeichert)
+    /// Je neu eingelesener Rücklastschrift ohne Position: ihre Zeile (Buchung) und warum keine.
+    QStringList nichtZugeordnet;
     QString fehler; ///< leer bei Erfolg; sonst der Grund auf Deutsch (nennt die Zeile), nichts gespeichert
 
     bool erfolgreich() const { return fehler.isEmpty(); }
@@ -22,7 +25,8 @@ struct Kontoauszugsimport {
  * Auszug eines anderen Kontos ab (auszugskontoPruefen) und speichert ihre Zeilen für den
  * Mandanten und sein Konto in einer Transaktion: scheitert eine Zeile, ist
  * nichts gespeichert. Zeilen, die schon eingelesen sind (gleiche Zeilenkennung beim Mandanten,
- * siehe zeilenschluesselBilden), werden übergangen und gezählt. Rücklastschriften werden ihrer
+ * siehe zeilenschluesselBilden; auch solche, die "Kündigen" oder "Löschen" schon verarbeitet
+ * hat), werden übergangen und gezählt. Rücklastschriften werden ihrer
  * Einzugsposition zugeordnet. Fehler der Datenbank werden protokolliert.
  */
 Kontoauszugsimport kontoauszugImportieren(

@@ -52,3 +52,9 @@ QString ibanNormalisiert(const QString& iban)
             ergebnis.append(c.toUpper());
     return ergebnis;
 }
+
+bool istKontonummer(const QString& konto)
+{
+    return !konto.isEmpty() && konto.size() <= 10
+        && std::all_of(konto.cbegin(), konto.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}

@@ -63,3 +63,6 @@ QList<QString> zeilenschluesselBilden(const QList<Kontoauszugszeile>& zeilen);
 
 /// IBAN ohne Leerzeichen, in Großbuchstaben.
 QString ibanNormalisiert(const QString& iban);
+
+/// Eine deutsche Kontonummer (bis zehn Ziffern), wie ältere Auszüge das eigene Konto statt der IBAN nennen.
+bool istKontonummer(const QString& konto);

@@ -17,6 +17,32 @@ QString referenzNormalisiert(const QString& referenz)
     return zahl ? QString::number(wert) : r;
 }
 
+/// Ein Name zum Vergleichen: Großbuchstaben, Umlaute wie im Zahlungsverkehr umschrieben, die
+/// Wörter sortiert ("Adler, Eva" ist "Eva Adler").
+QStringList nameZumVergleich(const QString& name)
+{
+    QString t = name.toUpper();
+    t.replace(QChar(u'Ä'), QLatin1String("AE")).replace(QChar(u'Ö'), QLatin1String("OE")).replace(QChar(u'Ü'), QLatin1String("UE"));
+    t.replace(QChar(u'ß'), QLatin1String("SS")).replace(QChar(0x1E9E), QLatin1String("SS"));
+    QStringList woerter;
+    QString wort;
+    for (const QChar c : std::as_const(t)) {
+        if (c.isLetterOrNumber()) {
+            wort.append(c);
+        } else if (!wort.isEmpty()) {
+            woerter.append(wort);
+            wort.clear();
+        }
+    }
+    if (!wort.isEmpty())
+        woerter.append(wort);
+    woerter.sort();
+    return woerter;
+}
+
+/// Die Währung einer Zeile; ein CSV-Auszug ohne Angabe meint Euro, wie die Läufe.
+QString waehrungDerZeile(const QString& w) { return w.isEmpty() ? QStringLiteral("EUR") : w.toUpper(); }
+
 /**
  * Die gesuchten IBANs und Referenzen, nur in dieser Verbindung sichtbar. Sie bleibt für den
  * nächsten Import der Verbindung stehen, geleert: eine Tabelle zu entfernen scheitert, solange
@@ -77,8 +103,10 @@ DbFehler Ruecklastschriftzuordnung::kandidatenLesen(
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral(
             "SELECT %1, p.SepaIndex, p.Pos, p.MitgliederID, p.Betrag, p.TransaktionsID, p.AusfuehrungDatum, "
-            "p.RueckbuchungJN, p.MandatsID, m.MandatsID FROM SepaPositionen p LEFT JOIN Mitgliederstamm m ON m.FirmenID = p.FirmenID "
-            "AND m.MitgliederID = p.MitgliederID WHERE p.FirmenID = ? AND COALESCE(p.Art, '') <> 'G' "
+            "p.RueckbuchungJN, p.MandatsID, m.MandatsID, p.Empfaenger, m.Vorname, m.Name, k.Waehrung "
+            "FROM SepaPositionen p LEFT JOIN Mitgliederstamm m ON m.FirmenID = p.FirmenID "
+            "AND m.MitgliederID = p.MitgliederID LEFT JOIN SepaKopf k ON k.SepaIndex = p.SepaIndex "
+            "WHERE p.FirmenID = ? AND COALESCE(p.Art, '') <> 'G' "
             "AND %1 IN (SELECT %2 FROM RuecklastschriftSuche WHERE %2 IS NOT NULL) "
             "ORDER BY p.AusfuehrungDatum DESC, p.SepaIndex DESC, p.Pos DESC")
                        .arg(positionsspalte, spalte)))
@@ -96,6 +124,12 @@ DbFehler Ruecklastschriftzuordnung::kandidatenLesen(
         k.MandatsID = q.value(8).toString().trimmed();
         if (k.MandatsID.isEmpty())
             k.MandatsID = q.value(9).toString();
+        // Der Name, unter dem eingezogen wurde; fehlt er, der des Mitglieds.
+        k.Name = q.value(10).toString().trimmed();
+        if (k.Name.isEmpty())
+            k.Name = (q.value(11).toString() + u' ' + q.value(12).toString()).trimmed();
+        // Ein Lauf ohne Kopf (oder ohne Angabe) zieht Euro ein.
+        k.Waehrung = waehrungDerZeile(q.value(13).toString().trimmed());
         ziel[q.value(0).toString()].append(std::move(k));
     }
     return q.lastError().isValid() ? abfrageFehler(q) : DbFehler {};
@@ -114,14 +148,54 @@ DbFehler Ruecklastschriftzuordnung::zugeordneteLesen(QSqlDatabase db, qint64 Fir
     return q.lastError().isValid() ? abfrageFehler(q) : DbFehler {};
 }
 
-std::optional<Einzugsposition> Ruecklastschriftzuordnung::zuordnen(const Kontoauszugszeile& z)
+Ruecklastschriftziel Ruecklastschriftzuordnung::zuordnen(const Kontoauszugszeile& z)
 {
+    const auto ohne = [](const QString& hinweis) { return Ruecklastschriftziel { std::nullopt, hinweis }; };
     if (z.IBAN.isEmpty() && z.EndToEndId.isEmpty())
-        return std::nullopt;
-    const QList<Kandidat> gefunden = z.IBAN.isEmpty() ? m_nachReferenz.value(z.EndToEndId) : m_nachIban.value(z.IBAN);
-    const auto inFrage = [&z](const Kandidat& k) {
-        return !z.Buchungstag.isValid() || !k.AusfuehrungDatum.isValid() || k.AusfuehrungDatum <= z.Buchungstag;
+        return ohne(QStringLiteral("Die Rücklastschrift nennt weder IBAN noch End-to-End-Referenz."));
+    QList<Kandidat> gefunden = z.IBAN.isEmpty() ? m_nachReferenz.value(z.EndToEndId) : m_nachIban.value(z.IBAN);
+    if (gefunden.isEmpty())
+        return ohne(z.IBAN.isEmpty()
+                ? QStringLiteral("Kein Einzug mit der End-to-End-Referenz %1 (die Rücklastschrift nennt keine IBAN).")
+                      .arg(z.EndToEndId)
+                : QStringLiteral("Kein Einzug von der IBAN %1.").arg(z.IBAN));
+
+    // Der Lauf schreibt ohne Mandats-ID des Mitglieds die laufende Nummer, die auch die End-to-End-Referenz ist.
+    const auto mandatPasst = [&z](const Kandidat& k) {
+        const QString mandat = k.MandatsID.trimmed().isEmpty() ? k.TransaktionsID : k.MandatsID;
+        return referenzNormalisiert(z.Mandatsreferenz) == referenzNormalisiert(mandat);
     };
+    // Jede Bedingung siebt die Positionen; bleibt keine, sagt ihr Hinweis, woran es lag.
+    const auto sieben = [&gefunden](auto passt) {
+        gefunden.removeIf([&passt](const Kandidat& k) { return !passt(k); });
+        return !gefunden.isEmpty();
+    };
+    // Dieselbe Referenz allein kann jeden Lauf meinen: ohne IBAN muss das Mandat oder der Name stimmen.
+    if (z.IBAN.isEmpty()) {
+        const QStringList name = nameZumVergleich(z.Name);
+        if (!sieben([&](const Kandidat& k) {
+                return (!z.Mandatsreferenz.isEmpty() && mandatPasst(k))
+                    || (!name.isEmpty() && nameZumVergleich(k.Name) == name);
+            }))
+            return ohne(QStringLiteral("Ohne IBAN ist die End-to-End-Referenz %1 nicht eindeutig: weder Mandatsreferenz "
+                                       "noch Name stimmen mit einem Einzug überein.")
+                            .arg(z.EndToEndId));
+    }
+    const QString waehrung = waehrungDerZeile(z.Waehrung);
+    if (!sieben([&waehrung](const Kandidat& k) { return k.Waehrung == waehrung; }))
+        return ohne(QStringLiteral("Kein passender Einzug in %1.").arg(waehrung));
+    if (!z.Buchungstag.isValid())
+        return ohne(QStringLiteral("Ohne Buchungstag lässt sich der Einzug nicht bestimmen."));
+    // Eine Erstattung auf Verlangen (MD06) kommt bis 8 Wochen nach dem Einzug, eine nicht
+    // autorisierte Lastschrift bis 13 Monate danach; andere Rückgaben früher.
+    const bool erstattung = z.Rueckgabegrund.compare(QLatin1String("MD06"), Qt::CaseInsensitive) == 0;
+    const QDate fruehester = erstattung ? z.Buchungstag.addDays(-8 * 7) : z.Buchungstag.addMonths(-13);
+    if (!sieben([&](const Kandidat& k) {
+            return k.AusfuehrungDatum.isValid() && k.AusfuehrungDatum < z.Buchungstag && k.AusfuehrungDatum >= fruehester;
+        }))
+        return ohne(QStringLiteral("Kein passender Einzug in den %1 vor dem Buchungstag %2.")
+                        .arg(erstattung ? QStringLiteral("8 Wochen (Erstattung, MD06)") : QStringLiteral("13 Monaten"),
+                            z.Buchungstag.toString(QStringLiteral("dd.MM.yyyy"))));
 
     const std::optional<Geld> betrag = z.eingezogenerBetrag();
     const auto belegt = [this](const Kandidat& k) {
@@ -130,29 +204,29 @@ std::optional<Einzugsposition> Ruecklastschriftzuordnung::zuordnen(const Kontoau
     // Die jüngste passende; eine freie vor einer schon zurückgebuchten oder zugeordneten.
     const auto beste = [&](auto passt) -> std::optional<Einzugsposition> {
         const Kandidat* gewaehlt = nullptr;
-        for (const Kandidat& k : gefunden)
-            if (inFrage(k) && passt(k) && (!gewaehlt || (belegt(*gewaehlt) && !belegt(k))))
+        for (const Kandidat& k : std::as_const(gefunden))
+            if (passt(k) && (!gewaehlt || (belegt(*gewaehlt) && !belegt(k))))
                 gewaehlt = &k;
         if (!gewaehlt)
             return std::nullopt;
         m_zugeordnet.insert({ gewaehlt->position.SepaIndex, gewaehlt->position.Pos });
         return gewaehlt->position;
     };
-    // Der Lauf schreibt ohne Mandats-ID des Mitglieds die laufende Nummer, die auch die End-to-End-Referenz ist.
-    const auto mandatPasst = [&z](const Kandidat& k) {
-        const QString mandat = k.MandatsID.trimmed().isEmpty() ? k.TransaktionsID : k.MandatsID;
-        return referenzNormalisiert(z.Mandatsreferenz) == referenzNormalisiert(mandat);
-    };
     if (!z.EndToEndId.isEmpty()) {
         const auto genau = [&](const Kandidat& k) {
             return k.TransaktionsID == z.EndToEndId && (z.Mandatsreferenz.isEmpty() || mandatPasst(k));
         };
         if (const auto mitBetrag = beste([&](const Kandidat& k) { return genau(k) && betrag && k.Betrag == *betrag; }))
-            return mitBetrag;
+            return { mitBetrag, {} };
         if (const auto ohneBetrag = beste(genau))
-            return ohneBetrag;
+            return { ohneBetrag, {} };
     }
-    if (z.IBAN.isEmpty() || !betrag)
-        return std::nullopt;
-    return beste([&](const Kandidat& k) { return k.Betrag == *betrag; });
+    if (z.IBAN.isEmpty())
+        return ohne(QStringLiteral("Kein Einzug mit der End-to-End-Referenz %1 und der Mandatsreferenz %2.")
+                        .arg(z.EndToEndId, z.Mandatsreferenz));
+    if (!betrag)
+        return ohne(QStringLiteral("Die Rücklastschrift nennt keinen Betrag, über den sich der Einzug bestimmen ließe."));
+    if (const auto mitBetrag = beste([&](const Kandidat& k) { return k.Betrag == *betrag; }))
+        return { mitBetrag, {} };
+    return ohne(QStringLiteral("Kein Einzug über %1 %2 von der IBAN %3.").arg(betrag->deutsch(), waehrung, z.IBAN));
 }

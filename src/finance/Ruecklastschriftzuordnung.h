@@ -15,11 +15,21 @@ struct Einzugsposition {
     qint64 MitgliederID = 0;
 };
 
+/// Was die Zuordnung einer Rücklastschrift ergab: die Position, sonst warum keine.
+struct Ruecklastschriftziel {
+    std::optional<Einzugsposition> position;
+    QString hinweis; ///< ohne Position: warum die Rücklastschrift keiner zugeordnet ist (für die Liste)
+};
+
 /**
  * Findet zu einer Rücklastschrift die Position des Einzugslaufs: zuerst genau über
  * End-to-End-Referenz und Mandatsreferenz (soweit der Auszug sie nennt) und die IBAN; ohne
- * Treffer über IBAN und eingezogenen Betrag. Nur Positionen des Mandanten, ausgeführt nicht
- * nach dem Buchungstag; unter mehreren gewinnt die jüngste, eine freie vor einer schon
+ * Treffer über IBAN und eingezogenen Betrag. Nur Positionen des Mandanten in der Währung der
+ * Rücklastschrift, deren Einzugstag vor dem Buchungstag liegt und nicht länger zurück, als eine
+ * Lastschrift zurückkommen kann (Erstattung auf Verlangen, MD06: 8 Wochen; sonst, etwa ohne
+ * Mandat: 13 Monate). Die End-to-End-Referenzen älterer Läufe wiederholen sich ("0005" in jedem
+ * Lauf): ohne IBAN gilt eine Position nur, wenn auch Mandatsreferenz oder Name übereinstimmen.
+ * Unter mehreren gewinnt die jüngste, eine freie vor einer schon
  * zurückgebuchten oder schon einer Auszugszeile zugeordneten (aus einem früheren Import oder
  * weiter oben im selben): zwei gleiche Rücklastschriften buchen zwei Lastschriften zurück. Die
  * Mandatsreferenz einer Position ist die, unter der eingezogen wurde.
@@ -33,14 +43,14 @@ public:
     static std::optional<Ruecklastschriftzuordnung> laden(QSqlDatabase db, qint64 FirmenID,
         const QList<const Kontoauszugszeile*>& ruecklastschriften, DbFehler* fehler);
 
-    /// Die Position, oder nichts; sie gilt danach als zugeordnet.
-    std::optional<Einzugsposition> zuordnen(const Kontoauszugszeile& zeile);
+    /// Die Position, oder warum keine; eine gefundene gilt danach als zugeordnet.
+    Ruecklastschriftziel zuordnen(const Kontoauszugszeile& zeile);
 
 private:
     struct Kandidat {
         Einzugsposition position;
         Geld Betrag;
-        QString TransaktionsID, MandatsID;
+        QString TransaktionsID, MandatsID, Name, Waehrung;
         QDate AusfuehrungDatum;
         bool zurueckgebucht = false;
     };

@@ -90,6 +90,8 @@ int kontoauszugImportBefehl(const QStringList& argumente)
     ausgeben(QStringLiteral("Eingelesen: %1").arg(ergebnis.eingelesen));
     ausgeben(QStringLiteral("Schon vorhanden: %1").arg(ergebnis.doppelt));
     ausgeben(QStringLiteral("Rücklastschriften: %1 (zugeordnet: %2)").arg(ergebnis.ruecklastschriften).arg(ergebnis.zugeordnet));
+    for (const QString& ohne : ergebnis.nichtZugeordnet)
+        ausgeben(QStringLiteral("Nicht zugeordnet: ") + ohne);
     if (ergebnis.nichtGebucht > 0)
         ausgeben(QStringLiteral("Nur vorgemerkt, nicht eingelesen: %1").arg(ergebnis.nichtGebucht));
     return 0;

@@ -148,6 +148,67 @@ private slots:
 
     }
 
+    /**
+     * Die Liste sagt je Rücklastschrift, welcher Einzug zurückgebucht ist oder warum keiner: eine
+     * End-to-End-Referenz ohne IBAN, die in jedem Lauf vorkommt, trifft keinen. Eine gelöschte
+     * Zeile kommt mit demselben Auszug nicht wieder.
+     */
+    void zuordnungUndGrundInDerListe()
+    {
+        Testumgebung u;
+        Kontoauszugsdaten::anlegen(u);
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath(QStringLiteral("r.csv"));
+        QFile datei(pfad);
+        const QByteArray inhalt
+            = "Auftragskonto;Buchungstag;Valutadatum;Buchungstext;Verwendungszweck;Glaeubiger ID;Mandatsreferenz;"
+              "Kundenreferenz (End-to-End);Sammlerreferenz;Lastschrift Ursprungsbetrag;Auslagenersatz Ruecklastschrift;"
+              "Beguenstigter/Zahlungspflichtiger;Kontonummer/IBAN;BIC (SWIFT-Code);Betrag;Waehrung;Info\r\n"
+            + Kontoauszugsdaten::EigeneIBAN.toUtf8() + ";06.12.2026;;RUECKLASTSCHRIFT;Adler;;;;;;;Eva Adler;"
+            + Kontoauszugsdaten::IbanMitglied101.toUtf8() + ";;-25,00;EUR;\r\n"
+            + Kontoauszugsdaten::EigeneIBAN.toUtf8() + ";06.12.2026;;RUECKLASTSCHRIFT;ohne IBAN;;;0003;;;;Eva;;;-30,00;EUR;\r\n";
+        QVERIFY(datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size());
+        datei.close();
+
+        frmKontoauszuege f;
+        auto* ansicht = kind<QTreeView>(f, QStringLiteral("lvKontodaten"));
+        m_meldungen.einschalten(Antwort::Ja);
+        frmKontoauszuege::dateiauswahlAbfangen([pfad] { return pfad; });
+        QVERIFY(funktion(f, QStringLiteral("Kontoauszug einlesen")));
+        QVERIFY2(m_meldungen.gezeigt.first().text.contains(QStringLiteral("(1 einer Lastschrift zugeordnet).")),
+            qPrintable(m_meldungen.gezeigt.first().text));
+        QVERIFY2(m_meldungen.gezeigt.first().text.contains(
+                     QStringLiteral("\n1 Rücklastschrift ist keinem Einzug zugeordnet; die Spalte \"Zuordnung\"")),
+            qPrintable(m_meldungen.gezeigt.first().text));
+        QCOMPARE(ansicht->model()->rowCount(), 2);
+        const int spalte = ansicht->model()->columnCount() - 1;
+        QCOMPARE(ansicht->model()->headerData(spalte, Qt::Horizontal).toString(), QStringLiteral("Zuordnung"));
+        int ohneIban = -1;
+        for (int i = 0; i < 2; ++i) {
+            const QString zuordnung = ansicht->model()->index(i, spalte).data().toString();
+            if (ansicht->model()->index(i, 2).data().toString().isEmpty()) {
+                ohneIban = i;
+                QVERIFY2(zuordnung.startsWith(QStringLiteral("nicht zugeordnet: Ohne IBAN ist die End-to-End-Referenz 0003 "
+                                                             "nicht eindeutig")),
+                    qPrintable(zuordnung));
+            } else {
+                QCOMPARE(zuordnung, QStringLiteral("Lauf 2, Position 1"));
+            }
+        }
+        QVERIFY(ohneIban >= 0);
+
+        ansicht->setCurrentIndex(ansicht->model()->index(ohneIban, 0));
+        m_meldungen.einschalten(Antwort::Ja);
+        QVERIFY(funktion(f, QStringLiteral("Löschen")));
+        QCOMPARE(ansicht->model()->rowCount(), 1);
+        m_meldungen.einschalten(Antwort::Ja);
+        QVERIFY(funktion(f, QStringLiteral("Kontoauszug einlesen")));
+        QVERIFY2(m_meldungen.gezeigt.first().text.contains(QStringLiteral("2 Zeilen waren schon eingelesen")),
+            qPrintable(m_meldungen.gezeigt.first().text));
+        QCOMPARE(ansicht->model()->rowCount(), 1);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege")).toInt(), 1);
+    }
+
     void meldungNachDemEinlesen_data()
     {
         QTest::addColumn<QByteArray>("inhalt");

@@ -127,25 +127,47 @@ private slots:
         QTest::newRow("fremde CSV") << QByteArray("Name;Vorname\r\nAdler;Eva\r\n") << 0
                                     << QStringLiteral("kein Kontoauszug");
         QTest::newRow("zu viele Felder in Zeile 3")
-            << csvKopf() + "DE02;01.12.2026;;;A;;;;;;;;;;1,00;EUR;\r\nDE02;01.12.2026;;;B;;;;;;;;;;1,00;EUR;x;y;z\r\n" << 0
+            << csvKopf() + "DE02120300000000202051;01.12.2026;;;A;;;;;;;;;;1,00;EUR;\r\nDE02120300000000202051;01.12.2026;;;B;;;;;;;;;;1,00;EUR;x;y;z\r\n" << 0
             << QStringLiteral("Zeile 3");
         QTest::newRow("kein Betrag in Zeile 2")
-            << csvKopf() + "DE02;01.12.2026;;;A;;;;;;;;;;zwölf;EUR;\r\n" << 0 << QStringLiteral("Zeile 2");
+            << csvKopf() + "DE02120300000000202051;01.12.2026;;;A;;;;;;;;;;zwölf;EUR;\r\n" << 0 << QStringLiteral("Zeile 2");
         QTest::newRow("ohne Kopfzeile")
-            << QByteArray("DE02;01.12.2026;;;A;;;;;;;;;;1,00;EUR;\r\nDE02;02.12.2026;;;B;;;;;;;;;;2,00;EUR;\r\n") << 0
+            << QByteArray("DE02120300000000202051;01.12.2026;;;A;;;;;;;;;;1,00;EUR;\r\nDE02120300000000202051;02.12.2026;;;B;;;;;;;;;;2,00;EUR;\r\n") << 0
             << QStringLiteral("Kopfzeile fehlt");
         QTest::newRow("leere und Leerzeichenzeilen zählen nicht")
-            << csvKopf() + " \r\n\r\nDE02;01.12.2026;;;A;;;;;;;;;;1,00;EUR;\r\n;;;;;;;;;;;;;;;;\r\n" << 1 << QString();
+            << csvKopf() + " \r\n\r\nDE02120300000000202051;01.12.2026;;;A;;;;;;;;;;1,00;EUR;\r\n;;;;;;;;;;;;;;;;\r\n" << 1 << QString();
         // Die Meldung nennt die Zeile der Datei: leere Zeilen und Umbrüche im Zweck zählen mit.
         QTest::newRow("kein Betrag in Zeile 6 nach leeren Zeilen")
-            << csvKopf() + "\r\nDE02;01.12.2026;;;\"Zweck über\r\nzwei Zeilen\";;;;;;;;;;1,00;EUR;\r\n\r\n"
-                           "DE02;01.12.2026;;;B;;;;;;;;;;zwölf;EUR;\r\n"
+            << csvKopf() + "\r\nDE02120300000000202051;01.12.2026;;;\"Zweck über\r\nzwei Zeilen\";;;;;;;;;;1,00;EUR;\r\n\r\n"
+                           "DE02120300000000202051;01.12.2026;;;B;;;;;;;;;;zwölf;EUR;\r\n"
             << 0 << QStringLiteral("Zeile 6:");
         QTest::newRow("zu viele Felder in Zeile 4 nach Leerzeile")
-            << csvKopf() + "\nDE02;01.12.2026;;;A;;;;;;;;;;1,00;EUR;\nDE02;01.12.2026;;;B;;;;;;;;;;1,00;EUR;x;y;z\n" << 0
+            << csvKopf() + "\nDE02120300000000202051;01.12.2026;;;A;;;;;;;;;;1,00;EUR;\nDE02120300000000202051;01.12.2026;;;B;;;;;;;;;;1,00;EUR;x;y;z\n" << 0
             << QStringLiteral("Zeile 4:");
         QTest::newRow("kein Datum in Zeile 2")
-            << csvKopf() + "DE02;31.02.2026;;;A;;;;;;;;;;1,00;EUR;\r\n" << 0 << QStringLiteral("Zeile 2");
+            << csvKopf() + "DE02120300000000202051;31.02.2026;;;A;;;;;;;;;;1,00;EUR;\r\n" << 0 << QStringLiteral("Zeile 2");
+        // Ein Anführungszeichen, das nicht schließt, machte aus zwei Buchungen eine.
+        QTest::newRow("offenes Anführungszeichen verschluckt die nächste Zeile")
+            << csvKopf() + "DE02120300000000202051;01.12.2026;;;\"Beitrag;;;;;;;;;;1,00;EUR;\r\n"
+                           "DE02120300000000202051;02.12.2026;;;B\";;;;;;;;;;2,00;EUR;\r\n"
+            << 0 << QStringLiteral("Zeile 2:");
+        QTest::newRow("Anführungszeichen bis zum Ende offen")
+            << csvKopf() + "DE02120300000000202051;01.12.2026;;;A;;;;;;;;;;1,00;EUR;\r\n"
+                           "DE02120300000000202051;02.12.2026;;;\"B;;;;;;;;;;2,00;EUR;\r\n"
+            << 0 << QStringLiteral("Zeile 3:");
+        QTest::newRow("Feld geht hinter dem Anführungszeichen weiter")
+            << csvKopf() + "DE02120300000000202051;01.12.2026;;;\"A\"B;;;;;;;;;;1,00;EUR;\r\n" << 0
+            << QStringLiteral("Zeile 2:");
+        // Eine abgebrochene Übertragung: die letzte Zeile ohne Betrag.
+        QTest::newRow("letzte Zeile abgeschnitten")
+            << csvKopf() + "DE02120300000000202051;01.12.2026;;;A;;;;;;;;;;1,00;EUR;\r\n"
+                           "DE02120300000000202051;02.12.2026;;;B;;;;;;;Eva"
+            << 0 << QStringLiteral("Zeile 3 ist unvollständig");
+        QTest::newRow("letzte Zeile vollständig ohne Zeilenende")
+            << csvKopf() + "DE02120300000000202051;01.12.2026;;;A;;;;;;;;;;1,00;EUR;Umsatz gebucht" << 1 << QString();
+        QTest::newRow("Datumsfehler nennt das erste falsche Feld")
+            << csvKopf() + "DE02120300000000202051;31.02.2026;99.99.2026;;A;;;;;;;;;;1,00;EUR;\r\n" << 0
+            << QStringLiteral("\"31.02.2026\" ist kein Datum (Buchungstag)");
     }
 
     void csvDateien()
@@ -185,11 +207,11 @@ private slots:
     void zeichensaetze_data()
     {
         QTest::addColumn<QByteArray>("zeile");
-        const QString text = QStringLiteral("DE02;01.12.2026;;Gutschrift;Spende für Hündin – 5 €;;;;;;;Jörg Müßig;;;1.234,56;EUR;\r\n");
+        const QString text = QStringLiteral("DE02120300000000202051;01.12.2026;;Gutschrift;Spende für Hündin – 5 €;;;;;;;Jörg Müßig;;;1.234,56;EUR;\r\n");
         QTest::newRow("UTF-8") << text.toUtf8();
         QTest::newRow("UTF-8 mit BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
         // Windows-1252: ü ß ö als Latin-1, der Halbgeviertstrich 0x96 und das Euro-Zeichen 0x80.
-        QTest::newRow("Windows-1252") << QByteArray("DE02;01.12.2026;;Gutschrift;Spende f\xFCr H\xFCndin \x96 5 \x80;;;;;;;"
+        QTest::newRow("Windows-1252") << QByteArray("DE02120300000000202051;01.12.2026;;Gutschrift;Spende f\xFCr H\xFCndin \x96 5 \x80;;;;;;;"
                                                     "J\xF6rg M\xFC\xDFig;;;1.234,56;EUR;\r\n");
     }
 
@@ -212,7 +234,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("zeichensatz");
-        const QByteArray csv = csvKopf() + "DE02;01.12.2026;;Gutschrift;Spende für Hündin – 5 €;;;;;;;Jörg;;;1.234,56;EUR;\r\n";
+        const QByteArray csv = csvKopf() + "DE02120300000000202051;01.12.2026;;Gutschrift;Spende für Hündin – 5 €;;;;;;;Jörg;;;1.234,56;EUR;\r\n";
         const QByteArray camt = camtDokument({ camtGutschrift("2026-12-01", "1234.56", "Spende für Hündin – 5 €") });
         QTest::newRow("CSV UTF-16LE") << csv << int(QStringConverter::Utf16LE);
         QTest::newRow("CSV UTF-16BE") << csv << int(QStringConverter::Utf16BE);
@@ -257,6 +279,23 @@ private slots:
         QTest::newRow("CSV eines anderen Kontos") << csvKopf() + fremdeIban + csvZeile << false << QString::fromLatin1(fremdeIban);
         QTest::newRow("CSV mit Kontonummer") << csvKopf() + "202051" + csvZeile << false << QString();
         QTest::newRow("Konto eines anderen Mandanten") << csvKopf() + csvZeile << true << QStringLiteral("Mandanten 1");
+        // Eine Kontonummer gilt mit der Bankleitzahl des gewählten Kontos; eine falsche IBAN, ein
+        // Konto nur unter <Othr><Id> oder ein Text, der kein Konto ist, gehen nicht ungeprüft durch.
+        QTest::newRow("CSV mit fremder Kontonummer") << csvKopf() + "1234567" + csvZeile << false << QStringLiteral("1234567");
+        QTest::newRow("CSV mit falscher Prüfziffer")
+            << csvKopf() + "DE03120300000000202051" + csvZeile << false << QStringLiteral("Prüfziffer");
+        const QByteArray eigenesKonto = "<Acct><Id><IBAN>" + Kontoauszugsdaten::EigeneIBAN.toUtf8() + "</IBAN></Id></Acct>";
+        const auto camtMitKonto = [&](const QByteArray& konto) {
+            return camtDokument({ camtGutschrift("2026-12-01", "10.00", "Spende") }).replace(eigenesKonto, konto);
+        };
+        QTest::newRow("camt mit falscher Prüfziffer")
+            << camtMitKonto("<Acct><Id><IBAN>DE03120300000000202051</IBAN></Id></Acct>") << false << QStringLiteral("Prüfziffer");
+        QTest::newRow("camt mit Othr des gewählten Kontos")
+            << camtMitKonto("<Acct><Id><Othr><Id>202051</Id></Othr></Id></Acct>") << false << QString();
+        QTest::newRow("camt mit Othr eines fremden Kontos")
+            << camtMitKonto("<Acct><Id><Othr><Id>0209299700</Id></Othr></Id></Acct>") << false << QStringLiteral("0209299700");
+        QTest::newRow("camt mit Othr, das kein Konto ist")
+            << camtMitKonto("<Acct><Id><Othr><Id>KTO-7</Id></Othr></Id></Acct>") << false << QStringLiteral("weder eine IBAN");
     }
 
     void auszugEinesAnderenKontos()
@@ -286,7 +325,7 @@ private slots:
             QStringLiteral("NEW.Verwendungszweck = 'drei'"), QStringLiteral("Platte voll"));
         QByteArray inhalt = csvKopf();
         for (const char* zweck : { "eins", "zwei", "drei", "vier" })
-            inhalt += QByteArray("DE02;01.12.2026;;Gutschrift;") + zweck + ";;;;;;;;;;1,00;EUR;\r\n";
+            inhalt += QByteArray("DE02120300000000202051;01.12.2026;;Gutschrift;") + zweck + ";;;;;;;;;;1,00;EUR;\r\n";
         const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("m.csv"), inhalt), 1, konto, m_heute);
         QVERIFY(!e.erfolgreich());
         QVERIFY2(e.fehler.contains(QStringLiteral("Zeile 4")), qPrintable(e.fehler));
@@ -303,9 +342,9 @@ private slots:
         Testumgebung u;
         const qint64 konto = Kontoauszugsdaten::anlegen(u);
         // Zwei gleiche Buchungen eines Tages sind zwei Zeilen, auch beim zweiten Einlesen.
-        const QByteArray zeile = "DE02;01.12.2026;;Gutschrift;Spende;;;;;;;Eva Adler;DE89370400440532013000;;10,00;EUR;\r\n";
+        const QByteArray zeile = "DE02120300000000202051;01.12.2026;;Gutschrift;Spende;;;;;;;Eva Adler;DE89370400440532013000;;10,00;EUR;\r\n";
         const QString pfad = datei(QStringLiteral("d.csv"), csvKopf() + zeile + zeile
-                + "DE02;02.12.2026;;Gutschrift;Beitrag;;;;;;;Eva Adler;DE89370400440532013000;;25,00;EUR;\r\n");
+                + "DE02120300000000202051;02.12.2026;;Gutschrift;Beitrag;;;;;;;Eva Adler;DE89370400440532013000;;25,00;EUR;\r\n");
         const Kontoauszugsimport erst = kontoauszugImportieren(pfad, 1, konto, m_heute);
         QCOMPARE(erst.eingelesen, 3);
         QCOMPARE(erst.doppelt, 0);
@@ -395,6 +434,10 @@ private slots:
         const QString spende = QStringLiteral("Spende");
 
         QTest::newRow("Standardnamensraum") << dokument << eva << spende;
+        // Der Buchungstag als Tag mit Zone oder als Zeitpunkt: gültige Schreibweisen, derselbe Tag.
+        for (const char* tag : { "<Dt>2026-12-03+01:00</Dt>", "<Dt>2026-12-03Z</Dt>", "<DtTm>2026-12-03T23:30:00+01:00</DtTm>",
+                 "<DtTm>2026-12-03T08:15:00.250</DtTm>" })
+            QTest::newRow(tag) << QByteArray(dokument).replace("<Dt>2026-12-03</Dt>", tag) << eva << spende;
         QString praefix = QString::fromUtf8(dokument).replace(QStringLiteral("xmlns="), QStringLiteral("xmlns:camt="));
         praefix.replace(QRegularExpression(QStringLiteral("<(/?)([A-Za-z])")), QStringLiteral("<\\1camt:\\2"));
         QTest::newRow("Präfix camt:") << praefix.toUtf8() << eva << spende;
@@ -467,15 +510,217 @@ private slots:
         QVERIFY2(kontoauszugDatenLesen(archiv, Entpackgrenze { 4 * MB, 8 * MB }).gelesen(), qPrintable(d.fehler));
     }
 
+    /// Ein Archiv, das nicht gelesen werden kann, sagt auf Deutsch, warum; ein verschlüsseltes sagt das.
+    void unlesbaresArchiv_data()
+    {
+        QTest::addColumn<QByteArray>("archiv");
+        QTest::addColumn<QString>("fehlerEnthaelt");
+        QTest::newRow("kein Archiv hinter dem Kennzeichen") << QByteArray("PK\x03\x04 kein Archiv", 18)
+                                                            << QStringLiteral("kein ZIP-Archiv");
+        const QByteArray camt = camtDokument({ camtGutschrift("2026-12-01", "10.00", "Spende") });
+        QByteArray verschluesselt;
+        {
+            zip_error_t fehler;
+            zip_error_init(&fehler);
+            zip_source_t* ziel = zip_source_buffer_create(nullptr, 0, 0, &fehler);
+            zip_source_keep(ziel);
+            zip_t* archiv = zip_open_from_source(ziel, ZIP_TRUNCATE, &fehler);
+            zip_error_fini(&fehler);
+            const zip_int64_t index = zip_file_add(archiv, "auszug.xml", zip_source_buffer(archiv, camt.constData(), camt.size(), 0), 0);
+            if (index < 0 || zip_file_set_encryption(archiv, zip_uint64_t(index), ZIP_EM_AES_256, "geheim") < 0)
+                qFatal("verschlüsselter ZIP-Eintrag nicht angelegt");
+            if (zip_close(archiv) == 0 && zip_source_open(ziel) == 0) {
+                zip_stat_t info;
+                zip_source_stat(ziel, &info);
+                verschluesselt.resize(qsizetype(info.size));
+                if (zip_source_read(ziel, verschluesselt.data(), info.size) != zip_int64_t(info.size))
+                    verschluesselt.clear();
+                zip_source_close(ziel);
+            }
+            zip_source_free(ziel);
+        }
+        QTest::newRow("verschlüsselt") << verschluesselt << QStringLiteral("verschlüsselt");
+    }
+
+    void unlesbaresArchiv()
+    {
+        QFETCH(QByteArray, archiv);
+        QFETCH(QString, fehlerEnthaelt);
+        QVERIFY(!archiv.isEmpty());
+        const Auszugsdatei d = kontoauszugDatenLesen(archiv);
+        QVERIFY(!d.gelesen());
+        QVERIFY2(d.fehler.contains(fehlerEnthaelt), qPrintable(d.fehler));
+        // libzip spricht Englisch; die Meldung an den Anwender nicht.
+        static const QRegularExpression englisch(QStringLiteral("\\b(Not|archive|zip|error|Error)\\b"));
+        QVERIFY2(!englisch.match(d.fehler).hasMatch(), qPrintable(d.fehler));
+        QVERIFY(d.zeilen.isEmpty());
+    }
+
+    /// Eine Datei, die sich nicht öffnen lässt, nennt den Grund auf Deutsch (nicht den des Betriebssystems).
+    void unlesbareDatei_data()
+    {
+        QTest::addColumn<QString>("pfad");
+        QTest::addColumn<QString>("grund");
+        QTest::newRow("fehlt") << m_ordner.filePath(QStringLiteral("fehlt.csv")) << QStringLiteral("es gibt sie nicht");
+        QTest::newRow("Ordner") << m_ordner.path() << QStringLiteral("sie ist ein Ordner");
+    }
+
+    void unlesbareDatei()
+    {
+        QFETCH(QString, pfad);
+        QFETCH(QString, grund);
+        const Auszugsdatei d = kontoauszugDateiLesen(pfad);
+        QVERIFY(!d.gelesen());
+        QVERIFY2(d.fehler.contains(grund), qPrintable(d.fehler));
+        QVERIFY2(!d.fehler.contains(QLatin1String("No such")) && !d.fehler.contains(QLatin1String("directory")),
+            qPrintable(d.fehler));
+    }
+
+    /**
+     * Eine Rücklastschrift trifft nur einen Einzug, der gewiss ihrer ist: die End-to-End-Referenzen
+     * älterer Läufe wiederholen sich, ohne IBAN muss Mandat oder Name stimmen; der Einzug liegt
+     * vor dem Buchungstag und nicht länger zurück, als eine Lastschrift zurückkommen kann, und ist
+     * in derselben Währung. Sonst bleibt sie ohne Position, und die Liste sagt, warum.
+     */
+    void ruecklastschriftNurEindeutigZugeordnet_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("zweck");
+        QTest::addColumn<QString>("mandat");
+        QTest::addColumn<QString>("endToEnd");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("iban");
+        QTest::addColumn<QString>("waehrung");
+        QTest::addColumn<qint64>("lauf");
+        QTest::addColumn<qint64>("pos");
+        QTest::addColumn<QString>("hinweis");
+        const QString iban101 = Kontoauszugsdaten::IbanMitglied101;
+        // Lauf 1 am 02.11.2026, Lauf 2 am 01.12.2026; "0003" ist in Lauf 1 Mitglied 103, in Lauf 2 Mitglied 102.
+        QTest::newRow("Referenz ohne IBAN allein") << "06.12.2026" << "Rückgabe" << "" << "0003" << "Eva" << "" << "EUR"
+                                                   << qint64(0) << qint64(0) << "nicht eindeutig";
+        QTest::newRow("Referenz und Name") << "06.12.2026" << "Rückgabe" << "" << "0003" << "BECKER, EVA" << "" << "EUR"
+                                           << qint64(2) << qint64(2) << "";
+        QTest::newRow("Referenz und Mandat") << "06.12.2026" << "Rückgabe" << "M-103" << "0003" << "" << "" << "EUR"
+                                             << qint64(1) << qint64(2) << "";
+        QTest::newRow("Einzug erst am Buchungstag") << "02.11.2026" << "Rückgabe" << "" << "" << "Eva Adler" << iban101
+                                                    << "EUR" << qint64(0) << qint64(0) << "vor dem Buchungstag 02.11.2026";
+        QTest::newRow("vor dem jüngeren Lauf der ältere") << "01.12.2026" << "Rückgabe" << "" << "" << "Eva Adler" << iban101
+                                                          << "EUR" << qint64(1) << qint64(0) << "";
+        QTest::newRow("mehr als 13 Monate danach") << "10.01.2028" << "Rückgabe" << "" << "" << "Eva Adler" << iban101
+                                                   << "EUR" << qint64(0) << qint64(0) << "13 Monaten";
+        QTest::newRow("unautorisiert nach einem Jahr") << "20.11.2027" << "Rückgabe MD01" << "" << "" << "Eva Adler"
+                                                       << iban101 << "EUR" << qint64(2) << qint64(1) << "";
+        QTest::newRow("Erstattung nach 9 Wochen") << "05.02.2027" << "Erstattung MD06" << "" << "" << "Eva Adler" << iban101
+                                                  << "EUR" << qint64(0) << qint64(0) << "8 Wochen";
+        QTest::newRow("Erstattung in 8 Wochen") << "20.01.2027" << "Erstattung MD06" << "" << "" << "Eva Adler" << iban101
+                                                << "EUR" << qint64(2) << qint64(1) << "";
+        QTest::newRow("andere Währung") << "06.12.2026" << "Rückgabe" << "" << "" << "Eva Adler" << iban101 << "USD"
+                                        << qint64(0) << qint64(0) << "USD";
+    }
+
+    void ruecklastschriftNurEindeutigZugeordnet()
+    {
+        QFETCH(QString, tag);
+        QFETCH(QString, zweck);
+        QFETCH(QString, mandat);
+        QFETCH(QString, endToEnd);
+        QFETCH(QString, name);
+        QFETCH(QString, iban);
+        QFETCH(QString, waehrung);
+        QFETCH(qint64, lauf);
+        QFETCH(qint64, pos);
+        QFETCH(QString, hinweis);
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QByteArray inhalt = csvKopf()
+            + QStringLiteral("%1;%2;;RUECKLASTSCHRIFT;%3;;%4;%5;;;;%6;%7;;-25,00;%8;\r\n")
+                  .arg(Kontoauszugsdaten::EigeneIBAN, tag, zweck, mandat, endToEnd, name, iban, waehrung)
+                  .toUtf8();
+        const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("r.csv"), inhalt), 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.ruecklastschriften, 1);
+        QCOMPARE(e.zugeordnet, lauf != 0 ? 1 : 0);
+        const QList<Kontoauszugseintrag> liste = heuteEingelesen();
+        QCOMPARE(liste.size(), 1);
+        QCOMPARE(liste.first().SepaIndex, lauf);
+        QCOMPARE(liste.first().SepaPos, pos);
+        QCOMPARE(liste.first().Zuordnungshinweis.isEmpty(), hinweis.isEmpty());
+        QVERIFY2(liste.first().Zuordnungshinweis.contains(hinweis), qPrintable(liste.first().Zuordnungshinweis));
+    }
+
+    /// Eine Datenbank einer früheren Version bekommt beim Öffnen die Tabelle der verarbeiteten
+    /// Zeilen und die Spalte des Hinweises: Löschen und erneutes Einlesen gelingen dort ebenso.
+    void fruehereDatenbankMerktVerarbeiteteZeilen()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        u.sql(QStringLiteral("DROP TABLE KontoauszugErledigt"));
+        u.sql(QStringLiteral("ALTER TABLE Kontoauszuege DROP COLUMN Zuordnungshinweis"));
+        QVERIFY(!datenbankOeffnen(u.datenbankdatei(), QStringLiteral("spaeter")).istFehler());
+        verbindungSchliessen(QStringLiteral("spaeter"));
+
+        const QString pfad = datei(QStringLiteral("r.csv"),
+            csvKopf() + "DE02120300000000202051;06.12.2026;;RUECKLASTSCHRIFT;Rückgabe;;;0003;;;;Eva;;;-30,00;EUR;\r\n");
+        QVERIFY(kontoauszugImportieren(pfad, 1, konto, m_heute).erfolgreich());
+        const QList<Kontoauszugseintrag> liste = heuteEingelesen();
+        QCOMPARE(liste.size(), 1);
+        QVERIFY2(liste.first().Zuordnungshinweis.contains(QStringLiteral("nicht eindeutig")),
+            qPrintable(liste.first().Zuordnungshinweis));
+        QVERIFY(!BuchungssatzLoeschen(1, liste.first().ID, liste.first().IBAN).istFehler());
+        const Kontoauszugsimport noch = kontoauszugImportieren(pfad, 1, konto, m_heute);
+        QVERIFY2(noch.erfolgreich(), qPrintable(noch.fehler));
+        QCOMPARE(noch.doppelt, 1);
+        QCOMPARE(zeilen(u), 0);
+    }
+
+    /**
+     * "Kündigen" und "Löschen" entfernen die Zeile; derselbe Auszug noch einmal eingelesen bringt
+     * sie nicht zurück, und ihre Rücklastschrift trifft keinen Einzug ein zweites Mal.
+     */
+    void verarbeiteteZeileKommtNichtWieder_data()
+    {
+        QTest::addColumn<bool>("kuendigen");
+        QTest::newRow("Kündigen") << true;
+        QTest::newRow("Löschen") << false;
+    }
+
+    void verarbeiteteZeileKommtNichtWieder()
+    {
+        QFETCH(bool, kuendigen);
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QString pfad = datei(QStringLiteral("auszug.xml"), Kontoauszugsdaten::camtMitRuecklastschriften());
+        QVERIFY(kontoauszugImportieren(pfad, 1, konto, m_heute).erfolgreich());
+        const QList<Kontoauszugseintrag> vorher = heuteEingelesen();
+        const auto zeile = std::find_if(vorher.cbegin(), vorher.cend(),
+            [](const Kontoauszugseintrag& z) { return z.IBAN == Kontoauszugsdaten::IbanMitglied101 && z.zugeordnet(); });
+        QVERIFY(zeile != vorher.cend());
+        if (kuendigen)
+            QVERIFY(MitgliedKuendigen(1, *zeile, QStringLiteral("test"), QDateTime(m_heute, QTime(10, 0))).erfolgreich());
+        else
+            QVERIFY(!BuchungssatzLoeschen(1, zeile->ID, zeile->IBAN).istFehler());
+        QCOMPARE(zeilen(u), 2);
+
+        const Kontoauszugsimport noch = kontoauszugImportieren(pfad, 1, konto, m_heute);
+        QVERIFY2(noch.erfolgreich(), qPrintable(noch.fehler));
+        QCOMPARE(noch.eingelesen, 0);
+        QCOMPARE(noch.doppelt, 3);
+        QCOMPARE(zeilen(u), 2);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege WHERE IBAN = '%1'")
+                            .arg(Kontoauszugsdaten::IbanMitglied101))
+                     .toInt(),
+            0);
+    }
+
     /// Zeilen, die eine frühere Version ohne Kennung gespeichert hat, bekommen beim Öffnen die
     /// Kennung, die der Import bildet: derselbe Auszug wird danach nicht noch einmal gespeichert.
     void vorDerKennungEingeleseneZeilenBleibenErkannt()
     {
         Testumgebung u;
         const qint64 konto = Kontoauszugsdaten::anlegen(u);
-        const QByteArray zeile = "DE02;01.12.2026;;Gutschrift;Spende;;;;;;;Eva Adler;DE89370400440532013000;;10,00;EUR;\r\n";
+        const QByteArray zeile = "DE02120300000000202051;01.12.2026;;Gutschrift;Spende;;;;;;;Eva Adler;DE89370400440532013000;;10,00;EUR;\r\n";
         const QString pfad = datei(QStringLiteral("frueher.csv"), csvKopf() + zeile + zeile
-                + "DE02;02.12.2026;02.12.2026;Gutschrift;Beitrag;;;;;;;Eva Adler;DE89370400440532013000;;25,50;EUR;x\r\n");
+                + "DE02120300000000202051;02.12.2026;02.12.2026;Gutschrift;Beitrag;;;;;;;Eva Adler;DE89370400440532013000;;25,50;EUR;x\r\n");
         QCOMPARE(kontoauszugImportieren(pfad, 1, konto, m_heute).eingelesen, 3);
         // So sah die Tabelle der früheren Version aus.
         u.sql(QStringLiteral("DROP INDEX ix_Kontoauszuege_Schluessel"));
@@ -538,13 +783,30 @@ private slots:
         QCOMPARE(zeilen(u), 3);
     }
 
+    /// Nennt der Auszug sein Konto nur als Kontonummer, bleibt das Mitglied die Gegenseite seiner
+    /// Rücklastschrift, nicht das eigene Konto, das als Gläubigerkonto daneben steht.
+    void camtMitKontonummerFindetDieGegenseite()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QByteArray camt = Kontoauszugsdaten::camtMitRuecklastschriften().replace(
+            "<Acct><Id><IBAN>" + Kontoauszugsdaten::EigeneIBAN.toUtf8() + "</IBAN></Id>", "<Acct><Id><Othr><Id>202051</Id></Othr></Id>");
+        const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("othr.xml"), camt), 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.ruecklastschriften, 2);
+        QCOMPARE(e.zugeordnet, 2);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege WHERE IBAN = '%1'").arg(Kontoauszugsdaten::EigeneIBAN))
+                     .toInt(),
+            0);
+    }
+
     void ohneReferenzenZaehltIbanUndBetrag()
     {
         Testumgebung u;
         const qint64 konto = Kontoauszugsdaten::anlegen(u);
         // Eine Rücklastschrift der CSV-Bank ohne Referenzen: jüngste Position mit IBAN und Betrag.
         const QString pfad = datei(QStringLiteral("r.csv"),
-            csvKopf() + "DE02;06.12.2026;;RUECKLASTSCHRIFT;Beitrag AM04 Deckung;;;;;30,00;3,00;Eva Conrad;"
+            csvKopf() + "DE02120300000000202051;06.12.2026;;RUECKLASTSCHRIFT;Beitrag AM04 Deckung;;;;;30,00;3,00;Eva Conrad;"
                         "DE12500105170648489890;;-33,00;EUR;\r\n");
         const Kontoauszugsimport e = kontoauszugImportieren(pfad, 1, konto, m_heute);
         QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
@@ -578,20 +840,21 @@ private slots:
             { "jüngste mit Betrag", "06.12.2026", "", "", Kontoauszugsdaten::IbanMitglied101, "-25,00", 2, 1 },
             { "vor dem zweiten Lauf", "20.11.2026", "", "", Kontoauszugsdaten::IbanMitglied101, "-25,00", 1, 0 },
             { "Referenz und Mandat", "06.12.2026", "M-103", "0003", QString(), "-30,00", 1, 2 },
-            { "Referenz allein", "06.12.2026", "", "0003", QString(), "-30,00", 2, 2 },
+            // "0003" steht in jedem Lauf: ohne IBAN, Mandat oder Namen ist kein Einzug gewiss.
+            { "Referenz allein", "06.12.2026", "", "0003", QString(), "-30,00", 0, 0 },
             { "anderer Betrag", "06.12.2026", "", "", Kontoauszugsdaten::IbanMitglied102, "-99,00", 0, 0 },
             { "fremde IBAN", "06.12.2026", "", "", QStringLiteral("DE91100000000123456789"), "-25,00", 0, 0 },
         };
         QByteArray inhalt = csvKopf();
         for (const auto& f : faelle)
-            inhalt += QStringLiteral("DE02;%1;;RUECKLASTSCHRIFT;%2;;%3;%4;;;;Eva;%5;;%6;EUR;\r\n")
+            inhalt += QStringLiteral("DE02120300000000202051;%1;;RUECKLASTSCHRIFT;%2;;%3;%4;;;;Eva;%5;;%6;EUR;\r\n")
                           .arg(QString::fromUtf8(f.tag), QString::fromUtf8(f.zweck), QString::fromUtf8(f.mandat),
                               QString::fromUtf8(f.endToEnd), f.iban, QString::fromUtf8(f.betrag))
                           .toUtf8();
         const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("mehrere.csv"), inhalt), 1, konto, m_heute);
         QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
         QCOMPARE(e.ruecklastschriften, 6);
-        QCOMPARE(e.zugeordnet, 4);
+        QCOMPARE(e.zugeordnet, 3);
         for (const auto& f : faelle) {
             QSqlQuery q(u.db());
             QVERIFY(q.prepare(QStringLiteral("SELECT SepaIndex, SepaPos FROM Kontoauszuege WHERE Verwendungszweck = ?")));
@@ -630,7 +893,7 @@ private slots:
                                  "'2026-12-01', TRUE)")
                       .arg(Kontoauszugsdaten::IbanMitglied101));
         const auto zeile = [](const char* zweck) {
-            return QStringLiteral("DE02;06.12.2026;;RUECKLASTSCHRIFT;%1;;;;;;;Eva Adler;%2;;-25,00;EUR;\r\n")
+            return QStringLiteral("DE02120300000000202051;06.12.2026;;RUECKLASTSCHRIFT;%1;;;;;;;Eva Adler;%2;;-25,00;EUR;\r\n")
                 .arg(QLatin1String(zweck), Kontoauszugsdaten::IbanMitglied101)
                 .toUtf8();
         };
@@ -721,6 +984,29 @@ private slots:
         // In Zehntausendsteln passt er nicht in 64 Bit: übergelaufen stünde er mit anderem Vorzeichen da.
         QTest::newRow("Betrag zu groß") << mit("<Amt Ccy=\"EUR\">85.00</Amt>", "<Amt Ccy=\"EUR\">999999999999999.99</Amt>")
                                         << QStringLiteral("Buchung 1");
+        // Ein Datum, das keines ist, und ein Betrag ohne Währung werden abgelehnt wie im CSV-Leser,
+        // mit der Zeile der Datei, statt leer gespeichert zu werden.
+        QTest::newRow("Buchungstag 30. Februar")
+            << mit("<BookgDt><Dt>2026-12-05</Dt></BookgDt>", "<BookgDt><Dt>2027-02-30</Dt></BookgDt>")
+            << QStringLiteral("Buchung 2 des Auszugs (Zeile 26): \"2027-02-30\" ist kein Buchungstag");
+        QTest::newRow("Buchungstag als Wort")
+            << mit("<BookgDt><Dt>2026-12-05</Dt></BookgDt>", "<BookgDt><Dt>gestern</Dt></BookgDt>")
+            << QStringLiteral("\"gestern\" ist kein Buchungstag");
+        QTest::newRow("Buchungszeitpunkt ungültig")
+            << mit("<BookgDt><Dt>2026-12-05</Dt></BookgDt>", "<BookgDt><DtTm>2026-12-05T25:00:00</DtTm></BookgDt>")
+            << QStringLiteral("kein Buchungstag");
+        QTest::newRow("Valutadatum ungültig") << mit("<ValDt><Dt>2026-12-05</Dt></ValDt>", "<ValDt><Dt>2026-13-05</Dt></ValDt>")
+                                              << QStringLiteral("kein Valutadatum");
+        QTest::newRow("Betrag ohne Währung") << mit("<Amt Ccy=\"EUR\">85.00</Amt>", "<Amt>85.00</Amt>")
+                                             << QStringLiteral("Buchung 1 des Auszugs (Zeile 9): Betrag 85.00 ohne Währung");
+        // Ohne Konto ließe sich nicht prüfen, ob der Auszug zum gewählten gehört.
+        const QByteArray konto = "<Acct><Id><IBAN>" + Kontoauszugsdaten::EigeneIBAN.toUtf8() + "</IBAN></Id><Ccy>EUR</Ccy></Acct>";
+        QTest::newRow("ohne Konto") << QByteArray(camt).replace(konto, "")
+                                    << QStringLiteral("Auszug 1 der Datei (Zeile 5) nennt sein Konto nicht");
+        QTest::newRow("Konto ohne Kennung") << QByteArray(camt).replace(konto, "<Acct><Ccy>EUR</Ccy></Acct>")
+                                            << QStringLiteral("nennt sein Konto nicht");
+        QTest::newRow("Währung kein Code") << mit("<Amt Ccy=\"EUR\">85.00</Amt>", "<Amt Ccy=\"Euro\">85.00</Amt>")
+                                           << QStringLiteral("\"Euro\" ist keine Währung");
     }
 
     void abgelehntesXml()
@@ -891,7 +1177,7 @@ private slots:
         Testumgebung u;
         const qint64 konto = Kontoauszugsdaten::anlegen(u);
         const QByteArray zeile
-            = "DE02;06.12.2026;;RUECKLASTSCHRIFT;Beitrag;;;0002;;;;Eva Adler;DE89370400440532013000;;"
+            = "DE02120300000000202051;06.12.2026;;RUECKLASTSCHRIFT;Beitrag;;;0002;;;;Eva Adler;DE89370400440532013000;;"
               "-25,00;EUR;Umsatz ";
         const Kontoauszugsimport vorgemerkt = kontoauszugImportieren(
             datei(QStringLiteral("v.csv"), csvKopf() + zeile + "vorgemerkt\r\n"), 1, konto, m_heute);
@@ -952,9 +1238,9 @@ private slots:
         const qint64 konto = Kontoauszugsdaten::anlegen(u);
         const QString pfad = datei(QStringLiteral("z.csv"),
             csvKopf()
-                + "DE02;06.12.2026;;RUECKLASTSCHRIFT;Rueck Dezember;;;;;;;Eva "
+                + "DE02120300000000202051;06.12.2026;;RUECKLASTSCHRIFT;Rueck Dezember;;;;;;;Eva "
                   "Adler;DE89370400440532013000;;-25,00;EUR;\r\n"
-                  "DE02;06.12.2026;;RUECKLASTSCHRIFT;Rueck November;;;;;;;Eva "
+                  "DE02120300000000202051;06.12.2026;;RUECKLASTSCHRIFT;Rueck November;;;;;;;Eva "
                   "Adler;DE89370400440532013000;;-25,00;EUR;\r\n");
         QCOMPARE(kontoauszugImportieren(pfad, 1, konto, m_heute).zugeordnet, 2);
         QList<Kontoauszugseintrag> liste = heuteEingelesen();
@@ -1046,7 +1332,7 @@ private slots:
         const qint64 konto = Kontoauszugsdaten::anlegen(u);
         const QString pfad = datei(QStringLiteral("g.csv"),
             csvKopf()
-                + "DE02;06.12.2026;;Gutschrift;Kuendigung zum Jahresende;;;;;;;Eva Adler;DE89370400440532013000;;"
+                + "DE02120300000000202051;06.12.2026;;Gutschrift;Kuendigung zum Jahresende;;;;;;;Eva Adler;DE89370400440532013000;;"
                   "25,00;EUR;\r\n");
         QVERIFY(kontoauszugImportieren(pfad, 1, konto, m_heute).erfolgreich());
         const QList<Kontoauszugseintrag> liste = heuteEingelesen();
@@ -1066,8 +1352,8 @@ private slots:
         Testumgebung u;
         const qint64 konto = Kontoauszugsdaten::anlegen(u);
         const QString pfad = datei(QStringLiteral("o.csv"),
-            csvKopf() + "DE02;06.12.2026;;Gutschrift;Austritt gewünscht;;;;;;;Eva Ernst;DE44500105175407324931;;5,00;EUR;\r\n"
-                        "DE02;06.12.2026;;Gutschrift;Unbekannt;;;;;;;Fremd;DE91100000000123456789;;7,00;EUR;\r\n");
+            csvKopf() + "DE02120300000000202051;06.12.2026;;Gutschrift;Austritt gewünscht;;;;;;;Eva Ernst;DE44500105175407324931;;5,00;EUR;\r\n"
+                        "DE02120300000000202051;06.12.2026;;Gutschrift;Unbekannt;;;;;;;Fremd;DE91100000000123456789;;7,00;EUR;\r\n");
         QVERIFY(kontoauszugImportieren(pfad, 1, konto, m_heute).erfolgreich());
         const QList<Kontoauszugseintrag> liste = heuteEingelesen();
         QCOMPARE(liste.size(), 2);
@@ -1086,6 +1372,43 @@ private slots:
             QStringLiteral("Austritt gewünscht"));
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM SepaPositionen WHERE RueckbuchungJN = TRUE")).toInt(), 0);
         QCOMPARE(zeilen(u), 1);
+    }
+
+    /**
+     * Eine Rücklastschrift, die der Import keinem Einzug gewiss zuordnen konnte, bucht auch beim
+     * Kündigen keinen zurück: die jüngste Position der IBAN wäre geraten (hier in Euro, die
+     * Rücklastschrift in US-Dollar, oder über 13 Monate zurück).
+     */
+    void kuendigenOhneGewissenEinzugBuchtNichtsZurueck_data()
+    {
+        QTest::addColumn<QByteArray>("zeile");
+        QTest::addColumn<QString>("hinweis");
+        const QByteArray iban = Kontoauszugsdaten::IbanMitglied101.toUtf8();
+        QTest::newRow("andere Währung") << "DE02120300000000202051;06.12.2026;;RUECKLASTSCHRIFT;Beitrag;;;;;;;Eva Adler;" + iban
+                + ";;-25,00;USD;\r\n"
+                                        << QStringLiteral("USD");
+        QTest::newRow("nach der Frist") << "DE02120300000000202051;10.01.2028;;RUECKLASTSCHRIFT;Beitrag;;;;;;;Eva Adler;" + iban
+                + ";;-25,00;EUR;\r\n"
+                                        << QStringLiteral("13 Monaten");
+    }
+
+    void kuendigenOhneGewissenEinzugBuchtNichtsZurueck()
+    {
+        QFETCH(QByteArray, zeile);
+        QFETCH(QString, hinweis);
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        QVERIFY(kontoauszugImportieren(datei(QStringLiteral("k.csv"), csvKopf() + zeile), 1, konto, m_heute).erfolgreich());
+        const QList<Kontoauszugseintrag> liste = heuteEingelesen();
+        QCOMPARE(liste.size(), 1);
+        QCOMPARE(liste.first().MitgliederID, 101);
+        QVERIFY2(liste.first().Zuordnungshinweis.contains(hinweis), qPrintable(liste.first().Zuordnungshinweis));
+        const Kuendigungsergebnis e = MitgliedKuendigen(1, liste.first(), QStringLiteral("pruefer"));
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QVERIFY(!e.positionZurueckgebucht);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Verarbeitungsstatus FROM Mitgliederstamm WHERE MitgliederID = 101")).toInt(), 200);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM SepaPositionen WHERE RueckbuchungJN = TRUE")).toInt(), 0);
+        QCOMPARE(zeilen(u), 0);
     }
 };
 

@@ -97,6 +97,68 @@ private slots:
         }
         verbindungSchliessen(pruefung);
     }
+
+    /**
+     * Eine kaputte Datei endet mit Rückgabewert 1 und nennt die Zeile, gespeichert ist nichts; eine
+     * Rücklastschrift, die keinem Einzug gewiss gehört, wird eingelesen und mit ihrem Grund genannt.
+     */
+    void kaputteDateienUndNichtZugeordnete()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        verbindungSchliessen(Verbindung::Haupt);
+        QTemporaryDir ordner;
+        const auto schreiben = [&ordner](const QString& name, const QByteArray& inhalt) {
+            QFile f(ordner.filePath(name));
+            if (!f.open(QIODevice::WriteOnly))
+                qFatal("Datei nicht geschrieben");
+            f.write(inhalt);
+            return f.fileName();
+        };
+        const QStringList grund { QStringLiteral("kontoauszug-import"), QStringLiteral("--programmordner"),
+            u.programmordner(), QStringLiteral("--konto"), QString::number(konto) };
+        const QByteArray kopf
+            = "Auftragskonto;Buchungstag;Valutadatum;Buchungstext;Verwendungszweck;Glaeubiger ID;Mandatsreferenz;"
+              "Kundenreferenz (End-to-End);Sammlerreferenz;Lastschrift Ursprungsbetrag;Auslagenersatz Ruecklastschrift;"
+              "Beguenstigter/Zahlungspflichtiger;Kontonummer/IBAN;BIC (SWIFT-Code);Betrag;Waehrung;Info\r\n";
+        const QByteArray eigen = Kontoauszugsdaten::EigeneIBAN.toUtf8();
+        const struct {
+            const char* name;
+            QByteArray inhalt;
+            QString fehler;
+        } kaputt[] = {
+            { "offen.csv", kopf + eigen + ";01.12.2026;;;\"Beitrag;;;;;;;;;;1,00;EUR;\r\n" + eigen + ";02.12.2026;;;B\";;;;;;;;;;2,00;EUR;\r\n",
+                QStringLiteral("Zeile 2:") },
+            { "kurz.csv", kopf + eigen + ";01.12.2026;;;A;;;;;;;;;;1,00;EUR;\r\n" + eigen + ";02.12.2026;;;B;;;;",
+                QStringLiteral("Zeile 3 ist unvollständig") },
+            { "datum.xml",
+                Kontoauszugsdaten::camtMitRuecklastschriften().replace("<Dt>2026-12-05</Dt></BookgDt>", "<Dt>2027-02-30</Dt></BookgDt>"),
+                QStringLiteral("\"2027-02-30\" ist kein Buchungstag") },
+        };
+        for (const auto& k : kaputt) {
+            const Lauf lauf = ausfuehren(grund + QStringList { schreiben(QString::fromLatin1(k.name), k.inhalt) });
+            QCOMPARE(lauf.status, 1);
+            QVERIFY2(lauf.fehler.contains(k.fehler), qPrintable(k.name + (u' ' + lauf.fehler)));
+        }
+
+        const Lauf ohneIban = ausfuehren(grund
+            + QStringList { schreiben(QStringLiteral("r.csv"),
+                kopf + eigen + ";06.12.2026;;RUECKLASTSCHRIFT;Rückgabe;;;0003;;;;Eva;;;-30,00;EUR;\r\n") });
+        QVERIFY2(ohneIban.status == 0, qPrintable(ohneIban.fehler));
+        QVERIFY2(ohneIban.ausgabe.contains(QStringLiteral("Rücklastschriften: 1 (zugeordnet: 0)\n"
+                                                          "Nicht zugeordnet: Zeile 2: Ohne IBAN ist die End-to-End-Referenz 0003 nicht eindeutig")),
+            qPrintable(ohneIban.ausgabe));
+
+        const QString pruefung = QStringLiteral("tst_pruefung");
+        QVERIFY(!datenbankOeffnen(u.datenbankdatei(), pruefung).istFehler());
+        {
+            QSqlQuery q(QSqlDatabase::database(pruefung));
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), MAX(SepaIndex) FROM Kontoauszuege")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+            QVERIFY(q.value(1).isNull());
+        }
+        verbindungSchliessen(pruefung);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_tavctlKontoauszug)

@@ -67,7 +67,8 @@ frmKontoauszuege::frmKontoauszuege(QWidget* eltern)
     : QWidget(eltern)
     , m_modell(new Listenmodell({ QStringLiteral("MitgliederID"), QStringLiteral("Name"), QStringLiteral("IBAN"),
                                     QStringLiteral("V-Zweck"), QStringLiteral("Betrag"), QStringLiteral("Status"),
-                                    QStringLiteral("ID"), QStringLiteral("Rückgabegrund") },
+                                    QStringLiteral("ID"), QStringLiteral("Rückgabegrund"),
+                                    QStringLiteral("Zuordnung") },
           this))
     , m_cmbMandant(liste(QStringLiteral("cmbMandant"), false, this))
     , m_txtDatumVon(auszugsdatumsfeld(QStringLiteral("txtDatumVon"), this))
@@ -177,6 +178,20 @@ void frmKontoauszuege::kontoGewaehlt()
     m_txtSepaID->setText(gewaehlt ? m_cmbKonto->spaltenwert(8) : QString());
 }
 
+namespace {
+
+/// Wohin eine Rücklastschrift gebucht ist, oder warum nirgends; leer für andere Zeilen.
+QString zuordnungText(const Kontoauszugseintrag& z)
+{
+    if (z.zugeordnet())
+        return QStringLiteral("Lauf %1, Position %2").arg(z.SepaIndex).arg(z.SepaPos);
+    if (!z.Zuordnungshinweis.isEmpty())
+        return QStringLiteral("nicht zugeordnet: ") + z.Zuordnungshinweis;
+    return {};
+}
+
+} // namespace
+
 void frmKontoauszuege::KontoauszuegeAnzeigen()
 {
     const std::optional<QDate> von = datumAusFeld(m_txtDatumVon);
@@ -200,7 +215,7 @@ void frmKontoauszuege::KontoauszuegeAnzeigen()
                 z.Betrag ? Listenzelle(z.Betrag->deutsch(), QVariant::fromValue(*z.Betrag)) : Listenzelle(),
                 z.Verarbeitungsstatus ? Listenzelle(QString::number(*z.Verarbeitungsstatus), *z.Verarbeitungsstatus)
                                       : Listenzelle(),
-                Listenzelle(QString::number(z.ID), z.ID), Listenzelle(grund) },
+                Listenzelle(QString::number(z.ID), z.ID), Listenzelle(grund), Listenzelle(zuordnungText(z)) },
             z.zugeordnet() || !z.Rueckgabegrund.isEmpty());
     }
     QApplication::restoreOverrideCursor();
@@ -276,6 +291,10 @@ void frmKontoauszuege::KontoDatenEinlesen()
         text += QStringLiteral("\n%1 Buchungen hat die Bank erst vorgemerkt; sie kommen gebucht mit einem späteren "
                                "Auszug und wurden nicht eingelesen.")
                     .arg(ergebnis.nichtGebucht);
+    if (!ergebnis.nichtZugeordnet.isEmpty())
+        text += QStringLiteral("\n%1 keinem Einzug zugeordnet; die Spalte \"Zuordnung\" der Liste sagt, warum.")
+                    .arg(mitAnzahl(int(ergebnis.nichtZugeordnet.size()), QStringLiteral("Rücklastschrift ist"),
+                        QStringLiteral("Rücklastschriften sind")));
     KontoauszuegeAnzeigen();
     meldung(text, Symbol::Information, this);
 }
@@ -314,7 +333,10 @@ void frmKontoauszuege::kuendigen()
         meldung(ergebnis.fehler, Symbol::Fehler, this);
         return;
     }
-    meldung(QStringLiteral("Mitglied wurde gekündigt!"), Symbol::Information, this);
+    QString text = QStringLiteral("Mitglied wurde gekündigt!");
+    if (!ergebnis.positionZurueckgebucht && !zeile.Zuordnungshinweis.isEmpty())
+        text += QStringLiteral("\n\nKeine Lastschrift wurde als zurückgebucht markiert: ") + zeile.Zuordnungshinweis;
+    meldung(text, Symbol::Information, this);
     KontoauszuegeAnzeigen();
 }
 
