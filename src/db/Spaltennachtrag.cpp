@@ -32,6 +32,8 @@ constexpr NachgetrageneSpalte NachgetrageneSpalten[] = {
     // Ohne NOT NULL (das verlangte einen Neuaufbau der Tabelle): die vorhandenen Zeilen bekommen
     // ihre Kennung gleich danach (kennungenNachtragen), der Import schreibt immer eine.
     { "Kontoauszuege", "Zeilenschluessel", "VARCHAR(64)" },
+    // Der Lauf, der eine vorgemerkte Buchung eingezogen hat.
+    { "Buchungen", "SepaIndex", "BIGINT" },
 };
 
 struct NachgetragenerIndex {

@@ -417,7 +417,8 @@ std::optional<Buchung> frmBuchungen::buchungAusFeldern()
     }
     // Der vorgeschlagene Betrag gilt exakt, solange der Anwender ihn nicht ändert.
     const bool vorgeschlagen = m_txtBetrag->text() == m_betragVorschlagText && !m_betragVorschlagText.isEmpty();
-    const std::optional<Geld> betrag = vorgeschlagen ? std::optional<Geld>(m_betragVorschlag) : betragAusFeld(m_txtBetrag);
+    const std::optional<Geld> betrag
+        = vorgeschlagen ? std::optional<Geld>(m_betragVorschlag) : betragAusFeld(m_txtBetrag);
     const auto betragAblehnen = [this](const QString& grund) {
         if (grund.isEmpty())
             katalogmeldung(MeldungBetragNichtPositiv, Symbol::Information, QString(), this);
@@ -572,6 +573,22 @@ void frmBuchungen::sepaDateiErzeugen()
         return;
     if (PflichtfelderPruefen({ m_cmbKonto, m_txtInhaber, m_txtMandantIBAN, m_txtMandantBIC }))
         return;
+    // Eine Liste, die ein Lauf schon eingezogen hat, zöge ein zweiter Lauf noch einmal ein: nur auf
+    // ausdrückliche Antwort, die den Lauf nennt.
+    if (const QList<qint64> laeufe = eingezogenMitLaeufen(m_buchungen); !laeufe.isEmpty()) {
+        QStringList nummern;
+        for (const qint64 lauf : laeufe)
+            nummern.append(QString::number(lauf));
+        const QString text = laeufe.size() == 1
+            ? QStringLiteral("Buchungen dieser Liste wurden bereits mit dem SEPA-Lauf %1 eingezogen.\n"
+                             "Sollen sie wirklich ein zweites Mal eingezogen werden?")
+                  .arg(nummern.first())
+            : QStringLiteral("Buchungen dieser Liste wurden bereits mit den SEPA-Läufen %1 eingezogen.\n"
+                             "Sollen sie wirklich ein zweites Mal eingezogen werden?")
+                  .arg(nummern.join(QStringLiteral(", ")));
+        if (!frage(text, true, Symbol::Warnung, this))
+            return;
+    }
     Buchungsuebergabe uebergabe;
     uebergabe.Name = m_cmbKonto->spaltenwert(6);
     uebergabe.IBAN = m_txtMandantIBAN->text();
