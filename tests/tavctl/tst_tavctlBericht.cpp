@@ -1,3 +1,4 @@
+#include "Dateimodus.h"
 #include "Datenbank.h"
 #include "Testumgebung.h"
 
@@ -88,12 +89,19 @@ private slots:
         alt.write("alt");
         alt.close();
 
-        const Lauf l = ausfuehren(argumente
-            + QStringList { QStringLiteral("--programmordner"), u.programmordner(), QStringLiteral("--pdf"), ziel });
+        Lauf l;
+        {
+            // Auch unter umask 000 gehört der Bericht mit seinen Namen und IBANs nur dem Besitzer.
+            UmaskFuerTest umask(0);
+            l = ausfuehren(argumente
+                + QStringList {
+                    QStringLiteral("--programmordner"), u.programmordner(), QStringLiteral("--pdf"), ziel });
+        }
         QVERIFY2(l.status == status, qPrintable(l.ausgabe + l.fehler));
         QVERIFY2((l.ausgabe + l.fehler).contains(meldung), qPrintable(l.ausgabe + l.fehler));
         if (geschrieben) {
             QVERIFY(pdfText(ziel).contains(QStringLiteral("Gesamtsumme: 19,70 €")));
+            QVERIFY2(dateimodus(ziel) == 0600, qPrintable(QString::number(dateimodus(ziel), 8)));
         } else {
             QVERIFY(alt.open(QIODevice::ReadOnly));
             QCOMPARE(alt.readAll(), QByteArray("alt"));
