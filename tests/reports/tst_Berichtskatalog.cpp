@@ -308,6 +308,29 @@ private slots:
                    { QStringLiteral("Total: 19,70 €"), QStringLiteral("17,34 €"), QStringLiteral("1,97 €") },
                    { QStringLiteral("Total: 119,70 €"), QStringLiteral("112,34 €"), QStringLiteral("6,97 €") } }
             << QStringList { QStringLiteral("Zander") };
+        // Lauf 8: die einzige Lastschrift kam zurück. Sie steht mit ihrem Betrag in jeder
+        // Provisionsabrechnung, verdient aber keine Provision und lässt keinen Rest.
+        Berichtsanfrage chefRueck = lauf(QStringLiteral("rptChefUebersicht"), 8);
+        QTest::newRow("rptChefUebersicht Rücklastschrift")
+            << chefRueck
+            << QList<QStringList> { { QStringLiteral("1002"), QStringLiteral("Cramer, Doris"),
+                                        QStringLiteral("7,20 €") },
+                   { QStringLiteral("Total: 7,20 €"), QStringLiteral("Provisionssatz: 12,00"),
+                       QStringLiteral("0,00 €") },
+                   { QStringLiteral("Summe der Beiträge: 7,20 €"), QStringLiteral("Gesamtverprovisioniert: 0,00 €") } }
+            << QStringList { QStringLiteral("0,86 €") };
+        QTest::newRow("rptProvUebersicht Rücklastschrift")
+            << lauf(QStringLiteral("rptProvUebersicht"), 8)
+            << QList<QStringList> { { QStringLiteral("0,00 €"), QStringLiteral("1002"), QStringLiteral("Cramer, Doris"),
+                                        QStringLiteral("7,20 €") },
+                   { QStringLiteral("Mitarbeiter: 0,00 €") }, { QStringLiteral("Teamleiter: 0,00 €") } }
+            << QStringList { QStringLiteral("0,72 €"), QStringLiteral("0,14 €") };
+        QTest::newRow("rptProvUebersichtFirma Rücklastschrift")
+            << lauf(QStringLiteral("rptProvUebersichtFirma"), 8)
+            << QList<QStringList> { { QStringLiteral("0,00 €"), QStringLiteral("1002"), QStringLiteral("7,20 €"),
+                                        QStringLiteral("0,00 €") },
+                   { QStringLiteral("Total: 7,20 €"), QStringLiteral("0,00 €"), QStringLiteral("0,00 €") } }
+            << QStringList { QStringLiteral("0,72 €"), QStringLiteral("6,34 €"), QStringLiteral("6,48 €") };
         QTest::newRow("rptEinAusBuchung")
             << jahr2024(anfrage(QStringLiteral("rptEinAusBuchung")))
             << QList<QStringList> { { QStringLiteral("Ein,- und Ausgabenbuchungen") },
