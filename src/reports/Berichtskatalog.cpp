@@ -520,6 +520,20 @@ const std::map<QString, std::function<bool(Aufbau&)>>& katalog()
     return eintraege;
 }
 
+/// Titel, Lauf und Tag als Dateiname: nur Zeichen, die jedes Dateisystem in Namen annimmt.
+QString pdfDateiname(const Berichtsanfrage& a, const QString& titel)
+{
+    QString name;
+    for (const QChar c : titel)
+        name += c.isLetterOrNumber() || c == u'-' ? c : QChar(u' ');
+    name = name.simplified();
+    if (name.isEmpty())
+        name = a.Bericht;
+    if (a.SepaIndex > 0)
+        name += QStringLiteral(" Lauf %1").arg(a.SepaIndex);
+    return name + u' ' + QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(".pdf");
+}
+
 } // namespace
 
 QStringList berichtsnamen()
@@ -551,6 +565,7 @@ Berichtsvorbereitung berichtVorbereiten(const Berichtsanfrage& anfrage, QSqlData
             v.bericht.briefkopf.append(zeile);
     Aufbau aufbau { anfrage, db, v.bericht, std::nullopt };
     if (eintrag->second(aufbau)) {
+        v.bericht.dateiname = pdfDateiname(anfrage, v.bericht.titel);
         v.ergebnis = Berichtsvorbereitung::Ergebnis::Bereit;
         return v;
     }

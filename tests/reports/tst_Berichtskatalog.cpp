@@ -371,6 +371,50 @@ private slots:
             QVERIFY2(!ganz.contains(t), qPrintable(t));
     }
 
+    /// Listen des Laufs zeigen, was gespeichert ist: Namen mit Umlauten wie am Mitglied (nur die
+    /// Datei für die Bank schreibt sie um), und auf dem Begleitzettel das Mandat, wie es in der Datei steht.
+    void laufListenZeigenGespeicherteNamenUndDasMandatDerDatei()
+    {
+        Testumgebung u;
+        anlegen(u);
+        sitzung().FirmenID = 1;
+        u.sql(QStringLiteral(
+            "INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Name, Vorname, Kontoinhaber, MandatsID, "
+            "AusgestelltAm, NaechsteFaelligkeit, DatumAnlage, Anwender) VALUES "
+            "(1, 1005, 'Müller', 'Jürgen', NULL, '6', '2026-11-12', '2026-12-01', '2026-11-12 10:00:00', 'Test'), "
+            "(1, 1006, 'Gößling', 'Björn', 'Gößling, Käthe', '7', '2026-11-13', '2026-12-01', "
+            "'2026-11-13 10:00:00', 'Test')"));
+        u.sql(QStringLiteral("INSERT INTO SepaKopf (SepaIndex, Art, AnzahlDatensaetze, Kontrollsumme, NachrichtenID, "
+                             "DatumAnlage, Kontoinhaber, IBAN, BIC, MandantID) VALUES (31, 'L', 3, 30.00, 'MSG-31', "
+                             "'2026-12-01 10:00:00', 'Mein Verein e.V.', 'DE89370400440532013000', 'COBADEFFXXX', 1)"));
+        // Zwei Positionen des Einzugslaufs (Aktiv) mit dem Namen der Datei, eine des manuellen Laufs.
+        u.sql(QStringLiteral(
+            "INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, Empfaenger, bank, IBAN, "
+            "Betrag, Verwendungszweck, TransaktionsID, Aktiv, MandatsID, AusgestelltAm) VALUES "
+            "(31, 0, 'L', 1, 1005, 'Juergen Mueller', 'Bank', 'DE02120300000000202051', 10, 'Beitrag', 'T-0', TRUE, "
+            "'00006', '2026-11-12'), "
+            "(31, 1, 'L', 1, 1006, 'Goessling, Kaethe', 'Bank', 'DE89370400440532013000', 10, 'Beitrag', 'T-1', "
+            "TRUE, '00007', '2026-11-13'), "
+            "(31, 2, 'L', 1, 1001, 'Überweisung an Jörg', 'Bank', 'DE44500105175407324931', 10, 'Spende', 'T-2', "
+            "FALSE, NULL, NULL)"));
+
+        const QStringList liste = alsText(u, lauf(QStringLiteral("rptSepaListe"), 31));
+        for (const QString& name : { QStringLiteral("Jürgen Müller"), QStringLiteral("Gößling, Käthe"),
+                 QStringLiteral("Überweisung an Jörg") })
+            QVERIFY2(zeileMit(liste, { name }), qPrintable(name + u'\n' + liste.join(u'\n')));
+        QVERIFY2(!liste.join(u'\n').contains(QStringLiteral("ue")), qPrintable(liste.join(u'\n')));
+
+        const QStringList zettel = alsText(u, lauf(QStringLiteral("rptBegleitzettelSEPA"), 31));
+        const QString text = zettel.join(u'\n');
+        for (const QStringList& teile : QList<QStringList> { { QStringLiteral("Debitor: Jürgen Müller") },
+                 { QStringLiteral("Mandats-ID: 00006"), QStringLiteral("Austellungsdatum: 12.11.2026") },
+                 { QStringLiteral("Debitor: Gößling, Käthe") }, { QStringLiteral("Mandats-ID: 00007") },
+                 // Ohne Mandat an der Position: das des Mitglieds.
+                 { QStringLiteral("Mandats-ID: M-1001"), QStringLiteral("Austellungsdatum: 01.03.2024") } })
+            QVERIFY2(zeileMit(zettel, teile), qPrintable(teile.join(u' ') + u'\n' + text));
+        QVERIFY2(!text.contains(QStringLiteral("Mandats-ID: 6")), qPrintable(text));
+    }
+
     void berichtUeberMehrereSeitenSummiertAlleZeilen()
     {
         Testumgebung u;

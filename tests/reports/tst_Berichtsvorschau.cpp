@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPrinterInfo>
@@ -195,6 +196,27 @@ private slots:
         QVERIFY2(dateimodus(pdf) == modus, qPrintable(QString::number(dateimodus(pdf), 8)));
         if (!gruppe.isEmpty())
             QCOMPARE(dateigruppe(pdf), qint64(::getegid()));
+    }
+
+    /// "PDF exportieren ..." schlägt einen Namen vor, der Bericht, Lauf und Tag nennt.
+    void pdfExportSchlaegtEinenSprechendenNamenVor()
+    {
+        Testumgebung u;
+        anlegen(u);
+        frmBerichtVorschau* f = BerichtVorschauDrucken(sepaListe(7));
+        QVERIFY(f);
+        const QString heute = QDate::currentDate().toString(Qt::ISODate);
+        QCOMPARE(
+            QFileInfo(f->pdfVorschlag()).fileName(), QStringLiteral("Lastschriftenliste Lauf 7 %1.pdf").arg(heute));
+        f->close();
+        Berichtsanfrage mitglieder;
+        mitglieder.Bericht = QStringLiteral("rptEinAusBuchung");
+        mitglieder.FirmenID = 1;
+        frmBerichtVorschau* g = BerichtVorschauDrucken(mitglieder);
+        QVERIFY(g);
+        // Ohne Lauf nur Titel und Tag; Satzzeichen des Titels stehen in keinem Dateinamen.
+        QCOMPARE(
+            QFileInfo(g->pdfVorschlag()).fileName(), QStringLiteral("Ein - und Ausgabenbuchungen %1.pdf").arg(heute));
     }
 
     void pdfErsetztVorhandeneDateiNurVollstaendig()
