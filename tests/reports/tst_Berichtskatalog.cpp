@@ -206,6 +206,27 @@ private slots:
                    { QStringLiteral("Status: 20") }, { QStringLiteral("1001"), QStringLiteral("Albers, Bernd") },
                    { QStringLiteral("Status: 200") }, { QStringLiteral("1003"), QStringLiteral("Dorn, Emil") } }
             << QStringList { QStringLiteral("Mitarbeiter:"), QStringLiteral("Ernst"), QStringLiteral("Zander") };
+        // Ohne die Zahlen des Statistikfensters (tavctl) zählt der Bericht selbst: dieselben
+        // Mitglieder, die er listet; eine leere Klasse zeigt 0.
+        QTest::newRow("rptMitgliederStatistik ohne Statistikfenster")
+            << jahr2024(anfrage(QStringLiteral("rptMitgliederStatistik")))
+            << QList<QStringList> { { QStringLiteral("Gesamtanzahl: 3 = 100%") },
+                   { QStringLiteral("Gültig: 2 ~ 66,67%") }, { QStringLiteral("Storniert: 0 ~ 0%") },
+                   { QStringLiteral("Jährlich: 0,00 € ~ 0%") }, { QStringLiteral("Vierteljährlich: 0,00 € ~ 0%") },
+                   { QStringLiteral("Halbjährlich: 0,00 € ~ 0%") }, { QStringLiteral("Monatlich: 19,70 € ~ 100%") } }
+            << QStringList { QStringLiteral("Gesamtanzahl: \n"), QStringLiteral("Gültig: \n"),
+                   QStringLiteral("Monatlich: \n") };
+        // Über alle Mitarbeiter: kein leeres "Mitarbeiter: ,", und jedes Mitglied verdient zum Satz
+        // seines Mitarbeiters (Albers und Cramer 10 %, Ernst 5 %), nicht zu dem des ersten Satzes.
+        Berichtsanfrage aktiveAlle = anfrage(QStringLiteral("rptMitgliederPersonalAktive"));
+        aktiveAlle.DatumVon = QDate(2023, 11, 1);
+        aktiveAlle.DatumBis = QDate(2024, 12, 31);
+        QTest::newRow("rptMitgliederPersonalAktive alle Mitarbeiter")
+            << aktiveAlle
+            << QList<QStringList> { { QStringLiteral("Mitarbeiter: Alle Mitarbeiter") },
+                   { QStringLiteral("1004"), QStringLiteral("Ernst, Fiona"), QStringLiteral("100,00 €") },
+                   { QStringLiteral("Gesamtbetrag: 119,70 €"), QStringLiteral("Provision: 6,97 €") } }
+            << QStringList { QStringLiteral("Mitarbeiter: ,"), QStringLiteral("11,97") };
         QTest::newRow("rptMitgliederAuswahlStornos")
             << jahr2024(anfrage(QStringLiteral("rptMitgliederAuswahlStornos")))
             << QList<QStringList> { { QStringLiteral("Mitgliederliste (Storno's)") },
