@@ -56,7 +56,8 @@ struct ManuellesErgebnis {
  * frei). Eine Lastschrift trägt Mandatsreferenz und Unterschriftsdatum, wie sie am Mitglied
  * gespeichert sind; die eingezogenen Buchungen tragen danach die Nummer des Laufs. Alles oder
  * nichts: Positionen ohne gültige IBAN, ohne Namen, ohne Betrag oder (bei einer Lastschrift) ohne
- * Mandat am Mitglied halten den ganzen Lauf auf; die geprüfte Datei erhält ihren Namen erst nach dem Commit, eine
- * vorhandene Datei gleichen Namens wird davor datiert gesichert. Fehler werden protokolliert und im Ergebnis gemeldet.
+ * Mandat am Mitglied halten den ganzen Lauf auf; die geprüfte Datei erhält ihren Namen erst nach
+ * dem Commit, eine vorhandene Datei gleichen Namens wird davor datiert gesichert. Fehler werden
+ * protokolliert und im Ergebnis gemeldet.
  */
 ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const Fortschritt& fortschritt = {});
