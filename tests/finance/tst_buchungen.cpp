@@ -639,6 +639,15 @@ private slots:
         // "Nein" auf das Löschen: die Buchungen bleiben, gezeichnet mit ihrem Lauf.
         QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen WHERE SepaIndex = %1").arg(lauf)).toInt(), 2);
         QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("2"));
+        // Die Liste zeigt, welcher Lauf die Buchungen eingezogen hat.
+        const QAbstractItemModel* modell = liste(w)->model();
+        int laufspalte = -1;
+        for (int s = 0; s < modell->columnCount(); ++s)
+            if (modell->headerData(s, Qt::Horizontal).toString() == QLatin1String("Eingezogen (Lauf)"))
+                laufspalte = s;
+        QVERIFY(laufspalte >= 0);
+        for (int z = 0; z < modell->rowCount(); ++z)
+            QCOMPARE(modell->index(z, laufspalte).data().toString(), QString::number(lauf));
 
         m_meldungen.einschalten(Antwort(antwort));
         QTemporaryDir zweitesZiel;

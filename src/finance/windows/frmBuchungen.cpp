@@ -60,7 +60,7 @@ const QStringList Buchungsspalten { QStringLiteral("MitgliederID"), QStringLiter
     QStringLiteral("BLZ"), QStringLiteral("Datum"), QStringLiteral("Email"), QStringLiteral("Zweck"),
     QStringLiteral("Betrag"), QStringLiteral("FirmenID"), QStringLiteral("PersonalID"),
     QStringLiteral("TeamPersonalID"), QStringLiteral("ID"), QStringLiteral("AnredeID"), QStringLiteral("Erloeskonto"),
-    QStringLiteral("ProvAktuell"), QStringLiteral("ProvVorjahr") };
+    QStringLiteral("ProvAktuell"), QStringLiteral("ProvVorjahr"), QStringLiteral("Eingezogen (Lauf)") };
 
 QList<Listenzelle> buchungszeile(const Buchung& b)
 {
@@ -70,7 +70,9 @@ QList<Listenzelle> buchungszeile(const Buchung& b)
         Listenzelle(b.Datum.toString(QStringLiteral("dd.MM.yyyy")), b.Datum), b.Email, b.Verwendungszweck,
         Listenzelle(betragText(b.Betrag), QVariant::fromValue(b.Betrag)), zahl(b.FirmenID), zahl(b.PersonalID),
         zahl(b.TeamPersonalID), zahl(b.ID), schluesselText(b.AnredeID), schluesselText(b.ErloeskontoID),
-        geld(b.ProvAktuell), geld(b.ProvVorjahr) };
+        geld(b.ProvAktuell), geld(b.ProvVorjahr),
+        // Leer, solange die Buchung nur vorgemerkt ist; sonst der Lauf, der sie eingezogen hat.
+        b.SepaIndex > 0 ? zahl(b.SepaIndex) : Listenzelle(QString(), QVariant()) };
 }
 
 QStringList mitgliedszeile(const BuchbaresMitglied& m)
