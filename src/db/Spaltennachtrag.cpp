@@ -33,6 +33,8 @@ constexpr NachgetrageneSpalte NachgetrageneSpalten[] = {
     // ihre Kennung gleich danach (kennungenNachtragen), der Import schreibt immer eine.
     { "Kontoauszuege", "Zeilenschluessel", "VARCHAR(64)" },
     { "Kontoauszuege", "Zuordnungshinweis", "TEXT" },
+    // Der Lauf, der eine vorgemerkte Buchung eingezogen hat.
+    { "Buchungen", "SepaIndex", "BIGINT" },
 };
 
 struct NachgetrageneTabelle {

@@ -598,7 +598,9 @@ CREATE TABLE Buchungen (
     AnredeID BIGINT REFERENCES Anreden (AnredeID),
     ErloeskontoID BIGINT,
     ProvAktuell NUMERIC(19,4) NOT NULL DEFAULT 0,
-    ProvVorjahr NUMERIC(19,4) NOT NULL DEFAULT 0
+    ProvVorjahr NUMERIC(19,4) NOT NULL DEFAULT 0,
+    -- Der Lauf, der die Buchung eingezogen hat; leer, solange sie nur vorgemerkt ist.
+    SepaIndex BIGINT
 );
 
 CREATE INDEX ix_Buchungen_FirmenID ON Buchungen (FirmenID);

@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace {
 
 std::optional<qint64> schluesselOderNichts(const QVariant& wert)
@@ -40,6 +42,7 @@ Buchung buchungAusZeile(const QSqlQuery& q)
     b.ErloeskontoID = schluesselOderNichts(feld("ErloeskontoID"));
     b.ProvAktuell = Geld::ausVariant(feld("ProvAktuell"));
     b.ProvVorjahr = Geld::ausVariant(feld("ProvVorjahr"));
+    b.SepaIndex = feld("SepaIndex").toLongLong();
     return b;
 }
 
@@ -53,7 +56,7 @@ QList<Buchung> BuchungenLesen(qint64 FirmenID, DbFehler* fehler)
     q.prepare(QStringLiteral(
         "SELECT ID, MandantID, FirmenID, MitgliederID, Empfaenger, Bankname, blz, Konto, IBAN, BIC, Datum, "
         "Verwendungszweck, Betrag, Email, PersonalID, TeamPersonalID, AnredeID, ErloeskontoID, ProvAktuell, "
-        "ProvVorjahr FROM Buchungen WHERE FirmenID = ? ORDER BY ID"));
+        "ProvVorjahr, SepaIndex FROM Buchungen WHERE FirmenID = ? ORDER BY ID"));
     const DbFehler f = abfrageAusfuehren(q, { FirmenID });
     if (fehler)
         *fehler = f;
@@ -95,6 +98,7 @@ QList<ManuellePosition> manuellePositionen(const QList<Buchung>& buchungen)
     positionen.reserve(buchungen.size());
     for (const Buchung& b : buchungen) {
         ManuellePosition p;
+        p.BuchungID = b.ID;
         p.MitgliederID = b.MitgliederID;
         p.Empfaenger = b.Empfaenger;
         p.Konto = b.Konto;
@@ -112,4 +116,14 @@ QList<ManuellePosition> manuellePositionen(const QList<Buchung>& buchungen)
         positionen.append(p);
     }
     return positionen;
+}
+
+QList<qint64> eingezogenMitLaeufen(const QList<Buchung>& buchungen)
+{
+    QList<qint64> laeufe;
+    for (const Buchung& b : buchungen)
+        if (b.SepaIndex > 0 && !laeufe.contains(b.SepaIndex))
+            laeufe.append(b.SepaIndex);
+    std::sort(laeufe.begin(), laeufe.end());
+    return laeufe;
 }

@@ -27,6 +27,8 @@ struct Buchung {
     std::optional<qint64> AnredeID;
     std::optional<qint64> ErloeskontoID;
     Geld ProvAktuell, ProvVorjahr;
+    /// Der Lauf, der die Buchung schon eingezogen hat; 0, solange sie nur vorgemerkt ist.
+    qint64 SepaIndex = 0;
 };
 
 /// Die Buchungen des Mandanten in der Reihenfolge ihrer Erfassung.
@@ -43,3 +45,6 @@ DbFehler BuchungenLoeschen(qint64 FirmenID, const QList<qint64>& IDs);
 
 /// Die Buchungen als Zahlungen des manuellen SEPA-Laufs, mit ihren gespeicherten Werten.
 QList<ManuellePosition> manuellePositionen(const QList<Buchung>& buchungen);
+
+/// Die Läufe, die Buchungen der Liste schon eingezogen haben, aufsteigend; leer, wenn keine.
+QList<qint64> eingezogenMitLaeufen(const QList<Buchung>& buchungen);

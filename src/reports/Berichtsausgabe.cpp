@@ -1,6 +1,8 @@
 #include "Berichtsausgabe.h"
 
 #include "Berichtslauf.h"
+#include "Dateirechte.h"
+#include "Einstellungen.h"
 
 #include <QFileInfo>
 #include <QPageSize>
@@ -103,6 +105,13 @@ Ausgabeergebnis berichtAlsPdf(const Berichtsbeschreibung& bericht, QSqlDatabase 
     if (!ausgabe.open(QIODevice::WriteOnly))
         return { Ausgabefehler::ZugriffVerweigert,
             QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(datei, ausgabe.errorString()), 0 };
+    // Berichte nennen Namen, Anschriften und IBANs: wie die anderen Dateien des Programms nur für
+    // den Besitzer (oder die eingestellte Gruppe), bevor die erste Seite hineingeht.
+    if (const QString grund = Dateirechte::dateiSchuetzen(ausgabe, dateiGruppe()); !grund.isEmpty()) {
+        ausgabe.cancelWriting();
+        return { Ausgabefehler::ZugriffVerweigert,
+            QStringLiteral("Die Datei %1 kann nicht geschützt werden: %2").arg(datei, grund), 0 };
+    }
     Ausgabeergebnis ergebnis;
     {
         QPdfWriter pdf(&ausgabe);

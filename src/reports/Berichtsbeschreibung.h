@@ -104,4 +104,7 @@ struct Berichtsbeschreibung {
     QStringList schlusszeilen;
 
     QPageLayout::Orientation ausrichtung = QPageLayout::Portrait;
+
+    /// Der Name, den der Export als PDF vorschlägt: Titel, Lauf (wenn einer gewählt ist) und Tag.
+    QString dateiname;
 };

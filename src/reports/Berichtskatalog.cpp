@@ -6,6 +6,7 @@
 #include "Fehlerprotokoll.h"
 #include "Geld.h"
 #include "GespeicherteAbfrage.h"
+#include "Mitgliederstatistik.h"
 #include "Sitzung.h"
 
 #include <QSqlRecord>
@@ -22,12 +23,21 @@ struct Zaehlung {
     bool leer = true;
     QSqlRecord ersteZeile;
     Geld summe;
+    /// Mit einem Satzfeld: Summe über die Sätze von Betrag × Satz ÷ 100 (die Provision).
+    Geld provision;
     DbFehler fehler;
 
     QString text(const QString& feld) const { return ersteZeile.value(feld).toString(); }
 };
 
-Zaehlung zaehlen(QSqlDatabase db, const QString& abfrage, const Parameter& parameter, const QString& summenfeld = {})
+/// Betrag × Satz in Prozent, auf Zehntausendstel genau.
+Geld provisionZumSatz(const Geld& betrag, const Geld& satz)
+{
+    return Geld::ausZehntausendstel((betrag.zehntausendstel() * satz.zehntausendstel()) / (100 * Geld::Faktor));
+}
+
+Zaehlung zaehlen(QSqlDatabase db, const QString& abfrage, const Parameter& parameter, const QString& summenfeld = {},
+    const QString& satzfeld = {})
 {
     Zaehlung z;
     GespeicherteAbfrage a(db, abfrage);
@@ -43,7 +53,10 @@ Zaehlung zaehlen(QSqlDatabase db, const QString& abfrage, const Parameter& param
         z.leer = false;
         if (summenfeld.isEmpty())
             break;
-        z.summe += Geld::ausVariant(a.query().record().value(summenfeld));
+        const Geld betrag = Geld::ausVariant(a.query().record().value(summenfeld));
+        z.summe += betrag;
+        if (!satzfeld.isEmpty())
+            z.provision += provisionZumSatz(betrag, Geld::ausVariant(a.query().record().value(satzfeld)));
     }
     return z;
 }
@@ -121,9 +134,10 @@ struct Aufbau {
     std::optional<Zaehlung> abbruch;
 
     /// Öffnet die Zählabfrage; false, wenn der Bericht deshalb nicht läuft.
-    bool gezaehlt(Zaehlung& z, const QString& abfrage, const Parameter& parameter, const QString& summenfeld = {})
+    bool gezaehlt(Zaehlung& z, const QString& abfrage, const Parameter& parameter, const QString& summenfeld = {},
+        const QString& satzfeld = {})
     {
-        z = zaehlen(db, abfrage, parameter, summenfeld);
+        z = zaehlen(db, abfrage, parameter, summenfeld, satzfeld);
         if (z.fehler.istFehler() || z.leer) {
             abbruch = z;
             return false;
@@ -272,21 +286,31 @@ bool mitgliederPersonalAktive(Aufbau& b)
     // Mitglied, und der Bericht über alle bliebe stumm leer.
     r.parameter = parameter(alleOder(a.PersonalID == 0, a.PersonalID, QStringLiteral("*")));
     Zaehlung z;
-    if (!b.gezaehlt(z, r.abfrage, r.parameter, QStringLiteral("Betrag")))
+    if (!b.gezaehlt(z, r.abfrage, r.parameter, QStringLiteral("Betrag"), QStringLiteral("ProvSatz")))
         return false;
     r.ausrichtung = QPageLayout::Landscape;
-    r.kopfzeilen = { { QStringLiteral("Zeitraum: ") + zeitraum(a) },
-        { QStringLiteral("Mitarbeiter: ") + z.text(QStringLiteral("PersonalName")) + QStringLiteral(", ")
-            + z.text(QStringLiteral("PersonalVorname")) } };
+    // Über alle Mitarbeiter nennt der Kopf keinen einzelnen (der erste Satz kann einer ohne
+    // Mitarbeiter sein); ein Mitarbeiter ohne Vornamen steht ohne leeres ", ".
+    QString mitarbeiter = QStringLiteral("Alle Mitarbeiter");
+    if (a.PersonalID != 0) {
+        const QString name = z.text(QStringLiteral("PersonalName")).trimmed();
+        const QString vorname = z.text(QStringLiteral("PersonalVorname")).trimmed();
+        mitarbeiter = vorname.isEmpty() ? name : name.isEmpty() ? vorname : name + QStringLiteral(", ") + vorname;
+        if (mitarbeiter.isEmpty())
+            mitarbeiter = QString::number(a.PersonalID);
+    }
+    r.kopfzeilen
+        = { { QStringLiteral("Zeitraum: ") + zeitraum(a) }, { QStringLiteral("Mitarbeiter: ") + mitarbeiter } };
     r.spalten = adressspalten(QStringLiteral("Mitglieds Nr"), false);
     r.spalten.append({ spalte(QStringLiteral("Mitglied seit:"), QStringLiteral("MitgliedSeit"), Wertformat::Datum, 0.9),
         spalte(QStringLiteral("Betrag"), QStringLiteral("Betrag"), Wertformat::Betrag, 0.9),
         spalte(QStringLiteral("Nächste Fälligkeit:"), QStringLiteral("NaechsteFaelligkeit"), Wertformat::Datum, 1.0),
         spalte(QStringLiteral("Einzugszeitraum:"), QStringLiteral("Einzugsbezeichnung"), Wertformat::Text, 1.0) });
-    const Geld provSatz = Geld::ausVariant(z.ersteZeile.value(QStringLiteral("ProvSatz")));
-    // Satz in Prozent mit vier Nachkommastellen: Summe × Satz ÷ 100, auf Zehntausendstel genau.
-    const Geld provision
-        = Geld::ausZehntausendstel((z.summe.zehntausendstel() * provSatz.zehntausendstel()) / (100 * Geld::Faktor));
+    // Eines Mitarbeiters: Summe × sein Satz ÷ 100 (alle Sätze tragen seinen). Über alle verdient
+    // jedes Mitglied zum Satz seines Mitarbeiters, nicht zu dem des ersten Satzes.
+    const Geld provision = a.PersonalID != 0
+        ? provisionZumSatz(z.summe, Geld::ausVariant(z.ersteZeile.value(QStringLiteral("ProvSatz"))))
+        : z.provision;
     const QString zeichen = sitzung().Waehrungszeichen.isEmpty() ? QStringLiteral(" €") : sitzung().Waehrungszeichen;
     r.berichtsfuss = { { Berichtswert::festtext(QStringLiteral("Gesamtbetrag:"), z.summe.deutsch() + zeichen),
         Berichtswert::festtext(QStringLiteral("Provision:"), provision.deutsch() + zeichen) } };
@@ -308,14 +332,49 @@ bool mitgliederAuswahl(Aufbau& b)
     return true;
 }
 
+bool statistikLeer(const Statistiktexte& s)
+{
+    return s.Gesamtanzahl.isEmpty() && s.Gueltig.isEmpty() && s.Storniert.isEmpty() && s.Jaehrlich.isEmpty()
+        && s.Vierteljaehrlich.isEmpty() && s.Halbjaehrlich.isEmpty() && s.Monatlich.isEmpty();
+}
+
+/// Die Zahlen der Statistik über die Mitglieder, die der Bericht listet (wer ihn ohne das
+/// Statistikfenster anfragt, etwa tavctl, bringt keine mit); nichts, wenn die Abfrage scheitert.
+std::optional<Statistiktexte> statistikZaehlen(Aufbau& b)
+{
+    GespeicherteAbfrage a(b.db, b.bericht.abfrage);
+    for (const auto& [name, wert] : b.bericht.parameter)
+        a.binden(name, wert);
+    if (!a.ausfuehren()) {
+        Zaehlung z;
+        z.fehler = a.fehler();
+        b.abbruch = z;
+        return std::nullopt;
+    }
+    QList<Statistikmitglied> mitglieder;
+    while (a.query().next()) {
+        const QSqlRecord zeile = a.query().record();
+        mitglieder.append({ zeile.value(QStringLiteral("Verarbeitungsstatus")).toInt(),
+            zeile.value(QStringLiteral("Intervall")).toInt(),
+            Geld::ausVariant(zeile.value(QStringLiteral("Mitgliedsbetrag"))) });
+    }
+    return mitgliederstatistikTexte(mitglieder);
+}
+
 bool mitgliederStatistik(Aufbau& b)
 {
-    const Statistiktexte& s = b.anfrage.statistik;
     Berichtsbeschreibung& r = b.bericht;
     r.titel = QStringLiteral("Mitglieder-Statistik");
     r.fenstertitel = QStringLiteral("Mitglieder-Statistik (aus dem angebenen Zeitraum ...)");
     if (!auswahlKopf(b, QStringLiteral("qryrptMitgliederStatistik")))
         return false;
+    Statistiktexte s = b.anfrage.statistik;
+    if (statistikLeer(s)) {
+        const std::optional<Statistiktexte> gezaehlt = statistikZaehlen(b);
+        if (!gezaehlt)
+            return false;
+        s = *gezaehlt;
+    }
     r.kopfzeilen.append({ { QStringLiteral("Übersichtszeitraum: ") + zeitraum(b.anfrage) },
         { QStringLiteral("Mitglieder"), true }, { QStringLiteral("Gesamtanzahl: ") + s.Gesamtanzahl },
         { QStringLiteral("Gültig: ") + s.Gueltig }, { QStringLiteral("Storniert: ") + s.Storniert },
@@ -520,6 +579,20 @@ const std::map<QString, std::function<bool(Aufbau&)>>& katalog()
     return eintraege;
 }
 
+/// Titel, Lauf und Tag als Dateiname: nur Zeichen, die jedes Dateisystem in Namen annimmt.
+QString pdfDateiname(const Berichtsanfrage& a, const QString& titel)
+{
+    QString name;
+    for (const QChar c : titel)
+        name += c.isLetterOrNumber() || c == u'-' ? c : QChar(u' ');
+    name = name.simplified();
+    if (name.isEmpty())
+        name = a.Bericht;
+    if (a.SepaIndex > 0)
+        name += QStringLiteral(" Lauf %1").arg(a.SepaIndex);
+    return name + u' ' + QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(".pdf");
+}
+
 } // namespace
 
 QStringList berichtsnamen()
@@ -551,6 +624,7 @@ Berichtsvorbereitung berichtVorbereiten(const Berichtsanfrage& anfrage, QSqlData
             v.bericht.briefkopf.append(zeile);
     Aufbau aufbau { anfrage, db, v.bericht, std::nullopt };
     if (eintrag->second(aufbau)) {
+        v.bericht.dateiname = pdfDateiname(anfrage, v.bericht.titel);
         v.ergebnis = Berichtsvorbereitung::Ergebnis::Bereit;
         return v;
     }

@@ -10,6 +10,7 @@
 #include "Sitzung.h"
 #include "Transaktion.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace {
@@ -44,10 +45,43 @@ QString manuellerName(const ManuellePosition& p)
     return SepaTextBereinigen(p.Empfaenger.left(ManuellNameLaenge)).trimmed();
 }
 
-/// Positionen, die die Datei ungültig oder die Zahlung unmöglich machten; leer, wenn alle gehen.
-QString positionenPruefen(const QList<ManuellePosition>& positionen)
+/// Das Mandat, wie es am Mitglied gespeichert ist.
+struct ManuellesMandat {
+    QString MandatsID;
+    QDate AusgestelltAm;
+};
+
+/// Die gespeicherten Mandate der Mitglieder der Positionen; Mitglieder ohne Zeile fehlen.
+std::optional<QHash<qint64, ManuellesMandat>> mandateLesen(
+    QSqlDatabase db, qint64 FirmenID, const QList<ManuellePosition>& positionen, DbFehler* fehler)
 {
-    QList<qint64> ohneIban, falscheIban, ohneName, ohneBetrag;
+    QHash<qint64, ManuellesMandat> mandate;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral(
+            "SELECT MandatsID, AusgestelltAm FROM Mitgliederstamm WHERE FirmenID = ? AND MitgliederID = ?"))) {
+        *fehler = abfrageFehler(q);
+        return std::nullopt;
+    }
+    for (const ManuellePosition& p : positionen) {
+        if (p.MitgliederID <= 0 || mandate.contains(p.MitgliederID))
+            continue;
+        if (DbFehler f = abfrageAusfuehren(q, { FirmenID, p.MitgliederID }); f.istFehler()) {
+            *fehler = f;
+            return std::nullopt;
+        }
+        if (q.next())
+            mandate.insert(p.MitgliederID, { q.value(0).toString(), q.value(1).toDate() });
+        q.finish();
+    }
+    return mandate;
+}
+
+/// Positionen, die die Datei ungültig oder die Zahlung unmöglich machten; leer, wenn alle gehen.
+QString positionenPruefen(
+    const QList<ManuellePosition>& positionen, SepaArt art, const QHash<qint64, ManuellesMandat>& mandate)
+{
+    QList<qint64> ohneIban, falscheIban, ohneName, ohneBetrag, ohneMandat, ohneMandatsdatum;
     for (const ManuellePosition& p : positionen) {
         if (ibanOhneLeerzeichen(p.IBAN).isEmpty())
             ohneIban.append(p.MitgliederID);
@@ -57,6 +91,14 @@ QString positionenPruefen(const QList<ManuellePosition>& positionen)
             ohneName.append(p.MitgliederID);
         if (p.Betrag <= Geld() || Geld::ausCent(p.Betrag.cent()) <= Geld())
             ohneBetrag.append(p.MitgliederID);
+        // Eine Lastschrift ohne das Mandat, das der Zahler unterschrieben hat, gäbe seine Bank zurück.
+        if (art == SepaArt::Lastschrift) {
+            const auto mandat = mandate.constFind(p.MitgliederID);
+            if (mandat == mandate.constEnd() || mandat->MandatsID.trimmed().isEmpty())
+                ohneMandat.append(p.MitgliederID);
+            else if (!mandat->AusgestelltAm.isValid())
+                ohneMandatsdatum.append(p.MitgliederID);
+        }
     }
     QStringList gruende;
     if (!ohneIban.isEmpty())
@@ -68,20 +110,29 @@ QString positionenPruefen(const QList<ManuellePosition>& positionen)
         gruende.append(QStringLiteral("Buchungen ohne Namen (Mitglieder-Nr.): ") + mitgliederNennen(ohneName));
     if (!ohneBetrag.isEmpty())
         gruende.append(QStringLiteral("Buchungen ohne Betrag (Mitglieder-Nr.): ") + mitgliederNennen(ohneBetrag));
+    if (!ohneMandat.isEmpty())
+        gruende.append(QStringLiteral("Buchungen ohne Mandatsreferenz am Mitglied (Mitglieder-Nr.): ")
+            + mitgliederNennen(ohneMandat));
+    if (!ohneMandatsdatum.isEmpty())
+        gruende.append(QStringLiteral("Buchungen ohne Datum der Mandatsunterschrift am Mitglied (Mitglieder-Nr.): ")
+            + mitgliederNennen(ohneMandatsdatum));
     if (gruende.isEmpty())
         return {};
     return QStringLiteral("Die SEPA-Datei wurde nicht erstellt. ") + gruende.join(QStringLiteral("; ")) + u'.';
 }
 
-SepaTransaktion zahlung(const ManuellePosition& p, int pos, const QDate& heute, const QSet<QString>& bekannteBICs)
+SepaTransaktion zahlung(
+    const ManuellePosition& p, int pos, const ManuellesMandat& mandat, const QSet<QString>& bekannteBICs)
 {
     SepaTransaktion t;
     t.EndToEndId = vierstellig(pos);
     // Überwiesen wird in Cent: Lauf, Positionen und Kontrollsumme tragen den Betrag der Datei, sonst
     // wiche die gespeicherte Summe von der der Datei ab und der Lauf ließe sich nicht neu erstellen.
     t.Betrag = Geld::ausCent(p.Betrag.cent());
-    t.MndtId = vierstellig(p.MitgliederID > 0 ? p.MitgliederID : pos);
-    t.DtOfSgntr = heute;
+    // Das Mandat, wie es am Mitglied steht: die Bank des Zahlers kennt es nur so (nicht "0006" für
+    // "6"), unterschrieben an seinem Tag, nicht am Tag des Laufs. Eine Überweisung braucht keins.
+    t.MndtId = mandat.MandatsID;
+    t.DtOfSgntr = mandat.AusgestelltAm;
     t.Name = manuellerName(p);
     t.IBAN = ibanOhneLeerzeichen(p.IBAN).toUpper();
     // Eine BIC, die das Verzeichnis nicht kennt, ließe die Bank die ganze Datei ablehnen; ohne
@@ -102,7 +153,13 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
         return manuellGescheitert(ergebnis, manuellAllgemein(grund));
     if (auftrag.positionen.isEmpty())
         return manuellGescheitert(ergebnis, manuellAllgemein(QStringLiteral("Die Buchungsliste ist leer.")));
-    if (const QString grund = positionenPruefen(auftrag.positionen); !grund.isEmpty())
+    QSqlDatabase db = hauptverbindung();
+    DbFehler fehler;
+    const std::optional<QHash<qint64, ManuellesMandat>> mandate
+        = mandateLesen(db, auftrag.FirmenID, auftrag.positionen, &fehler);
+    if (!mandate)
+        return manuellGescheitert(ergebnis, fehler);
+    if (const QString grund = positionenPruefen(auftrag.positionen, auftrag.art, *mandate); !grund.isEmpty())
         return manuellGescheitert(ergebnis, manuellAllgemein(grund));
 
     const QString anwender = auftrag.anwender.isEmpty() ? sitzung().Anwender : auftrag.anwender;
@@ -111,7 +168,6 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
     // entstünde bei der Neuerstellung aus dem Lauf eine Lastschrift an die Empfänger.
     const QString Art = auftrag.art == SepaArt::Lastschrift ? QStringLiteral("L") : QStringLiteral("G");
 
-    QSqlDatabase db = hauptverbindung();
     Transaktion transaktion(db);
     if (!transaktion.begonnen())
         return manuellGescheitert(ergebnis, transaktion.fehler());
@@ -120,7 +176,6 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
         transaktion.rollback();
         return manuellGescheitert(ergebnis, f);
     };
-    DbFehler fehler;
     // In der Transaktion gezogen: ein Testlauf oder ein gescheiterter Lauf gibt die Nummer wieder frei.
     const std::optional<qint64> nummer = NummerZiehen(QStringLiteral("SEPA"), 1, &fehler);
     if (!nummer)
@@ -138,6 +193,11 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
             "ErstellungsDatum, Computer, MandatsID, AusgestelltAm) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
         return scheitern(abfrageFehler(position));
+    // Die eingezogene Buchung trägt ihren Lauf: ein zweiter Lauf aus derselben Liste zöge sie sonst
+    // unbemerkt noch einmal ein.
+    QSqlQuery vermerk(db);
+    if (!vermerk.prepare(QStringLiteral("UPDATE Buchungen SET SepaIndex = ? WHERE ID = ? AND FirmenID = ?")))
+        return scheitern(abfrageFehler(vermerk));
 
     const QDate heute = zeitpunkt.date();
     QList<SepaTransaktion> transaktionen;
@@ -145,7 +205,7 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
     for (qsizetype i = 0; i < auftrag.positionen.size(); ++i) {
         const ManuellePosition& p = auftrag.positionen.at(i);
         const int pos = int(i + 1);
-        SepaTransaktion t = zahlung(p, pos, heute, *bekannteBICs);
+        SepaTransaktion t = zahlung(p, pos, mandate->value(p.MitgliederID), *bekannteBICs);
         // Gespeichert wird die Buchung, wie sie ist: ganzer Zweck, Name und BIC wie erfasst. Mandat,
         // Unterschriftsdatum und ein ersetzter Zweck stehen nur in der Datei: die Position hält sie
         // fest, damit eine neu erstellte Datei dieselben Zahlungen enthält.
@@ -154,13 +214,16 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
             { pos, p.MitgliederID, p.PersonalID, p.TeamPersonalID, leerStattNull(p.Empfaenger), leerStattNull(p.Konto),
                 leerStattNull(p.blz), leerStattNull(p.Bankname), t.IBAN,
                 leerStattNull(ibanOhneLeerzeichen(p.BIC).toUpper()),
-                p.ErloeskontoID.value_or(ManuellErloeskontoVorgabe), t.Betrag.datenbankwert(),
-                leerStattNull(zweck), t.EndToEndId, p.ProvAktuell.datenbankwert(),
-                p.ProvVorjahr.datenbankwert(), *nummer, Art, auftrag.FirmenID, auftrag.Ausfuehrungstermin,
-                auftrag.Ausfuehrungstermin, anwender, zeitpunkt, heute.toString(Qt::ISODate),
-                leerStattNull(sitzung().Computer), t.MndtId, t.DtOfSgntr });
+                p.ErloeskontoID.value_or(ManuellErloeskontoVorgabe), t.Betrag.datenbankwert(), leerStattNull(zweck),
+                t.EndToEndId, p.ProvAktuell.datenbankwert(), p.ProvVorjahr.datenbankwert(), *nummer, Art,
+                auftrag.FirmenID, auftrag.Ausfuehrungstermin, auftrag.Ausfuehrungstermin, anwender, zeitpunkt,
+                heute.toString(Qt::ISODate), leerStattNull(sitzung().Computer), leerStattNull(t.MndtId), t.DtOfSgntr });
         if (fehler.istFehler())
             return scheitern(fehler);
+        if (p.BuchungID > 0) {
+            if (fehler = abfrageAusfuehren(vermerk, { *nummer, p.BuchungID, auftrag.FirmenID }); fehler.istFehler())
+                return scheitern(fehler);
+        }
         ergebnis.summe += t.Betrag;
         transaktionen.append(std::move(t));
         if (fortschritt)

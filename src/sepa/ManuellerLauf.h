@@ -12,7 +12,10 @@
 
 /// Eine Zahlung des manuellen Laufs: eine gespeicherte Buchung mit ihren Werten.
 struct ManuellePosition {
-    qint64 MitgliederID = 0; ///< 0: ohne Mitglied (die Mandatsreferenz ist dann die Position)
+    /// Die Buchung der Liste; der Lauf vermerkt an ihr seine Nummer. 0: keine gespeicherte Buchung.
+    qint64 BuchungID = 0;
+    /// Das Mitglied des Mandanten; eine Lastschrift zieht unter seinem gespeicherten Mandat ein.
+    qint64 MitgliederID = 0;
     QString Empfaenger;
     QString Konto, blz, Bankname;
     QString IBAN, BIC;
@@ -50,9 +53,11 @@ struct ManuellesErgebnis {
  * Der manuelle Lauf: eine Lastschrift- oder Überweisungsdatei mit einer Zahlung je Position, dazu
  * SepaKopf und je Position eine Zeile SepaPositionen; an Mitgliedern ändert er nichts. Die
  * Laufnummer wird in der Transaktion gezogen (ein Testlauf gibt sie mit dem Zurückrollen wieder
- * frei). Alles oder nichts: Positionen ohne gültige IBAN, ohne Namen oder ohne Betrag halten den
- * ganzen Lauf auf; die geprüfte Datei erhält ihren Namen erst nach dem Commit, eine vorhandene
- * Datei gleichen Namens wird davor datiert gesichert. Fehler werden protokolliert und im Ergebnis
- * gemeldet.
+ * frei). Eine Lastschrift trägt Mandatsreferenz und Unterschriftsdatum, wie sie am Mitglied
+ * gespeichert sind; die eingezogenen Buchungen tragen danach die Nummer des Laufs. Alles oder
+ * nichts: Positionen ohne gültige IBAN, ohne Namen, ohne Betrag oder (bei einer Lastschrift) ohne
+ * Mandat am Mitglied halten den ganzen Lauf auf; die geprüfte Datei erhält ihren Namen erst nach
+ * dem Commit, eine vorhandene Datei gleichen Namens wird davor datiert gesichert. Fehler werden
+ * protokolliert und im Ergebnis gemeldet.
  */
 ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const Fortschritt& fortschritt = {});

@@ -108,7 +108,12 @@ class tst_buchungen : public QObject {
     bool sepaLauf(frmBuchungen& w, const QString& ordner, bool ueberweisung, bool testlauf = false)
     {
         bool gesehen = false;
-        QTimer::singleShot(0, this, [&] {
+        // Ein eigener Zeitgeber: öffnet der Klick kein SEPA-Fenster, vergeht er mit dieser Funktion,
+        // statt später mit verwaisten Verweisen in einem anderen Fenster zu feuern.
+        QTimer zeitgeber;
+        zeitgeber.setSingleShot(true);
+        zeitgeber.start(0);
+        connect(&zeitgeber, &QTimer::timeout, this, [&] {
             auto* sepa = qobject_cast<frmSepa*>(QApplication::activeModalWidget());
             if (!sepa)
                 return;
@@ -327,14 +332,20 @@ private slots:
         QTest::addColumn<bool>("ibanFalsch");
         QTest::addColumn<QString>("betrag");
         QTest::addColumn<QString>("meldung");
-        QTest::newRow("Buchstaben im Betrag") << "Neuer Zahler" << false << "12abc" << "\"12abc\" ist kein Betrag";
-        QTest::newRow("negativer Betrag") << "Neuer Zahler" << false << "-5,00" << "größer als 0,00";
-        QTest::newRow("weniger als ein Cent") << "Neuer Zahler" << false << "0,004" << "größer als 0,00";
-        QTest::newRow("vier Nachkommastellen") << "Neuer Zahler" << false << "12,3456" << "mehr als zwei Nachkommastellen";
+        QTest::newRow("Buchstaben im Betrag") << "Neuer Zahler" << false << "12abc"
+                                              << "\"12abc\" ist kein Betrag";
+        QTest::newRow("negativer Betrag") << "Neuer Zahler" << false << "-5,00"
+                                          << "größer als 0,00";
+        QTest::newRow("weniger als ein Cent") << "Neuer Zahler" << false << "0,004"
+                                              << "größer als 0,00";
+        QTest::newRow("vier Nachkommastellen") << "Neuer Zahler" << false << "12,3456"
+                                               << "mehr als zwei Nachkommastellen";
         QTest::newRow("über dem SEPA-Höchstbetrag") << "Neuer Zahler" << false << "1.000.000.000,00"
                                                     << "höchste SEPA-Betrag 999.999.999,99";
-        QTest::newRow("leerer Name") << "" << false << "12,34" << "nicht mit Daten gefüllt";
-        QTest::newRow("falsche IBAN") << "Neuer Zahler" << true << "12,34" << "ungültig";
+        QTest::newRow("leerer Name") << "" << false << "12,34"
+                                     << "nicht mit Daten gefüllt";
+        QTest::newRow("falsche IBAN") << "Neuer Zahler" << true << "12,34"
+                                      << "ungültig";
     }
     void falscheEingabenBuchenNichts()
     {
@@ -344,7 +355,8 @@ private slots:
         QFETCH(QString, meldung);
         Testumgebung u;
         bestand(u);
-        const QString gut = u.wert(QStringLiteral("SELECT IBAN FROM Mitgliederstamm WHERE MitgliederID = 2")).toString();
+        const QString gut
+            = u.wert(QStringLiteral("SELECT IBAN FROM Mitgliederstamm WHERE MitgliederID = 2")).toString();
         // Eine andere letzte Ziffer: die Prüfziffer stimmt nicht mehr.
         const QString iban = ibanFalsch ? gut.left(gut.size() - 1) + (gut.endsWith(u'0') ? u'1' : u'0') : gut;
         const int mitgliederVorher = u.wert(QStringLiteral("SELECT count(*) FROM Mitgliederstamm")).toInt();
@@ -600,6 +612,62 @@ private slots:
         QVERIFY2(gefragt && texte.last().contains(QStringLiteral("ohne SEPA-Datei")), qPrintable(texte.join(u'|')));
         QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(), 0);
         QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("0"));
+    }
+
+    /// Eine eingezogene Liste, deren Buchungen nach "Nein" stehen blieben, zieht ein zweiter Klick
+    /// nicht unbemerkt noch einmal ein: das Fenster fragt und nennt den Lauf; "Nein" startet nichts.
+    void eingezogeneListeWirdNichtVersehentlichNochEinmalEingezogen_data()
+    {
+        QTest::addColumn<int>("antwort");
+        QTest::newRow("Nein") << int(Antwort::Nein);
+        QTest::newRow("Ja") << int(Antwort::Ja);
+    }
+    void eingezogeneListeWirdNichtVersehentlichNochEinmalEingezogen()
+    {
+        QFETCH(int, antwort);
+        Testumgebung u;
+        bestand(u);
+        QTemporaryDir ziel;
+        buchungEinfuegen(u, 1, 1, QStringLiteral("10.00"));
+        buchungEinfuegen(u, 1, 2, QStringLiteral("0.5"));
+        m_meldungen.einschalten(Antwort::Nein);
+        frmBuchungen w;
+        w.show();
+        QVERIFY(sepaLauf(w, ziel.path(), false));
+        const qint64 lauf = u.wert(QStringLiteral("SELECT SepaIndex FROM SepaKopf")).toLongLong();
+        QVERIFY(lauf > 0);
+        // "Nein" auf das Löschen: die Buchungen bleiben, gezeichnet mit ihrem Lauf.
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen WHERE SepaIndex = %1").arg(lauf)).toInt(), 2);
+        QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("2"));
+        // Die Liste zeigt, welcher Lauf die Buchungen eingezogen hat.
+        const QAbstractItemModel* modell = liste(w)->model();
+        int laufspalte = -1;
+        for (int s = 0; s < modell->columnCount(); ++s)
+            if (modell->headerData(s, Qt::Horizontal).toString() == QLatin1String("Eingezogen (Lauf)"))
+                laufspalte = s;
+        QVERIFY(laufspalte >= 0);
+        for (int z = 0; z < modell->rowCount(); ++z)
+            QCOMPARE(modell->index(z, laufspalte).data().toString(), QString::number(lauf));
+
+        m_meldungen.einschalten(Antwort(antwort));
+        QTemporaryDir zweitesZiel;
+        const bool geoeffnet = sepaLauf(w, zweitesZiel.path(), false);
+        QVERIFY(!m_meldungen.gezeigt.isEmpty());
+        const MeldungsInhalt& frage = m_meldungen.gezeigt.first();
+        QVERIFY2(frage.text.contains(QStringLiteral("SEPA-Lauf %1 eingezogen").arg(lauf)), qPrintable(frage.text));
+        if (Antwort(antwort) == Antwort::Nein) {
+            QVERIFY(!geoeffnet);
+            QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 1);
+            QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 2);
+            QVERIFY(QDir(zweitesZiel.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            return;
+        }
+        // Wer ausdrücklich "Ja" sagt, zieht ein zweites Mal ein; die Buchungen tragen dann den neuen Lauf.
+        QVERIFY(geoeffnet);
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 2);
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen WHERE SepaIndex = %1").arg(lauf)).toInt()
+                + u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(),
+            0);
     }
 };
 

@@ -206,6 +206,27 @@ private slots:
                    { QStringLiteral("Status: 20") }, { QStringLiteral("1001"), QStringLiteral("Albers, Bernd") },
                    { QStringLiteral("Status: 200") }, { QStringLiteral("1003"), QStringLiteral("Dorn, Emil") } }
             << QStringList { QStringLiteral("Mitarbeiter:"), QStringLiteral("Ernst"), QStringLiteral("Zander") };
+        // Ohne die Zahlen des Statistikfensters (tavctl) zählt der Bericht selbst: dieselben
+        // Mitglieder, die er listet; eine leere Klasse zeigt 0.
+        QTest::newRow("rptMitgliederStatistik ohne Statistikfenster")
+            << jahr2024(anfrage(QStringLiteral("rptMitgliederStatistik")))
+            << QList<QStringList> { { QStringLiteral("Gesamtanzahl: 3 = 100%") },
+                   { QStringLiteral("Gültig: 2 ~ 66,67%") }, { QStringLiteral("Storniert: 0 ~ 0%") },
+                   { QStringLiteral("Jährlich: 0,00 € ~ 0%") }, { QStringLiteral("Vierteljährlich: 0,00 € ~ 0%") },
+                   { QStringLiteral("Halbjährlich: 0,00 € ~ 0%") }, { QStringLiteral("Monatlich: 19,70 € ~ 100%") } }
+            << QStringList { QStringLiteral("Gesamtanzahl: \n"), QStringLiteral("Gültig: \n"),
+                   QStringLiteral("Monatlich: \n") };
+        // Über alle Mitarbeiter: kein leeres "Mitarbeiter: ,", und jedes Mitglied verdient zum Satz
+        // seines Mitarbeiters (Albers und Cramer 10 %, Ernst 5 %), nicht zu dem des ersten Satzes.
+        Berichtsanfrage aktiveAlle = anfrage(QStringLiteral("rptMitgliederPersonalAktive"));
+        aktiveAlle.DatumVon = QDate(2023, 11, 1);
+        aktiveAlle.DatumBis = QDate(2024, 12, 31);
+        QTest::newRow("rptMitgliederPersonalAktive alle Mitarbeiter")
+            << aktiveAlle
+            << QList<QStringList> { { QStringLiteral("Mitarbeiter: Alle Mitarbeiter") },
+                   { QStringLiteral("1004"), QStringLiteral("Ernst, Fiona"), QStringLiteral("100,00 €") },
+                   { QStringLiteral("Gesamtbetrag: 119,70 €"), QStringLiteral("Provision: 6,97 €") } }
+            << QStringList { QStringLiteral("Mitarbeiter: ,"), QStringLiteral("11,97") };
         QTest::newRow("rptMitgliederAuswahlStornos")
             << jahr2024(anfrage(QStringLiteral("rptMitgliederAuswahlStornos")))
             << QList<QStringList> { { QStringLiteral("Mitgliederliste (Storno's)") },
@@ -308,6 +329,29 @@ private slots:
                    { QStringLiteral("Total: 19,70 €"), QStringLiteral("17,34 €"), QStringLiteral("1,97 €") },
                    { QStringLiteral("Total: 119,70 €"), QStringLiteral("112,34 €"), QStringLiteral("6,97 €") } }
             << QStringList { QStringLiteral("Zander") };
+        // Lauf 8: die einzige Lastschrift kam zurück. Sie steht mit ihrem Betrag in jeder
+        // Provisionsabrechnung, verdient aber keine Provision und lässt keinen Rest.
+        Berichtsanfrage chefRueck = lauf(QStringLiteral("rptChefUebersicht"), 8);
+        QTest::newRow("rptChefUebersicht Rücklastschrift")
+            << chefRueck
+            << QList<QStringList> { { QStringLiteral("1002"), QStringLiteral("Cramer, Doris"),
+                                        QStringLiteral("7,20 €") },
+                   { QStringLiteral("Total: 7,20 €"), QStringLiteral("Provisionssatz: 12,00"),
+                       QStringLiteral("0,00 €") },
+                   { QStringLiteral("Summe der Beiträge: 7,20 €"), QStringLiteral("Gesamtverprovisioniert: 0,00 €") } }
+            << QStringList { QStringLiteral("0,86 €") };
+        QTest::newRow("rptProvUebersicht Rücklastschrift")
+            << lauf(QStringLiteral("rptProvUebersicht"), 8)
+            << QList<QStringList> { { QStringLiteral("0,00 €"), QStringLiteral("1002"), QStringLiteral("Cramer, Doris"),
+                                        QStringLiteral("7,20 €") },
+                   { QStringLiteral("Mitarbeiter: 0,00 €") }, { QStringLiteral("Teamleiter: 0,00 €") } }
+            << QStringList { QStringLiteral("0,72 €"), QStringLiteral("0,14 €") };
+        QTest::newRow("rptProvUebersichtFirma Rücklastschrift")
+            << lauf(QStringLiteral("rptProvUebersichtFirma"), 8)
+            << QList<QStringList> { { QStringLiteral("0,00 €"), QStringLiteral("1002"), QStringLiteral("7,20 €"),
+                                        QStringLiteral("0,00 €") },
+                   { QStringLiteral("Total: 7,20 €"), QStringLiteral("0,00 €"), QStringLiteral("0,00 €") } }
+            << QStringList { QStringLiteral("0,72 €"), QStringLiteral("6,34 €"), QStringLiteral("6,48 €") };
         QTest::newRow("rptEinAusBuchung")
             << jahr2024(anfrage(QStringLiteral("rptEinAusBuchung")))
             << QList<QStringList> { { QStringLiteral("Ein,- und Ausgabenbuchungen") },
@@ -346,6 +390,50 @@ private slots:
         const QString ganz = text.join(QLatin1Char('\n')) + QLatin1Char('\n');
         for (const QString& t : nicht)
             QVERIFY2(!ganz.contains(t), qPrintable(t));
+    }
+
+    /// Listen des Laufs zeigen, was gespeichert ist: Namen mit Umlauten wie am Mitglied (nur die
+    /// Datei für die Bank schreibt sie um), und auf dem Begleitzettel das Mandat, wie es in der Datei steht.
+    void laufListenZeigenGespeicherteNamenUndDasMandatDerDatei()
+    {
+        Testumgebung u;
+        anlegen(u);
+        sitzung().FirmenID = 1;
+        u.sql(QStringLiteral(
+            "INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Name, Vorname, Kontoinhaber, MandatsID, "
+            "AusgestelltAm, NaechsteFaelligkeit, DatumAnlage, Anwender) VALUES "
+            "(1, 1005, 'Müller', 'Jürgen', NULL, '6', '2026-11-12', '2026-12-01', '2026-11-12 10:00:00', 'Test'), "
+            "(1, 1006, 'Gößling', 'Björn', 'Gößling, Käthe', '7', '2026-11-13', '2026-12-01', "
+            "'2026-11-13 10:00:00', 'Test')"));
+        u.sql(QStringLiteral("INSERT INTO SepaKopf (SepaIndex, Art, AnzahlDatensaetze, Kontrollsumme, NachrichtenID, "
+                             "DatumAnlage, Kontoinhaber, IBAN, BIC, MandantID) VALUES (31, 'L', 3, 30.00, 'MSG-31', "
+                             "'2026-12-01 10:00:00', 'Mein Verein e.V.', 'DE89370400440532013000', 'COBADEFFXXX', 1)"));
+        // Zwei Positionen des Einzugslaufs (Aktiv) mit dem Namen der Datei, eine des manuellen Laufs.
+        u.sql(QStringLiteral(
+            "INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, Empfaenger, bank, IBAN, "
+            "Betrag, Verwendungszweck, TransaktionsID, Aktiv, MandatsID, AusgestelltAm) VALUES "
+            "(31, 0, 'L', 1, 1005, 'Juergen Mueller', 'Bank', 'DE02120300000000202051', 10, 'Beitrag', 'T-0', TRUE, "
+            "'00006', '2026-11-12'), "
+            "(31, 1, 'L', 1, 1006, 'Goessling, Kaethe', 'Bank', 'DE89370400440532013000', 10, 'Beitrag', 'T-1', "
+            "TRUE, '00007', '2026-11-13'), "
+            "(31, 2, 'L', 1, 1001, 'Überweisung an Jörg', 'Bank', 'DE44500105175407324931', 10, 'Spende', 'T-2', "
+            "FALSE, NULL, NULL)"));
+
+        const QStringList liste = alsText(u, lauf(QStringLiteral("rptSepaListe"), 31));
+        for (const QString& name : { QStringLiteral("Jürgen Müller"), QStringLiteral("Gößling, Käthe"),
+                 QStringLiteral("Überweisung an Jörg") })
+            QVERIFY2(zeileMit(liste, { name }), qPrintable(name + u'\n' + liste.join(u'\n')));
+        QVERIFY2(!liste.join(u'\n').contains(QStringLiteral("ue")), qPrintable(liste.join(u'\n')));
+
+        const QStringList zettel = alsText(u, lauf(QStringLiteral("rptBegleitzettelSEPA"), 31));
+        const QString text = zettel.join(u'\n');
+        for (const QStringList& teile : QList<QStringList> { { QStringLiteral("Debitor: Jürgen Müller") },
+                 { QStringLiteral("Mandats-ID: 00006"), QStringLiteral("Austellungsdatum: 12.11.2026") },
+                 { QStringLiteral("Debitor: Gößling, Käthe") }, { QStringLiteral("Mandats-ID: 00007") },
+                 // Ohne Mandat an der Position: das des Mitglieds.
+                 { QStringLiteral("Mandats-ID: M-1001"), QStringLiteral("Austellungsdatum: 01.03.2024") } })
+            QVERIFY2(zeileMit(zettel, teile), qPrintable(teile.join(u' ') + u'\n' + text));
+        QVERIFY2(!text.contains(QStringLiteral("Mandats-ID: 6")), qPrintable(text));
     }
 
     void berichtUeberMehrereSeitenSummiertAlleZeilen()

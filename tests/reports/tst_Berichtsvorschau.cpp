@@ -3,6 +3,8 @@
 #include "BerichtVorschauDrucken.h"
 #include "Berichtsbestand.h"
 #include "Berichtsdrucker.h"
+#include "Dateimodus.h"
+#include "Einstellungen.h"
 #include "Meldungsfaenger.h"
 #include "Sitzung.h"
 #include "Testumgebung.h"
@@ -12,12 +14,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace berichtsbestand;
 
@@ -151,6 +156,67 @@ private slots:
         QVERIFY(m_meldungen.gezeigt.first().text.startsWith(
             QStringLiteral("Der Zugriff wurde verweigert!\nBitte wenden Sie sich an den Systemadministrator!")));
         QCOMPARE(offeneVorschauen().size(), 1);
+    }
+
+    /// Ein exportierter Bericht nennt Namen und IBANs: er gehört nur dem Besitzer (oder der
+    /// eingestellten Gruppe), gleich welche umask gilt und welche Rechte eine ersetzte Datei hatte.
+    void pdfExportNurFuerBerechtigte_data()
+    {
+        QTest::addColumn<QString>("gruppe");
+        QTest::addColumn<int>("modus");
+        QTest::newRow("ohne Gruppe") << QString() << 0600;
+        QTest::newRow("mit Gruppe") << eigeneGruppe() << 0660;
+    }
+    void pdfExportNurFuerBerechtigte()
+    {
+        QFETCH(QString, gruppe);
+        QFETCH(int, modus);
+        Testumgebung u;
+        anlegen(u);
+        frmBerichtVorschau* f = BerichtVorschauDrucken(sepaListe(7));
+        QVERIFY(f);
+        const QString pdf = QDir(u.programmordner()).filePath(QStringLiteral("export.pdf"));
+        {
+            QFile alt(pdf);
+            QVERIFY(alt.open(QIODevice::WriteOnly));
+            alt.write("alt");
+        }
+        QVERIFY(QFile::setPermissions(pdf,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther
+                | QFileDevice::WriteOther));
+        QVERIFY(Einstellungen::schreiben(QStringLiteral("DateiGruppe"), gruppe));
+        bool geschrieben = false;
+        {
+            UmaskFuerTest umask(0);
+            geschrieben = f->pdfExportieren(pdf);
+        }
+        Einstellungen::entfernen(QStringLiteral("DateiGruppe"));
+        QVERIFY(geschrieben);
+        QVERIFY(zeileMit(pdfZeilen(pdf), { QStringLiteral("Gesamtsumme: 119,70 €") }));
+        QVERIFY2(dateimodus(pdf) == modus, qPrintable(QString::number(dateimodus(pdf), 8)));
+        if (!gruppe.isEmpty())
+            QCOMPARE(dateigruppe(pdf), qint64(::getegid()));
+    }
+
+    /// "PDF exportieren ..." schlägt einen Namen vor, der Bericht, Lauf und Tag nennt.
+    void pdfExportSchlaegtEinenSprechendenNamenVor()
+    {
+        Testumgebung u;
+        anlegen(u);
+        frmBerichtVorschau* f = BerichtVorschauDrucken(sepaListe(7));
+        QVERIFY(f);
+        const QString heute = QDate::currentDate().toString(Qt::ISODate);
+        QCOMPARE(
+            QFileInfo(f->pdfVorschlag()).fileName(), QStringLiteral("Lastschriftenliste Lauf 7 %1.pdf").arg(heute));
+        f->close();
+        Berichtsanfrage mitglieder;
+        mitglieder.Bericht = QStringLiteral("rptEinAusBuchung");
+        mitglieder.FirmenID = 1;
+        frmBerichtVorschau* g = BerichtVorschauDrucken(mitglieder);
+        QVERIFY(g);
+        // Ohne Lauf nur Titel und Tag; Satzzeichen des Titels stehen in keinem Dateinamen.
+        QCOMPARE(
+            QFileInfo(g->pdfVorschlag()).fileName(), QStringLiteral("Ein - und Ausgabenbuchungen %1.pdf").arg(heute));
     }
 
     void pdfErsetztVorhandeneDateiNurVollstaendig()

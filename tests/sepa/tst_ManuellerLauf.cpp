@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <tuple>
+
 /**
  * Der manuelle Lauf aus der Buchungsliste: Datei und Lauftabellen für Lastschrift und
  * Überweisung, und dass Daten und Datei nur gemeinsam oder gar nicht entstehen.
@@ -35,6 +37,10 @@ private slots:
     void bruchteileEinesCentsStimmenInLaufUndDateiUeberein();
     void terminOhneGeschaeftstagHaeltDenLaufAuf_data();
     void terminOhneGeschaeftstagHaeltDenLaufAuf();
+    void lastschriftOhneMandatAmMitgliedErreichtKeineDatei_data();
+    void lastschriftOhneMandatAmMitgliedErreichtKeineDatei();
+    void eingezogeneBuchungenTragenIhrenLauf_data();
+    void eingezogeneBuchungenTragenIhrenLauf();
 
 private:
     ManuellerAuftrag auftrag(SepaArt art, const QString& version) const;
@@ -70,6 +76,16 @@ void tst_ManuellerLauf::init()
     m_umgebung = std::make_unique<Testumgebung>();
     m_ziel = std::make_unique<QTemporaryDir>();
     m_jetzt = QDateTime(QDate(2026, 3, 2), QTime(10, 15));
+    // Die Mitglieder der Buchungen mit ihren Mandaten, wie sie am Mitglied stehen: Nummern ohne
+    // führende Nullen, ein Text, und jedes an seinem eigenen Tag unterschrieben.
+    for (const auto& [nr, mandat, datum] : { std::tuple { 7, "6", "2026-11-12" },
+             std::tuple { 12, "VEREIN-12", "2019-05-01" }, std::tuple { 1234, "1234", "2024-02-29" } })
+        m_umgebung->sql(
+            QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Name, "
+                           "NaechsteFaelligkeit, DatumAnlage, Anwender, MandatsID, AusgestelltAm) "
+                           "VALUES (1, %1, 'Mitglied', '2026-01-01', '2025-01-01 10:00:00', 'Test', '%2', '%3')")
+                .arg(nr)
+                .arg(QLatin1String(mandat), QLatin1String(datum)));
 }
 
 void tst_ManuellerLauf::cleanup()
@@ -204,8 +220,9 @@ void tst_ManuellerLauf::schreibtDateiUndLauf()
     QCOMPARE(zwecke.at(2), QStringLiteral("SEPAVerwendung"));
     QVERIFY(!xml.contains(QStringLiteral("fehlt")));
     if (art == SepaArt::Lastschrift) {
-        QCOMPARE(alle(xml, QStringLiteral("MndtId")), QStringList({ "0007", "0012", "1234" }));
-        QCOMPARE(alle(xml, QStringLiteral("DtOfSgntr")).value(0), QStringLiteral("2026-03-02"));
+        // Mandat und Unterschrift, wie sie am Mitglied stehen: weder aufgefüllt noch vom Tag des Laufs.
+        QCOMPARE(alle(xml, QStringLiteral("MndtId")), QStringList({ "6", "VEREIN-12", "1234" }));
+        QCOMPARE(alle(xml, QStringLiteral("DtOfSgntr")), QStringList({ "2026-11-12", "2019-05-01", "2024-02-29" }));
     } else {
         // Die Position ohne BIC hat keinen Block der Empfängerbank.
         QCOMPARE(xml.count(QStringLiteral("<CdtrAgt>")), 2);
@@ -427,6 +444,68 @@ void tst_ManuellerLauf::terminOhneGeschaeftstagHaeltDenLaufAuf()
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 0);
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
     QCOMPARE(wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'SEPA'")).toLongLong(), nummer);
+}
+
+void tst_ManuellerLauf::lastschriftOhneMandatAmMitgliedErreichtKeineDatei_data()
+{
+    QTest::addColumn<QString>("aenderung");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("kein Mitglied des Mandanten") << "UPDATE Mitgliederstamm SET FirmenID = 2 WHERE MitgliederID = 12"
+                                                 << "ohne Mandatsreferenz am Mitglied (Mitglieder-Nr.): 12";
+    QTest::newRow("Mandatsreferenz leer") << "UPDATE Mitgliederstamm SET MandatsID = ' ' WHERE MitgliederID = 12"
+                                          << "ohne Mandatsreferenz am Mitglied (Mitglieder-Nr.): 12";
+    QTest::newRow("ohne Unterschriftsdatum")
+        << "UPDATE Mitgliederstamm SET AusgestelltAm = NULL WHERE MitgliederID = 12"
+        << "ohne Datum der Mandatsunterschrift am Mitglied (Mitglieder-Nr.): 12";
+}
+
+void tst_ManuellerLauf::lastschriftOhneMandatAmMitgliedErreichtKeineDatei()
+{
+    QFETCH(QString, aenderung);
+    QFETCH(QString, grund);
+    m_umgebung->sql(aenderung);
+    const ManuellesErgebnis e
+        = ManuellerLaufErstellen(auftrag(SepaArt::Lastschrift, QStringLiteral("pain.008.001.08")));
+    QVERIFY(!e.erfolgreich());
+    QVERIFY2(e.fehler.contains(grund), qPrintable(e.fehler));
+    QCOMPARE(dateien(), QStringList());
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 0);
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
+
+    // Eine Überweisung an dieselben Empfänger braucht kein Mandat.
+    const ManuellesErgebnis u
+        = ManuellerLaufErstellen(auftrag(SepaArt::Ueberweisung, QStringLiteral("pain.001.001.09")));
+    QVERIFY2(u.erfolgreich(), qPrintable(u.fehler));
+}
+
+void tst_ManuellerLauf::eingezogeneBuchungenTragenIhrenLauf_data()
+{
+    QTest::addColumn<bool>("testlauf");
+    QTest::newRow("Lauf") << false;
+    QTest::newRow("Testlauf") << true;
+}
+
+void tst_ManuellerLauf::eingezogeneBuchungenTragenIhrenLauf()
+{
+    QFETCH(bool, testlauf);
+    ManuellerAuftrag a = auftrag(SepaArt::Lastschrift, QStringLiteral("pain.008.001.08"));
+    a.testlauf = testlauf;
+    // Zwei der drei Zahlungen kommen aus gespeicherten Buchungen; eine dritte Buchung bleibt in der Liste.
+    for (int nr : { 7, 12, 99 })
+        m_umgebung->sql(QStringLiteral("INSERT INTO Buchungen (MandantID, FirmenID, MitgliederID, Betrag) "
+                                       "VALUES (1, 1, %1, 1)")
+                            .arg(nr));
+    a.positionen[0].BuchungID = wert(QStringLiteral("SELECT ID FROM Buchungen WHERE MitgliederID = 7")).toLongLong();
+    a.positionen[1].BuchungID = wert(QStringLiteral("SELECT ID FROM Buchungen WHERE MitgliederID = 12")).toLongLong();
+    const ManuellesErgebnis e = ManuellerLaufErstellen(a);
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QSqlQuery q(m_umgebung->db());
+    QVERIFY(q.exec(QStringLiteral("SELECT MitgliederID, COALESCE(SepaIndex, 0) FROM Buchungen ORDER BY MitgliederID")));
+    QStringList vermerkt;
+    while (q.next())
+        vermerkt << q.value(0).toString() + u'|' + q.value(1).toString();
+    const QString lauf = QString::number(testlauf ? 0 : e.SepaIndex);
+    QCOMPARE(vermerkt, QStringList({ "7|" + lauf, "12|" + lauf, "99|0" }));
 }
 
 QTEST_GUILESS_MAIN(tst_ManuellerLauf)

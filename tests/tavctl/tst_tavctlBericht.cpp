@@ -1,3 +1,4 @@
+#include "Dateimodus.h"
 #include "Datenbank.h"
 #include "Testumgebung.h"
 
@@ -48,25 +49,48 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("meldung");
         QTest::addColumn<bool>("geschrieben");
+        /// Was im geschriebenen Bericht steht (pdftotext, Leerraum vereinfacht).
+        QTest::addColumn<QStringList>("inhalt");
 
         const QString lauf = QStringLiteral("--lauf");
         QTest::newRow("Lastschriftenliste") << QStringList { QStringLiteral("rptSepaListe"), lauf, QStringLiteral("7") }
-                                            << 0 << QStringLiteral("rptSepaListe: 1 Seite(n)") << true;
+                                            << 0 << QStringLiteral("rptSepaListe: 1 Seite(n)") << true
+                                            << QStringList { QStringLiteral("Gesamtsumme: 19,70 €") };
+        // Ohne Statistikfenster zählt der Bericht selbst; ohne --personal nennt er alle Mitarbeiter.
+        const QStringList jahr { QStringLiteral("--von"), QStringLiteral("01.01.2024"), QStringLiteral("--bis"),
+            QStringLiteral("31.12.2024") };
+        QTest::newRow("Mitglieder-Statistik")
+            << QStringList { QStringLiteral("rptMitgliederStatistik") } + jahr << 0
+            << QStringLiteral("rptMitgliederStatistik: 1 Seite(n)") << true
+            << QStringList { QStringLiteral("Gesamtanzahl: 2 = 100%"), QStringLiteral("Gültig: 1 ~ 50%"),
+                   QStringLiteral("Storniert: 1 ~ 50%"), QStringLiteral("Vierteljährlich: 30,00 € ~ 100%"),
+                   QStringLiteral("Monatlich: 0,00 € ~ 0%") };
+        QTest::newRow("Aktive eines Mitarbeiters")
+            << QStringList { QStringLiteral("rptMitgliederPersonalAktive"), QStringLiteral("--personal"),
+                   QStringLiteral("501") }
+                + jahr
+            << 0 << QStringLiteral("rptMitgliederPersonalAktive: 1 Seite(n)") << true
+            << QStringList { QStringLiteral("Mitarbeiter: Berger"), QStringLiteral("Provision: 1,00 €") };
+        QTest::newRow("Aktive aller Mitarbeiter")
+            << QStringList { QStringLiteral("rptMitgliederPersonalAktive") } + jahr << 0
+            << QStringLiteral("rptMitgliederPersonalAktive: 1 Seite(n)") << true
+            << QStringList { QStringLiteral("Mitarbeiter: Alle Mitarbeiter"), QStringLiteral("Gesamtbetrag: 10,00 €") };
         QTest::newRow("Lauf ohne Lastschriften")
             << QStringList { QStringLiteral("rptSepaListe"), lauf, QStringLiteral("99") } << 1
-            << QStringLiteral("keine Daten") << false;
+            << QStringLiteral("keine Daten") << false << QStringList();
         QTest::newRow("Zählabfrage leer")
             << QStringList { QStringLiteral("rptMitgliederAuswahl"), QStringLiteral("--von"),
                    QStringLiteral("01.01.2030"), QStringLiteral("--bis"), QStringLiteral("31.12.2030") }
-            << 1 << QStringLiteral("keine Daten") << false;
-        QTest::newRow("unbekannter Bericht") << QStringList { QStringLiteral("rptGibtEsNicht") } << 2
-                                             << QStringLiteral("Unbekannter Bericht: rptGibtEsNicht") << false;
+            << 1 << QStringLiteral("keine Daten") << false << QStringList();
+        QTest::newRow("unbekannter Bericht")
+            << QStringList { QStringLiteral("rptGibtEsNicht") } << 2
+            << QStringLiteral("Unbekannter Bericht: rptGibtEsNicht") << false << QStringList();
         QTest::newRow("Monat 13") << QStringList { QStringLiteral("rptEinzelnachweis"), QStringLiteral("--monat"),
             QStringLiteral("13") } << 2
-                                  << QStringLiteral("--monat") << false;
+                                  << QStringLiteral("--monat") << false << QStringList();
         QTest::newRow("Datum falsch") << QStringList { QStringLiteral("rptMitgliederAuswahl"), QStringLiteral("--von"),
             QStringLiteral("32.01.2024") }
-                                      << 2 << QStringLiteral("Datum") << false;
+                                      << 2 << QStringLiteral("Datum") << false << QStringList();
     }
 
     void berichtAlsPdf()
@@ -75,7 +99,17 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, meldung);
         QFETCH(bool, geschrieben);
+        QFETCH(QStringList, inhalt);
         Testumgebung u;
+        // Der Mitarbeiter hat keinen Vornamen: der Kopf nennt ihn ohne angehängtes ", ".
+        u.sql(QStringLiteral("INSERT INTO PersonalstammExtern (FirmenID, PersonalID, Name, ProvSatz) "
+                             "VALUES (1, 501, 'Berger', 10)"));
+        u.sql(QStringLiteral(
+            "INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, PersonalID, Verarbeitungsstatus, Name, Vorname, "
+            "MitgliedSeit, Mitgliedsbetrag, EinzugsID, NaechsteFaelligkeit, DatumAnlage, Anwender) VALUES "
+            "(1, 1, 501, 20, 'Albers', 'Bernd', '2024-03-05', 10, 2, '2024-06-01', '2024-03-05 10:00:00', 'Test'), "
+            "(1, 2, 501, 150, 'Cramer', 'Doris', '2024-04-05', 7.20, 1, '2024-06-01', '2024-04-05 10:00:00', "
+            "'Test')"));
         u.sql(QStringLiteral(
             "INSERT INTO SepaPositionen (SepaIndex, Pos, FirmenID, MitgliederID, Empfaenger, bank, IBAN, Betrag, "
             "Verwendungszweck) VALUES (7, 0, 1, 1, 'Albers, Bernd', 'Testbank', 'DE02120300000000202051', 12.50, "
@@ -88,12 +122,22 @@ private slots:
         alt.write("alt");
         alt.close();
 
-        const Lauf l = ausfuehren(argumente
-            + QStringList { QStringLiteral("--programmordner"), u.programmordner(), QStringLiteral("--pdf"), ziel });
+        Lauf l;
+        {
+            // Auch unter umask 000 gehört der Bericht mit seinen Namen und IBANs nur dem Besitzer.
+            UmaskFuerTest umask(0);
+            l = ausfuehren(argumente
+                + QStringList {
+                    QStringLiteral("--programmordner"), u.programmordner(), QStringLiteral("--pdf"), ziel });
+        }
         QVERIFY2(l.status == status, qPrintable(l.ausgabe + l.fehler));
         QVERIFY2((l.ausgabe + l.fehler).contains(meldung), qPrintable(l.ausgabe + l.fehler));
         if (geschrieben) {
-            QVERIFY(pdfText(ziel).contains(QStringLiteral("Gesamtsumme: 19,70 €")));
+            const QString text = pdfText(ziel);
+            for (const QString& teil : inhalt)
+                QVERIFY2(text.contains(teil), qPrintable(teil + QStringLiteral("\n\n") + text));
+            QVERIFY2(!text.contains(QStringLiteral("Mitarbeiter: ,")), qPrintable(text));
+            QVERIFY2(dateimodus(ziel) == 0600, qPrintable(QString::number(dateimodus(ziel), 8)));
         } else {
             QVERIFY(alt.open(QIODevice::ReadOnly));
             QCOMPARE(alt.readAll(), QByteArray("alt"));

@@ -1,9 +1,18 @@
 -- Begleitzettel eines SEPA-Laufs: Kopf (Kreditor, Nachricht, Summe) in jeder Zeile, dazu je
--- Transaktion Debitor, Bankverbindung, Betrag und Mandat. Das Mandat steht am Mitglied.
+-- Transaktion Debitor, Bankverbindung, Betrag und Mandat. Das Mandat ist das der Datei: wie es
+-- die Position festhält (etwa "00001"); nur ältere Positionen ohne eines zeigen das des Mitglieds.
+-- Der Debitor steht, wie er gespeichert ist (siehe qryrptSepaListe).
 SELECT f.Name AS Initiator, k.DatumAnlage, k.AnzahlDatensaetze, k.Kontrollsumme, k.NachrichtenID,
        k.Kontoinhaber, k.IBAN AS KreditorIBAN, k.BIC AS KreditorBIC, p.AusfuehrungDatum,
-       p.Empfaenger AS Debitor, p.BIC AS DebitorBIC, p.IBAN AS DebitorIBAN, p.Betrag AS Einzugsbetrag,
-       p.TransaktionsID, m.MandatsID, m.AusgestelltAm, p.Verwendungszweck AS Begleittext
+       CASE WHEN p.Aktiv AND m.MitgliederID IS NOT NULL
+            THEN COALESCE(NULLIF(TRIM(m.Kontoinhaber), ''),
+                          NULLIF(TRIM(COALESCE(m.Vorname, '') || ' ' || COALESCE(m.Name, '')), ''), p.Empfaenger)
+            ELSE p.Empfaenger END AS Debitor,
+       p.BIC AS DebitorBIC, p.IBAN AS DebitorIBAN, p.Betrag AS Einzugsbetrag,
+       p.TransaktionsID,
+       CASE WHEN COALESCE(p.MandatsID, '') <> '' THEN p.MandatsID ELSE m.MandatsID END AS MandatsID,
+       CASE WHEN COALESCE(p.MandatsID, '') <> '' THEN p.AusgestelltAm ELSE m.AusgestelltAm END AS AusgestelltAm,
+       p.Verwendungszweck AS Begleittext
 FROM SepaKopf k
 INNER JOIN SepaPositionen p ON p.SepaIndex = k.SepaIndex
 LEFT JOIN FirmenstammExtern f ON f.FirmenID = p.FirmenID

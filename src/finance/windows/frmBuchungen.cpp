@@ -60,7 +60,7 @@ const QStringList Buchungsspalten { QStringLiteral("MitgliederID"), QStringLiter
     QStringLiteral("BLZ"), QStringLiteral("Datum"), QStringLiteral("Email"), QStringLiteral("Zweck"),
     QStringLiteral("Betrag"), QStringLiteral("FirmenID"), QStringLiteral("PersonalID"),
     QStringLiteral("TeamPersonalID"), QStringLiteral("ID"), QStringLiteral("AnredeID"), QStringLiteral("Erloeskonto"),
-    QStringLiteral("ProvAktuell"), QStringLiteral("ProvVorjahr") };
+    QStringLiteral("ProvAktuell"), QStringLiteral("ProvVorjahr"), QStringLiteral("Eingezogen (Lauf)") };
 
 QList<Listenzelle> buchungszeile(const Buchung& b)
 {
@@ -70,7 +70,9 @@ QList<Listenzelle> buchungszeile(const Buchung& b)
         Listenzelle(b.Datum.toString(QStringLiteral("dd.MM.yyyy")), b.Datum), b.Email, b.Verwendungszweck,
         Listenzelle(betragText(b.Betrag), QVariant::fromValue(b.Betrag)), zahl(b.FirmenID), zahl(b.PersonalID),
         zahl(b.TeamPersonalID), zahl(b.ID), schluesselText(b.AnredeID), schluesselText(b.ErloeskontoID),
-        geld(b.ProvAktuell), geld(b.ProvVorjahr) };
+        geld(b.ProvAktuell), geld(b.ProvVorjahr),
+        // Leer, solange die Buchung nur vorgemerkt ist; sonst der Lauf, der sie eingezogen hat.
+        b.SepaIndex > 0 ? zahl(b.SepaIndex) : Listenzelle(QString(), QVariant()) };
 }
 
 QStringList mitgliedszeile(const BuchbaresMitglied& m)
@@ -417,7 +419,8 @@ std::optional<Buchung> frmBuchungen::buchungAusFeldern()
     }
     // Der vorgeschlagene Betrag gilt exakt, solange der Anwender ihn nicht ändert.
     const bool vorgeschlagen = m_txtBetrag->text() == m_betragVorschlagText && !m_betragVorschlagText.isEmpty();
-    const std::optional<Geld> betrag = vorgeschlagen ? std::optional<Geld>(m_betragVorschlag) : betragAusFeld(m_txtBetrag);
+    const std::optional<Geld> betrag
+        = vorgeschlagen ? std::optional<Geld>(m_betragVorschlag) : betragAusFeld(m_txtBetrag);
     const auto betragAblehnen = [this](const QString& grund) {
         if (grund.isEmpty())
             katalogmeldung(MeldungBetragNichtPositiv, Symbol::Information, QString(), this);
@@ -572,6 +575,22 @@ void frmBuchungen::sepaDateiErzeugen()
         return;
     if (PflichtfelderPruefen({ m_cmbKonto, m_txtInhaber, m_txtMandantIBAN, m_txtMandantBIC }))
         return;
+    // Eine Liste, die ein Lauf schon eingezogen hat, zöge ein zweiter Lauf noch einmal ein: nur auf
+    // ausdrückliche Antwort, die den Lauf nennt.
+    if (const QList<qint64> laeufe = eingezogenMitLaeufen(m_buchungen); !laeufe.isEmpty()) {
+        QStringList nummern;
+        for (const qint64 lauf : laeufe)
+            nummern.append(QString::number(lauf));
+        const QString text = laeufe.size() == 1
+            ? QStringLiteral("Buchungen dieser Liste wurden bereits mit dem SEPA-Lauf %1 eingezogen.\n"
+                             "Sollen sie wirklich ein zweites Mal eingezogen werden?")
+                  .arg(nummern.first())
+            : QStringLiteral("Buchungen dieser Liste wurden bereits mit den SEPA-Läufen %1 eingezogen.\n"
+                             "Sollen sie wirklich ein zweites Mal eingezogen werden?")
+                  .arg(nummern.join(QStringLiteral(", ")));
+        if (!frage(text, true, Symbol::Warnung, this))
+            return;
+    }
     Buchungsuebergabe uebergabe;
     uebergabe.Name = m_cmbKonto->spaltenwert(6);
     uebergabe.IBAN = m_txtMandantIBAN->text();

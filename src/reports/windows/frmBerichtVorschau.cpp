@@ -6,6 +6,7 @@
 #include "Fortschrittsbalken.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -157,10 +159,19 @@ bool frmBerichtVorschau::pdfExportieren(const QString& datei)
     return e.erfolgreich();
 }
 
+QString frmBerichtVorschau::pdfVorschlag() const
+{
+    // Ein Name, der sagt, was drinsteht (Bericht, Lauf, Tag), im Ordner der Dokumente.
+    const QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString name = m_vorschau->bericht().dateiname.isEmpty() ? m_vorschau->bericht().name + QStringLiteral(".pdf")
+                                                                   : m_vorschau->bericht().dateiname;
+    return ordner.isEmpty() ? name : QDir(ordner).filePath(name);
+}
+
 void frmBerichtVorschau::pdfWaehlen()
 {
-    const QString datei = QFileDialog::getSaveFileName(this, QStringLiteral("PDF exportieren"),
-        m_vorschau->bericht().name + QStringLiteral(".pdf"), QStringLiteral("PDF-Dateien (*.pdf)"));
+    const QString datei = QFileDialog::getSaveFileName(
+        this, QStringLiteral("PDF exportieren"), pdfVorschlag(), QStringLiteral("PDF-Dateien (*.pdf)"));
     if (!datei.isEmpty())
         pdfExportieren(datei);
 }

@@ -33,6 +33,8 @@ public:
 
     /// Schreibt die PDF-Datei @p datei; zeigt einen Fehler an und gibt false zurück.
     bool pdfExportieren(const QString& datei);
+    /// Was "PDF exportieren ..." als Datei vorschlägt: Bericht, Lauf und Tag im Ordner der Dokumente.
+    QString pdfVorschlag() const;
 
 protected:
     /// Die Zoomstufen "Seitenbreite" und "Ganze Seite" folgen der Fenstergröße.
