@@ -7,11 +7,13 @@
 #include "GespeicherteAbfrage.h"
 #include "Transaktion.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
@@ -95,6 +97,12 @@ const QList<Abfrage>& abfragenLesen()
     return abfragen;
 }
 
+/// Was in MSysAbfragen.Ausgeliefert steht: woran das Programm erkennt, dass es den Text selbst schrieb.
+QString fingerabdruck(const QString& sql)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(sql.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
 DbFehler fehlerAus(const QSqlQuery& q, const QString& wo)
 {
     DbFehler f = abfrageFehler(q);
@@ -135,7 +143,8 @@ DbFehler tabelleFuellen(QSqlDatabase db, const QString& tabelle, const QString& 
 DbFehler abfragenSchreiben(QSqlDatabase db, const QString& serverVerbindung, const QSet<QString>& vorhanden = {})
 {
     QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("INSERT INTO MSysAbfragen (Name, SQL, Art, Verbindung) VALUES (?, ?, ?, ?)")))
+    if (!q.prepare(QStringLiteral(
+            "INSERT INTO MSysAbfragen (Name, SQL, Art, Verbindung, Ausgeliefert) VALUES (?, ?, ?, ?, ?)")))
         return fehlerAus(q, QStringLiteral("MSysAbfragen"));
     // Eine Sicht kann ihren Eintrag überlebt haben (etwa von Hand gelöscht); sie bleibt, wie sie ist.
     const QStringList sichten = db.tables(QSql::Views);
@@ -147,6 +156,7 @@ DbFehler abfragenSchreiben(QSqlDatabase db, const QString& serverVerbindung, con
         q.bindValue(1, a.sql);
         q.bindValue(2, a.art);
         q.bindValue(3, durchreichen ? QVariant(serverVerbindung) : QVariant());
+        q.bindValue(4, fingerabdruck(a.sql));
         if (!q.exec())
             return fehlerAus(q, a.name);
         // Auswahlabfragen ohne Parameter stehen zusätzlich als Sicht bereit, damit andere
@@ -324,24 +334,72 @@ QStringList schemaTabellen()
 
 namespace {
 
-std::optional<QSet<QString>> vorhandeneAbfragen(QSqlDatabase db, DbFehler* fehler)
+/// Eine gespeicherte Abfrage, wie sie in der Datenbank steht.
+struct AbfrageImBestand {
+    QString sql;
+    QString ausgeliefert;
+};
+
+std::optional<QHash<QString, AbfrageImBestand>> vorhandeneAbfragen(QSqlDatabase db, DbFehler* fehler)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT Name FROM MSysAbfragen"))) {
+    if (!q.exec(QStringLiteral("SELECT Name, SQL, Ausgeliefert FROM MSysAbfragen"))) {
         *fehler = fehlerAus(q, QStringLiteral("MSysAbfragen"));
         return std::nullopt;
     }
-    QSet<QString> namen;
+    QHash<QString, AbfrageImBestand> abfragen;
     while (q.next())
-        namen.insert(q.value(0).toString());
-    return namen;
+        abfragen.insert(q.value(0).toString(), { q.value(1).toString(), q.value(2).toString() });
+    return abfragen;
 }
 
-bool alleVorhanden(const QSet<QString>& vorhanden)
+/**
+ * Ob eine vorhandene Abfrage den Text dieser Version bekommt: nur, wenn sie noch den Text trägt,
+ * den das Programm einmal schrieb. Ohne Fingerabdruck (Datenbank einer Version, die ihn noch nicht
+ * schrieb) stammt der Text vom Programm: Abfragen pflegen konnte man dort noch nicht.
+ */
+bool veraltet(const AbfrageImBestand& vorhanden, const Abfrage& mitgeliefert)
 {
-    return std::all_of(
-        abfragenLesen().cbegin(), abfragenLesen().cend(), [&](const Abfrage& a) { return vorhanden.contains(a.name); });
+    if (vorhanden.ausgeliefert.isEmpty())
+        return true;
+    return vorhanden.ausgeliefert == fingerabdruck(vorhanden.sql) && vorhanden.sql != mitgeliefert.sql;
+}
+
+bool allesAktuell(const QHash<QString, AbfrageImBestand>& vorhanden)
+{
+    return std::all_of(abfragenLesen().cbegin(), abfragenLesen().cend(), [&](const Abfrage& a) {
+        const auto v = vorhanden.constFind(a.name);
+        return v != vorhanden.cend() && !veraltet(*v, a);
+    });
+}
+
+/// Schreibt den Text dieser Version in die Abfragen, die der Anwender nicht geändert hat, samt ihren Sichten.
+DbFehler abfragenErneuern(QSqlDatabase db, const QHash<QString, AbfrageImBestand>& vorhanden)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("UPDATE MSysAbfragen SET SQL = ?, Ausgeliefert = ? WHERE Name = ?")))
+        return fehlerAus(q, QStringLiteral("MSysAbfragen"));
+    const QStringList sichten = db.tables(QSql::Views);
+    for (const Abfrage& a : abfragenLesen()) {
+        const auto v = vorhanden.constFind(a.name);
+        if (v == vorhanden.cend() || !veraltet(*v, a))
+            continue;
+        q.bindValue(0, a.sql);
+        q.bindValue(1, fingerabdruck(a.sql));
+        q.bindValue(2, a.name);
+        if (!q.exec())
+            return fehlerAus(q, a.name);
+        if (v->sql == a.sql || !sichten.contains(a.name, Qt::CaseInsensitive))
+            continue;
+        for (const QString& anweisung : { QStringLiteral("DROP VIEW %1").arg(a.name),
+                 QStringLiteral("CREATE VIEW %1 AS %2").arg(a.name, a.sql) })
+            if (auto f = ausfuehren(db, anweisung); f.istFehler()) {
+                f.text = a.name + QStringLiteral(": ") + f.text;
+                return f;
+            }
+    }
+    return {};
 }
 
 } // namespace
@@ -352,17 +410,23 @@ DbFehler abfragenNachtragen(QSqlDatabase db)
     if (db.record(QStringLiteral("MSysAbfragen")).isEmpty())
         return {};
     DbFehler fehler;
-    const std::optional<QSet<QString>> vorher = vorhandeneAbfragen(db, &fehler);
-    if (!vorher || alleVorhanden(*vorher))
+    const auto vorher = vorhandeneAbfragen(db, &fehler);
+    if (!vorher || allesAktuell(*vorher))
         return fehler;
     // In der Transaktion noch einmal gelesen: ein zweiter Arbeitsplatz kann sie eben nachgetragen haben.
     Transaktion transaktion(db);
     if (!transaktion.begonnen())
         return transaktion.fehler();
-    const std::optional<QSet<QString>> vorhanden = vorhandeneAbfragen(db, &fehler);
+    const auto vorhanden = vorhandeneAbfragen(db, &fehler);
     if (!vorhanden)
         return fehler;
-    fehler = abfragenSchreiben(db, standardServerVerbindung(), *vorhanden);
+    fehler = abfragenErneuern(db, *vorhanden);
+    if (fehler.istFehler())
+        return fehler;
+    QSet<QString> namen;
+    for (auto it = vorhanden->cbegin(); it != vorhanden->cend(); ++it)
+        namen.insert(it.key());
+    fehler = abfragenSchreiben(db, standardServerVerbindung(), namen);
     // Auf dem Server kann ein zweiter Arbeitsplatz dieselben zugleich nachtragen; dann stehen sie schon.
     if (fehler.nummer == Jet::DoppelterSchluessel)
         return {};

@@ -20,8 +20,9 @@ QStringList schemaTabellen();
 QStringList mitgelieferteAbfragen();
 
 /**
- * Trägt einer Datenbank einer früheren Version die gespeicherten Abfragen nach, die seitdem
- * hinzukamen. Vorhandene bleiben, wie sie sind: der Anwender kann sie geändert haben.
+ * Bringt die gespeicherten Abfragen einer Datenbank einer früheren Version auf diese: trägt die
+ * nach, die seitdem hinzukamen, und gibt denen, die noch den Text des Programms tragen, den
+ * Text dieser Version (samt ihrer Sicht). Was der Anwender geändert hat, bleibt, wie es ist.
  */
 DbFehler abfragenNachtragen(QSqlDatabase db);
 

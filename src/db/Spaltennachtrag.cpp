@@ -35,6 +35,8 @@ constexpr NachgetrageneSpalte NachgetrageneSpalten[] = {
     { "Kontoauszuege", "Zuordnungshinweis", "TEXT" },
     // Der Lauf, der eine vorgemerkte Buchung eingezogen hat.
     { "Buchungen", "SepaIndex", "BIGINT" },
+    // Woran eine neue Version die Abfragen erkennt, deren Text sie erneuern darf.
+    { "MSysAbfragen", "Ausgeliefert", "TEXT" },
 };
 
 struct NachgetrageneTabelle {

@@ -4,7 +4,10 @@ CREATE TABLE MSysAbfragen (
     Name TEXT NOT NULL PRIMARY KEY,
     SQL TEXT NOT NULL,
     Art TEXT NOT NULL DEFAULT 'Auswahl',
-    Verbindung TEXT
+    Verbindung TEXT,
+    -- Fingerabdruck des Textes, den das Programm schrieb: ein Text, der ihn noch trägt, ist nicht
+    -- vom Anwender geändert und bekommt mit einer neuen Version deren Text.
+    Ausgeliefert TEXT
 );
 
 -- Verknüpfungen: eine Zeile je Tabelle; ein Verbindungstext bedeutet, dass die Tabelle auf

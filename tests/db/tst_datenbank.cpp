@@ -6,6 +6,7 @@
 #include "Transaktion.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -137,6 +138,58 @@ private slots:
         QVERIFY(!datenbankOeffnen(u.datenbankdatei(), QStringLiteral("spaeter")).istFehler());
         verbindungSchliessen(QStringLiteral("spaeter"));
         QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM MSysAbfragen")).toInt(), abfragen.size());
+    }
+
+    void fruehereDatenbankBekommtNeueAbfragetexte_data()
+    {
+        QTest::addColumn<QString>("fingerabdruck");
+        QTest::addColumn<bool>("erneuert");
+        // Die früheren Versionen schrieben keinen Fingerabdruck; Abfragen ändern konnte dort niemand.
+        QTest::newRow("Datenbank ohne Fingerabdrücke") << QString() << true;
+        QTest::newRow("Text einer früheren Version") << QStringLiteral("alt") << true;
+        QTest::newRow("vom Anwender geändert") << QStringLiteral("anders") << false;
+    }
+
+    /// Eine Abfrage mit dem Text einer früheren Version bekommt den dieser, samt ihrer Sicht.
+    void fruehereDatenbankBekommtNeueAbfragetexte()
+    {
+        QFETCH(QString, fingerabdruck);
+        QFETCH(bool, erneuert);
+        Testumgebung u;
+        const QString bericht = QStringLiteral("qryrptSepaListe");
+        const QString sicht = QStringLiteral("qryAdressenAnzeigen");
+        const QString alt = QStringLiteral("SELECT 1 AS Alt");
+        const auto sha1 = [](const QString& text) {
+            return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+        };
+        if (fingerabdruck.isEmpty())
+            u.sql(QStringLiteral("ALTER TABLE MSysAbfragen DROP COLUMN Ausgeliefert"));
+        else
+            u.sql(QStringLiteral("UPDATE MSysAbfragen SET Ausgeliefert = '%1' WHERE Name IN ('%2', '%3')")
+                      .arg(sha1(fingerabdruck == QLatin1String("alt") ? alt : fingerabdruck), bericht, sicht));
+        const QString mitgeliefert = *abfrageText(u.db(), bericht);
+        u.sql(QStringLiteral("UPDATE MSysAbfragen SET SQL = '%1' WHERE Name IN ('%2', '%3')").arg(alt, bericht, sicht));
+        u.sql(QStringLiteral("DROP VIEW %1").arg(sicht));
+        u.sql(QStringLiteral("CREATE VIEW %1 AS %2").arg(sicht, alt));
+
+        const DbFehler oeffnen = datenbankOeffnen(u.datenbankdatei(), QStringLiteral("spaeter"));
+        QVERIFY2(!oeffnen.istFehler(), qPrintable(oeffnen.text));
+        {
+            QSqlDatabase spaeter = QSqlDatabase::database(QStringLiteral("spaeter"));
+            QCOMPARE(*abfrageText(spaeter, bericht), erneuert ? mitgeliefert : alt);
+            QSqlQuery q(spaeter);
+            QVERIFY2(q.exec(QStringLiteral("SELECT * FROM %1").arg(sicht)), qPrintable(q.lastError().text()));
+            QCOMPARE(q.record().indexOf(QStringLiteral("Alt")) >= 0, !erneuert);
+        }
+        verbindungSchliessen(QStringLiteral("spaeter"));
+        // Erneuert trägt die Abfrage den Fingerabdruck ihres Textes: eine spätere Änderung des Anwenders bleibt.
+        if (erneuert) {
+            u.sql(QStringLiteral("UPDATE MSysAbfragen SET SQL = 'SELECT 2 AS Eigen' WHERE Name = '%1'").arg(bericht));
+            QVERIFY(!datenbankOeffnen(u.datenbankdatei(), QStringLiteral("spaeter")).istFehler());
+            QCOMPARE(*abfrageText(QSqlDatabase::database(QStringLiteral("spaeter")), bericht),
+                QStringLiteral("SELECT 2 AS Eigen"));
+            verbindungSchliessen(QStringLiteral("spaeter"));
+        }
     }
 
     /// Darf der Anwender keine Abfragen ergänzen, öffnet die Datenbank trotzdem.
