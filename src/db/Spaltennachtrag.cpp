@@ -32,6 +32,13 @@ constexpr NachgetrageneSpalte NachgetrageneSpalten[] = {
     // Ohne NOT NULL (das verlangte einen Neuaufbau der Tabelle): die vorhandenen Zeilen bekommen
     // ihre Kennung gleich danach (kennungenNachtragen), der Import schreibt immer eine.
     { "Kontoauszuege", "Zeilenschluessel", "VARCHAR(64)" },
+    // Die Dateien eines Laufs (eine je Sequenztyp) und ihre Entwürfe, bis sie ihren Namen haben.
+    { "SepaKopf", "Dateien", "TEXT" },
+    { "SepaKopf", "Entwuerfe", "TEXT" },
+    // Der Sequenztyp einer Lastschrift in ihrer Datei.
+    { "SepaPositionen", "SeqTp", "VARCHAR(4)" },
+    // Der Fälligkeitstag einer Zahlungszeile, der in kurzen Monaten aufs Monatsende rückt.
+    { "MitgliederZahlungslauf", "Faelligkeitstag", "INTEGER" },
 };
 
 struct NachgetragenerIndex {

@@ -23,7 +23,8 @@ struct Spalten {
     int MitgliederID, Pos, NaechsteFaelligkeit, MitgliedSeit, DatumAnlage, Anrede, Name, Vorname, plz, Ort,
         Verarbeitungsstatus, PersonalID, TeamPersonalID, Kontoinhaber, Konto, blz, Bankname, IBAN, BIC,
         ErloeskontoID, ErstAbbuchungJN, Beitrag, Bearbeitungsbetrag, SepaZweck, Verwendungszweck, SepaType,
-        Intervall, MandatsID, AusgestelltAm, ProvisionAktuell, ProvisionVorjahr, TeamProvAktuell, TeamProvVorjahr;
+        Intervall, MandatsID, AusgestelltAm, ProvisionAktuell, ProvisionVorjahr, TeamProvAktuell, TeamProvVorjahr,
+        Faelligkeitstag;
 
     explicit Spalten(const QSqlRecord& r)
         : MitgliederID(r.indexOf(QStringLiteral("MitgliederID")))
@@ -59,6 +60,7 @@ struct Spalten {
         , ProvisionVorjahr(r.indexOf(QStringLiteral("ProvisionVorjahr")))
         , TeamProvAktuell(r.indexOf(QStringLiteral("TeamProvAktuell")))
         , TeamProvVorjahr(r.indexOf(QStringLiteral("TeamProvVorjahr")))
+        , Faelligkeitstag(r.indexOf(QStringLiteral("Faelligkeitstag")))
     {
     }
 };
@@ -98,6 +100,7 @@ FaelligerBeitrag zeileLesen(const QSqlQuery& q, const Spalten& s)
     b.ProvisionVorjahr = Geld::ausVariant(q.value(s.ProvisionVorjahr));
     b.TeamProvAktuell = Geld::ausVariant(q.value(s.TeamProvAktuell));
     b.TeamProvVorjahr = Geld::ausVariant(q.value(s.TeamProvVorjahr));
+    b.Faelligkeitstag = s.Faelligkeitstag < 0 ? 0 : q.value(s.Faelligkeitstag).toInt();
     return b;
 }
 

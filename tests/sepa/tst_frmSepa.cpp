@@ -80,9 +80,9 @@ private slots:
         auto* pain = kind<QComboBox>(w, QStringLiteral("cmbPain"));
         auto* art = kind<QComboBox>(w, QStringLiteral("cmbLastschriftart"));
         // Erst auf eine andere Version und zurück: die Liste folgt jedem Wechsel.
-        pain->setCurrentIndex(pain->findText(version) == 0 ? 1 : 0);
-        pain->setCurrentIndex(pain->findText(version));
-        QCOMPARE(pain->currentText(), version);
+        pain->setCurrentIndex(pain->findData(version) == 0 ? 1 : 0);
+        pain->setCurrentIndex(pain->findData(version));
+        QCOMPARE(pain->currentData().toString(), version);
         QCOMPARE(codes(art).contains(QStringLiteral("COR1")), mitCOR1);
         QVERIFY(codes(art).contains(QStringLiteral("CORE")));
         QVERIFY(codes(art).contains(QStringLiteral("B2B")));
@@ -114,8 +114,8 @@ private slots:
         QTest::addColumn<QString>("typ");
         QTest::addColumn<QString>("vorschlag");
         QTest::addColumn<bool>("typAenderbar");
-        QTest::newRow("alle Typen") << "*"
-                                    << "FRST" << true;
+        // Der Typ jeder Lastschrift kommt aus ihrem Mandat: die Auswahl sagt es und ist nicht zu ändern.
+        QTest::newRow("alle Typen") << "*" << "" << false;
         QTest::newRow("Folgelastschriften") << "RCUR"
                                             << "RCUR" << false;
     }
@@ -284,7 +284,8 @@ private slots:
         QVERIFY2(b.erfolgreich(), qPrintable(b.fehler));
         QTemporaryDir ziel;
         // Ein Ordner an der Stelle der Datei: das Umbenennen nach dem Commit scheitert.
-        QVERIFY(QDir(ziel.path()).mkpath(QStringLiteral("SEPA-LST.XML/belegt")));
+        for (const char* name : { "SEPA-LST.XML", "SEPA-LST-FRST.XML", "SEPA-LST-RCUR.XML" })
+            QVERIFY(QDir(ziel.path()).mkpath(QLatin1String(name) + QStringLiteral("/belegt")));
         Einzugsuebergabe alle = uebergabe(QStringLiteral("*"));
         const QDate heute = QDate::currentDate();
         alle.auswahl = { b.FirmenID, true, QDate(heute.year(), heute.month(), 1),
