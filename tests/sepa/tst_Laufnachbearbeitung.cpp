@@ -54,6 +54,8 @@ private slots:
     void neueDateiHatDieselbenZahlungen();
     void neueDateiNimmtDasMandatDesLaufs();
     void neuerstellungOhneLaufOderMitFalscherVersion();
+    void neuerstellungZuEinemTerminDenDieBankAnnimmt_data();
+    void neuerstellungZuEinemTerminDenDieBankAnnimmt();
     void rueckbelastungPruefen_data();
     void rueckbelastungPruefen();
     void rueckbelastungLaesstLaufUnveraendert();
@@ -363,6 +365,46 @@ void tst_Laufnachbearbeitung::neuerstellungOhneLaufOderMitFalscherVersion()
     e = LaufErneutErstellen(auftrag);
     QVERIFY(!e.erfolgreich());
     QVERIFY(QDir(neu.path()).entryList(QDir::Files).isEmpty());
+}
+
+void tst_Laufnachbearbeitung::neuerstellungZuEinemTerminDenDieBankAnnimmt_data()
+{
+    QTest::addColumn<QDate>("heute");
+    QTest::addColumn<QDate>("termin"); ///< angegeben; ungültig: keiner
+    QTest::addColumn<QDate>("erwartet"); ///< ungültig: keine Datei
+    // Der Lauf wurde am 06.03.2026 zum 16.03.2026 erstellt.
+    QTest::newRow("ohne Termin, der des Laufs gilt noch") << QDate(2026, 3, 10) << QDate() << QDate(2026, 3, 16);
+    QTest::newRow("ohne Termin, der des Laufs ist vorbei") << QDate(2026, 6, 1) << QDate() << QDate(2026, 6, 8);
+    QTest::newRow("vergangener Termin") << QDate(2026, 6, 1) << QDate(2026, 5, 29) << QDate();
+    QTest::newRow("heute") << QDate(2026, 6, 1) << QDate(2026, 6, 1) << QDate();
+    QTest::newRow("Samstag") << QDate(2026, 6, 1) << QDate(2026, 6, 6) << QDate();
+    QTest::newRow("Karfreitag") << QDate(2026, 3, 20) << QDate(2026, 4, 3) << QDate();
+    QTest::newRow("Geschäftstag") << QDate(2026, 6, 1) << QDate(2026, 6, 3) << QDate(2026, 6, 3);
+}
+
+/// Die Neuerstellung prüft den Termin wie der Lauf; ohne Angabe nimmt sie einen, den die Bank annimmt.
+void tst_Laufnachbearbeitung::neuerstellungZuEinemTerminDenDieBankAnnimmt()
+{
+    QFETCH(QDate, heute);
+    QFETCH(QDate, termin);
+    QFETCH(QDate, erwartet);
+    const qint64 lauf = laufErstellen();
+    QTemporaryDir neu;
+    Neuerstellungsauftrag auftrag;
+    auftrag.SepaIndex = lauf;
+    auftrag.ordner = neu.path();
+    auftrag.Termin = termin;
+    auftrag.zeitpunkt = QDateTime(heute, QTime(9, 0));
+    const Neuerstellungsergebnis e = LaufErneutErstellen(auftrag);
+    if (!erwartet.isValid()) {
+        QVERIFY(!e.erfolgreich());
+        QVERIFY2(e.fehler.contains(QStringLiteral("Ausführungstermin")), qPrintable(e.fehler));
+        QVERIFY(QDir(neu.path()).entryList(QDir::Files).isEmpty());
+        return;
+    }
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QCOMPARE(e.Termin, erwartet);
+    QCOMPARE(alleWerte(lesen(e.pfad), QStringLiteral("ReqdColltnDt")), QStringList { erwartet.toString(Qt::ISODate) });
 }
 
 void tst_Laufnachbearbeitung::rueckbelastungPruefen_data()

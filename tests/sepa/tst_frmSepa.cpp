@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +63,9 @@ private slots:
         QCOMPARE(pain->currentText(), QStringLiteral("pain.008.001.08"));
         QCOMPARE(pain->itemText(0), QStringLiteral("pain.008.001.08"));
         QVERIFY(pain->count() > 1);
+        // Versionen, die Banken nicht mehr annehmen, sagen es und sind nie vorgewählt.
+        for (int i = 1; i < pain->count(); ++i)
+            QCOMPARE(pain->itemText(i), pain->itemData(i).toString() + QStringLiteral(" (veraltet)"));
         QCOMPARE(w.windowTitle(), QStringLiteral("SEPA-Datei erstellen"));
     }
 
@@ -273,6 +278,104 @@ private slots:
         QVERIFY(m_meldungen.gezeigt[0].text.startsWith(QStringLiteral("Für die gewählten Auswahlkriterien")));
         QVERIFY(m_meldungen.gezeigt[1].text.startsWith(QStringLiteral("Es wurde keine SEPA-Datei erstellt.")));
         QVERIFY(QDir(ziel.path()).isEmpty());
+    }
+
+    /// Mitglieder des Beispielbestands, alle fällig und angekreuzt.
+    static Einzugsuebergabe alleFaelligen(Testumgebung& u, const Beispielergebnis& b)
+    {
+        Einzugsuebergabe alle = uebergabe(QStringLiteral("*"));
+        const QDate heute = QDate::currentDate();
+        alle.auswahl = { b.FirmenID, true, QDate(heute.year(), heute.month(), 1),
+            QDate(heute.year(), heute.month(), heute.daysInMonth()),
+            u.wert(QStringLiteral("SELECT min(EinzugsID) FROM Einzugsermaechtigung")).toLongLong(),
+            QStringLiteral("*") };
+        for (const FaelligerBeitrag& f : FaelligeBeitraegeLesen(alle.auswahl))
+            alle.angekreuzt.insert(f.schluessel);
+        return alle;
+    }
+
+    /// Ein Testlauf sagt im Fenster, dass er einer ist, und seine Dateien sagen es im Namen.
+    void testlaufSagtEsImFenster()
+    {
+        Testumgebung u;
+        const Beispielergebnis b = BeispieldatenAnlegen(6, QDate::currentDate());
+        QVERIFY2(b.erfolgreich(), qPrintable(b.fehler));
+        QTemporaryDir ziel;
+        frmSepa w;
+        w.einzugVorbereiten(alleFaelligen(u, b));
+        w.show();
+        kind(w, QStringLiteral("txtOrdner"))->setText(ziel.path());
+        kind<QCheckBox>(w, QStringLiteral("chkTestlauf"))->setChecked(true);
+        kind<QPushButton>(w, QStringLiteral("cmdErstellen"))->click();
+        QVERIFY(w.SepaDateiErstellt());
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        const QString text = m_meldungen.gezeigt[0].text;
+        QVERIFY2(text.contains(QStringLiteral("Testlauf")) && text.contains(QStringLiteral("nicht für die Bank")),
+            qPrintable(text));
+        const QStringList dateien = QDir(ziel.path()).entryList(QDir::Files);
+        QVERIFY(!dateien.isEmpty());
+        for (const QString& name : dateien) {
+            QVERIFY2(name.endsWith(QLatin1String("-TEST.XML")), qPrintable(name));
+            QVERIFY2(text.contains(name), qPrintable(text));
+        }
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 0);
+    }
+
+    /// "Sepa-Datei erneut erstellen" schlägt für einen alten Lauf einen Termin vor, den die Bank
+    /// annimmt, und schreibt keinen vergangenen oder einen am Wochenende.
+    void neuerstellungMitGueltigemTermin()
+    {
+        Testumgebung u;
+        const Beispielergebnis b = BeispieldatenAnlegen(3, QDate::currentDate());
+        QVERIFY2(b.erfolgreich(), qPrintable(b.fehler));
+        QTemporaryDir ziel;
+        {
+            frmSepa lauf;
+            lauf.einzugVorbereiten(alleFaelligen(u, b));
+            kind(lauf, QStringLiteral("txtOrdner"))->setText(ziel.path());
+            kind<QPushButton>(lauf, QStringLiteral("cmdErstellen"))->click();
+            QVERIFY(lauf.SepaDateiErstellt());
+        }
+        const qint64 nummer = u.wert(QStringLiteral("SELECT max(SepaIndex) FROM SepaKopf")).toLongLong();
+        // Der Lauf ist alt: sein Termin liegt lange zurück.
+        u.sql(QStringLiteral("UPDATE SepaPositionen SET AusfuehrungDatum = '2020-01-15'"));
+        m_meldungen.gezeigt.clear();
+
+        QTemporaryDir neu;
+        frmSepa w;
+        QVERIFY(w.neuerstellungVorbereiten(nummer));
+        w.show();
+        const QDate heute = QDate::currentDate();
+        auto* termin = kind(w, QStringLiteral("txtAusfuehrungstermin"));
+        QCOMPARE(termin->text(), datumAlsText(Ausfuehrungstermin(QStringLiteral("CORE"), heute)));
+        kind(w, QStringLiteral("txtOrdner"))->setText(neu.path());
+        QDate samstag = heute.addDays(7);
+        while (samstag.dayOfWeek() != 6)
+            samstag = samstag.addDays(1);
+        for (const QDate& falsch : { QDate(2020, 1, 15), samstag }) {
+            termin->setText(datumAlsText(falsch));
+            kind<QPushButton>(w, QStringLiteral("cmdErstellen"))->click();
+            QVERIFY(!w.SepaDateiErstellt());
+            QCOMPARE(m_meldungen.gezeigt.size(), 1);
+            QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Fehler);
+            QVERIFY2(m_meldungen.gezeigt[0].text.contains(QStringLiteral("Ausführungstermin")),
+                qPrintable(m_meldungen.gezeigt[0].text));
+            QVERIFY(QDir(neu.path()).entryList(QDir::Files).isEmpty());
+            m_meldungen.gezeigt.clear();
+        }
+        const QDate montag = WochenendeUeberspringen(samstag);
+        termin->setText(datumAlsText(montag));
+        kind<QPushButton>(w, QStringLiteral("cmdErstellen"))->click();
+        QVERIFY(w.SepaDateiErstellt());
+        const QStringList dateien = QDir(neu.path()).entryList(QDir::Files);
+        QVERIFY(!dateien.isEmpty());
+        for (const QString& name : dateien) {
+            QFile f(QDir(neu.path()).filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray xml = f.readAll();
+            QVERIFY2(xml.contains("<ReqdColltnDt>" + montag.toString(Qt::ISODate).toLatin1() + "</ReqdColltnDt>"),
+                qPrintable(name));
+        }
     }
 
     /// Scheitert nach dem Commit nur die Datei, sagt das Fenster, dass der Lauf gespeichert ist,

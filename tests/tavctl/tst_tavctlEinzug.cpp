@@ -289,6 +289,31 @@ private slots:
         QCOMPARE(nachher.koepfe, vorher.koepfe);
         QCOMPARE(nachher.positionen, vorher.positionen);
 
+        // Der Termin gilt wie beim Lauf: an einem Samstag entsteht keine Datei, ein Geschäftstag steht in ihr.
+        QDate samstag = QDate::currentDate().addDays(7);
+        while (samstag.dayOfWeek() != 6)
+            samstag = samstag.addDays(1);
+        // Ein Mittwoch ist nie Karfreitag oder Ostermontag; die festen Feiertage werden übersprungen.
+        QDate mittwoch = samstag.addDays(4);
+        while ((mittwoch.month() == 1 && mittwoch.day() == 1) || (mittwoch.month() == 5 && mittwoch.day() == 1)
+            || (mittwoch.month() == 12 && (mittwoch.day() == 25 || mittwoch.day() == 26)))
+            mittwoch = mittwoch.addDays(7);
+        QTemporaryDir terminordner;
+        QStringList mitTermin = aufruf;
+        mitTermin[mitTermin.indexOf(ziel.path())] = terminordner.path();
+        lauf = ausfuehren(mitTermin + QStringList { QStringLiteral("--termin"), samstag.toString(Qt::ISODate) });
+        QCOMPARE(lauf.status, 1);
+        QVERIFY2(lauf.fehler.contains(QStringLiteral("Bankgeschäftstag")), qPrintable(lauf.fehler));
+        QVERIFY(lastschriftdateien(terminordner.path()).isEmpty());
+        lauf = ausfuehren(mitTermin + QStringList { QStringLiteral("--termin"), mittwoch.toString(QStringLiteral("dd.MM.yyyy")) });
+        QVERIFY2(lauf.status == 0, qPrintable(lauf.fehler));
+        QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Termin")), mittwoch.toString(Qt::ISODate));
+        for (const QString& pfad : lastschriftdateien(terminordner.path())) {
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll().contains("<ReqdColltnDt>" + mittwoch.toString(Qt::ISODate).toLatin1() + "<"));
+        }
+
         // Eine ältere Version nur auf Wunsch; eine unbekannte schreibt nichts.
         lauf = ausfuehren(aufruf + QStringList { QStringLiteral("--pain"), QStringLiteral("pain.008.003.02") });
         QVERIFY2(lauf.status == 0, qPrintable(lauf.fehler));
