@@ -474,7 +474,7 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
     }
     if (fehler = SepaKopfSchreiben(db, auftrag, kopf); fehler.istFehler())
         return scheitern(fehler);
-    const SepaLaufabschluss abschluss = SepaLaufAbschliessen(transaktion, entwuerfe, auftrag.testlauf, lauf.SepaIndex);
+    const SepaLaufabschluss abschluss = SepaLaufAbschliessen(transaktion, entwuerfe, auftrag.testlauf, lauf.SepaIndex, true);
     ergebnis.laufGespeichert = abschluss.gespeichert;
     if (abschluss.dbFehler.istFehler())
         return gescheitert(ergebnis, abschluss.dbFehler);

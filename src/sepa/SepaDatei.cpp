@@ -107,7 +107,8 @@ QString sicherungSchuetzen(const QString& sicherung)
 QString laufdateiSichern(const QString& pfad, qint64 SepaIndex)
 {
     const QFileInfo vorhanden(pfad);
-    if (!vorhanden.exists())
+    // Nur eine Datei ist zu bewahren; an allem anderen an ihrem Platz scheitert das Umbenennen mit seinem Grund.
+    if (!vorhanden.isFile())
         return {};
     const qint64 lauf = laufnummerAusNachrichtenId(SepaDateiNachrichtenId(pfad));
     // Dieselbe Datei desselben Laufs (noch einmal erstellt) ist nichts, was verloren ginge.
@@ -282,7 +283,7 @@ void SepaDateiEntwurf::verwerfen()
     m_vorlaeufig.clear();
 }
 
-QString SepaDateiEntwurf::uebernehmen()
+QString SepaDateiEntwurf::uebernehmen(bool behalten)
 {
     if (!bereit())
         return m_fehler.isEmpty() ? QStringLiteral("Es liegt keine SEPA-Datei zum Übernehmen vor.") : m_fehler;
@@ -298,7 +299,10 @@ QString SepaDateiEntwurf::uebernehmen()
             return {};
         }
     }
-    verwerfen();
+    if (behalten)
+        m_vorlaeufig.clear();
+    else
+        verwerfen();
     m_fehler = fehler;
     return fehler;
 }

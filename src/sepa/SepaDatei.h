@@ -89,9 +89,11 @@ public:
     /**
      * Gibt der Datei ihren endgültigen Namen; der manuelle Lauf sichert eine vorhandene Datei
      * unmittelbar davor. Danach ist der Entwurf verbraucht.
-     * @return leer bei Erfolg, sonst der Grund (die vorläufige Datei ist dann entfernt)
+     * @param behalten Scheitert es, bleibt die vorläufige Datei liegen: ein festgeschriebener
+     *        Lauf hat sie vermerkt, und die nächste Prüfung der Läufe gibt ihr den Namen.
+     * @return leer bei Erfolg, sonst der Grund (ohne @p behalten ist die vorläufige Datei dann entfernt)
      */
-    QString uebernehmen();
+    QString uebernehmen(bool behalten = false);
 
 private:
     friend SepaDateiEntwurf SepaDateiVorbereiten(SepaArt, SepaVariante, const SepaKopfdaten&,

@@ -164,13 +164,13 @@ SepaLaufabschluss SepaLaufAbschliessen(
 {
     std::vector<SepaDateiEntwurf> entwuerfe;
     entwuerfe.push_back(std::move(entwurf));
-    SepaLaufabschluss abschluss = SepaLaufAbschliessen(transaktion, entwuerfe, testlauf, SepaIndex);
+    SepaLaufabschluss abschluss = SepaLaufAbschliessen(transaktion, entwuerfe, testlauf, SepaIndex, false);
     entwurf = std::move(entwuerfe.front());
     return abschluss;
 }
 
-SepaLaufabschluss SepaLaufAbschliessen(
-    Transaktion& transaktion, std::vector<SepaDateiEntwurf>& entwuerfe, bool testlauf, qint64 SepaIndex)
+SepaLaufabschluss SepaLaufAbschliessen(Transaktion& transaktion, std::vector<SepaDateiEntwurf>& entwuerfe,
+    bool testlauf, qint64 SepaIndex, bool vermerkt)
 {
     SepaLaufabschluss abschluss;
     if (testlauf)
@@ -184,7 +184,7 @@ SepaLaufabschluss SepaLaufAbschliessen(
         abschluss.gespeichert = true;
     QStringList gruende;
     for (SepaDateiEntwurf& entwurf : entwuerfe)
-        if (const QString grund = entwurf.uebernehmen(); !grund.isEmpty())
+        if (const QString grund = entwurf.uebernehmen(vermerkt && abschluss.gespeichert); !grund.isEmpty())
             gruende.append(grund);
     if (!gruende.isEmpty()) {
         const QString grund = gruende.join(QStringLiteral("; "));
@@ -194,11 +194,14 @@ SepaLaufabschluss SepaLaufAbschliessen(
                              "(sie lässt sich aus dem Lauf neu erstellen): %2")
                   .arg(SepaIndex)
                   .arg(grund);
+        if (abschluss.gespeichert && vermerkt)
+            abschluss.fehler += QStringLiteral(" Die Datei liegt fertig geprüft als Entwurf im Ordner; ist ihr Name "
+                                               "wieder frei, gibt ihn der nächste Start (oder tavctl lauf-pruefen) ihr.");
         return abschluss;
     }
     // Alle Dateien stehen: der Vermerk ist erledigt. Scheitert das Löschen, findet die nächste
     // Prüfung die Dateien an ihrem Platz und löscht ihn dann.
-    if (abschluss.gespeichert)
+    if (abschluss.gespeichert && vermerkt)
         static_cast<void>(entwuerfeSetzen(SepaIndex, QVariant(QMetaType::fromType<QString>())));
     return abschluss;
 }

@@ -98,11 +98,13 @@ SepaLaufabschluss SepaLaufAbschliessen(
     Transaktion& transaktion, SepaDateiEntwurf& entwurf, bool testlauf, qint64 SepaIndex);
 
 /**
- * Wie oben für einen Lauf mit mehreren Dateien. Nach dem Commit erhält jede ihren Namen; stehen
- * alle, löscht der Lauf den Vermerk seiner Entwürfe (SepaKopf.Entwuerfe).
+ * Wie oben für einen Lauf mit mehreren Dateien, deren Entwürfe er in SepaKopf.Entwuerfe vermerkt
+ * hat (@p vermerkt). Nach dem Commit erhält jede ihren Namen; stehen alle, löscht der Lauf den
+ * Vermerk. Scheitert das Umbenennen, bleibt ein vermerkter Entwurf liegen, damit die nächste
+ * Prüfung der Läufe (LaufdateienPruefen) ihn noch an seinen Platz bringt.
  */
-SepaLaufabschluss SepaLaufAbschliessen(
-    Transaktion& transaktion, std::vector<SepaDateiEntwurf>& entwuerfe, bool testlauf, qint64 SepaIndex);
+SepaLaufabschluss SepaLaufAbschliessen(Transaktion& transaktion, std::vector<SepaDateiEntwurf>& entwuerfe,
+    bool testlauf, qint64 SepaIndex, bool vermerkt);
 
 /// Was die Prüfung der festgeschriebenen Läufe auf ihre Dateien fand.
 struct Laufdateipruefung {

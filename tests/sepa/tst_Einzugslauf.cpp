@@ -50,6 +50,7 @@ private slots:
     void faelligkeitstagBleibt();
     void abgebrochenerLaufWirdFertiggestellt_data();
     void abgebrochenerLaufWirdFertiggestellt();
+    void umbenennenScheitertEntwurfBleibt();
 
 private:
     struct Testmitglied {
@@ -787,6 +788,35 @@ void tst_Einzugslauf::abgebrochenerLaufWirdFertiggestellt()
     n.ordner = neu.path();
     const Neuerstellungsergebnis wieder = LaufErneutErstellen(n);
     QVERIFY2(wieder.erfolgreich(), qPrintable(wieder.fehler));
+    QCOMPARE(LaufdateienPruefen().meldung(), QString());
+}
+
+/**
+ * Scheitert nach dem Commit das Umbenennen (etwas belegt den Namen), bleibt der vermerkte
+ * Entwurf liegen; ist der Name wieder frei, stellt die nächste Prüfung die Datei fertig.
+ */
+void tst_Einzugslauf::umbenennenScheitertEntwurfBleibt()
+{
+    fuenfMitgliederAnlegen();
+    QDir ziel(m_ziel->path());
+    QVERIFY(ziel.mkpath(QStringLiteral("SEPA-LST.XML/belegt")));
+    const Einzugsergebnis e = EinzugslaufErstellen(auftrag({ 1, 2, 3, 4, 5 }));
+    QVERIFY(!e.erfolgreich());
+    QVERIFY(e.laufGespeichert);
+    QVERIFY2(e.fehler.contains(QStringLiteral("ist gespeichert")), qPrintable(e.fehler));
+    const QStringList entwuerfe = ziel.entryList({ QStringLiteral(".SEPA-LST.XML.*") }, QDir::Files | QDir::Hidden);
+    QCOMPARE(entwuerfe.size(), 1);
+    const Laufdateipruefung belegt = LaufdateienPruefen();
+    QCOMPARE(belegt.fehlend.size(), 1);
+    QVERIFY2(belegt.fehlend.first().contains(QStringLiteral("Der Lauf %1 ").arg(e.SepaIndex)),
+        qPrintable(belegt.fehlend.first()));
+
+    QVERIFY(QDir(ziel.filePath(QStringLiteral("SEPA-LST.XML"))).removeRecursively());
+    const Laufdateipruefung frei = LaufdateienPruefen();
+    QCOMPARE(frei.fehlend, QStringList());
+    QCOMPARE(frei.fertiggestellt, QStringList { ziel.filePath(QStringLiteral("SEPA-LST.XML")) });
+    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")).size(), 5);
+    QVERIFY(ziel.entryList({ QStringLiteral(".SEPA-LST.XML.*") }, QDir::Files | QDir::Hidden).isEmpty());
     QCOMPARE(LaufdateienPruefen().meldung(), QString());
 }
 
