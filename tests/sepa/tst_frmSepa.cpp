@@ -5,6 +5,9 @@
 #include "Meldungsfaenger.h"
 #include "SepaTermin.h"
 #include "Testumgebung.h"
+#include "Hauptfenster.h"
+#include "SepaBefehle.h"
+#include "Sitzung.h"
 #include "frmSepa.h"
 
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -376,6 +380,65 @@ private slots:
             QVERIFY2(xml.contains("<ReqdColltnDt>" + montag.toString(Qt::ISODate).toLatin1() + "</ReqdColltnDt>"),
                 qPrintable(name));
         }
+    }
+
+    /**
+     * Beim Start des Programms kommt die Datei eines Laufs, die ein Abbruch nach dem Commit als
+     * Entwurf ließ, an ihren Platz, und der Angemeldete erfährt es; fehlt sie ganz, nennt die
+     * Meldung den Lauf und wie die Datei neu entsteht.
+     */
+    void startStelltAbgebrocheneLaufdateiFertig_data()
+    {
+        QTest::addColumn<bool>("entwurfDa");
+        QTest::newRow("Entwurf da") << true;
+        QTest::newRow("nichts da") << false;
+    }
+    void startStelltAbgebrocheneLaufdateiFertig()
+    {
+        QFETCH(bool, entwurfDa);
+        Testumgebung u;
+        const Beispielergebnis b = BeispieldatenAnlegen(4, QDate::currentDate());
+        QVERIFY2(b.erfolgreich(), qPrintable(b.fehler));
+        QTemporaryDir ziel;
+        {
+            frmSepa lauf;
+            lauf.einzugVorbereiten(alleFaelligen(u, b));
+            kind(lauf, QStringLiteral("txtOrdner"))->setText(ziel.path());
+            kind<QPushButton>(lauf, QStringLiteral("cmdErstellen"))->click();
+            QVERIFY(lauf.SepaDateiErstellt());
+        }
+        const qint64 nummer = u.wert(QStringLiteral("SELECT max(SepaIndex) FROM SepaKopf")).toLongLong();
+        // Der Stand nach dem Abbruch: jede Datei des Laufs liegt nur als Entwurf da (oder gar nicht).
+        const QStringList dateien
+            = u.wert(QStringLiteral("SELECT Dateien FROM SepaKopf")).toString().split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(!dateien.isEmpty());
+        QStringList entwuerfe;
+        for (const QString& pfad : dateien) {
+            const QString entwurf = QDir(ziel.path()).filePath(QStringLiteral(".") + QFileInfo(pfad).fileName() + QStringLiteral(".Zz99Yy"));
+            QVERIFY(entwurfDa ? QFile::rename(pfad, entwurf) : QFile::remove(pfad));
+            entwuerfe.append(entwurf);
+        }
+        u.sql(QStringLiteral("UPDATE SepaKopf SET Entwuerfe = '%1'").arg(entwuerfe.join(u'\n')));
+        m_meldungen.gezeigt.clear();
+
+        sitzung().Angemeldet = false;
+        Hauptfenster fenster;
+        sepaBefehleRegistrieren(fenster);
+        for (const QString& pfad : dateien)
+            QCOMPARE(QFileInfo::exists(pfad), entwurfDa);
+        // Gezeigt wird erst dem Angemeldeten.
+        QTest::qWait(400);
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+        sitzung().Angemeldet = true;
+        QTRY_COMPARE(m_meldungen.gezeigt.size(), 1);
+        const QString text = m_meldungen.gezeigt[0].text;
+        if (entwurfDa) {
+            QVERIFY2(text.contains(QStringLiteral("fertiggestellt")), qPrintable(text));
+        } else {
+            QVERIFY2(text.contains(QStringLiteral("Der Lauf %1 ").arg(nummer)), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("erneut erstellen")), qPrintable(text));
+        }
+        sitzung().Angemeldet = false;
     }
 
     /// Scheitert nach dem Commit nur die Datei, sagt das Fenster, dass der Lauf gespeichert ist,
