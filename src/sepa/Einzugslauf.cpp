@@ -37,6 +37,7 @@ struct Einzug {
     int zeile;
     Geld betrag;
     QString SeqTp; ///< aus dem Mandat der Zeile
+    int Faelligkeitstag = 0; ///< der vermerkte Tag der Zeile (29. bis 31.), 0 ohne
 };
 
 /// Ein Lauf, der scheitert: zurückgerollt (durch den Aufrufer), protokolliert, mit Meldung 123.
@@ -144,11 +145,31 @@ DbFehler hilfstabelleLeeren(QSqlDatabase db)
 /// Eine Zahlungszeile: Mitglied und Position (die Liste führt jede höchstens einmal).
 using Zeilenschluessel = std::pair<qint64, int>;
 
+/**
+ * Die Fälligkeitstage, die Zahlungszeilen des Mandanten vermerkt haben: nur die vom 29. bis
+ * 31. (die übrigen Tage gibt es in jedem Monat, die Fälligkeit selbst nennt sie). Aus der
+ * Tabelle gelesen statt aus der Abfrage der Beiträge, damit auch eine Datenbank mit deren
+ * älterer Fassung den Tag behält.
+ */
+std::optional<QHash<Zeilenschluessel, int>> faelligkeitstageLesen(QSqlDatabase db, qint64 FirmenID, DbFehler* fehler)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT MitgliederID, Pos, Faelligkeitstag FROM MitgliederZahlungslauf "
+                             "WHERE FirmenID = ? AND Faelligkeitstag IS NOT NULL"));
+    if (*fehler = abfrageAusfuehren(q, { FirmenID }); fehler->istFehler())
+        return std::nullopt;
+    QHash<Zeilenschluessel, int> tage;
+    while (q.next())
+        tage.insert({ q.value(0).toLongLong(), q.value(1).toInt() }, q.value(2).toInt());
+    return tage;
+}
+
 /// Die Fälligkeit der Zeile nach diesem Einzug; ungültig, wenn ihr Mandat damit endet (OOFF, FNAL).
 QDate neueFaelligkeit(const Einzug& e, int* tag = nullptr)
 {
     const FaelligerBeitrag& b = *e.beitrag;
-    const QDate neu = SepaNaechsteFaelligkeit(b.schluessel.Faelligkeit, b.Intervall, b.Faelligkeitstag, tag);
+    const QDate neu = SepaNaechsteFaelligkeit(b.schluessel.Faelligkeit, b.Intervall, e.Faelligkeitstag, tag);
     return SepaMandatEndet(e.SeqTp) ? QDate() : neu;
 }
 
@@ -168,7 +189,9 @@ std::optional<QSet<Zeilenschluessel>> zeilenVorruecken(
         if (text == dankTexte.cend())
             text = dankTexte.insert(neu, neu.isValid() ? dankText(neu) : QStringLiteral("Danke fuer Ihren Beitrag"));
         const QVariant neuWert = neu.isValid() ? QVariant(neu) : QVariant(QMetaType::fromType<QDate>());
-        if (*fehler = zeilen.zeile({ k.MitgliederID, k.Pos, k.Faelligkeit, neuWert, tag, *text }); fehler->istFehler())
+        // Nur ein Tag, den es nicht in jedem Monat gibt, braucht den Vermerk.
+        const QVariant tagWert = tag > 28 ? QVariant(tag) : QVariant(QMetaType::fromType<int>());
+        if (*fehler = zeilen.zeile({ k.MitgliederID, k.Pos, k.Faelligkeit, neuWert, tagWert, *text }); fehler->istFehler())
             return std::nullopt;
     }
     if (*fehler = zeilen.abschliessen(); fehler->istFehler())
@@ -356,12 +379,18 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         transaktion.rollback();
         return gescheitert(ergebnis, fehler);
     }
+    const std::optional<QHash<Zeilenschluessel, int>> tage = faelligkeitstageLesen(db, lauf.FirmenID, &fehler);
+    if (!tage) {
+        transaktion.rollback();
+        return gescheitert(ergebnis, fehler);
+    }
     QList<Einzug> einzuege;
     Einzugsbetraege betraege;
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         const FaelligerBeitrag& b = zeilen.at(i);
         if (auftrag.angekreuzt.contains(b.schluessel))
-            einzuege.append({ &b, int(i + 1), betraege.betrag(b), SepaSequenztyp(b.SepaType, b.ErstAbbuchungJN) });
+            einzuege.append({ &b, int(i + 1), betraege.betrag(b), SepaSequenztyp(b.SepaType, b.ErstAbbuchungJN),
+                tage->value({ b.schluessel.MitgliederID, b.schluessel.Pos }, 0) });
     }
     ergebnis.ausgelassen = int(auftrag.angekreuzt.size() - einzuege.size());
     if (einzuege.isEmpty()) {

@@ -23,8 +23,7 @@ struct Spalten {
     int MitgliederID, Pos, NaechsteFaelligkeit, MitgliedSeit, DatumAnlage, Anrede, Name, Vorname, plz, Ort,
         Verarbeitungsstatus, PersonalID, TeamPersonalID, Kontoinhaber, Konto, blz, Bankname, IBAN, BIC,
         ErloeskontoID, ErstAbbuchungJN, Beitrag, Bearbeitungsbetrag, SepaZweck, Verwendungszweck, SepaType,
-        Intervall, MandatsID, AusgestelltAm, ProvisionAktuell, ProvisionVorjahr, TeamProvAktuell, TeamProvVorjahr,
-        Faelligkeitstag;
+        Intervall, MandatsID, AusgestelltAm, ProvisionAktuell, ProvisionVorjahr, TeamProvAktuell, TeamProvVorjahr;
 
     explicit Spalten(const QSqlRecord& r)
         : MitgliederID(r.indexOf(QStringLiteral("MitgliederID")))
@@ -60,7 +59,6 @@ struct Spalten {
         , ProvisionVorjahr(r.indexOf(QStringLiteral("ProvisionVorjahr")))
         , TeamProvAktuell(r.indexOf(QStringLiteral("TeamProvAktuell")))
         , TeamProvVorjahr(r.indexOf(QStringLiteral("TeamProvVorjahr")))
-        , Faelligkeitstag(r.indexOf(QStringLiteral("Faelligkeitstag")))
     {
     }
 };
@@ -100,7 +98,6 @@ FaelligerBeitrag zeileLesen(const QSqlQuery& q, const Spalten& s)
     b.ProvisionVorjahr = Geld::ausVariant(q.value(s.ProvisionVorjahr));
     b.TeamProvAktuell = Geld::ausVariant(q.value(s.TeamProvAktuell));
     b.TeamProvVorjahr = Geld::ausVariant(q.value(s.TeamProvVorjahr));
-    b.Faelligkeitstag = s.Faelligkeitstag < 0 ? 0 : q.value(s.Faelligkeitstag).toInt();
     return b;
 }
 

@@ -50,7 +50,6 @@ struct FaelligerBeitrag {
     Geld Beitrag, Bearbeitungsbetrag;
     QString SepaZweck, Verwendungszweck, SepaType;
     int Intervall = 0; ///< Monate bis zur nächsten Fälligkeit
-    int Faelligkeitstag = 0; ///< der vermerkte Tag im Monat (29. bis 31. in kurzen Monaten), 0 ohne
     QString MandatsID;
     QDate AusgestelltAm;
     Geld ProvisionAktuell, ProvisionVorjahr, TeamProvAktuell, TeamProvVorjahr;

@@ -23,7 +23,7 @@ SELECT m.MitgliederID AS AuftragsNr, m.MitgliederID, z.Pos, z.NaechsteFaelligkei
        COALESCE(NULLIF(z.BIC, ''), m.BIC) AS BIC,
        COALESCE(z.ErloeskontoID, m.ErloeskontoID) AS ErloeskontoID,
        m.ErstAbbuchungJN, z.Beitrag, m.Bearbeitungsbetrag, m.SepaZweck, z.Verwendungszweck, z.SepaType,
-       COALESCE(z.Intervall, e.Intervall) AS Intervall, z.Faelligkeitstag,
+       COALESCE(z.Intervall, e.Intervall) AS Intervall,
        COALESCE(NULLIF(z.MandatsID, ''), m.MandatsID) AS MandatsID, m.AusgestelltAm,
        COALESCE(s.ProvisionAktuell, CASE WHEN p.ProvJN THEN p.ProvSatz END, 0) AS ProvisionAktuell,
        COALESCE(s.ProvisionVorjahr, CASE WHEN p.ProvJN THEN p.ProvSatzVorjahr END, 0) AS ProvisionVorjahr,
