@@ -18,6 +18,7 @@
 #include "frmSepaEinzeldatensatz.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -55,6 +56,8 @@ private slots:
     void neueDateiNimmtDasMandatDesLaufs();
     void neuerstellungOhneLaufOderMitFalscherVersion();
     void neuerstellungZuEinemTerminDenDieBankAnnimmt_data();
+    void neuerstellungBehaeltDenTypDerLastschrift_data();
+    void neuerstellungBehaeltDenTypDerLastschrift();
     void neuerstellungZuEinemTerminDenDieBankAnnimmt();
     void rueckbelastungPruefen_data();
     void rueckbelastungPruefen();
@@ -405,6 +408,34 @@ void tst_Laufnachbearbeitung::neuerstellungZuEinemTerminDenDieBankAnnimmt()
     QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
     QCOMPARE(e.Termin, erwartet);
     QCOMPARE(alleWerte(lesen(e.pfad), QStringLiteral("ReqdColltnDt")), QStringList { erwartet.toString(Qt::ISODate) });
+}
+
+void tst_Laufnachbearbeitung::neuerstellungBehaeltDenTypDerLastschrift_data()
+{
+    QTest::addColumn<QString>("vermerk"); ///< SeqTp der Positionen; leer: ein Lauf einer älteren Version
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("älterer Lauf ohne Vermerk") << "" << "RCUR";
+    QTest::newRow("Erstlastschriften") << "FRST" << "FRST";
+    QTest::newRow("letztmalige") << "FNAL" << "FNAL";
+}
+
+/// Die neue Datei schreibt jede Lastschrift unter dem Typ, den der Lauf ihr gab; nur ohne Vermerk gilt RCUR.
+void tst_Laufnachbearbeitung::neuerstellungBehaeltDenTypDerLastschrift()
+{
+    QFETCH(QString, vermerk);
+    QFETCH(QString, erwartet);
+    const qint64 lauf = laufErstellen();
+    m_umgebung->sql(vermerk.isEmpty() ? QStringLiteral("UPDATE SepaPositionen SET SeqTp = NULL")
+                                      : QStringLiteral("UPDATE SepaPositionen SET SeqTp = '%1'").arg(vermerk));
+    QTemporaryDir neu;
+    Neuerstellungsauftrag auftrag;
+    auftrag.SepaIndex = lauf;
+    auftrag.ordner = neu.path();
+    const Neuerstellungsergebnis e = LaufErneutErstellen(auftrag);
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QCOMPARE(e.dateien.size(), 1);
+    QCOMPARE(QFileInfo(e.pfad).fileName(), QStringLiteral("SEPA-LST.XML"));
+    QCOMPARE(alleWerte(lesen(e.pfad), QStringLiteral("SeqTp")), QStringList { erwartet });
 }
 
 void tst_Laufnachbearbeitung::rueckbelastungPruefen_data()
