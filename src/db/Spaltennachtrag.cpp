@@ -37,6 +37,13 @@ constexpr NachgetrageneSpalte NachgetrageneSpalten[] = {
     { "Buchungen", "SepaIndex", "BIGINT" },
     // Woran eine neue Version die Abfragen erkennt, deren Text sie erneuern darf.
     { "MSysAbfragen", "Ausgeliefert", "TEXT" },
+    // Die Dateien eines Laufs (eine je Sequenztyp) und ihre Entwürfe, bis sie ihren Namen haben.
+    { "SepaKopf", "Dateien", "TEXT" },
+    { "SepaKopf", "Entwuerfe", "TEXT" },
+    // Der Sequenztyp einer Lastschrift in ihrer Datei.
+    { "SepaPositionen", "SeqTp", "VARCHAR(4)" },
+    // Der Fälligkeitstag einer Zahlungszeile, der in kurzen Monaten aufs Monatsende rückt.
+    { "MitgliederZahlungslauf", "Faelligkeitstag", "INTEGER" },
 };
 
 struct NachgetrageneTabelle {

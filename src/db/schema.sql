@@ -414,6 +414,9 @@ CREATE TABLE MitgliederZahlungslauf (
     ErloeskontoID BIGINT,
     Anwender TEXT,
     DatumAnlage TIMESTAMP,
+    -- Der Tag im Monat, an dem die Zeile fällig ist (29. bis 31.): in kürzeren Monaten steht die
+    -- Fälligkeit am Monatsende, danach wieder an diesem Tag.
+    Faelligkeitstag INTEGER,
     PRIMARY KEY (FirmenID, MitgliederID, Pos)
 );
 
@@ -520,7 +523,12 @@ CREATE TABLE SepaKopf (
     DatumAnlage TIMESTAMP,
     Anwender TEXT,
     Kontoinhaber TEXT,
-    Bankname TEXT
+    Bankname TEXT,
+    -- Alle Dateien des Laufs, eine je Zeile (eine je Sequenztyp); DateiName ist die erste.
+    Dateien TEXT,
+    -- Die vorläufigen Dateien, Zeile für Zeile zu Dateien, solange sie noch nicht ihren Namen
+    -- haben: vermerkt in der Transaktion des Laufs, geleert, sobald die Dateien stehen.
+    Entwuerfe TEXT
 );
 
 -- Pos ist je Lauf eindeutig (Einzugslauf ab 0, manueller Lauf ab 1); ein Mitglied kann mit
@@ -566,6 +574,8 @@ CREATE TABLE SepaPositionen (
     -- das Mitglied inzwischen ein anderes hat.
     MandatsID TEXT,
     AusgestelltAm DATE,
+    -- Der Sequenztyp, unter dem die Lastschrift in ihrer Datei steht (FRST, RCUR, OOFF, FNAL).
+    SeqTp VARCHAR(4),
     PRIMARY KEY (SepaIndex, Pos)
 );
 

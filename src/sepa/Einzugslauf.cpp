@@ -13,6 +13,9 @@
 #include "Transaktion.h"
 
 #include <future>
+#include <vector>
+
+#include <QFileInfo>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,6 +36,8 @@ struct Einzug {
     const FaelligerBeitrag* beitrag;
     int zeile;
     Geld betrag;
+    QString SeqTp; ///< aus dem Mandat der Zeile
+    int Faelligkeitstag = 0; ///< der vermerkte Tag der Zeile (29. bis 31.), 0 ohne
 };
 
 /// Ein Lauf, der scheitert: zurückgerollt (durch den Aufrufer), protokolliert, mit Meldung 123.
@@ -133,28 +138,60 @@ DbFehler hilfstabelleLeeren(QSqlDatabase db)
 {
     return anweisungenAusfuehren(db,
         { "CREATE TEMPORARY TABLE IF NOT EXISTS EinzugZeilen (MitgliederID BIGINT NOT NULL, Pos INTEGER NOT NULL, "
-          "Faelligkeit DATE NOT NULL, Neu DATE NOT NULL, Zweck TEXT, PRIMARY KEY (MitgliederID, Pos))",
+          "Faelligkeit DATE NOT NULL, Neu DATE, Tag INTEGER, Zweck TEXT, PRIMARY KEY (MitgliederID, Pos))",
             "DELETE FROM EinzugZeilen" });
 }
 
 /// Eine Zahlungszeile: Mitglied und Position (die Liste führt jede höchstens einmal).
 using Zeilenschluessel = std::pair<qint64, int>;
 
+/**
+ * Die Fälligkeitstage, die Zahlungszeilen des Mandanten vermerkt haben: nur die vom 29. bis
+ * 31. (die übrigen Tage gibt es in jedem Monat, die Fälligkeit selbst nennt sie). Aus der
+ * Tabelle gelesen statt aus der Abfrage der Beiträge, damit auch eine Datenbank mit deren
+ * älterer Fassung den Tag behält.
+ */
+std::optional<QHash<Zeilenschluessel, int>> faelligkeitstageLesen(QSqlDatabase db, qint64 FirmenID, DbFehler* fehler)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT MitgliederID, Pos, Faelligkeitstag FROM MitgliederZahlungslauf "
+                             "WHERE FirmenID = ? AND Faelligkeitstag IS NOT NULL"));
+    if (*fehler = abfrageAusfuehren(q, { FirmenID }); fehler->istFehler())
+        return std::nullopt;
+    QHash<Zeilenschluessel, int> tage;
+    while (q.next())
+        tage.insert({ q.value(0).toLongLong(), q.value(1).toInt() }, q.value(2).toInt());
+    return tage;
+}
+
+/// Die Fälligkeit der Zeile nach diesem Einzug; ungültig, wenn ihr Mandat damit endet (OOFF, FNAL).
+QDate neueFaelligkeit(const Einzug& e, int* tag = nullptr)
+{
+    const FaelligerBeitrag& b = *e.beitrag;
+    const QDate neu = SepaNaechsteFaelligkeit(b.schluessel.Faelligkeit, b.Intervall, e.Faelligkeitstag, tag);
+    return SepaMandatEndet(e.SeqTp) ? QDate() : neu;
+}
+
 std::optional<QSet<Zeilenschluessel>> zeilenVorruecken(
     QSqlDatabase db, const QList<Einzug>& einzuege, const Laufdaten& lauf, DbFehler* fehler)
 {
     Stapeleinfuegung zeilen(db, QStringLiteral("EinzugZeilen"),
         { QStringLiteral("MitgliederID"), QStringLiteral("Pos"), QStringLiteral("Faelligkeit"), QStringLiteral("Neu"),
-            QStringLiteral("Zweck") });
+            QStringLiteral("Tag"), QStringLiteral("Zweck") });
     // Die Zeilen eines Laufs rücken auf wenige Tage vor; ihr Text wird je Tag einmal gebildet.
     QHash<QDate, QString> dankTexte;
     for (const Einzug& e : einzuege) {
         const Beitragsschluessel& k = e.beitrag->schluessel;
-        const QDate neu = k.Faelligkeit.addMonths(e.beitrag->Intervall);
+        int tag = 0;
+        const QDate neu = neueFaelligkeit(e, &tag);
         auto text = dankTexte.constFind(neu);
         if (text == dankTexte.cend())
-            text = dankTexte.insert(neu, dankText(neu));
-        if (*fehler = zeilen.zeile({ k.MitgliederID, k.Pos, k.Faelligkeit, neu, *text }); fehler->istFehler())
+            text = dankTexte.insert(neu, neu.isValid() ? dankText(neu) : QStringLiteral("Danke fuer Ihren Beitrag"));
+        const QVariant neuWert = neu.isValid() ? QVariant(neu) : QVariant(QMetaType::fromType<QDate>());
+        // Nur ein Tag, den es nicht in jedem Monat gibt, braucht den Vermerk.
+        const QVariant tagWert = tag > 28 ? QVariant(tag) : QVariant(QMetaType::fromType<int>());
+        if (*fehler = zeilen.zeile({ k.MitgliederID, k.Pos, k.Faelligkeit, neuWert, tagWert, *text }); fehler->istFehler())
             return std::nullopt;
     }
     if (*fehler = zeilen.abschliessen(); fehler->istFehler())
@@ -163,7 +200,8 @@ std::optional<QSet<Zeilenschluessel>> zeilenVorruecken(
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral(
-        "UPDATE MitgliederZahlungslauf SET NaechsteFaelligkeit = z.Neu, Verwendungszweck = z.Zweck, "
+        "UPDATE MitgliederZahlungslauf SET NaechsteFaelligkeit = z.Neu, Faelligkeitstag = z.Tag, "
+        "Verwendungszweck = z.Zweck, "
         "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' ELSE SepaType END "
         "FROM EinzugZeilen z WHERE MitgliederZahlungslauf.FirmenID = ? "
         "AND MitgliederZahlungslauf.MitgliederID = z.MitgliederID AND MitgliederZahlungslauf.Pos = z.Pos "
@@ -203,7 +241,8 @@ std::optional<QSet<Zeilenschluessel>> zeilenVorruecken(
 
 /**
  * Die eingezogenen Mitglieder des Laufs, in zwei Anweisungen über alle: neue Fälligkeit (die
- * späteste ihrer vorgerückten Zeilen in EinzugZeilen), erste Abbuchung gelaufen, Gebühr
+ * späteste ihrer vorgerückten Zeilen in EinzugZeilen; endet jedes ihrer Mandate, bleibt die
+ * Fälligkeit des Mitglieds, es wird nichts mehr fällig), erste Abbuchung gelaufen, Gebühr
  * erledigt, Folgelastschrift; wer mit der neuen Fälligkeit sein Austrittsdatum erreicht, ist
  * gekündigt.
  */
@@ -211,7 +250,7 @@ DbFehler mitgliederVorruecken(QSqlDatabase db, const Laufdaten& lauf)
 {
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
-        "UPDATE Mitgliederstamm SET NaechsteFaelligkeit = e.Neu, "
+        "UPDATE Mitgliederstamm SET NaechsteFaelligkeit = COALESCE(e.Neu, Mitgliederstamm.NaechsteFaelligkeit), "
         "ErstAbbuchungJN = ?, BearbeitungsgebuehrJN = ?, Bearbeitungsbetrag = 0, LetzteZahlung = ?, "
         "DatumAenderung = ?, AenderungsAnwender = ?, "
         "SepaType = CASE WHEN SepaType IS NULL OR SepaType = '' OR SepaType = 'FRST' THEN 'RCUR' ELSE SepaType END "
@@ -233,6 +272,7 @@ DbFehler mitgliederVorruecken(QSqlDatabase db, const Laufdaten& lauf)
 }
 
 /// Schreibt die Positionen des Laufs; @p einzuege und @p transaktionen gehören Zeile für Zeile zusammen.
+/// Eine Position, deren Mandat mit ihr endet, hat keine nächste Fälligkeit.
 DbFehler positionenSchreiben(QSqlDatabase db, const QList<const Einzug*>& einzuege,
     const QList<SepaTransaktion>& transaktionen, const Laufdaten& lauf)
 {
@@ -240,24 +280,59 @@ DbFehler positionenSchreiben(QSqlDatabase db, const QList<const Einzug*>& einzue
         QStringLiteral("Pos, MitgliederID, PersonalID, TeamPersonalID, Empfaenger, Konto, blz, bank, IBAN, BIC, "
                        "ErloeskontoID, Betrag, Verwendungszweck, NaechsteFaelligkeit, TransaktionsID, ProvAktuell, "
                        "ProvVorjahr, TeamProvAktuell, TeamProvVorjahr, SepaIndex, Art, FirmenID, AusfuehrungDatum, "
-                       "Aktiv, Anwender, DatumAnlage, ErstellungsDatum, MandatsID, AusgestelltAm")
+                       "Aktiv, Anwender, DatumAnlage, ErstellungsDatum, MandatsID, AusgestelltAm, SeqTp")
             .split(QStringLiteral(", ")));
     const QString erstellt = lauf.zeitpunkt.date().toString(QStringLiteral("dd.MM.yyyy"));
     for (qsizetype i = 0; i < einzuege.size(); ++i) {
         const Einzug& e = *einzuege.at(i);
         const FaelligerBeitrag& b = *e.beitrag;
         const SepaTransaktion& t = transaktionen.at(i);
+        const QDate neu = neueFaelligkeit(e);
         if (DbFehler f = positionen.zeile({ int(i), b.schluessel.MitgliederID, b.PersonalID, b.TeamPersonalID, t.Name,
                 b.Konto, b.blz, sepaText(b.Bankname), t.IBAN, t.BIC, b.ErloeskontoID, e.betrag.datenbankwert(),
-                t.Verwendungszweck, b.schluessel.Faelligkeit.addMonths(b.Intervall), t.EndToEndId,
+                t.Verwendungszweck, neu.isValid() ? QVariant(neu) : QVariant(QMetaType::fromType<QDate>()), t.EndToEndId,
                 b.ProvisionAktuell.datenbankwert(), b.ProvisionVorjahr.datenbankwert(),
                 b.TeamProvAktuell.datenbankwert(), b.TeamProvVorjahr.datenbankwert(), lauf.SepaIndex, lauf.Art,
                 lauf.FirmenID, lauf.Ausfuehrungstermin, true, lauf.anwender, lauf.zeitpunkt, erstellt, t.MndtId,
-                t.DtOfSgntr });
+                t.DtOfSgntr, e.SeqTp });
             f.istFehler())
             return f;
     }
     return positionen.abschliessen();
+}
+
+/// Die Lastschriften einer Datei des Laufs: ein Sequenztyp, ein Block.
+struct Laufdatei {
+    QString SeqTp;
+    QString pfad;
+    QString msgId;
+    QList<SepaTransaktion> transaktionen;
+};
+
+/**
+ * Teilt die Lastschriften nach ihrem Sequenztyp auf Dateien auf (in der Reihenfolge FRST, RCUR,
+ * OOFF, FNAL, jede mit einem einzigen Zahlungsblock: manche Banken lehnen mehrere Blöcke in einer
+ * Datei ab). Eine einzige Datei heißt wie immer, mehrere tragen ihren Typ im Namen und in der
+ * Nachrichten-ID, die je Datei eindeutig sein muss.
+ */
+QList<Laufdatei> laufdateienBilden(const QList<SepaTransaktion>& transaktionen, const QStringList& typen,
+    const QString& ordner, const QString& msgId, bool testlauf)
+{
+    QList<Laufdatei> dateien;
+    for (const QString& typ : SepaSequenztypen()) {
+        Laufdatei datei { typ, {}, {}, {} };
+        for (qsizetype i = 0; i < transaktionen.size(); ++i)
+            if (typen.at(i) == typ)
+                datei.transaktionen.append(transaktionen.at(i));
+        if (!datei.transaktionen.isEmpty())
+            dateien.append(std::move(datei));
+    }
+    const bool mehrere = dateien.size() > 1;
+    for (Laufdatei& datei : dateien) {
+        datei.pfad = SepaDateiName(ordner, SepaArt::Lastschrift, mehrere ? datei.SeqTp : QString(), testlauf);
+        datei.msgId = mehrere ? msgId + u'-' + datei.SeqTp : msgId;
+    }
+    return dateien;
 }
 
 } // namespace
@@ -265,6 +340,10 @@ DbFehler positionenSchreiben(QSqlDatabase db, const QList<const Einzug*>& einzue
 Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortschritt& fortschritt)
 {
     Einzugsergebnis ergebnis;
+    ergebnis.testlauf = auftrag.testlauf;
+    // Ein früherer Lauf, dessen Datei ein Abbruch ohne Namen ließ, hat seine Mitglieder schon
+    // vorgerückt: seine Datei kommt zuerst an ihren Platz, sonst hieße es hier nur "nichts fällig".
+    ergebnis.fruehereLaeufe = LaufdateienPruefen().meldung();
     if (const QString grund = SepaLaufangabenPruefen(auftrag, SepaArt::Lastschrift); !grund.isEmpty())
         return gescheitert(ergebnis, allgemein(grund));
     if (auftrag.angekreuzt.isEmpty()) {
@@ -300,12 +379,18 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         transaktion.rollback();
         return gescheitert(ergebnis, fehler);
     }
+    const std::optional<QHash<Zeilenschluessel, int>> tage = faelligkeitstageLesen(db, lauf.FirmenID, &fehler);
+    if (!tage) {
+        transaktion.rollback();
+        return gescheitert(ergebnis, fehler);
+    }
     QList<Einzug> einzuege;
     Einzugsbetraege betraege;
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         const FaelligerBeitrag& b = zeilen.at(i);
         if (auftrag.angekreuzt.contains(b.schluessel))
-            einzuege.append({ &b, int(i + 1), betraege.betrag(b) });
+            einzuege.append({ &b, int(i + 1), betraege.betrag(b), SepaSequenztyp(b.SepaType, b.ErstAbbuchungJN),
+                tage->value({ b.schluessel.MitgliederID, b.schluessel.Pos }, 0) });
     }
     ergebnis.ausgelassen = int(auftrag.angekreuzt.size() - einzuege.size());
     if (einzuege.isEmpty()) {
@@ -336,6 +421,7 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
     const QString msgId = SepaMsgId(lauf.zeitpunkt) + u'-' + QString::number(lauf.SepaIndex);
     QList<const Einzug*> eingezogen;
     QList<SepaTransaktion> transaktionen;
+    QStringList typen;
     transaktionen.reserve(vorgerueckt->size());
     eingezogen.reserve(vorgerueckt->size());
     for (qsizetype i = 0; i < einzuege.size(); ++i) {
@@ -359,6 +445,7 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         t.Verwendungszweck = verwendungszweck(b);
         ergebnis.summe += e.betrag;
         transaktionen.append(std::move(t));
+        typen.append(e.SeqTp);
         eingezogen.append(&e);
         if (fortschritt)
             fortschritt(i + 1, einzuege.size());
@@ -371,42 +458,59 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         return ergebnis;
     }
 
-    // Die Datei entsteht neben dem Schreiben der Daten; festgeschrieben wird erst, wenn beide stehen.
-    std::future<SepaDateiEntwurf> datei = std::async(std::launch::async, [&] {
-        return SepaDateiVorbereiten(SepaArt::Lastschrift, SepaVariante::Einzugslauf,
-            SepaKopfdatenBilden(auftrag, msgId, lauf.zeitpunkt), transaktionen, auftrag.ordner);
+    // Die Dateien entstehen neben dem Schreiben der Daten; festgeschrieben wird erst, wenn alle stehen.
+    const QList<Laufdatei> laufdateien
+        = laufdateienBilden(transaktionen, typen, auftrag.ordner, msgId, auftrag.testlauf);
+    // Hier gelesen: die Verbindung gehört diesem Thread, die Dateien entstehen in einem anderen.
+    const std::optional<QSet<QString>> vermerkt = SepaVermerkteEntwuerfe();
+    std::future<std::vector<SepaDateiEntwurf>> dateien = std::async(std::launch::async, [&] {
+        std::vector<SepaDateiEntwurf> entwuerfe;
+        for (const Laufdatei& d : laufdateien) {
+            SepaKopfdaten kopf = SepaKopfdatenBilden(auftrag, d.msgId, lauf.zeitpunkt);
+            kopf.SeqTp = d.SeqTp;
+            entwuerfe.push_back(SepaDateiVorbereiten(SepaArt::Lastschrift, SepaVariante::Einzugslauf, kopf,
+                d.transaktionen, auftrag.ordner, { d.pfad, auftrag.testlauf, lauf.SepaIndex, vermerkt }));
+            if (!entwuerfe.back().bereit())
+                break;
+        }
+        return entwuerfe;
     });
-    if (fehler = positionenSchreiben(db, eingezogen, transaktionen, lauf); fehler.istFehler()) {
+    // Auf die Dateien wird auch gewartet, wenn das Schreiben der Daten scheitert: sie greifen auf die Liste zu.
+    const auto scheitern = [&](const DbFehler& f) {
         transaktion.rollback();
-        return gescheitert(ergebnis, fehler);
+        if (dateien.valid())
+            dateien.wait();
+        return gescheitert(ergebnis, f);
+    };
+    if (fehler = positionenSchreiben(db, eingezogen, transaktionen, lauf); fehler.istFehler())
+        return scheitern(fehler);
+    if (fehler = mitgliederVorruecken(db, lauf); fehler.istFehler())
+        return scheitern(fehler);
+    if (fehler = hilfstabelleLeeren(db); fehler.istFehler())
+        return scheitern(fehler);
+    std::vector<SepaDateiEntwurf> entwuerfe = dateien.get();
+    for (const SepaDateiEntwurf& entwurf : entwuerfe)
+        if (!entwurf.bereit())
+            return scheitern(
+                allgemein(QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(entwurf.fehler())));
+    // Der Lauf vermerkt seine Dateien und ihre Entwürfe in derselben Transaktion: bricht das
+    // Programm nach dem Commit ab, bevor sie ihren Namen haben, stellt die nächste Prüfung sie fertig.
+    SepaLaufkopf kopf { lauf.SepaIndex, lauf.Art, lauf.anwender, lauf.zeitpunkt, laufdateien.first().pfad, msgId,
+        ergebnis.anzahl, ergebnis.summe, {}, {} };
+    for (qsizetype i = 0; i < laufdateien.size(); ++i) {
+        kopf.dateien.append(laufdateien.at(i).pfad);
+        kopf.entwuerfe.append(QFileInfo(entwuerfe.at(size_t(i)).vorlaeufig()).absoluteFilePath());
     }
-    if (fehler = mitgliederVorruecken(db, lauf); fehler.istFehler()) {
-        transaktion.rollback();
-        return gescheitert(ergebnis, fehler);
-    }
-    if (fehler = hilfstabelleLeeren(db); fehler.istFehler()) {
-        transaktion.rollback();
-        return gescheitert(ergebnis, fehler);
-    }
-    const QString pfad = SepaDateiName(auftrag.ordner, SepaArt::Lastschrift);
-    if (fehler = SepaKopfSchreiben(db, auftrag,
-            { lauf.SepaIndex, lauf.Art, lauf.anwender, lauf.zeitpunkt, pfad, msgId, ergebnis.anzahl, ergebnis.summe });
-        fehler.istFehler()) {
-        transaktion.rollback();
-        return gescheitert(ergebnis, fehler);
-    }
-    SepaDateiEntwurf entwurf = datei.get();
-    if (!entwurf.bereit()) {
-        transaktion.rollback();
-        return gescheitert(ergebnis,
-            allgemein(QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(entwurf.fehler())));
-    }
-    const SepaLaufabschluss abschluss = SepaLaufAbschliessen(transaktion, entwurf, auftrag.testlauf, lauf.SepaIndex);
+    if (fehler = SepaKopfSchreiben(db, auftrag, kopf); fehler.istFehler())
+        return scheitern(fehler);
+    const SepaLaufabschluss abschluss = SepaLaufAbschliessen(transaktion, entwuerfe, auftrag.testlauf, lauf.SepaIndex, true);
     ergebnis.laufGespeichert = abschluss.gespeichert;
     if (abschluss.dbFehler.istFehler())
         return gescheitert(ergebnis, abschluss.dbFehler);
     if (!abschluss.fehler.isEmpty())
         return gescheitert(ergebnis, allgemein(abschluss.fehler));
-    ergebnis.pfad = entwurf.pfad();
+    ergebnis.pfad = laufdateien.first().pfad;
+    for (const Laufdatei& d : laufdateien)
+        ergebnis.dateien.append({ d.SeqTp, d.pfad });
     return ergebnis;
 }

@@ -21,7 +21,13 @@ struct Einzugsergebnis {
     qint64 SepaIndex = 0; ///< die gezogene Laufnummer (auch beim Testlauf verbraucht)
     int anzahl = 0; ///< eingezogene Beiträge
     Geld summe;
-    QString pfad; ///< die geschriebene Datei
+    QString pfad; ///< die geschriebene Datei (bei mehreren die erste)
+    /// Alle geschriebenen Dateien, eine je Sequenztyp, mit ihrem Typ (FRST, RCUR, OOFF, FNAL).
+    QList<std::pair<QString, QString>> dateien;
+    /// Die Dateien sind die eines Testlaufs (ihr Name endet auf "-TEST"); die Daten sind unverändert.
+    bool testlauf = false;
+    /// Was die Prüfung früherer Läufe vor diesem fand (fertiggestellte oder fehlende Dateien); leer sonst.
+    QString fruehereLaeufe;
     /// Angekreuzte Beiträge, die beim Start nicht mehr fällig waren (anderswo geändert oder eingezogen).
     int ausgelassen = 0;
     /// Leer bei Erfolg; sonst der Grund auf Deutsch (nennt z. B. die Mitglieder ohne IBAN).
@@ -37,9 +43,12 @@ struct Einzugsergebnis {
 /**
  * Der Einzugslauf: zieht die Laufnummer, liest die fälligen Beiträge der Auswahl neu, nimmt
  * die angekreuzten, die noch fällig sind, schreibt Kopf und Positionen, rückt ihre
- * Fälligkeiten vor (nur wo die Fälligkeit noch die gelesene ist) und schreibt die geprüfte
- * Datei. Alles oder nichts: die Datei erhält ihren Namen erst nach dem Commit; ein Testlauf
- * schreibt die Datei und rollt die Daten zurück. Fehler werden protokolliert und im Ergebnis
- * gemeldet.
+ * Fälligkeiten vor (nur wo die Fälligkeit noch die gelesene ist; nach einer einmaligen oder
+ * letztmaligen Lastschrift endet der Einzug aus dem Mandat) und schreibt die geprüften Dateien,
+ * eine je Sequenztyp, den jede Lastschrift aus ihrem Mandat hat. Alles oder nichts: die
+ * Dateien erhalten ihren Namen erst nach dem Commit, ihre Entwürfe sind im Lauf vermerkt; ein
+ * Testlauf schreibt Dateien mit "-TEST" im Namen und rollt die Daten zurück. Zuvor stellt er
+ * Dateien früherer Läufe fertig, die ein Abbruch ohne Namen ließ. Fehler werden protokolliert
+ * und im Ergebnis gemeldet.
  */
 Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortschritt& fortschritt = {});

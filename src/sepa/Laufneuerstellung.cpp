@@ -5,8 +5,12 @@
 #include "GespeicherteAbfrage.h"
 #include "Mandatsreferenz.h"
 #include "SepaDatei.h"
+#include "SepaLaufschritte.h"
 #include "SepaListen.h"
+#include "SepaTermin.h"
 #include "SepaText.h"
+
+#include <vector>
 
 #include <QDir>
 #include <QHash>
@@ -40,29 +44,38 @@ std::optional<Laufkopf> laufkopfLesen(qint64 SepaIndex, DbFehler* fehler)
         Geld::ausVariant(q.value(6)), q.value(7).toDateTime().date() };
 }
 
+/// Was der Lauf je Position bei sich vermerkt hat.
+struct Laufvermerk {
+    QString MandatsID;
+    QString SeqTp;
+};
+
 /**
  * Die Mandatsreferenzen, die der Lauf je Position vermerkt hat, so wie sie in seiner Datei
- * standen (der manuelle Lauf schreibt vierstellige, der Einzugslauf fünfstellige Nummern).
+ * standen (der manuelle Lauf schreibt vierstellige, der Einzugslauf fünfstellige Nummern), und
+ * der Sequenztyp, unter dem die Lastschrift stand.
  */
-std::optional<QHash<qint64, QString>> laufmandateLesen(qint64 SepaIndex, DbFehler* fehler)
+std::optional<QHash<qint64, Laufvermerk>> laufvermerkeLesen(qint64 SepaIndex, DbFehler* fehler)
 {
     QSqlQuery q(hauptverbindung());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT Pos, MandatsID FROM SepaPositionen WHERE SepaIndex = ? AND MandatsID <> ''"));
+    q.prepare(QStringLiteral("SELECT Pos, MandatsID, SeqTp FROM SepaPositionen WHERE SepaIndex = ?"));
     if (*fehler = abfrageAusfuehren(q, { SepaIndex }); fehler->istFehler())
         return std::nullopt;
-    QHash<qint64, QString> mandate;
+    QHash<qint64, Laufvermerk> vermerke;
     while (q.next())
-        mandate.insert(q.value(0).toLongLong(), q.value(1).toString());
-    return mandate;
+        vermerke.insert(q.value(0).toLongLong(), { q.value(1).toString(), q.value(2).toString().trimmed() });
+    return vermerke;
 }
 
-/// Die Zahlungen des Laufs in seiner Reihenfolge; @p termin erhält seine Ausführung.
-QList<SepaTransaktion> zahlungenLesen(qint64 SepaIndex, const QDate& ersatzdatum, QDate* termin, DbFehler* fehler)
+/// Die Zahlungen des Laufs in seiner Reihenfolge; @p termin erhält seine Ausführung, @p typen je
+/// Zahlung ihren vermerkten Sequenztyp (leer ohne Vermerk).
+QList<SepaTransaktion> zahlungenLesen(
+    qint64 SepaIndex, const QDate& ersatzdatum, QDate* termin, QStringList* typen, DbFehler* fehler)
 {
     QList<SepaTransaktion> zahlungen;
-    const std::optional<QHash<qint64, QString>> laufmandate = laufmandateLesen(SepaIndex, fehler);
-    if (!laufmandate)
+    const std::optional<QHash<qint64, Laufvermerk>> vermerke = laufvermerkeLesen(SepaIndex, fehler);
+    if (!vermerke)
         return zahlungen;
     GespeicherteAbfrage a(hauptverbindung(), QStringLiteral("qryprmSEPAErneutErstellen"));
     a.binden(QStringLiteral("prmSepaIndex"), SepaIndex);
@@ -81,12 +94,13 @@ QList<SepaTransaktion> zahlungenLesen(qint64 SepaIndex, const QDate& ersatzdatum
         // vierstellige des manuellen Laufs ab. Ohne Vermerk (ältere Läufe) gilt das Mandat des
         // Mitglieds, wie der Lauf es schrieb; ohne Referenz nannte der Lauf die Nummer der Zahlung,
         // die in ihrer End-to-End-ID steht.
-        const auto laufmandat = laufmandate->constFind(q.value(QStringLiteral("Pos")).toLongLong());
+        const auto vermerk = vermerke->constFind(q.value(QStringLiteral("Pos")).toLongLong());
         bool zahl = false;
         const int laufnummer = t.EndToEndId.toInt(&zahl);
-        t.MndtId = laufmandat != laufmandate->cend()
-            ? *laufmandat
+        t.MndtId = vermerk != vermerke->cend() && !vermerk->MandatsID.isEmpty()
+            ? vermerk->MandatsID
             : SepaMandatsreferenz(q.value(QStringLiteral("MandatsID")).toString(), zahl ? laufnummer : nummer);
+        typen->append(vermerk != vermerke->cend() ? vermerk->SeqTp : QString());
         const QDate unterschrift = q.value(QStringLiteral("AusgestelltAm")).toDate();
         t.DtOfSgntr = unterschrift.isValid() ? unterschrift : ersatzdatum;
         t.Name = neuerstellungText(q.value(QStringLiteral("Kontoinhaber")).toString());
@@ -143,9 +157,11 @@ Neuerstellungsergebnis LaufErneutErstellen(const Neuerstellungsauftrag& auftrag)
     const std::optional<Laufkopf> kopf = laufkopfLesen(auftrag.SepaIndex, &fehler);
     if (fehler.istFehler())
         return neuerstellungGescheitert(ergebnis, fehler);
-    QDate termin = auftrag.Termin;
+    QDate termin;
+    QStringList typen;
     const QList<SepaTransaktion> zahlungen = kopf
-        ? zahlungenLesen(auftrag.SepaIndex, kopf->angelegt.isValid() ? kopf->angelegt : jetzt.date(), &termin, &fehler)
+        ? zahlungenLesen(
+              auftrag.SepaIndex, kopf->angelegt.isValid() ? kopf->angelegt : jetzt.date(), &termin, &typen, &fehler)
         : QList<SepaTransaktion>();
     if (fehler.istFehler())
         return neuerstellungGescheitert(ergebnis, fehler);
@@ -177,27 +193,75 @@ Neuerstellungsergebnis LaufErneutErstellen(const Neuerstellungsauftrag& auftrag)
 
     SepaKopfdaten k;
     k.painVersion = version;
-    k.MsgId = SepaMsgId(jetzt) + u'-' + QString::number(auftrag.SepaIndex);
     k.CreDtTm = jetzt;
     k.InitgPty = neuerstellungText(auftrag.Zahlungsanweisender.isEmpty() ? kopf->Kontoinhaber : auftrag.Zahlungsanweisender);
     k.PmtInfId = auftrag.Sammlerreferenz;
     if (art == SepaArt::Lastschrift) {
         k.LclInstrm = auftrag.Lastschriftart.isEmpty() ? LastschriftartListeFuellen(version).value(0).code
                                                        : auftrag.Lastschriftart;
-        k.SeqTp = auftrag.SeqTp;
         k.GlaeubigerId = kopf->SEPAID;
+    }
+    // Dieselben Regeln wie beim Lauf: ein Termin, den die Bank annimmt. Ohne Angabe gilt der des
+    // Laufs, solange er noch geht, sonst der früheste der Lastschriftart.
+    if (auftrag.Termin.isValid()) {
+        if (const QString grund = AusfuehrungsterminPruefen(auftrag.Termin, jetzt.date()); !grund.isEmpty())
+            return neuerstellungGescheitert(ergebnis, neuerstellungFehler(grund));
+        termin = auftrag.Termin;
+    } else if (!AusfuehrungsterminPruefen(termin, jetzt.date()).isEmpty()) {
+        termin = Ausfuehrungstermin(k.LclInstrm.isEmpty() ? QStringLiteral("CORE") : k.LclInstrm, jetzt.date());
     }
     k.Termin = termin;
     k.Name = neuerstellungText(kopf->Kontoinhaber);
     k.IBAN = kopf->IBAN;
     k.BIC = kopf->BIC;
 
-    const SepaSchreibergebnis geschrieben
-        = SepaDateiSchreiben(art, SepaVariante::Neuerstellung, k, zahlungen, auftrag.ordner);
-    if (!geschrieben.geschrieben())
-        return neuerstellungGescheitert(ergebnis,
-            neuerstellungFehler(QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(geschrieben.fehler)));
-    ergebnis.pfad = geschrieben.pfad;
+    // Eine Datei je Sequenztyp, wie der Lauf sie schrieb; ohne Vermerk der gewählte Typ.
+    struct Datei {
+        QString SeqTp;
+        QList<SepaTransaktion> zahlungen;
+    };
+    QList<Datei> dateien;
+    if (art == SepaArt::Lastschrift) {
+        const QString vorgabe = auftrag.SeqTp.isEmpty() ? QStringLiteral("RCUR") : auftrag.SeqTp;
+        for (const QString& typ : SepaSequenztypen()) {
+            Datei d { typ, {} };
+            for (qsizetype i = 0; i < zahlungen.size(); ++i)
+                if ((typen.value(i).isEmpty() ? vorgabe : typen.value(i)) == typ)
+                    d.zahlungen.append(zahlungen.at(i));
+            if (!d.zahlungen.isEmpty())
+                dateien.append(std::move(d));
+        }
+    } else {
+        dateien.append({ QString(), zahlungen });
+    }
+    const bool mehrere = dateien.size() > 1;
+    const QString msgId = SepaMsgId(jetzt) + u'-' + QString::number(auftrag.SepaIndex);
+    // Erst alle Dateien geprüft geschrieben, dann alle unter ihren Namen: keine halbe Neuerstellung.
+    std::vector<SepaDateiEntwurf> entwuerfe;
+    for (const Datei& d : dateien) {
+        SepaKopfdaten dk = k;
+        dk.SeqTp = d.SeqTp;
+        dk.MsgId = mehrere ? msgId + u'-' + d.SeqTp : msgId;
+        const QString pfad = SepaDateiName(auftrag.ordner, art, mehrere ? d.SeqTp : QString(), false);
+        entwuerfe.push_back(SepaDateiVorbereiten(
+            art, SepaVariante::Neuerstellung, dk, d.zahlungen, auftrag.ordner, { pfad, false, auftrag.SepaIndex }));
+        if (!entwuerfe.back().bereit())
+            return neuerstellungGescheitert(ergebnis,
+                neuerstellungFehler(
+                    QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(entwuerfe.back().fehler())));
+    }
+    for (qsizetype i = 0; i < dateien.size(); ++i) {
+        SepaDateiEntwurf& entwurf = entwuerfe.at(size_t(i));
+        if (const QString grund = entwurf.uebernehmen(); !grund.isEmpty())
+            return neuerstellungGescheitert(ergebnis,
+                neuerstellungFehler(QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(grund)));
+        ergebnis.dateien.append({ dateien.at(i).SeqTp, entwurf.pfad() });
+    }
+    // Der Lauf hat seine Datei wieder; ein Vermerk, sie fehle nach einem Abbruch, ist erledigt.
+    if (const DbFehler f = LaufentwuerfeErledigt(auftrag.SepaIndex); f.istFehler())
+        fehlerProtokollieren(f, NeuerstellungBeschreibung, NeuerstellungOperation);
+    ergebnis.pfad = ergebnis.dateien.first().second;
+    ergebnis.Termin = termin;
     ergebnis.anzahl = int(zahlungen.size());
     ergebnis.summe = summe;
     ergebnis.painVersion = version;

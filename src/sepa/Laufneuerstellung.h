@@ -16,17 +16,24 @@ struct Neuerstellungsauftrag {
     QString ordner; ///< Zielordner der Datei
     QString painVersion; ///< leer: die Version, die Banken heute annehmen
     QString Lastschriftart; ///< leer: die erste der Version (CORE)
-    /// Eine neu eingereichte Lastschrift eines schon einmal eingezogenen Mandats ist eine Folgelastschrift.
+    /// Der Sequenztyp der Lastschriften, für die der Lauf keinen vermerkt hat (Läufe älterer
+    /// Versionen): eine neu eingereichte Lastschrift eines schon eingezogenen Mandats ist eine
+    /// Folgelastschrift. Vermerkte Typen bleiben, wie sie im Lauf stehen.
     QString SeqTp = QStringLiteral("RCUR");
     QString Zahlungsanweisender; ///< leer: der Kontoinhaber des Laufs
     QString Sammlerreferenz = QStringLiteral("ID-0001");
-    QDate Termin; ///< ungültig: die Ausführung des Laufs
+    /// Ungültig: die Ausführung des Laufs, wenn die Bank sie noch annimmt, sonst der früheste
+    /// Termin der Lastschriftart. Ein angegebener Termin gilt nur, wenn die Bank ihn annimmt.
+    QDate Termin;
     QDateTime zeitpunkt; ///< ungültig: jetzt (Nachrichten-ID, Erstellungszeit)
 };
 
 /// Was die Neuerstellung erreicht hat.
 struct Neuerstellungsergebnis {
-    QString pfad;
+    QString pfad; ///< die (erste) geschriebene Datei
+    /// Alle geschriebenen Dateien mit ihrem Sequenztyp, eine je Typ wie im Lauf.
+    QList<std::pair<QString, QString>> dateien;
+    QDate Termin; ///< der Ausführungstermin der neuen Datei(en)
     int anzahl = 0;
     Geld summe;
     QString painVersion;
@@ -53,8 +60,11 @@ SepaArt laufArt(const QString& Art);
 
 /**
  * Schreibt die SEPA-Datei eines gespeicherten Laufs neu (LaufErneutErstellen): dieselben
- * Zahlungen (End-to-End-IDs, Beträge, Mandate, Zahler) und derselbe Gläubiger, in der
- * gewählten Version, geprüft wie jede Datei und erst vollständig unter ihrem Namen. Ändert
- * keine Daten. Ein Fehler wird protokolliert und im Ergebnis gemeldet.
+ * Zahlungen (End-to-End-IDs, Beträge, Mandate, Sequenztypen, Zahler) und derselbe Gläubiger,
+ * in der gewählten Version, eine Datei je Sequenztyp wie im Lauf, zu einem Termin, den die
+ * Bank annimmt, geprüft wie jede Datei und erst vollständig unter ihrem Namen. Eine Datei
+ * eines anderen Laufs im Ordner bleibt als Sicherung erhalten. Ändert keine Daten des Laufs;
+ * nur sein Vermerk fehlender Dateien ist danach erledigt. Ein Fehler wird protokolliert und
+ * im Ergebnis gemeldet.
  */
 Neuerstellungsergebnis LaufErneutErstellen(const Neuerstellungsauftrag& auftrag);

@@ -16,15 +16,15 @@ const QList<PainVersion>& versionen()
         { QStringLiteral("pain.008.001.08"), SepaArt::Lastschrift, true, false,
             { schema(QStringLiteral("pain.008.001.08_GBIC_5")) } },
         { QStringLiteral("pain.008.002.02"), SepaArt::Lastschrift, false, false,
-            { schema(QStringLiteral("pain.008.002.02")) } },
+            { schema(QStringLiteral("pain.008.002.02")) }, true },
         { QStringLiteral("pain.008.003.02"), SepaArt::Lastschrift, false, false,
-            { schema(QStringLiteral("pain.008.003.02")) } },
+            { schema(QStringLiteral("pain.008.003.02")) }, true },
         { QStringLiteral("pain.001.001.09"), SepaArt::Ueberweisung, true, true,
             { schema(QStringLiteral("pain.001.001.09_GBIC_5")) } },
         { QStringLiteral("pain.001.002.03"), SepaArt::Ueberweisung, false, false,
-            { schema(QStringLiteral("pain.001.002.03")) } },
+            { schema(QStringLiteral("pain.001.002.03")) }, true },
         { QStringLiteral("pain.001.003.03"), SepaArt::Ueberweisung, false, true,
-            { schema(QStringLiteral("pain.001.003.03")) } },
+            { schema(QStringLiteral("pain.001.003.03")) }, true },
     };
     return liste;
 }
@@ -48,4 +48,10 @@ QStringList PainListeFuellen(SepaArt art)
             namen.append(v.name);
     }
     return namen;
+}
+
+QString PainBezeichnung(const QString& name)
+{
+    const std::optional<PainVersion> version = painVersion(name);
+    return version && version->veraltet ? name + QStringLiteral(" (veraltet)") : name;
 }

@@ -21,6 +21,8 @@ struct PainVersion {
     bool empfaengerbankOptional = false;
     /// Qt-Ressourcen der Schemata, gegen die eine Datei dieser Version geprüft wird.
     QStringList schemata;
+    /// Banken nehmen die Version nicht mehr an; sie bleibt, damit alte Läufe in ihr neu entstehen können.
+    bool veraltet = false;
 };
 
 /// Die Eigenschaften einer Version, oder nichts für eine unbekannte.
@@ -28,6 +30,10 @@ std::optional<PainVersion> painVersion(const QString& name);
 
 /**
  * Die pain-Versionen einer Dateiart für die Auswahl "Pain-Einstellung": die Version, die
- * Banken heute annehmen, zuerst (sie ist vorgewählt), danach die älteren.
+ * Banken heute annehmen, zuerst (sie ist vorgewählt), danach die veralteten, die Banken nicht
+ * mehr annehmen (nur noch für die Neuerstellung alter Läufe).
  */
 QStringList PainListeFuellen(SepaArt art);
+
+/// Wie die Auswahl eine Version zeigt: eine veraltete mit dem Zusatz " (veraltet)".
+QString PainBezeichnung(const QString& name);

@@ -1,16 +1,21 @@
 #include "SepaDatei.h"
 
 #include "Dateirechte.h"
+#include "Datenbank.h"
 #include "Einstellungen.h"
 #include "SepaSchemaPruefung.h"
 #include "SepaXmlAusgabe.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
 #include <QTemporaryFile>
+#include <QThread>
 
 #include <filesystem>
 #include <system_error>
@@ -25,21 +30,99 @@ namespace {
 constexpr qint64 EntwurfVerwaistNachSekunden = 60 * 60;
 
 /**
+ * Die Entwürfe, die festgeschriebene Läufe bei sich vermerkt haben und die noch auf ihren Namen
+ * warten (ein Abbruch zwischen Commit und Umbenennen): sie sind die Datei des Laufs und bleiben.
+ * Nichts, wenn die Datenbank offen ist, aber nicht antwortet: dann bleibt jeder Entwurf liegen.
+ */
+std::optional<QSet<QString>> vermerkteEntwuerfeLesen()
+{
+    // Eine Verbindung gehört ihrem Thread; im Schreib-Thread eines Laufs bleibt jeder Entwurf liegen.
+    if (QCoreApplication::instance() == nullptr || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return std::nullopt;
+    QSqlDatabase db = hauptverbindung();
+    if (!db.isValid() || !db.isOpen())
+        return QSet<QString>();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT Entwuerfe FROM SepaKopf WHERE Entwuerfe IS NOT NULL AND Entwuerfe <> ''")))
+        return std::nullopt;
+    QSet<QString> entwuerfe;
+    while (q.next())
+        for (const QString& pfad : q.value(0).toString().split(u'\n', Qt::SkipEmptyParts))
+            entwuerfe.insert(QFileInfo(pfad).absoluteFilePath());
+    return entwuerfe;
+}
+
+/**
  * Entfernt verwaiste Entwürfe im Ordner: die vorläufigen Dateien (".SEPA-LST.XML.XXXXXX"), die
  * ein abgebrochenes Programm zurückließ; sie enthalten Namen und IBAN der Zahler. Nur solche,
  * die älter als eine Stunde sind: auf einem geteilten Ordner schreibt vielleicht gerade ein
- * anderer Arbeitsplatz seinen Entwurf. Was sich nicht entfernen lässt, bleibt liegen; der Lauf
- * selbst hängt nicht davon ab.
+ * anderer Arbeitsplatz seinen Entwurf. Der Entwurf eines festgeschriebenen Laufs bleibt, er
+ * wird noch zu dessen Datei. Was sich nicht entfernen lässt, bleibt liegen; der Lauf selbst
+ * hängt nicht davon ab.
  */
-void verwaisteEntwuerfeEntfernen(const QString& ordner)
+void verwaisteEntwuerfeEntfernen(const QString& ordner, const std::optional<QSet<QString>>& bekannt)
 {
-    static const QRegularExpression entwurfsname(QStringLiteral("^\\.SEPA-(LST|UEB)\\.XML\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression entwurfsname(
+        QStringLiteral("^\\.SEPA-(LST|UEB)(-(FRST|RCUR|OOFF|FNAL))?(-TEST)?\\.XML\\.[A-Za-z0-9]{6}$"));
     const QDateTime grenze = QDateTime::currentDateTimeUtc().addSecs(-EntwurfVerwaistNachSekunden);
     const QFileInfoList kandidaten = QDir(ordner).entryInfoList({ QStringLiteral(".SEPA-*") },
         QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo& info : kandidaten)
-        if (entwurfsname.match(info.fileName()).hasMatch() && info.lastModified().toUTC() < grenze)
+    std::optional<QSet<QString>> vermerkt;
+    bool gelesen = false;
+    for (const QFileInfo& info : kandidaten) {
+        if (!entwurfsname.match(info.fileName()).hasMatch() || info.lastModified().toUTC() >= grenze)
+            continue;
+        if (!gelesen) {
+            vermerkt = bekannt ? bekannt : vermerkteEntwuerfeLesen();
+            gelesen = true;
+        }
+        if (vermerkt && !vermerkt->contains(info.absoluteFilePath()))
             QFile::remove(info.filePath());
+    }
+}
+
+/// Die Laufnummer aus einer Nachrichten-ID "ID-yyMMdd-hhmm-<Lauf>[-<Sequenztyp>]"; 0 ohne.
+qint64 laufnummerAusNachrichtenId(const QString& msgId)
+{
+    static const QRegularExpression muster(QStringLiteral("^ID-\\d{6}-\\d{4}-(\\d+)(-[A-Z]{4})?$"));
+    const QRegularExpressionMatch treffer = muster.match(msgId);
+    return treffer.hasMatch() ? treffer.captured(1).toLongLong() : 0;
+}
+
+/// Schützt eine Sicherung wie die Datei selbst; ohne Schutz bleibt keine Kopie mit Namen und IBAN liegen.
+QString sicherungSchuetzen(const QString& sicherung)
+{
+    const QString fehler = Dateirechte::dateiSchuetzen(sicherung, dateiGruppe());
+    if (!fehler.isEmpty())
+        QFile::remove(sicherung);
+    return fehler;
+}
+
+/**
+ * Bewahrt die Datei eines anderen Laufs, bevor die neue ihren Namen bekommt: sie ist vielleicht
+ * noch nicht bei der Bank. Die Kopie heißt nach ihrem Lauf ("SEPA-LST_12.XML"); eine Datei
+ * ohne erkennbaren Lauf nach ihrer letzten Änderung. Eine vorhandene Sicherung wird nie ersetzt.
+ */
+QString laufdateiSichern(const QString& pfad, qint64 SepaIndex)
+{
+    const QFileInfo vorhanden(pfad);
+    // Nur eine Datei ist zu bewahren; an allem anderen an ihrem Platz scheitert das Umbenennen mit seinem Grund.
+    if (!vorhanden.isFile())
+        return {};
+    const qint64 lauf = laufnummerAusNachrichtenId(SepaDateiNachrichtenId(pfad));
+    // Dieselbe Datei desselben Laufs (noch einmal erstellt) ist nichts, was verloren ginge.
+    if (SepaIndex > 0 && lauf == SepaIndex)
+        return {};
+    const QString stamm = pfad.chopped(4) + QLatin1Char('_')
+        + (lauf > 0 ? QString::number(lauf) : vorhanden.lastModified().toString(QStringLiteral("ddMMyy-HHmm")));
+    QString sicherung = stamm + QStringLiteral(".XML");
+    for (int n = 2; QFileInfo::exists(sicherung); ++n)
+        sicherung = stamm + QStringLiteral("_%1.XML").arg(n);
+    if (!QFile::copy(pfad, sicherung))
+        return QStringLiteral("Die vorhandene Datei %1 konnte nicht gesichert werden.")
+            .arg(QDir::toNativeSeparators(pfad));
+    return sicherungSchuetzen(sicherung);
 }
 
 /// Die Sicherung einer vorhandenen Datei vor dem manuellen Lauf; eine ältere Sicherung desselben Tages weicht.
@@ -57,10 +140,7 @@ QString sicherungAnlegen(const QString& pfad, const QDate& datum)
         return QStringLiteral("Die vorhandene Datei %1 konnte nicht gesichert werden.")
             .arg(QDir::toNativeSeparators(pfad));
     // Die Kopie übernimmt die Rechte des Originals; das kann eine ältere, für alle lesbare Datei sein.
-    const QString fehler = Dateirechte::dateiSchuetzen(sicherung, dateiGruppe());
-    if (!fehler.isEmpty())
-        QFile::remove(sicherung);
-    return fehler;
+    return sicherungSchuetzen(sicherung);
 }
 
 std::filesystem::path dateisystemPfad(const QString& pfad) { return std::filesystem::path(pfad.toStdU16String()); }
@@ -86,7 +166,78 @@ bool aufPlatte(const QString& pfad)
 #endif
 }
 
+/// Macht ein Umbenennen im Ordner dauerhaft, bevor der Lauf seinen Vermerk löscht.
+void ordnerAufPlatte(const QString& pfad)
+{
+#ifdef Q_OS_UNIX
+    QFile ordner(QFileInfo(pfad).absolutePath());
+    if (ordner.open(QIODevice::ReadOnly))
+        ::fsync(ordner.handle());
+#else
+    Q_UNUSED(pfad);
+#endif
+}
+
+/// Umbenennen ersetzt eine vorhandene Datei in einem Schritt: sie ist entweder die alte oder die neue.
+QString umbenennen(const QString& von, const QString& nach)
+{
+    std::error_code ec;
+    std::filesystem::rename(dateisystemPfad(von), dateisystemPfad(nach), ec);
+    if (ec)
+        return schreibfehler(nach, QString::fromLocal8Bit(ec.message()));
+    ordnerAufPlatte(nach);
+    return {};
+}
+
 } // namespace
+
+QString SepaDateiName(const QString& ordner, SepaArt art, const QString& SeqTp, bool testlauf)
+{
+    QString name = art == SepaArt::Lastschrift ? QStringLiteral("SEPA-LST") : QStringLiteral("SEPA-UEB");
+    if (!SeqTp.isEmpty())
+        name += u'-' + SeqTp;
+    if (testlauf)
+        name += QStringLiteral("-TEST");
+    const QString standard = SepaDateiName(ordner, art);
+    return standard.chopped(QStringLiteral("SEPA-LST.XML").size()) + name + QStringLiteral(".XML");
+}
+
+std::optional<QSet<QString>> SepaVermerkteEntwuerfe() { return vermerkteEntwuerfeLesen(); }
+
+QString SepaDateiNachrichtenId(const QString& pfad)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression muster(QStringLiteral("<MsgId>([^<]*)</MsgId>"));
+    return muster.match(QString::fromUtf8(datei.read(4096))).captured(1);
+}
+
+QString SepaDateiPruefen(const QString& pfad)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return QStringLiteral("Die Datei %1 lässt sich nicht lesen.").arg(QDir::toNativeSeparators(pfad));
+    static const QRegularExpression namensraum(
+        QStringLiteral("xmlns=\"urn:iso:std:iso:20022:tech:xsd:(pain\\.\\d{3}\\.\\d{3}\\.\\d{2})\""));
+    const QString version = namensraum.match(QString::fromUtf8(datei.peek(4096))).captured(1);
+    if (!painVersion(version))
+        return QStringLiteral("Die Datei %1 ist keine SEPA-Datei.").arg(QDir::toNativeSeparators(pfad));
+    SepaSchemaPruefer pruefer(version);
+    while (!datei.atEnd()) {
+        const QByteArray stueck = datei.read(1 << 16);
+        if (stueck.isEmpty() || !pruefer.zufuehren(stueck))
+            break;
+    }
+    return pruefer.abschliessen();
+}
+
+QString SepaEntwurfUebernehmen(const QString& entwurf, const QString& pfad, qint64 SepaIndex)
+{
+    if (const QString fehler = laufdateiSichern(pfad, SepaIndex); !fehler.isEmpty())
+        return fehler;
+    return umbenennen(entwurf, pfad);
+}
 
 QString SepaDateiName(const QString& ordner, SepaArt art)
 {
@@ -106,6 +257,8 @@ SepaDateiEntwurf::SepaDateiEntwurf(SepaDateiEntwurf&& anderer) noexcept
     , m_vorlaeufig(std::exchange(anderer.m_vorlaeufig, QString()))
     , m_fehler(std::move(anderer.m_fehler))
     , m_sicherungstag(anderer.m_sicherungstag)
+    , m_laufdateiSichern(anderer.m_laufdateiSichern)
+    , m_SepaIndex(anderer.m_SepaIndex)
 {
 }
 
@@ -117,6 +270,8 @@ SepaDateiEntwurf& SepaDateiEntwurf::operator=(SepaDateiEntwurf&& anderer) noexce
         m_vorlaeufig = std::exchange(anderer.m_vorlaeufig, QString());
         m_fehler = std::move(anderer.m_fehler);
         m_sicherungstag = anderer.m_sicherungstag;
+        m_laufdateiSichern = anderer.m_laufdateiSichern;
+        m_SepaIndex = anderer.m_SepaIndex;
     }
     return *this;
 }
@@ -128,35 +283,37 @@ void SepaDateiEntwurf::verwerfen()
     m_vorlaeufig.clear();
 }
 
-QString SepaDateiEntwurf::uebernehmen()
+QString SepaDateiEntwurf::uebernehmen(bool behalten)
 {
     if (!bereit())
         return m_fehler.isEmpty() ? QStringLiteral("Es liegt keine SEPA-Datei zum Übernehmen vor.") : m_fehler;
     QString fehler;
-    if (!aufPlatte(m_vorlaeufig))
-        fehler = schreibfehler(m_pfad, QStringLiteral("Der Inhalt ließ sich nicht auf die Platte bringen."));
-    if (fehler.isEmpty() && m_sicherungstag.isValid())
+    if (m_sicherungstag.isValid())
         fehler = sicherungAnlegen(m_pfad, m_sicherungstag);
+    else if (m_laufdateiSichern)
+        fehler = laufdateiSichern(m_pfad, m_SepaIndex);
     if (fehler.isEmpty()) {
-        // Umbenennen ersetzt eine vorhandene Datei in einem Schritt: sie ist entweder die alte oder die neue.
-        std::error_code ec;
-        std::filesystem::rename(dateisystemPfad(m_vorlaeufig), dateisystemPfad(m_pfad), ec);
-        if (!ec) {
+        fehler = umbenennen(m_vorlaeufig, m_pfad);
+        if (fehler.isEmpty()) {
             m_vorlaeufig.clear();
             return {};
         }
-        fehler = schreibfehler(m_pfad, QString::fromLocal8Bit(ec.message()));
     }
-    verwerfen();
+    if (behalten)
+        m_vorlaeufig.clear();
+    else
+        verwerfen();
     m_fehler = fehler;
     return fehler;
 }
 
 SepaDateiEntwurf SepaDateiVorbereiten(SepaArt art, SepaVariante variante, const SepaKopfdaten& kopf,
-    const QList<SepaTransaktion>& transaktionen, const QString& ordner)
+    const QList<SepaTransaktion>& transaktionen, const QString& ordner, const SepaDateiziel& ziel)
 {
     SepaDateiEntwurf entwurf;
-    entwurf.m_pfad = SepaDateiName(ordner, art);
+    entwurf.m_pfad = ziel.pfad.isEmpty() ? SepaDateiName(ordner, art) : ziel.pfad;
+    entwurf.m_laufdateiSichern = variante != SepaVariante::ManuellerLauf && !ziel.testlauf;
+    entwurf.m_SepaIndex = ziel.SepaIndex;
     const auto version = painVersion(kopf.painVersion);
     if (!version || version->art != art) {
         entwurf.m_fehler
@@ -173,7 +330,7 @@ SepaDateiEntwurf SepaDateiVorbereiten(SepaArt art, SepaVariante variante, const 
     }
     if (variante == SepaVariante::ManuellerLauf)
         entwurf.m_sicherungstag = kopf.CreDtTm.date();
-    verwaisteEntwuerfeEntfernen(ordner);
+    verwaisteEntwuerfeEntfernen(ordner, ziel.vermerkteEntwuerfe);
 
     // Im Zielordner, damit das Umbenennen in uebernehmen() die Datei nicht kopieren muss.
     QTemporaryFile datei(
@@ -207,15 +364,19 @@ SepaDateiEntwurf SepaDateiVorbereiten(SepaArt art, SepaVariante variante, const 
     else
         entwurf.m_fehler = pruefer.abschliessen();
     datei.close();
+    // Der Inhalt steht auf der Platte, bevor der Lauf festgeschrieben wird: nach einem Absturz
+    // dazwischen ist der Entwurf vollständig und wird noch zur Datei des Laufs.
+    if (entwurf.m_fehler.isEmpty() && !aufPlatte(entwurf.m_vorlaeufig))
+        entwurf.m_fehler = schreibfehler(entwurf.m_pfad, QStringLiteral("Der Inhalt ließ sich nicht auf die Platte bringen."));
     if (!entwurf.m_fehler.isEmpty())
         entwurf.verwerfen();
     return entwurf;
 }
 
 SepaSchreibergebnis SepaDateiSchreiben(SepaArt art, SepaVariante variante, const SepaKopfdaten& kopf,
-    const QList<SepaTransaktion>& transaktionen, const QString& ordner)
+    const QList<SepaTransaktion>& transaktionen, const QString& ordner, const SepaDateiziel& ziel)
 {
-    SepaDateiEntwurf entwurf = SepaDateiVorbereiten(art, variante, kopf, transaktionen, ordner);
+    SepaDateiEntwurf entwurf = SepaDateiVorbereiten(art, variante, kopf, transaktionen, ordner, ziel);
     if (!entwurf.bereit())
         return { {}, entwurf.fehler() };
     if (const QString fehler = entwurf.uebernehmen(); !fehler.isEmpty())

@@ -54,3 +54,19 @@ QDate Ausfuehrungstermin(const QString& lastschriftart, const QDate& heute)
         vorlauf = 1;
     return WochenendeUeberspringen(heute.addDays(vorlauf));
 }
+
+QString AusfuehrungsterminPruefen(const QDate& termin, const QDate& heute)
+{
+    if (!termin.isValid())
+        return QStringLiteral("Der Ausführungstermin fehlt.");
+    // Einen Auftrag für heute oder früher weist die Bank mit der ganzen Datei zurück.
+    if (const QDate fruehester = WochenendeUeberspringen(heute.addDays(1)); termin < fruehester)
+        return QStringLiteral("Der Ausführungstermin %1 ist zu früh: frühestens %2.")
+            .arg(termin.toString(QStringLiteral("dd.MM.yyyy")), fruehester.toString(QStringLiteral("dd.MM.yyyy")));
+    // An Wochenenden und TARGET2-Feiertagen wird nicht verrechnet: die Bank verschöbe den Termin oder wiese ihn zurück.
+    if (const QDate geschaeftstag = WochenendeUeberspringen(termin); geschaeftstag != termin)
+        return QStringLiteral("Der Ausführungstermin %1 ist kein Bankgeschäftstag (Wochenende oder Feiertag): "
+                              "der nächste ist der %2.")
+            .arg(termin.toString(QStringLiteral("dd.MM.yyyy")), geschaeftstag.toString(QStringLiteral("dd.MM.yyyy")));
+    return {};
+}

@@ -124,9 +124,10 @@ int einzugBefehl(const QStringList& argumente)
         .option(QStringLiteral("termin"), QStringLiteral("DATUM"),
             QStringLiteral("Ausführungstermin (Vorgabe: frühester Termin der Lastschriftart)"))
         .option(QStringLiteral("pain"), QStringLiteral("VERSION"),
-            QStringLiteral("pain-Version (Vorgabe: die erste der Auswahl)"))
+            QStringLiteral("pain-Version (Vorgabe: die Version, die Banken heute annehmen; "
+                           "pain.008.002.02 und pain.008.003.02 sind veraltet)"))
         .option(QStringLiteral("sequenz"), QStringLiteral("FRST|RCUR|OOFF|FNAL"),
-            QStringLiteral("Sequenztyp der Datei (Vorgabe: der gewählte Typ, bei \"alle\" FRST)"))
+            QStringLiteral("nur noch gleich --typ erlaubt: der Sequenztyp jeder Lastschrift folgt aus ihrem Mandat"))
         .option(QStringLiteral("anwender"), QStringLiteral("NAME"),
             QStringLiteral("Anwender des Laufs (Vorgabe: der angemeldete Benutzer)"))
         .schalter(QStringLiteral("test"), QStringLiteral("Testlauf: Datei schreiben, Daten unverändert lassen"));
@@ -144,8 +145,8 @@ int einzugBefehl(const QStringList& argumente)
     QString typ = zeile.wert(QStringLiteral("typ")).toUpper();
     if (typ.isEmpty() || typ == QLatin1String("ALLE"))
         typ = QStringLiteral("*");
-    const QString sequenz = zeile.wert(QStringLiteral("sequenz")).toUpper();
     const QString pain = zeile.wert(QStringLiteral("pain"));
+    const QString sequenz = zeile.wert(QStringLiteral("sequenz")).toUpper();
     const bool nurAbbuchung = !zeile.gesetzt(QStringLiteral("alle-mitglieder"));
     if (!nurAbbuchung && zeile.gesetzt(QStringLiteral("nur-abbuchung")))
         return falscherWert(zeile, QStringLiteral("--nur-abbuchung und --alle-mitglieder schließen sich aus."));
@@ -159,8 +160,12 @@ int einzugBefehl(const QStringList& argumente)
         return falscherWert(zeile, QStringLiteral("--konto braucht eine Nummer größer 0."));
     if (typ != QLatin1String("*") && !Sequenztypen.contains(typ))
         return falscherWert(zeile, QStringLiteral("Unbekannter Sequenztyp: %1").arg(zeile.wert(QStringLiteral("typ"))));
-    if (!sequenz.isEmpty() && !Sequenztypen.contains(sequenz))
-        return falscherWert(zeile, QStringLiteral("Unbekannter Sequenztyp der Datei: %1").arg(sequenz));
+    // Früher bestimmte --sequenz den Typ der ganzen Datei; eine Lastschrift steht aber immer unter ihrem eigenen.
+    if (!sequenz.isEmpty() && sequenz != typ)
+        return falscherWert(zeile,
+            QStringLiteral("--sequenz %1 geht nicht: der Sequenztyp jeder Lastschrift folgt aus ihrem Mandat, ein Lauf "
+                           "schreibt eine Datei je Typ. Lastschriften eines Typs wählt --typ.")
+                .arg(sequenz));
     const QStringList versionen = PainListeFuellen(SepaArt::Lastschrift);
     if (!pain.isEmpty() && !versionen.contains(pain))
         return falscherWert(zeile,
@@ -196,7 +201,6 @@ int einzugBefehl(const QStringList& argumente)
     }
     auftrag.painVersion = pain.isEmpty() ? versionen.value(0) : pain;
     auftrag.Lastschriftart = LastschriftartListeFuellen(auftrag.painVersion).value(0).code;
-    auftrag.SeqTp = !sequenz.isEmpty() ? sequenz : typ == QLatin1String("*") ? QStringLiteral("FRST") : typ;
     auftrag.Zahlungsanweisender = konto->Kontoinhaber;
     auftrag.Kontoinhaber = konto->Kontoinhaber;
     auftrag.IBAN = konto->IBAN;
@@ -212,6 +216,8 @@ int einzugBefehl(const QStringList& argumente)
 
     const Einzugsergebnis ergebnis
         = EinzugslaufErstellen(auftrag, fortschrittAufFehlerausgabe(QStringLiteral("Einzug")));
+    if (!ergebnis.fruehereLaeufe.isEmpty())
+        fehlerAusgeben(ergebnis.fruehereLaeufe);
     if (!ergebnis.erfolgreich()) {
         fehlerAusgeben(ergebnis.fehler);
         // Hat ein anderer Arbeitsplatz alles zuerst eingezogen, soll das Skript es erfahren.
@@ -222,11 +228,15 @@ int einzugBefehl(const QStringList& argumente)
     ausgeben(QStringLiteral("Laufnummer: %1").arg(ergebnis.SepaIndex));
     ausgeben(QStringLiteral("Anzahl: %1").arg(ergebnis.anzahl));
     ausgeben(QStringLiteral("Summe: %1 EUR").arg(ergebnis.summe.technisch()));
-    ausgeben(QStringLiteral("Datei: %1").arg(QDir::toNativeSeparators(ergebnis.pfad)));
+    // Je Sequenztyp eine Datei; die eines Testlaufs heißt "…-TEST.XML" und ist keine zum Hochladen.
+    for (const auto& [typ, pfad] : ergebnis.dateien)
+        ausgeben(QStringLiteral("Datei: %1 (%2%3)")
+                     .arg(QDir::toNativeSeparators(pfad), typ,
+                         auftrag.testlauf ? QStringLiteral(", Testlauf") : QString()));
     if (ergebnis.ausgelassen > 0)
         ausgeben(QStringLiteral("Ausgelassen: %1 (nicht mehr fällig)").arg(ergebnis.ausgelassen));
     if (auftrag.testlauf)
-        ausgeben(QStringLiteral("Testlauf: die Daten sind unverändert."));
+        ausgeben(QStringLiteral("Testlauf: die Datei ist nur zur Probe, nicht für die Bank; die Daten sind unverändert."));
     return 0;
 }
 

@@ -2,7 +2,10 @@
 
 #include "Befehlszeile.h"
 #include "Datenbank.h"
+#include "Datumseingabe.h"
 #include "Laufneuerstellung.h"
+#include "PainVersion.h"
+#include "SepaLaufschritte.h"
 #include "Programmdatenbank.h"
 #include "Sitzung.h"
 #include "Terminal.h"
@@ -15,6 +18,28 @@ namespace {
 constexpr int LaufdateiGescheitert = 1;
 constexpr int LaufFehlt = 3;
 
+/// Ein Datum "TT.MM.JJJJ" oder "JJJJ-MM-TT"; nichts bei einem anderen Text.
+std::optional<QDate> terminLesen(const QString& text)
+{
+    const QDate iso = QDate::fromString(text, Qt::ISODate);
+    if (iso.isValid())
+        return iso;
+    const std::optional<QDate> datum = datumAusEingabe(text);
+    return datum && datum->isValid() ? datum : std::nullopt;
+}
+
+/// Meldet, was die Prüfung der Läufe fand; wahr, wenn jeder Lauf seine Datei hat.
+bool laufpruefungAusgeben(const Laufdateipruefung& pruefung)
+{
+    for (const QString& pfad : pruefung.fertiggestellt)
+        ausgeben(QStringLiteral("Fertiggestellt: %1").arg(QDir::toNativeSeparators(pfad)));
+    for (const QString& text : pruefung.fehlend)
+        fehlerAusgeben(text);
+    if (pruefung.fehler.istFehler())
+        fehlerAusgeben(QStringLiteral("Die Dateien der Läufe konnten nicht geprüft werden: %1").arg(pruefung.fehler.text));
+    return pruefung.fehlend.isEmpty() && !pruefung.fehler.istFehler();
+}
+
 } // namespace
 
 int laufDateiBefehl(const QStringList& argumente)
@@ -25,7 +50,11 @@ int laufDateiBefehl(const QStringList& argumente)
     zeile.mitProgrammordner()
         .option(QStringLiteral("ordner"), QStringLiteral("DIR"), QStringLiteral("Zielordner der SEPA-Datei"))
         .option(QStringLiteral("pain"), QStringLiteral("VERSION"),
-            QStringLiteral("pain-Version (Vorgabe: die Version, die Banken heute annehmen)"))
+            QStringLiteral("pain-Version (Vorgabe: die Version, die Banken heute annehmen; "
+                           "pain.008.002.02 und pain.008.003.02 sind veraltet)"))
+        .option(QStringLiteral("termin"), QStringLiteral("DATUM"),
+            QStringLiteral("neuer Ausführungstermin (Vorgabe: der des Laufs, wenn die Bank ihn noch annimmt, "
+                           "sonst der früheste)"))
         .argument(QStringLiteral("N"), QStringLiteral("Laufnummer (SEPA-Index)"));
     if (const std::optional<int> ende = zeile.lesen(argumente))
         return *ende;
@@ -38,13 +67,23 @@ int laufDateiBefehl(const QStringList& argumente)
             + QStringLiteral("\n\n") + zeile.aufruf());
         return Befehlszeile::Aufruffehler;
     }
+    std::optional<QDate> termin = QDate();
+    if (const QString text = zeile.wert(QStringLiteral("termin")); !text.isEmpty())
+        termin = terminLesen(text);
+    if (!termin) {
+        fehlerAusgeben(QStringLiteral("Der Termin ist kein Datum (TT.MM.JJJJ oder JJJJ-MM-TT).\n\n") + zeile.aufruf());
+        return Befehlszeile::Aufruffehler;
+    }
     if (!programmdatenbankOeffnen(zeile.programmordner()))
         return Befehlszeile::Aufruffehler;
     const auto schliessen = qScopeGuard([] { verbindungSchliessen(Verbindung::Haupt); });
     if (sitzung().Anwender.isEmpty())
         sitzung().Anwender = qEnvironmentVariable("USER", QStringLiteral("tavctl"));
+    // Was andere Läufe nach einem Abbruch brauchen, kommt zuerst; diesen hier hindert es nicht.
+    static_cast<void>(laufpruefungAusgeben(LaufdateienPruefen()));
 
     Neuerstellungsauftrag auftrag;
+    auftrag.Termin = *termin;
     auftrag.SepaIndex = SepaIndex;
     auftrag.ordner = ordner;
     auftrag.painVersion = zeile.wert(QStringLiteral("pain"));
@@ -56,7 +95,24 @@ int laufDateiBefehl(const QStringList& argumente)
     ausgeben(QStringLiteral("Laufnummer: %1").arg(SepaIndex));
     ausgeben(QStringLiteral("Anzahl: %1").arg(ergebnis.anzahl));
     ausgeben(QStringLiteral("Summe: %1 EUR").arg(ergebnis.summe.technisch()));
-    ausgeben(QStringLiteral("Version: %1").arg(ergebnis.painVersion));
-    ausgeben(QStringLiteral("Datei: %1").arg(QDir::toNativeSeparators(ergebnis.pfad)));
+    ausgeben(QStringLiteral("Version: %1").arg(PainBezeichnung(ergebnis.painVersion)));
+    ausgeben(QStringLiteral("Termin: %1").arg(ergebnis.Termin.toString(Qt::ISODate)));
+    for (const auto& [typ, pfad] : ergebnis.dateien)
+        ausgeben(typ.isEmpty() ? QStringLiteral("Datei: %1").arg(QDir::toNativeSeparators(pfad))
+                               : QStringLiteral("Datei: %1 (%2)").arg(QDir::toNativeSeparators(pfad), typ));
     return 0;
+}
+
+int laufPruefenBefehl(const QStringList& argumente)
+{
+    Befehlszeile zeile(QStringLiteral("lauf-pruefen"),
+        QStringLiteral("Dateien abgebrochener Läufe fertigstellen und Läufe ohne Datei nennen "
+                       "(Rückgabewert 0: jeder Lauf hat seine Datei, 1: mindestens einer nicht)"));
+    zeile.mitProgrammordner();
+    if (const std::optional<int> ende = zeile.lesen(argumente))
+        return *ende;
+    if (!programmdatenbankOeffnen(zeile.programmordner()))
+        return Befehlszeile::Aufruffehler;
+    const auto schliessen = qScopeGuard([] { verbindungSchliessen(Verbindung::Haupt); });
+    return laufpruefungAusgeben(LaufdateienPruefen()) ? 0 : LaufdateiGescheitert;
 }

@@ -1,10 +1,13 @@
 #include "Datenbank.h"
 #include "Einzugslauf.h"
 #include "Iban.h"
+#include "Laufneuerstellung.h"
+#include "SepaLaufschritte.h"
 #include "Testumgebung.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -39,6 +42,15 @@ private slots:
     void unbekannteBICWirdWeggelassen();
     void fehlschlagLaesstNichtsZurueck_data();
     void fehlschlagLaesstNichtsZurueck();
+    void dateiEinesEchtenLaufsGehtNieVerloren();
+    void sequenztypAusDemMandat_data();
+    void sequenztypAusDemMandat();
+    void eineDateiJeSequenztyp();
+    void faelligkeitstagBleibt_data();
+    void faelligkeitstagBleibt();
+    void abgebrochenerLaufWirdFertiggestellt_data();
+    void abgebrochenerLaufWirdFertiggestellt();
+    void umbenennenScheitertEntwurfBleibt();
 
 private:
     struct Testmitglied {
@@ -58,7 +70,7 @@ private:
     void fuenfMitgliederAnlegen();
     Einzugsauftrag auftrag(const QList<qint64>& angekreuzt) const;
     QVariant wert(const QString& sql, const QVariantList& werte = {}) const;
-    QString datei() const;
+    QString datei(const QString& name = QStringLiteral("SEPA-LST.XML")) const;
 
     std::unique_ptr<Testumgebung> m_umgebung;
     std::unique_ptr<QTemporaryDir> m_ziel;
@@ -160,9 +172,9 @@ QVariant tst_Einzugslauf::wert(const QString& sql, const QVariantList& werte) co
     return q.value(0);
 }
 
-QString tst_Einzugslauf::datei() const
+QString tst_Einzugslauf::datei(const QString& name) const
 {
-    QFile f(QDir(m_ziel->path()).filePath(QStringLiteral("SEPA-LST.XML")));
+    QFile f(QDir(m_ziel->path()).filePath(name));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
@@ -295,7 +307,9 @@ void tst_Einzugslauf::testlaufSchreibtDateiUndLaesstDatenStehen()
     QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
     QCOMPARE(e.anzahl, 5);
     QCOMPARE(e.SepaIndex, vorher + 1);
-    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")).size(), 5);
+    QVERIFY(e.testlauf);
+    QCOMPARE(QFileInfo(e.pfad).fileName(), QStringLiteral("SEPA-LST-TEST.XML"));
+    QCOMPARE(alle(datei(QStringLiteral("SEPA-LST-TEST.XML")), QStringLiteral("EndToEndId")).size(), 5);
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 0);
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM MitgliederZahlungslauf WHERE NaechsteFaelligkeit = ?"),
@@ -536,6 +550,274 @@ void tst_Einzugslauf::fehlschlagLaesstNichtsZurueck()
     // Kein vorläufiger Rest im Zielordner.
     QCOMPARE(QDir(m_ziel->path()).entryList(QDir::Files), QStringList({ "SEPA-LST.XML" }));
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM Logbuch WHERE Funktionsname = 'FibuUebergabeSEPA'")).toInt(), 1);
+}
+
+/**
+ * Weder ein Testlauf noch ein zweiter Lauf ersetzt die Datei eines echten Laufs, die vielleicht
+ * noch nicht bei der Bank ist: der Testlauf schreibt eine Datei, deren Name ihn nennt, der
+ * zweite Lauf bewahrt die frühere unter ihrer Laufnummer.
+ */
+void tst_Einzugslauf::dateiEinesEchtenLaufsGehtNieVerloren()
+{
+    fuenfMitgliederAnlegen();
+    const Einzugsergebnis erster = EinzugslaufErstellen(auftrag({ 1, 2, 3, 4, 5 }));
+    QVERIFY2(erster.erfolgreich(), qPrintable(erster.fehler));
+    QVERIFY(!erster.testlauf);
+    const QString ersteDatei = datei();
+    QCOMPARE(alle(ersteDatei, QStringLiteral("EndToEndId")).size(), 5);
+
+    m_monat = m_monat.addMonths(1);
+    Einzugsauftrag probe = auftrag({ 1, 2, 3, 4, 5 });
+    probe.testlauf = true;
+    const Einzugsergebnis test = EinzugslaufErstellen(probe);
+    QVERIFY2(test.erfolgreich(), qPrintable(test.fehler));
+    QVERIFY(test.testlauf);
+    QCOMPARE(QFileInfo(test.pfad).fileName(), QStringLiteral("SEPA-LST-TEST.XML"));
+    QCOMPARE(datei(), ersteDatei);
+
+    const Einzugsergebnis zweiter = EinzugslaufErstellen(auftrag({ 1, 2, 3, 4, 5 }));
+    QVERIFY2(zweiter.erfolgreich(), qPrintable(zweiter.fehler));
+    const QString sicherung = QStringLiteral("SEPA-LST_%1.XML").arg(erster.SepaIndex);
+    QCOMPARE(datei(sicherung), ersteDatei);
+    QVERIFY(datei() != ersteDatei);
+    QCOMPARE(alle(datei(), QStringLiteral("MsgId")).value(0).section(u'-', 3, 3), QString::number(zweiter.SepaIndex));
+    QCOMPARE(QDir(m_ziel->path()).entryList(QDir::Files, QDir::Name),
+        QStringList({ QStringLiteral("SEPA-LST-TEST.XML"), QStringLiteral("SEPA-LST.XML"), sicherung }));
+}
+
+void tst_Einzugslauf::sequenztypAusDemMandat_data()
+{
+    QTest::addColumn<QString>("typ"); ///< wie er an der Zahlungszeile steht
+    QTest::addColumn<bool>("gelaufen"); ///< die erste Abbuchung des Mitglieds ist schon gelaufen
+    QTest::addColumn<QString>("erwartet");
+    QTest::addColumn<QString>("danach"); ///< Typ des nächsten Laufs; leer: kein Einzug mehr
+    QTest::newRow("Erstlastschrift") << "FRST" << false << "FRST" << "RCUR";
+    QTest::newRow("Folgelastschrift") << "RCUR" << true << "RCUR" << "RCUR";
+    QTest::newRow("einmalig") << "OOFF" << false << "OOFF" << "";
+    QTest::newRow("letztmalig") << "FNAL" << true << "FNAL" << "";
+    QTest::newRow("ohne Typ, erste Abbuchung") << "" << false << "FRST" << "RCUR";
+    QTest::newRow("ohne Typ, schon eingezogen") << "" << true << "RCUR" << "RCUR";
+}
+
+/// Der Typ jeder Lastschrift kommt aus ihrem Mandat, nicht aus einer Vorgabe für die Datei;
+/// nach einer einmaligen oder letztmaligen Lastschrift zieht kein Lauf aus dem Mandat mehr ein.
+void tst_Einzugslauf::sequenztypAusDemMandat()
+{
+    QFETCH(QString, typ);
+    QFETCH(bool, gelaufen);
+    QFETCH(QString, erwartet);
+    QFETCH(QString, danach);
+    mitgliedAnlegen({ .nr = 1, .ersteAbbuchungGelaufen = gelaufen, .typ = typ });
+    Einzugsauftrag a = auftrag({ 1 });
+    a.SeqTp = QStringLiteral("FRST"); // eine Vorgabe des Fensters ändert nichts
+    const Einzugsergebnis e = EinzugslaufErstellen(a);
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QCOMPARE(alle(datei(), QStringLiteral("SeqTp")), QStringList { erwartet });
+    QCOMPARE(e.dateien.size(), 1);
+    QCOMPARE(e.dateien.first().first, erwartet);
+    QCOMPARE(wert(QStringLiteral("SELECT SeqTp FROM SepaPositionen WHERE SepaIndex = ?"), { e.SepaIndex }).toString(),
+        erwartet);
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM MitgliederZahlungslauf WHERE NaechsteFaelligkeit IS NULL")).toInt(),
+        danach.isEmpty() ? 1 : 0);
+
+    m_monat = m_monat.addMonths(1);
+    const Einzugsergebnis naechster = EinzugslaufErstellen(auftrag({ 1 }));
+    if (danach.isEmpty()) {
+        QVERIFY(!naechster.erfolgreich());
+        QCOMPARE(naechster.meldung, 114);
+        QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 1);
+    } else {
+        QVERIFY2(naechster.erfolgreich(), qPrintable(naechster.fehler));
+        QCOMPARE(alle(datei(), QStringLiteral("SeqTp")), QStringList { danach });
+    }
+}
+
+/// Ein Lauf über mehrere Typen schreibt je Typ eine Datei mit einem einzigen Zahlungsblock; der Kopf verzeichnet sie.
+void tst_Einzugslauf::eineDateiJeSequenztyp()
+{
+    mitgliedAnlegen({ .nr = 1, .ersteAbbuchungGelaufen = false, .typ = QStringLiteral("FRST") });
+    mitgliedAnlegen({ .nr = 2, .typ = QStringLiteral("RCUR") });
+    mitgliedAnlegen({ .nr = 3, .typ = QStringLiteral("OOFF") });
+    mitgliedAnlegen({ .nr = 4, .typ = QStringLiteral("FNAL") });
+    mitgliedAnlegen({ .nr = 5, .typ = QStringLiteral("RCUR") });
+    const Einzugsergebnis e = EinzugslaufErstellen(auftrag({ 1, 2, 3, 4, 5 }));
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QCOMPARE(e.anzahl, 5);
+    const struct {
+        const char* typ;
+        QStringList ids;
+    } erwartet[] = {
+        { "FRST", { "0001" } },
+        { "RCUR", { "0002", "0005" } },
+        { "OOFF", { "0003" } },
+        { "FNAL", { "0004" } },
+    };
+    QCOMPARE(e.dateien.size(), 4);
+    QStringList pfade, nachrichten;
+    for (qsizetype i = 0; i < 4; ++i) {
+        const QString typ = QLatin1String(erwartet[i].typ);
+        const QString name = QStringLiteral("SEPA-LST-%1.XML").arg(typ);
+        QCOMPARE(e.dateien.at(i).first, typ);
+        QCOMPARE(QFileInfo(e.dateien.at(i).second).fileName(), name);
+        const QString xml = datei(name);
+        QCOMPARE(int(xml.count(QStringLiteral("<PmtInf>"))), 1);
+        QCOMPARE(alle(xml, QStringLiteral("SeqTp")), QStringList { typ });
+        QCOMPARE(alle(xml, QStringLiteral("EndToEndId")), erwartet[i].ids);
+        QCOMPARE(alle(xml, QStringLiteral("NbOfTxs")).value(0), QString::number(erwartet[i].ids.size()));
+        nachrichten += alle(xml, QStringLiteral("MsgId"));
+        pfade.append(e.dateien.at(i).second);
+        QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen WHERE SepaIndex = ? AND SeqTp = ?"),
+                     { e.SepaIndex, typ })
+                     .toInt(),
+            int(erwartet[i].ids.size()));
+    }
+    QCOMPARE(QSet<QString>(nachrichten.cbegin(), nachrichten.cend()).size(), 4);
+    QVERIFY(!QFileInfo::exists(QDir(m_ziel->path()).filePath(QStringLiteral("SEPA-LST.XML"))));
+    QCOMPARE(wert(QStringLiteral("SELECT Dateien FROM SepaKopf WHERE SepaIndex = ?"), { e.SepaIndex }).toString(),
+        pfade.join(u'\n'));
+    QCOMPARE(wert(QStringLiteral("SELECT DateiName FROM SepaKopf WHERE SepaIndex = ?"), { e.SepaIndex }).toString(),
+        pfade.first());
+    QVERIFY(wert(QStringLiteral("SELECT Entwuerfe FROM SepaKopf WHERE SepaIndex = ?"), { e.SepaIndex }).toString().isEmpty());
+
+    // Die Neuerstellung schreibt dieselben Dateien, jede Lastschrift unter ihrem Typ.
+    QTemporaryDir neu;
+    Neuerstellungsauftrag n;
+    n.SepaIndex = e.SepaIndex;
+    n.ordner = neu.path();
+    const Neuerstellungsergebnis wieder = LaufErneutErstellen(n);
+    QVERIFY2(wieder.erfolgreich(), qPrintable(wieder.fehler));
+    QCOMPARE(wieder.dateien.size(), 4);
+    for (qsizetype i = 0; i < 4; ++i) {
+        QFile f(wieder.dateien.at(i).second);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString xml = QString::fromUtf8(f.readAll());
+        QCOMPARE(QFileInfo(f).fileName(), QStringLiteral("SEPA-LST-%1.XML").arg(QLatin1String(erwartet[i].typ)));
+        QCOMPARE(alle(xml, QStringLiteral("SeqTp")), QStringList { QLatin1String(erwartet[i].typ) });
+        QCOMPARE(alle(xml, QStringLiteral("EndToEndId")), erwartet[i].ids);
+    }
+}
+
+void tst_Einzugslauf::faelligkeitstagBleibt_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QList<QDate>>("faelligkeiten"); ///< nach den Läufen im Januar, Februar, März, April
+    QTest::newRow("29.") << 29 << QList<QDate> { { 2026, 2, 28 }, { 2026, 3, 29 }, { 2026, 4, 29 }, { 2026, 5, 29 } };
+    QTest::newRow("30.") << 30 << QList<QDate> { { 2026, 2, 28 }, { 2026, 3, 30 }, { 2026, 4, 30 }, { 2026, 5, 30 } };
+    QTest::newRow("31.") << 31 << QList<QDate> { { 2026, 2, 28 }, { 2026, 3, 31 }, { 2026, 4, 30 }, { 2026, 5, 31 } };
+    QTest::newRow("15.") << 15 << QList<QDate> { { 2026, 2, 15 }, { 2026, 3, 15 }, { 2026, 4, 15 }, { 2026, 5, 15 } };
+}
+
+/// Wer am 29. bis 31. fällig ist, bleibt es: nur in kürzeren Monaten rückt die Fälligkeit ans Monatsende.
+void tst_Einzugslauf::faelligkeitstagBleibt()
+{
+    QFETCH(int, tag);
+    QFETCH(QList<QDate>, faelligkeiten);
+    m_monat = QDate(2026, 1, 1);
+    mitgliedAnlegen({ .nr = 1, .faellig = QDate(2026, 1, tag) });
+    for (const QDate& erwartet : faelligkeiten) {
+        const Einzugsergebnis e = EinzugslaufErstellen(auftrag({ 1 }));
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(wert(QStringLiteral("SELECT NaechsteFaelligkeit FROM MitgliederZahlungslauf")).toDate(), erwartet);
+        QCOMPARE(wert(QStringLiteral("SELECT NaechsteFaelligkeit FROM SepaPositionen WHERE SepaIndex = ?"),
+                     { e.SepaIndex })
+                     .toDate(),
+            erwartet);
+        m_monat = m_monat.addMonths(1);
+    }
+}
+
+void tst_Einzugslauf::abgebrochenerLaufWirdFertiggestellt_data()
+{
+    QTest::addColumn<QString>("entwurf"); ///< was vom Entwurf nach dem Abbruch da ist
+    QTest::newRow("Entwurf vollständig") << "ganz";
+    QTest::newRow("Entwurf abgeschnitten") << "halb";
+    QTest::newRow("kein Entwurf") << "";
+}
+
+/**
+ * Der Stand nach einem Abbruch zwischen Commit und Umbenennen: der Lauf ist gespeichert, seine
+ * Datei liegt nur als (über eine Stunde alter) Entwurf da. Der nächste Lauf stellt sie fertig,
+ * statt nur "nichts fällig" zu sagen; ohne gültigen Entwurf nennt er den Lauf und die
+ * Neuerstellung, bis die Datei neu erstellt ist.
+ */
+void tst_Einzugslauf::abgebrochenerLaufWirdFertiggestellt()
+{
+    QFETCH(QString, entwurf);
+    fuenfMitgliederAnlegen();
+    const Einzugsergebnis erster = EinzugslaufErstellen(auftrag({ 1, 2, 3, 4, 5 }));
+    QVERIFY2(erster.erfolgreich(), qPrintable(erster.fehler));
+    const QString inhalt = datei();
+    const QString ziel = QDir(m_ziel->path()).filePath(QStringLiteral("SEPA-LST.XML"));
+    const QString vorlaeufig = QDir(m_ziel->path()).filePath(QStringLiteral(".SEPA-LST.XML.Ab12Cd"));
+    QVERIFY(QFile::rename(ziel, vorlaeufig));
+    if (entwurf == QLatin1String("halb"))
+        QVERIFY(QFile::resize(vorlaeufig, QFileInfo(vorlaeufig).size() / 2));
+    else if (entwurf.isEmpty())
+        QVERIFY(QFile::remove(vorlaeufig));
+    if (!entwurf.isEmpty()) {
+        QFile f(vorlaeufig);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime));
+    }
+    m_umgebung->sql(QStringLiteral("UPDATE SepaKopf SET Entwuerfe = '%1' WHERE SepaIndex = %2")
+                        .arg(QFileInfo(vorlaeufig).absoluteFilePath())
+                        .arg(erster.SepaIndex));
+
+    m_monat = m_monat.addMonths(1);
+    const Einzugsergebnis zweiter = EinzugslaufErstellen(auftrag({ 1, 2, 3, 4, 5 }));
+    QVERIFY2(zweiter.erfolgreich(), qPrintable(zweiter.fehler));
+    const QString ersteSicherung = QStringLiteral("SEPA-LST_%1.XML").arg(erster.SepaIndex);
+    if (entwurf == QLatin1String("ganz")) {
+        // Erst an ihren Platz, dann vom zweiten Lauf unter ihrer Laufnummer bewahrt.
+        QVERIFY2(zweiter.fruehereLaeufe.contains(QStringLiteral("fertiggestellt")), qPrintable(zweiter.fruehereLaeufe));
+        QCOMPARE(datei(ersteSicherung), inhalt);
+        QVERIFY(!QFileInfo::exists(vorlaeufig));
+        QCOMPARE(LaufdateienPruefen().meldung(), QString());
+        return;
+    }
+    for (const QString& text : { zweiter.fruehereLaeufe, LaufdateienPruefen().meldung() }) {
+        QVERIFY2(text.contains(QStringLiteral("Der Lauf %1 ").arg(erster.SepaIndex)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("erneut erstellen")), qPrintable(text));
+    }
+    QVERIFY(!QFileInfo::exists(QDir(m_ziel->path()).filePath(ersteSicherung)));
+    // Ein abgeschnittener Entwurf wird nie zur Datei des Laufs, bleibt aber für eine Untersuchung liegen.
+    QCOMPARE(QFileInfo::exists(vorlaeufig), !entwurf.isEmpty());
+    QTemporaryDir neu;
+    Neuerstellungsauftrag n;
+    n.SepaIndex = erster.SepaIndex;
+    n.ordner = neu.path();
+    const Neuerstellungsergebnis wieder = LaufErneutErstellen(n);
+    QVERIFY2(wieder.erfolgreich(), qPrintable(wieder.fehler));
+    QCOMPARE(LaufdateienPruefen().meldung(), QString());
+}
+
+/**
+ * Scheitert nach dem Commit das Umbenennen (etwas belegt den Namen), bleibt der vermerkte
+ * Entwurf liegen; ist der Name wieder frei, stellt die nächste Prüfung die Datei fertig.
+ */
+void tst_Einzugslauf::umbenennenScheitertEntwurfBleibt()
+{
+    fuenfMitgliederAnlegen();
+    QDir ziel(m_ziel->path());
+    QVERIFY(ziel.mkpath(QStringLiteral("SEPA-LST.XML/belegt")));
+    const Einzugsergebnis e = EinzugslaufErstellen(auftrag({ 1, 2, 3, 4, 5 }));
+    QVERIFY(!e.erfolgreich());
+    QVERIFY(e.laufGespeichert);
+    QVERIFY2(e.fehler.contains(QStringLiteral("ist gespeichert")), qPrintable(e.fehler));
+    const QStringList entwuerfe = ziel.entryList({ QStringLiteral(".SEPA-LST.XML.*") }, QDir::Files | QDir::Hidden);
+    QCOMPARE(entwuerfe.size(), 1);
+    const Laufdateipruefung belegt = LaufdateienPruefen();
+    QCOMPARE(belegt.fehlend.size(), 1);
+    QVERIFY2(belegt.fehlend.first().contains(QStringLiteral("Der Lauf %1 ").arg(e.SepaIndex)),
+        qPrintable(belegt.fehlend.first()));
+
+    QVERIFY(QDir(ziel.filePath(QStringLiteral("SEPA-LST.XML"))).removeRecursively());
+    const Laufdateipruefung frei = LaufdateienPruefen();
+    QCOMPARE(frei.fehlend, QStringList());
+    QCOMPARE(frei.fertiggestellt, QStringList { ziel.filePath(QStringLiteral("SEPA-LST.XML")) });
+    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")).size(), 5);
+    QVERIFY(ziel.entryList({ QStringLiteral(".SEPA-LST.XML.*") }, QDir::Files | QDir::Hidden).isEmpty());
+    QCOMPARE(LaufdateienPruefen().meldung(), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_Einzugslauf)

@@ -18,6 +18,7 @@
 #include "frmSepaEinzeldatensatz.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -54,6 +55,10 @@ private slots:
     void neueDateiHatDieselbenZahlungen();
     void neueDateiNimmtDasMandatDesLaufs();
     void neuerstellungOhneLaufOderMitFalscherVersion();
+    void neuerstellungZuEinemTerminDenDieBankAnnimmt_data();
+    void neuerstellungBehaeltDenTypDerLastschrift_data();
+    void neuerstellungBehaeltDenTypDerLastschrift();
+    void neuerstellungZuEinemTerminDenDieBankAnnimmt();
     void rueckbelastungPruefen_data();
     void rueckbelastungPruefen();
     void rueckbelastungLaesstLaufUnveraendert();
@@ -363,6 +368,74 @@ void tst_Laufnachbearbeitung::neuerstellungOhneLaufOderMitFalscherVersion()
     e = LaufErneutErstellen(auftrag);
     QVERIFY(!e.erfolgreich());
     QVERIFY(QDir(neu.path()).entryList(QDir::Files).isEmpty());
+}
+
+void tst_Laufnachbearbeitung::neuerstellungZuEinemTerminDenDieBankAnnimmt_data()
+{
+    QTest::addColumn<QDate>("heute");
+    QTest::addColumn<QDate>("termin"); ///< angegeben; ungültig: keiner
+    QTest::addColumn<QDate>("erwartet"); ///< ungültig: keine Datei
+    // Der Lauf wurde am 06.03.2026 zum 16.03.2026 erstellt.
+    QTest::newRow("ohne Termin, der des Laufs gilt noch") << QDate(2026, 3, 10) << QDate() << QDate(2026, 3, 16);
+    QTest::newRow("ohne Termin, der des Laufs ist vorbei") << QDate(2026, 6, 1) << QDate() << QDate(2026, 6, 8);
+    QTest::newRow("vergangener Termin") << QDate(2026, 6, 1) << QDate(2026, 5, 29) << QDate();
+    QTest::newRow("heute") << QDate(2026, 6, 1) << QDate(2026, 6, 1) << QDate();
+    QTest::newRow("Samstag") << QDate(2026, 6, 1) << QDate(2026, 6, 6) << QDate();
+    QTest::newRow("Karfreitag") << QDate(2026, 3, 20) << QDate(2026, 4, 3) << QDate();
+    QTest::newRow("Geschäftstag") << QDate(2026, 6, 1) << QDate(2026, 6, 3) << QDate(2026, 6, 3);
+}
+
+/// Die Neuerstellung prüft den Termin wie der Lauf; ohne Angabe nimmt sie einen, den die Bank annimmt.
+void tst_Laufnachbearbeitung::neuerstellungZuEinemTerminDenDieBankAnnimmt()
+{
+    QFETCH(QDate, heute);
+    QFETCH(QDate, termin);
+    QFETCH(QDate, erwartet);
+    const qint64 lauf = laufErstellen();
+    QTemporaryDir neu;
+    Neuerstellungsauftrag auftrag;
+    auftrag.SepaIndex = lauf;
+    auftrag.ordner = neu.path();
+    auftrag.Termin = termin;
+    auftrag.zeitpunkt = QDateTime(heute, QTime(9, 0));
+    const Neuerstellungsergebnis e = LaufErneutErstellen(auftrag);
+    if (!erwartet.isValid()) {
+        QVERIFY(!e.erfolgreich());
+        QVERIFY2(e.fehler.contains(QStringLiteral("Ausführungstermin")), qPrintable(e.fehler));
+        QVERIFY(QDir(neu.path()).entryList(QDir::Files).isEmpty());
+        return;
+    }
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QCOMPARE(e.Termin, erwartet);
+    QCOMPARE(alleWerte(lesen(e.pfad), QStringLiteral("ReqdColltnDt")), QStringList { erwartet.toString(Qt::ISODate) });
+}
+
+void tst_Laufnachbearbeitung::neuerstellungBehaeltDenTypDerLastschrift_data()
+{
+    QTest::addColumn<QString>("vermerk"); ///< SeqTp der Positionen; leer: ein Lauf einer älteren Version
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("älterer Lauf ohne Vermerk") << "" << "RCUR";
+    QTest::newRow("Erstlastschriften") << "FRST" << "FRST";
+    QTest::newRow("letztmalige") << "FNAL" << "FNAL";
+}
+
+/// Die neue Datei schreibt jede Lastschrift unter dem Typ, den der Lauf ihr gab; nur ohne Vermerk gilt RCUR.
+void tst_Laufnachbearbeitung::neuerstellungBehaeltDenTypDerLastschrift()
+{
+    QFETCH(QString, vermerk);
+    QFETCH(QString, erwartet);
+    const qint64 lauf = laufErstellen();
+    m_umgebung->sql(vermerk.isEmpty() ? QStringLiteral("UPDATE SepaPositionen SET SeqTp = NULL")
+                                      : QStringLiteral("UPDATE SepaPositionen SET SeqTp = '%1'").arg(vermerk));
+    QTemporaryDir neu;
+    Neuerstellungsauftrag auftrag;
+    auftrag.SepaIndex = lauf;
+    auftrag.ordner = neu.path();
+    const Neuerstellungsergebnis e = LaufErneutErstellen(auftrag);
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QCOMPARE(e.dateien.size(), 1);
+    QCOMPARE(QFileInfo(e.pfad).fileName(), QStringLiteral("SEPA-LST.XML"));
+    QCOMPARE(alleWerte(lesen(e.pfad), QStringLiteral("SeqTp")), QStringList { erwartet });
 }
 
 void tst_Laufnachbearbeitung::rueckbelastungPruefen_data()

@@ -745,6 +745,10 @@ void tst_SepaDokument::verwaisteEntwuerfeWerdenEntfernt()
     } dateien[] = {
         { ".SEPA-LST.XML.Ab12Cd", 120, false },
         { ".SEPA-UEB.XML.zZ9xY8", 60 * 24 * 30, false },
+        // Die Entwürfe eines Laufs mit einer Datei je Sequenztyp und die eines Testlaufs ebenso.
+        { ".SEPA-LST-FNAL.XML.Gh7Jk8", 120, false },
+        { ".SEPA-LST-RCUR-TEST.XML.Lm9No0", 120, false },
+        { ".SEPA-LST-FRST.XML.Pq1Rs2", 10, true },
         { ".SEPA-LST.XML.Qw3Er4", 0, true },
         { ".SEPA-UEB.XML.Ty5Ui6", 50, true },
         { ".SEPA-LST.XML.bak", 120, true },

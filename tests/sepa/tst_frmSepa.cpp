@@ -5,12 +5,18 @@
 #include "Meldungsfaenger.h"
 #include "SepaTermin.h"
 #include "Testumgebung.h"
+#include "Hauptfenster.h"
+#include "SepaBefehle.h"
+#include "Sitzung.h"
 #include "frmSepa.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,6 +67,9 @@ private slots:
         QCOMPARE(pain->currentText(), QStringLiteral("pain.008.001.08"));
         QCOMPARE(pain->itemText(0), QStringLiteral("pain.008.001.08"));
         QVERIFY(pain->count() > 1);
+        // Versionen, die Banken nicht mehr annehmen, sagen es und sind nie vorgewählt.
+        for (int i = 1; i < pain->count(); ++i)
+            QCOMPARE(pain->itemText(i), pain->itemData(i).toString() + QStringLiteral(" (veraltet)"));
         QCOMPARE(w.windowTitle(), QStringLiteral("SEPA-Datei erstellen"));
     }
 
@@ -80,9 +89,9 @@ private slots:
         auto* pain = kind<QComboBox>(w, QStringLiteral("cmbPain"));
         auto* art = kind<QComboBox>(w, QStringLiteral("cmbLastschriftart"));
         // Erst auf eine andere Version und zurück: die Liste folgt jedem Wechsel.
-        pain->setCurrentIndex(pain->findText(version) == 0 ? 1 : 0);
-        pain->setCurrentIndex(pain->findText(version));
-        QCOMPARE(pain->currentText(), version);
+        pain->setCurrentIndex(pain->findData(version) == 0 ? 1 : 0);
+        pain->setCurrentIndex(pain->findData(version));
+        QCOMPARE(pain->currentData().toString(), version);
         QCOMPARE(codes(art).contains(QStringLiteral("COR1")), mitCOR1);
         QVERIFY(codes(art).contains(QStringLiteral("CORE")));
         QVERIFY(codes(art).contains(QStringLiteral("B2B")));
@@ -114,8 +123,8 @@ private slots:
         QTest::addColumn<QString>("typ");
         QTest::addColumn<QString>("vorschlag");
         QTest::addColumn<bool>("typAenderbar");
-        QTest::newRow("alle Typen") << "*"
-                                    << "FRST" << true;
+        // Der Typ jeder Lastschrift kommt aus ihrem Mandat: die Auswahl sagt es und ist nicht zu ändern.
+        QTest::newRow("alle Typen") << "*" << "" << false;
         QTest::newRow("Folgelastschriften") << "RCUR"
                                             << "RCUR" << false;
     }
@@ -275,6 +284,163 @@ private slots:
         QVERIFY(QDir(ziel.path()).isEmpty());
     }
 
+    /// Mitglieder des Beispielbestands, alle fällig und angekreuzt.
+    static Einzugsuebergabe alleFaelligen(Testumgebung& u, const Beispielergebnis& b)
+    {
+        Einzugsuebergabe alle = uebergabe(QStringLiteral("*"));
+        const QDate heute = QDate::currentDate();
+        alle.auswahl = { b.FirmenID, true, QDate(heute.year(), heute.month(), 1),
+            QDate(heute.year(), heute.month(), heute.daysInMonth()),
+            u.wert(QStringLiteral("SELECT min(EinzugsID) FROM Einzugsermaechtigung")).toLongLong(),
+            QStringLiteral("*") };
+        for (const FaelligerBeitrag& f : FaelligeBeitraegeLesen(alle.auswahl))
+            alle.angekreuzt.insert(f.schluessel);
+        return alle;
+    }
+
+    /// Ein Testlauf sagt im Fenster, dass er einer ist, und seine Dateien sagen es im Namen.
+    void testlaufSagtEsImFenster()
+    {
+        Testumgebung u;
+        const Beispielergebnis b = BeispieldatenAnlegen(6, QDate::currentDate());
+        QVERIFY2(b.erfolgreich(), qPrintable(b.fehler));
+        QTemporaryDir ziel;
+        frmSepa w;
+        w.einzugVorbereiten(alleFaelligen(u, b));
+        w.show();
+        kind(w, QStringLiteral("txtOrdner"))->setText(ziel.path());
+        kind<QCheckBox>(w, QStringLiteral("chkTestlauf"))->setChecked(true);
+        kind<QPushButton>(w, QStringLiteral("cmdErstellen"))->click();
+        QVERIFY(w.SepaDateiErstellt());
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        const QString text = m_meldungen.gezeigt[0].text;
+        QVERIFY2(text.contains(QStringLiteral("Testlauf")) && text.contains(QStringLiteral("nicht für die Bank")),
+            qPrintable(text));
+        const QStringList dateien = QDir(ziel.path()).entryList(QDir::Files);
+        QVERIFY(!dateien.isEmpty());
+        for (const QString& name : dateien) {
+            QVERIFY2(name.endsWith(QLatin1String("-TEST.XML")), qPrintable(name));
+            QVERIFY2(text.contains(name), qPrintable(text));
+        }
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 0);
+    }
+
+    /// "Sepa-Datei erneut erstellen" schlägt für einen alten Lauf einen Termin vor, den die Bank
+    /// annimmt, und schreibt keinen vergangenen oder einen am Wochenende.
+    void neuerstellungMitGueltigemTermin()
+    {
+        Testumgebung u;
+        const Beispielergebnis b = BeispieldatenAnlegen(3, QDate::currentDate());
+        QVERIFY2(b.erfolgreich(), qPrintable(b.fehler));
+        QTemporaryDir ziel;
+        {
+            frmSepa lauf;
+            lauf.einzugVorbereiten(alleFaelligen(u, b));
+            kind(lauf, QStringLiteral("txtOrdner"))->setText(ziel.path());
+            kind<QPushButton>(lauf, QStringLiteral("cmdErstellen"))->click();
+            QVERIFY(lauf.SepaDateiErstellt());
+        }
+        const qint64 nummer = u.wert(QStringLiteral("SELECT max(SepaIndex) FROM SepaKopf")).toLongLong();
+        // Der Lauf ist alt: sein Termin liegt lange zurück.
+        u.sql(QStringLiteral("UPDATE SepaPositionen SET AusfuehrungDatum = '2020-01-15'"));
+        m_meldungen.gezeigt.clear();
+
+        QTemporaryDir neu;
+        frmSepa w;
+        QVERIFY(w.neuerstellungVorbereiten(nummer));
+        w.show();
+        const QDate heute = QDate::currentDate();
+        auto* termin = kind(w, QStringLiteral("txtAusfuehrungstermin"));
+        QCOMPARE(termin->text(), datumAlsText(Ausfuehrungstermin(QStringLiteral("CORE"), heute)));
+        kind(w, QStringLiteral("txtOrdner"))->setText(neu.path());
+        QDate samstag = heute.addDays(7);
+        while (samstag.dayOfWeek() != 6)
+            samstag = samstag.addDays(1);
+        for (const QDate& falsch : { QDate(2020, 1, 15), samstag }) {
+            termin->setText(datumAlsText(falsch));
+            kind<QPushButton>(w, QStringLiteral("cmdErstellen"))->click();
+            QVERIFY(!w.SepaDateiErstellt());
+            QCOMPARE(m_meldungen.gezeigt.size(), 1);
+            QCOMPARE(m_meldungen.gezeigt[0].symbol, Symbol::Fehler);
+            QVERIFY2(m_meldungen.gezeigt[0].text.contains(QStringLiteral("Ausführungstermin")),
+                qPrintable(m_meldungen.gezeigt[0].text));
+            QVERIFY(QDir(neu.path()).entryList(QDir::Files).isEmpty());
+            m_meldungen.gezeigt.clear();
+        }
+        const QDate montag = WochenendeUeberspringen(samstag);
+        termin->setText(datumAlsText(montag));
+        kind<QPushButton>(w, QStringLiteral("cmdErstellen"))->click();
+        QVERIFY(w.SepaDateiErstellt());
+        const QStringList dateien = QDir(neu.path()).entryList(QDir::Files);
+        QVERIFY(!dateien.isEmpty());
+        for (const QString& name : dateien) {
+            QFile f(QDir(neu.path()).filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray xml = f.readAll();
+            QVERIFY2(xml.contains("<ReqdColltnDt>" + montag.toString(Qt::ISODate).toLatin1() + "</ReqdColltnDt>"),
+                qPrintable(name));
+        }
+    }
+
+    /**
+     * Beim Start des Programms kommt die Datei eines Laufs, die ein Abbruch nach dem Commit als
+     * Entwurf ließ, an ihren Platz, und der Angemeldete erfährt es; fehlt sie ganz, nennt die
+     * Meldung den Lauf und wie die Datei neu entsteht.
+     */
+    void startStelltAbgebrocheneLaufdateiFertig_data()
+    {
+        QTest::addColumn<bool>("entwurfDa");
+        QTest::newRow("Entwurf da") << true;
+        QTest::newRow("nichts da") << false;
+    }
+    void startStelltAbgebrocheneLaufdateiFertig()
+    {
+        QFETCH(bool, entwurfDa);
+        Testumgebung u;
+        const Beispielergebnis b = BeispieldatenAnlegen(4, QDate::currentDate());
+        QVERIFY2(b.erfolgreich(), qPrintable(b.fehler));
+        QTemporaryDir ziel;
+        {
+            frmSepa lauf;
+            lauf.einzugVorbereiten(alleFaelligen(u, b));
+            kind(lauf, QStringLiteral("txtOrdner"))->setText(ziel.path());
+            kind<QPushButton>(lauf, QStringLiteral("cmdErstellen"))->click();
+            QVERIFY(lauf.SepaDateiErstellt());
+        }
+        const qint64 nummer = u.wert(QStringLiteral("SELECT max(SepaIndex) FROM SepaKopf")).toLongLong();
+        // Der Stand nach dem Abbruch: jede Datei des Laufs liegt nur als Entwurf da (oder gar nicht).
+        const QStringList dateien
+            = u.wert(QStringLiteral("SELECT Dateien FROM SepaKopf")).toString().split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(!dateien.isEmpty());
+        QStringList entwuerfe;
+        for (const QString& pfad : dateien) {
+            const QString entwurf = QDir(ziel.path()).filePath(QStringLiteral(".") + QFileInfo(pfad).fileName() + QStringLiteral(".Zz99Yy"));
+            QVERIFY(entwurfDa ? QFile::rename(pfad, entwurf) : QFile::remove(pfad));
+            entwuerfe.append(entwurf);
+        }
+        u.sql(QStringLiteral("UPDATE SepaKopf SET Entwuerfe = '%1'").arg(entwuerfe.join(u'\n')));
+        m_meldungen.gezeigt.clear();
+
+        sitzung().Angemeldet = false;
+        Hauptfenster fenster;
+        sepaBefehleRegistrieren(fenster);
+        for (const QString& pfad : dateien)
+            QCOMPARE(QFileInfo::exists(pfad), entwurfDa);
+        // Gezeigt wird erst dem Angemeldeten.
+        QTest::qWait(400);
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+        sitzung().Angemeldet = true;
+        QTRY_COMPARE(m_meldungen.gezeigt.size(), 1);
+        const QString text = m_meldungen.gezeigt[0].text;
+        if (entwurfDa) {
+            QVERIFY2(text.contains(QStringLiteral("fertiggestellt")), qPrintable(text));
+        } else {
+            QVERIFY2(text.contains(QStringLiteral("Der Lauf %1 ").arg(nummer)), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("erneut erstellen")), qPrintable(text));
+        }
+        sitzung().Angemeldet = false;
+    }
+
     /// Scheitert nach dem Commit nur die Datei, sagt das Fenster, dass der Lauf gespeichert ist,
     /// und schließt: ein zweiter Versuch fände nichts mehr fällig.
     void dateiScheitertNachDemCommit()
@@ -284,7 +450,8 @@ private slots:
         QVERIFY2(b.erfolgreich(), qPrintable(b.fehler));
         QTemporaryDir ziel;
         // Ein Ordner an der Stelle der Datei: das Umbenennen nach dem Commit scheitert.
-        QVERIFY(QDir(ziel.path()).mkpath(QStringLiteral("SEPA-LST.XML/belegt")));
+        for (const char* name : { "SEPA-LST.XML", "SEPA-LST-FRST.XML", "SEPA-LST-RCUR.XML" })
+            QVERIFY(QDir(ziel.path()).mkpath(QLatin1String(name) + QStringLiteral("/belegt")));
         Einzugsuebergabe alle = uebergabe(QStringLiteral("*"));
         const QDate heute = QDate::currentDate();
         alle.auswahl = { b.FirmenID, true, QDate(heute.year(), heute.month(), 1),

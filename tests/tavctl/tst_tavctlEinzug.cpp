@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -31,7 +32,7 @@ class tst_tavctlEinzug : public QObject {
         Testumgebung umgebung;
         Programmordner() { verbindungSchliessen(Verbindung::Haupt); }
         QString pfad() const { return umgebung.programmordner(); }
-        QString sepaDatei() const { return QDir(pfad()).filePath(QStringLiteral("Datenaustausch/SEPA-LST.XML")); }
+        QString ausgabeordner() const { return QDir(pfad()).filePath(QStringLiteral("Datenaustausch")); }
     };
 
     /// Was ein Lauf in der Datenbank hinterlassen hat.
@@ -43,6 +44,7 @@ class tst_tavctlEinzug : public QObject {
     static constexpr int Mitglieder = 3000;
 
     QString m_tavctl;
+    int m_laufdauer = -1; ///< Millisekunden eines ganzen Laufs über Mitglieder, einmal gemessen
 
     QProcess* starten(const QStringList& argumente, QObject* eltern) const
     {
@@ -133,6 +135,52 @@ class tst_tavctlEinzug : public QObject {
         return int(f.readAll().count("<EndToEndId>"));
     }
 
+    /// Die Lastschriftdateien im Ordner, nach Namen: die eines echten Laufs oder (@p test) die eines Testlaufs.
+    static QStringList lastschriftdateien(const QString& ordner, bool test = false)
+    {
+        QStringList pfade;
+        for (const QFileInfo& f : QDir(ordner).entryInfoList({ QStringLiteral("SEPA-LST*.XML") }, QDir::Files, QDir::Name))
+            if (!f.fileName().contains(u'_') && f.fileName().endsWith(QLatin1String("-TEST.XML")) == test)
+                pfade.append(f.filePath());
+        return pfade;
+    }
+
+    /// Die Zahlungen aller Dateien zusammen; -1 ohne Datei.
+    static int transaktionenInDateien(const QStringList& pfade)
+    {
+        int anzahl = pfade.isEmpty() ? -1 : 0;
+        for (const QString& pfad : pfade)
+            anzahl += std::max(0, transaktionenInDatei(pfad));
+        return anzahl;
+    }
+
+    /// Die Pfade der Zeilen "Datei: <Pfad> (<Typ>…)" einer Ausgabe.
+    static QStringList ausgegebeneDateien(const QString& ausgabe)
+    {
+        QStringList pfade;
+        const QRegularExpression muster(
+            QStringLiteral("^Datei: (.*?)( \\([^)]*\\))?$"), QRegularExpression::MultilineOption);
+        for (auto it = muster.globalMatch(ausgabe); it.hasNext();)
+            pfade.append(it.next().captured(1));
+        return pfade;
+    }
+
+    /// Die Dateien, die der Kopf des Laufs verzeichnet, je Zeile eine.
+    static QStringList verzeichneteDateien(const Programmordner& ordner)
+    {
+        QStringList pfade;
+        if (datenbankOeffnen(ordner.umgebung.datenbankdatei(), Pruefung).istFehler())
+            return pfade;
+        {
+            QSqlQuery q(QSqlDatabase::database(Pruefung, false));
+            if (q.exec(QStringLiteral("SELECT Dateien FROM SepaKopf ORDER BY SepaIndex")))
+                while (q.next())
+                    pfade += q.value(0).toString().split(u'\n', Qt::SkipEmptyParts);
+        }
+        verbindungSchliessen(Pruefung);
+        return pfade;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -159,14 +207,25 @@ private slots:
         QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Laufnummer")), QStringLiteral("1"));
         QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Anzahl")), QStringLiteral("40"));
         QVERIFY(lauf.ausgabe.contains(QStringLiteral("Testlauf")));
-        QCOMPARE(transaktionenInDatei(ordner.sepaDatei()), 40);
+        // Der Testlauf schreibt Dateien, die ihr Name als Test zeigt, und keine, die wie ein echter Lauf heißt.
+        const QStringList testdateien = lastschriftdateien(ordner.ausgabeordner(), true);
+        QCOMPARE(transaktionenInDateien(testdateien), 40);
+        for (const QString& pfad : ausgegebeneDateien(lauf.ausgabe))
+            QVERIFY2(testdateien.contains(QDir::fromNativeSeparators(pfad)), qPrintable(lauf.ausgabe));
+        QVERIFY(lastschriftdateien(ordner.ausgabeordner()).isEmpty());
         QCOMPARE(stand(ordner).koepfe, 0);
 
         lauf = ausfuehren(einzug(ordner));
         QVERIFY2(lauf.status == 0, qPrintable(lauf.fehler));
         QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Laufnummer")), QStringLiteral("2"));
         QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Anzahl")), QStringLiteral("40"));
-        QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Datei")), QDir::toNativeSeparators(ordner.sepaDatei()));
+        // Neue Mitglieder als Erstlastschrift, die übrigen als Folgelastschrift: je Typ eine Datei.
+        const QStringList dateien = lastschriftdateien(ordner.ausgabeordner());
+        QCOMPARE(ausgegebeneDateien(lauf.ausgabe).size(), dateien.size());
+        for (const QString& pfad : ausgegebeneDateien(lauf.ausgabe))
+            QVERIFY2(dateien.contains(QDir::fromNativeSeparators(pfad)), qPrintable(lauf.ausgabe));
+        QCOMPARE(transaktionenInDateien(dateien), 40);
+        QCOMPARE(verzeichneteDateien(ordner), dateien);
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d EUR$"))
                      .match(zeile(lauf.ausgabe, QStringLiteral("Summe")))
                      .hasMatch(),
@@ -191,23 +250,33 @@ private slots:
         Lauf lauf = ausfuehren(einzug(ordner));
         QVERIFY2(lauf.status == 0, qPrintable(lauf.fehler));
         const QString nummer = zeile(lauf.ausgabe, QStringLiteral("Laufnummer"));
-        QFile original(ordner.sepaDatei());
-        QVERIFY(original.open(QIODevice::ReadOnly));
-        const QByteArray alt = original.readAll();
+        const auto inhalt = [](const QStringList& pfade) {
+            QByteArray alles;
+            for (const QString& pfad : pfade) {
+                QFile f(pfad);
+                alles += f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }
+            return alles;
+        };
+        const QStringList originale = lastschriftdateien(ordner.ausgabeordner());
+        QVERIFY(!originale.isEmpty());
+        const QByteArray alt = inhalt(originale);
         const Stand vorher = stand(ordner);
 
         QTemporaryDir ziel;
-        const QString datei = QDir(ziel.path()).filePath(QStringLiteral("SEPA-LST.XML"));
         const QStringList aufruf { QStringLiteral("lauf-datei"), nummer, QStringLiteral("--programmordner"), ordner.pfad(),
             QStringLiteral("--ordner"), ziel.path() };
         lauf = ausfuehren(aufruf);
         QVERIFY2(lauf.status == 0, qPrintable(lauf.fehler));
         QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Anzahl")), QStringLiteral("12"));
-        QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Datei")), QDir::toNativeSeparators(datei));
-        QCOMPARE(transaktionenInDatei(datei), 12);
-        QFile neu(datei);
-        QVERIFY(neu.open(QIODevice::ReadOnly));
-        const QByteArray text = neu.readAll();
+        // Dieselben Dateien wie der Lauf, je Sequenztyp eine, mit denselben Namen.
+        const QStringList neue = lastschriftdateien(ziel.path());
+        QCOMPARE(neue.size(), originale.size());
+        for (qsizetype i = 0; i < neue.size(); ++i)
+            QCOMPARE(QFileInfo(neue.at(i)).fileName(), QFileInfo(originale.at(i)).fileName());
+        QCOMPARE(ausgegebeneDateien(lauf.ausgabe).size(), neue.size());
+        QCOMPARE(transaktionenInDateien(neue), 12);
+        const QByteArray text = inhalt(neue);
         const QRegularExpression ids(QStringLiteral("<EndToEndId>([^<]*)</EndToEndId>|<InstdAmt[^>]*>([^<]*)<"));
         const auto werte = [&ids](const QByteArray& xml) {
             QStringList w;
@@ -220,14 +289,40 @@ private slots:
         QCOMPARE(nachher.koepfe, vorher.koepfe);
         QCOMPARE(nachher.positionen, vorher.positionen);
 
+        // Der Termin gilt wie beim Lauf: an einem Samstag entsteht keine Datei, ein Geschäftstag steht in ihr.
+        QDate samstag = QDate::currentDate().addDays(7);
+        while (samstag.dayOfWeek() != 6)
+            samstag = samstag.addDays(1);
+        // Ein Mittwoch ist nie Karfreitag oder Ostermontag; die festen Feiertage werden übersprungen.
+        QDate mittwoch = samstag.addDays(4);
+        while ((mittwoch.month() == 1 && mittwoch.day() == 1) || (mittwoch.month() == 5 && mittwoch.day() == 1)
+            || (mittwoch.month() == 12 && (mittwoch.day() == 25 || mittwoch.day() == 26)))
+            mittwoch = mittwoch.addDays(7);
+        QTemporaryDir terminordner;
+        QStringList mitTermin = aufruf;
+        mitTermin[mitTermin.indexOf(ziel.path())] = terminordner.path();
+        lauf = ausfuehren(mitTermin + QStringList { QStringLiteral("--termin"), samstag.toString(Qt::ISODate) });
+        QCOMPARE(lauf.status, 1);
+        QVERIFY2(lauf.fehler.contains(QStringLiteral("Bankgeschäftstag")), qPrintable(lauf.fehler));
+        QVERIFY(lastschriftdateien(terminordner.path()).isEmpty());
+        lauf = ausfuehren(mitTermin + QStringList { QStringLiteral("--termin"), mittwoch.toString(QStringLiteral("dd.MM.yyyy")) });
+        QVERIFY2(lauf.status == 0, qPrintable(lauf.fehler));
+        QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Termin")), mittwoch.toString(Qt::ISODate));
+        for (const QString& pfad : lastschriftdateien(terminordner.path())) {
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll().contains("<ReqdColltnDt>" + mittwoch.toString(Qt::ISODate).toLatin1() + "<"));
+        }
+
         // Eine ältere Version nur auf Wunsch; eine unbekannte schreibt nichts.
         lauf = ausfuehren(aufruf + QStringList { QStringLiteral("--pain"), QStringLiteral("pain.008.003.02") });
         QVERIFY2(lauf.status == 0, qPrintable(lauf.fehler));
-        QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Version")), QStringLiteral("pain.008.003.02"));
-        QFile::remove(datei);
+        QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Version")), QStringLiteral("pain.008.003.02 (veraltet)"));
+        for (const QString& pfad : neue)
+            QFile::remove(pfad);
         lauf = ausfuehren(aufruf + QStringList { QStringLiteral("--pain"), QStringLiteral("pain.999") });
         QCOMPARE(lauf.status, 1);
-        QVERIFY(!QFile::exists(datei));
+        QVERIFY(lastschriftdateien(ziel.path()).isEmpty());
 
         lauf = ausfuehren({ QStringLiteral("lauf-datei"), QStringLiteral("999"), QStringLiteral("--programmordner"),
             ordner.pfad(), QStringLiteral("--ordner"), ziel.path() });
@@ -274,7 +369,7 @@ private slots:
         const Stand s = stand(ordner);
         QCOMPARE(s.koepfe, status == 0 ? 1 : 0);
         if (status != 0)
-            QVERIFY(!QFileInfo::exists(ordner.sepaDatei()));
+            QVERIFY(lastschriftdateien(ordner.ausgabeordner()).isEmpty());
     }
 
     /// Wie der Haken "Nur Abbuchungsaufträge anzeigen": vorgewählt, und abwählbar.
@@ -324,21 +419,53 @@ private slots:
         QVERIFY2(lauf.fehler.contains(QStringLiteral("Aufruf: tavctl beispieldaten")), qPrintable(lauf.fehler));
     }
 
-    /// Ein abgebrochener Lauf hinterlässt den ganzen Lauf oder nichts, und nie eine Datei ohne Lauf.
+    /**
+     * Ein abgebrochener Lauf hinterlässt den ganzen Lauf oder nichts, und nie eine Datei ohne
+     * Lauf; nach dem nächsten Start hat ein gespeicherter Lauf seine Dateien, auch wenn der
+     * Abbruch zwischen Commit und Umbenennen kam. Abgebrochen wird nach Fortschrittszeilen, nach
+     * festen Zeiten und zu zufälligen Zeitpunkten über den ganzen Lauf, mehrmals in seiner
+     * letzten Zehntelsekunde (dort liegen Commit und Umbenennen).
+     */
     void abbruchHinterlaesstGanzOderGarNicht_data()
     {
         QTest::addColumn<int>("zeilen");
         QTest::addColumn<int>("wartezeit");
+        QTest::addColumn<double>("anteil"); ///< Zeitpunkt als Anteil der Dauer eines ganzen Laufs
+        QTest::addColumn<int>("vorEnde"); ///< Millisekunden vor dem Ende eines ganzen Laufs
         for (const int ms : { 0, 30, 80, 150, 300 })
-            QTest::addRow("nach %d ms", ms) << -1 << ms;
+            QTest::addRow("nach %d ms", ms) << -1 << ms << -1.0 << -1;
         for (const int n : { 1, 3, 6, 9, 10, 11 })
-            QTest::addRow("nach %d Fortschrittszeilen", n) << n << 0;
+            QTest::addRow("nach %d Fortschrittszeilen", n) << n << 0 << -1.0 << -1;
+        // Fester Startwert: ein Fehlschlag lässt sich mit denselben Zeitpunkten wiederholen.
+        QRandomGenerator zufall(20270104);
+        for (int i = 0; i < 22; ++i) {
+            const double anteil = zufall.generateDouble();
+            QTest::addRow("zufällig bei %.3f des Laufs", anteil) << -1 << 0 << anteil << -1;
+        }
+        for (int i = 0; i < 10; ++i) {
+            const int ms = int(zufall.bounded(100));
+            QTest::addRow("zufällig %d ms vor dem Ende (%d)", ms, i) << -1 << 0 << -1.0 << ms;
+        }
     }
 
     void abbruchHinterlaesstGanzOderGarNicht()
     {
         QFETCH(int, zeilen);
         QFETCH(int, wartezeit);
+        QFETCH(double, anteil);
+        QFETCH(int, vorEnde);
+        if (anteil >= 0 || vorEnde >= 0) {
+            // Wie lange ein ganzer Lauf hier dauert, einmal gemessen; danach die Zeitpunkte darin.
+            if (m_laufdauer < 0) {
+                Programmordner probe;
+                QCOMPARE(beispieldaten(probe, Mitglieder).status, 0);
+                QElapsedTimer uhr;
+                uhr.start();
+                QCOMPARE(ausfuehren(einzug(probe)).status, 0);
+                m_laufdauer = int(uhr.elapsed());
+            }
+            wartezeit = anteil >= 0 ? int(anteil * m_laufdauer) : std::max(0, m_laufdauer - vorEnde);
+        }
         Programmordner ordner;
         QCOMPARE(beispieldaten(ordner, Mitglieder).status, 0);
         QObject eltern;
@@ -375,9 +502,19 @@ private slots:
                            .arg(s.positionen)
                            .arg(s.vorgerueckt)
                            .arg(s.bezahlt)));
-        if (QFileInfo::exists(ordner.sepaDatei())) {
-            QVERIFY2(ganz, "SEPA-LST.XML ohne gespeicherten Lauf");
-            QCOMPARE(transaktionenInDatei(ordner.sepaDatei()), Mitglieder);
+        if (!lastschriftdateien(ordner.ausgabeordner()).isEmpty()) {
+            QVERIFY2(ganz, "SEPA-Datei ohne gespeicherten Lauf");
+        }
+        // Der nächste Start: ein gespeicherter Lauf hat danach alle seine Dateien, vollständig.
+        const Lauf start = ausfuehren({ QStringLiteral("lauf-pruefen"), QStringLiteral("--programmordner"), ordner.pfad() });
+        QVERIFY2(start.status == 0, qPrintable(start.fehler));
+        if (ganz) {
+            const QStringList verzeichnet = verzeichneteDateien(ordner);
+            QVERIFY(!verzeichnet.isEmpty());
+            QCOMPARE(lastschriftdateien(ordner.ausgabeordner()), verzeichnet);
+            QCOMPARE(transaktionenInDateien(verzeichnet), Mitglieder);
+        } else {
+            QVERIFY(lastschriftdateien(ordner.ausgabeordner()).isEmpty());
         }
         // Was der Abbruch liegen ließ, hindert den nächsten Lauf nicht.
         const Lauf danach = ausfuehren(einzug(ordner));
@@ -385,8 +522,7 @@ private slots:
         const Stand ende = stand(ordner);
         QCOMPARE(ende.positionen, Mitglieder);
         QCOMPARE(ende.vorgerueckt, Mitglieder);
-        if (!ganz)
-            QCOMPARE(transaktionenInDatei(ordner.sepaDatei()), Mitglieder);
+        QCOMPARE(transaktionenInDateien(lastschriftdateien(ordner.ausgabeordner())), Mitglieder);
     }
 
     void zweiLaeufeZurSelbenZeitZiehenJedenBeitragEinmal()

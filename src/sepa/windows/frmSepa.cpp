@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -152,10 +153,19 @@ void frmSepa::einzugVorbereiten(const Einzugsuebergabe& uebergabe)
     m_txtSammlerreferenz->setText(QStringLiteral("ID-0001"));
     lastschriftartGewaehlt();
 
+    // Jede Lastschrift steht unter dem Sequenztyp ihres Mandats, je Typ in einer eigenen Datei:
+    // die Auswahl zeigt den gewählten Typ der Liste oder, ohne Wahl, dass er aus dem Mandat kommt.
     const QString typ = uebergabe.auswahl.SepaType;
     const bool fest = !typ.isEmpty() && typ != QStringLiteral("*");
-    codeWaehlen(*m_cmbSeqTyp, fest ? typ : QStringLiteral("FRST"));
-    EingabenSperren(fest, { m_cmbSeqTyp });
+    if (fest)
+        codeWaehlen(*m_cmbSeqTyp, typ);
+    else {
+        m_cmbSeqTyp->insertItem(0, QStringLiteral("je Lastschrift aus dem Mandat"), QString());
+        m_cmbSeqTyp->setCurrentIndex(0);
+    }
+    m_cmbSeqTyp->setToolTip(QStringLiteral("Der Sequenztyp folgt aus dem Mandat jedes Mitglieds (erste Lastschrift "
+                                           "FRST, danach RCUR; OOFF, FNAL); je Typ entsteht eine eigene Datei."));
+    EingabenSperren(true, { m_cmbSeqTyp });
     EingabenSperren(
         true, { m_txtZahlungsanweisender, m_txtKontoinhaber, m_txtIBAN, m_txtBIC, m_txtGlaeubigerId, m_txtBankname });
 }
@@ -213,7 +223,7 @@ void frmSepa::artGewaehlt()
         const QSignalBlocker still(m_cmbPain);
         m_cmbPain->clear();
         for (const QString& version : PainListeFuellen(art))
-            m_cmbPain->addItem(version, version);
+            m_cmbPain->addItem(PainBezeichnung(version), version);
         m_cmbPain->setCurrentIndex(0);
     }
     painGewaehlt();
@@ -346,6 +356,8 @@ bool frmSepa::einzugslaufErstellen()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Einzugsergebnis ergebnis = EinzugslaufErstellen(auftrag, fortschrittsbalken(m_fortschritt));
     QApplication::restoreOverrideCursor();
+    if (!ergebnis.fruehereLaeufe.isEmpty())
+        meldung(ergebnis.fruehereLaeufe, Symbol::Information, this);
 
     if (!ergebnis.erfolgreich()) {
         if (ergebnis.meldung == 114 && !ergebnis.laufGespeichert) {
@@ -356,6 +368,15 @@ bool frmSepa::einzugslaufErstellen()
         return laufGescheitert(ergebnis.fehler, ergebnis.laufGespeichert);
     }
     QString anhang = auftrag.ordner;
+    if (ergebnis.dateien.size() > 1 || ergebnis.testlauf) {
+        QStringList zeilen;
+        for (const auto& [typ, pfad] : ergebnis.dateien)
+            zeilen.append(QStringLiteral("%1: %2").arg(typ, QFileInfo(pfad).fileName()));
+        anhang += u'\n' + zeilen.join(u'\n');
+    }
+    if (ergebnis.testlauf)
+        anhang += QStringLiteral("\n\nTestlauf: die Datei ist nur zur Probe und nicht für die Bank bestimmt; "
+                                 "die Daten sind unverändert.");
     if (ergebnis.ausgelassen > 0)
         anhang += QStringLiteral("\n\n%1 angekreuzte(r) Beitrag/Beiträge war(en) beim Start nicht mehr fällig "
                                  "und wurde(n) nicht eingezogen.")
@@ -387,7 +408,7 @@ bool frmSepa::neuerstellungVorbereiten(qint64 SepaIndex)
     (ueberweisung ? m_optUeberweisung : m_optLastschrift)->setChecked(true);
     m_cmbPain->clear();
     for (const QString& version : PainListeFuellen(laufArt(lauf->Art)))
-        m_cmbPain->addItem(version, version);
+        m_cmbPain->addItem(PainBezeichnung(version), version);
     m_cmbPain->setCurrentIndex(0);
     m_txtZahlungsanweisender->setText(lauf->Kontoinhaber);
     m_txtKontoinhaber->setText(lauf->Kontoinhaber);
@@ -396,8 +417,14 @@ bool frmSepa::neuerstellungVorbereiten(qint64 SepaIndex)
     m_txtGlaeubigerId->setText(lauf->SEPAID);
     m_txtBankname->setText(lauf->Bankname);
     m_txtSammlerreferenz->setText(QStringLiteral("ID-0001"));
-    m_txtAusfuehrungstermin->setText(datumAlsText(lauf->Ausfuehrung));
+    // Der Termin des Laufs, solange die Bank ihn noch annimmt; sonst der früheste der Lastschriftart.
+    const QDate heute = QDate::currentDate();
+    m_txtAusfuehrungstermin->setText(datumAlsText(AusfuehrungsterminPruefen(lauf->Ausfuehrung, heute).isEmpty()
+            ? lauf->Ausfuehrung
+            : Ausfuehrungstermin(gewaehlterCode(*m_cmbLastschriftart), heute)));
     codeWaehlen(*m_cmbSeqTyp, QStringLiteral("RCUR"));
+    m_cmbSeqTyp->setToolTip(QStringLiteral("Jede Lastschrift behält den Sequenztyp, unter dem der Lauf sie schrieb; "
+                                           "RCUR gilt nur für Läufe, die keinen vermerkt haben."));
     // Eine neue Datei ändert keine Daten: einen Testlauf gibt es dafür nicht.
     m_chkTestlauf->setChecked(false);
     EingabenSperren(true,
@@ -432,9 +459,13 @@ bool frmSepa::laufdateiNeuErstellen()
         meldung(ergebnis.fehler, Symbol::Fehler, this);
         return false;
     }
-    meldung(QStringLiteral("Die SEPA-Datei des Laufs %1 wurde erstellt:\n%2")
+    QStringList dateien;
+    for (const auto& [typ, pfad] : ergebnis.dateien)
+        dateien.append(typ.isEmpty() ? QDir::toNativeSeparators(pfad)
+                                     : QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(pfad), typ));
+    meldung(QStringLiteral("Die SEPA-Datei des Laufs %1 wurde zum %2 erstellt:\n%3")
                 .arg(m_neuerstellungsIndex)
-                .arg(QDir::toNativeSeparators(ergebnis.pfad)),
+                .arg(datumAlsText(ergebnis.Termin), dateien.join(u'\n')),
         Symbol::Information, this);
     return true;
 }
