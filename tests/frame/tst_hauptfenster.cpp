@@ -600,6 +600,41 @@ private slots:
         QCOMPARE(h->size(), verfuegbar.size());
     }
 
+    void lageBleibtAufDemBildschirm_data()
+    {
+        QTest::addColumn<QPoint>("verschoben"); // wohin das Fenstersystem das Fenster legte, in Pixeln
+        QTest::newRow("Titelleiste oben hinaus") << QPoint(-1, -20);
+        QTest::newRow("links hinaus") << QPoint(-300, 40);
+        QTest::newRow("unten rechts hinaus") << QPoint(5000, 5000);
+    }
+
+    void lageBleibtAufDemBildschirm()
+    {
+        QFETCH(QPoint, verschoben);
+        {
+            const auto h = laden();
+            h->show();
+            QVERIFY(QTest::qWaitForWindowExposed(h.get()));
+            h->resize(400, 300);
+            h->move(verschoben);
+            h->befehlAusfuehren(QStringLiteral("Beenden"));
+        }
+        // Gespeichert wird nur eine Lage, in der das ganze Fenster auf dem Bildschirm steht.
+        const auto wieder = laden();
+        wieder->show();
+        QVERIFY(QTest::qWaitForWindowExposed(wieder.get()));
+        const QRect verfuegbar = wieder->screen()->availableGeometry();
+        QTRY_VERIFY2(verfuegbar.contains(wieder->frameGeometry()),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(wieder->frameGeometry().x())
+                           .arg(wieder->frameGeometry().y())
+                           .arg(wieder->frameGeometry().width())
+                           .arg(wieder->frameGeometry().height())));
+        QVERIFY(Einstellungen::lesen(QStringLiteral("MainLeft")).toInt() >= verfuegbar.left() * 15);
+        QVERIFY(Einstellungen::lesen(QStringLiteral("MainTop")).toInt() >= verfuegbar.top() * 15);
+        QCOMPARE(wieder->size(), QSize(400, 300));
+    }
+
     void lastBlzUpdate_data()
     {
         const QString heute
