@@ -12,6 +12,7 @@
 #include "frmBackground.h"
 #include "frmDatenverknuepfung.h"
 #include "frmDruckereinstellung.h"
+#include "frmHilfe.h"
 #include "frmSplash.h"
 
 #include <QCloseEvent>
@@ -213,7 +214,7 @@ void Hauptfenster::rahmenbefehleEinrichten()
     setAktion(QStringLiteral("Druckereinstellung"), [this] { frmDruckereinstellung::Aufruf(this); });
     setAktion(QStringLiteral("Beenden"), [this] { close(); });
     setAktion(QStringLiteral("Info"), [] { frmAbout::Aufruf(); });
-    setAktion(QStringLiteral("Hilfe"), benutzerhandbuchOeffnen);
+    setAktion(QStringLiteral("Hilfe"), [] { frmHilfe::Aufruf(); });
     setAktion(QStringLiteral("EbriximWeb"), herstellerseiteOeffnen);
     setAktion(QStringLiteral("Taschenrechner"), taschenrechnerStarten);
     setAktion(QStringLiteral("Ordner öffnen"), schriftverkehrOeffnen);

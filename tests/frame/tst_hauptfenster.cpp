@@ -12,6 +12,7 @@
 #include "Statustext.h"
 #include "Testumgebung.h"
 #include "frmAbout.h"
+#include "frmHilfe.h"
 #include "frmBackground.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include <memory>
@@ -731,6 +733,36 @@ private slots:
         h->befehlAusfuehren(QStringLiteral("Info"));
         QCOMPARE(frmAbout::Aufruf(), info);
         QCOMPARE(h->arbeitsflaeche()->subWindowList().size(), 1);
+    }
+
+    void hilfeZeigtDieMitgelieferteHilfe()
+    {
+        const auto h = laden();
+        h->befehlAusfuehren(QStringLiteral("Hilfe"));
+        frmHilfe* hilfe = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* f = qobject_cast<frmHilfe*>(w); f && f->isVisible())
+                hilfe = f;
+        }
+        QVERIFY(hilfe);
+        auto* text = hilfe->findChild<QTextBrowser*>(QStringLiteral("txtHilfe"));
+        QVERIFY(text->toPlainText().startsWith(QStringLiteral("Erste Schritte")));
+        const QString startseite = text->toHtml();
+        // Jedes Thema der Startseite ist eine mitgelieferte Seite mit Inhalt, und zurück geht es auch.
+        const QStringList themen { QStringLiteral("mitglieder.html"), QStringLiteral("einzugslauf.html"),
+            QStringLiteral("kontoauszuege.html"), QStringLiteral("sicherung.html") };
+        for (const QString& thema : themen) {
+            QVERIFY2(startseite.contains(thema), qPrintable(thema));
+            text->setSource(QUrl(thema));
+            QCOMPARE(text->source().fileName(), thema);
+            QVERIFY2(text->toPlainText().size() > 200, qPrintable(thema));
+            text->backward();
+            QCOMPARE(text->source().fileName(), QStringLiteral("start.html"));
+        }
+        // Ein zweites "Hilfe" holt dasselbe Fenster nach vorn.
+        h->befehlAusfuehren(QStringLiteral("Hilfe"));
+        QCOMPARE(frmHilfe::Aufruf(), hilfe);
+        hilfe->close();
     }
 
     void hintergrund()
