@@ -109,7 +109,7 @@ void frmMitglieder::aufbauen()
     m_reiter->addTab(rollbar(stammdatenSeite()), QStringLiteral("Stammdaten"));
     m_reiter->addTab(rollbar(bankSeite()), QStringLiteral("Bank,-und Zahlungsinformationen"));
     m_reiter->addTab(rollbar(korrespondenzSeite()), QStringLiteral("Korrespondenz,-und Bemerkungen"));
-    haupt->addWidget(m_reiter, 1);
+    haupt->addWidget(m_reiter, 3);
 
     auto* uebersicht = new QGroupBox(QStringLiteral("Übersicht"), this);
     auto* ueb = new QVBoxLayout(uebersicht);
@@ -125,7 +125,11 @@ void frmMitglieder::aufbauen()
     connect(m_lvBuchungen, &QTreeView::doubleClicked, this, &frmMitglieder::buchungBearbeiten);
     connect(abrechnung, &QAction::triggered, this, &frmMitglieder::provisionsabrechnungZeigen);
     ueb->addWidget(m_lvBuchungen);
-    haupt->addWidget(uebersicht);
+    // Die Reiter mit den Feldern bekommen den Platz, die Lastschriften darunter einige Zeilen:
+    // auf 1366x768 blieben den Feldern sonst zwei Zeilen.
+    m_lvBuchungen->setMinimumHeight(fontMetrics().height() * 5);
+    m_lvBuchungen->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    haupt->addWidget(uebersicht, 1);
 
     auto* stempel = new QHBoxLayout;
     m_lblAnlage = new QLabel(this);
