@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +87,16 @@ bool istLeserlich(QWidget* feld)
     return false;
 }
 
+bool layoutEnthaelt(QLayout* layout, const QWidget* feld)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* teil = layout->itemAt(i);
+        if (teil->widget() == feld || (teil->layout() && layoutEnthaelt(teil->layout(), feld)))
+            return true;
+    }
+    return false;
+}
+
 /// Eine Beschriftung ohne Tastenkürzel-Zeichen und Doppelpunkt am Ende.
 QString bezeichnungBereinigen(QString text)
 {
@@ -114,6 +125,18 @@ QString feldbezeichnung(QWidget* feld)
                     return bezeichnungBereinigen(l->text());
             }
             break;
+        }
+    }
+    // Mehrere Felder einer Formularzeile ("Land/PLZ", IBAN mit Knöpfen): die Beschriftung der Zeile.
+    if (QWidget* eltern = feld->parentWidget()) {
+        for (const QFormLayout* formular : eltern->findChildren<QFormLayout*>()) {
+            for (int zeile = 0; zeile < formular->rowCount(); ++zeile) {
+                QLayoutItem* f = formular->itemAt(zeile, QFormLayout::FieldRole);
+                QLayoutItem* b = formular->itemAt(zeile, QFormLayout::LabelRole);
+                const auto* beschriftung = b ? qobject_cast<QLabel*>(b->widget()) : nullptr;
+                if (f && f->layout() && beschriftung && layoutEnthaelt(f->layout(), feld))
+                    return bezeichnungBereinigen(beschriftung->text());
+            }
         }
     }
     if (auto* k = qobject_cast<QAbstractButton*>(feld); k && !k->text().isEmpty())

@@ -1026,6 +1026,26 @@ void tst_frmMitglieder::neueDatenbankNeuesMitglied()
     QVERIFY2(m_meldungen.first().text.contains(QStringLiteral("Nicht gefüllt: „Strasse“")),
         qPrintable(m_meldungen.first().text));
     QVERIFY(!mitgliedLesen(1, 2));
+
+    // Ganz leer: jedes fehlende Feld steht mit Namen in der Meldung, mit Bankeinzug und ohne.
+    m_antwort = Antwort::Nein; // die abgewiesene Eingabe verwerfen
+    for (const bool bankeinzug : { false, true }) {
+        befehl(f, QStringLiteral("Bitte wählen ..."));
+        befehl(f, QStringLiteral("Hinzufügen"));
+        kind<QCheckBox>(f, "chkBankeinzug")->setChecked(bankeinzug);
+        for (QLineEdit* e : f.findChildren<QLineEdit*>())
+            e->clear();
+        m_meldungen.clear();
+        kind<QPushButton>(f, "cmdAusfuehren")->click();
+        QCOMPARE(m_meldungen.size(), 1);
+        const QString text = m_meldungen.first().text;
+        const int anzahl = text.section(QLatin1Char(' '), 2, 2).toInt();
+        QVERIFY2(anzahl > 5, qPrintable(text));
+        const QString namen = text.section(QStringLiteral("Nicht gefüllt: "), 1);
+        // Land und PLZ teilen sich die Zeile "Land/PLZ" und stehen einmal da.
+        QVERIFY2(namen.contains(QStringLiteral("„Land/PLZ“")), qPrintable(text));
+        QVERIFY2(namen.count(QStringLiteral("„")) == anzahl - 1, qPrintable(text));
+    }
 }
 
 void tst_frmMitglieder::beispielmitgliedAendern()
