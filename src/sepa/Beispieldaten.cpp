@@ -235,7 +235,8 @@ std::optional<QList<Zuordnung>> personalAnlegen(QSqlDatabase db, qint64 FirmenID
 }
 
 /// Das Erlöskonto der Beiträge: das erste vorhandene, sonst "Mitgliedsbeiträge" als Konto 1.
-std::optional<qint64> erloeskontoSichern(QSqlDatabase db, const QString& anwender, const QDateTime& jetzt, DbFehler* fehler)
+std::optional<qint64> erloeskontoSichern(
+    QSqlDatabase db, const QString& anwender, const QDateTime& jetzt, DbFehler* fehler)
 {
     const auto konto = wert(db, QStringLiteral("SELECT min(ErloeskontoID) FROM Erloeskonten"), fehler);
     if (!konto)

@@ -6,13 +6,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStandardItemModel>
-#include <QFormLayout>
-#include <QComboBox>
 #include <QTest>
 #include <QTreeView>
 
@@ -79,10 +79,14 @@ private slots:
     {
         QTest::addColumn<QString>("aufbau");
         QTest::addColumn<QString>("genannt");
-        QTest::newRow("Formularzeile") << "formular" << "„Name“";
-        QTest::newRow("Beschriftung mit Partner und Kürzel") << "partner" << "„Straße“";
-        QTest::newRow("zugänglicher Name") << "zugaenglich" << "„Kontoinhaber“";
-        QTest::newRow("leere Liste") << "liste" << "„Erlöskonto“ (die Liste ist leer)";
+        QTest::newRow("Formularzeile") << "formular"
+                                       << "„Name“";
+        QTest::newRow("Beschriftung mit Partner und Kürzel") << "partner"
+                                                             << "„Straße“";
+        QTest::newRow("zugänglicher Name") << "zugaenglich"
+                                           << "„Kontoinhaber“";
+        QTest::newRow("leere Liste") << "liste"
+                                     << "„Erlöskonto“ (die Liste ist leer)";
     }
 
     void pflichtfelderNennenDieFelder()

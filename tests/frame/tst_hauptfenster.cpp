@@ -12,8 +12,8 @@
 #include "Statustext.h"
 #include "Testumgebung.h"
 #include "frmAbout.h"
-#include "frmHilfe.h"
 #include "frmBackground.h"
+#include "frmHilfe.h"
 
 #include <QApplication>
 #include <QDate>

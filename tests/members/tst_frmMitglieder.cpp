@@ -1,7 +1,7 @@
 #include "../reports/Berichtsbestand.h"
 #include "Auswahlliste.h"
-#include "Beispieldaten.h"
 #include "Bedienung.h"
+#include "Beispieldaten.h"
 #include "Korrespondenz.h"
 #include "Listenbefehle.h"
 #include "Meldungsbox.h"
@@ -1130,7 +1130,8 @@ void tst_frmMitglieder::teamleiterAusProvisionsliste()
         return;
     }
     QCOMPARE(m_meldungen.first().symbol, Symbol::Fehler);
-    QVERIFY2(m_meldungen.first().text.contains(QStringLiteral("„Teamleiter(IN)“")), qPrintable(m_meldungen.first().text));
+    QVERIFY2(
+        m_meldungen.first().text.contains(QStringLiteral("„Teamleiter(IN)“")), qPrintable(m_meldungen.first().text));
     QVERIFY(m_meldungen.first().text.contains(kind<Auswahlliste>(f, "cmbPersonal")->currentText().trimmed()));
     QVERIFY(!mitgliedLesen(1, 7));
 }
