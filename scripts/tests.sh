@@ -5,7 +5,7 @@
 # -DTAV_SANITIZER=ON; TAV_PAKETE_GEPRUEFT=1 überspringt die Paketprüfung, wenn sie schon lief.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ "${TAV_PAKETE_GEPRUEFT:-}" = 1 ] || bash .ci/install-deps.sh
+[ "${TAV_PAKETE_GEPRUEFT:-}" = 1 ] || bash .ci/install-deps.sh tests
 bauordner="${TAV_BAUORDNER:-build}"
 # Jeder Test läuft auch auf PostgreSQL, in einer eigenen Instanz, die nach dem Lauf verschwindet.
 testserver="/tmp/tav-testserver-$(id -u)-$(basename "$bauordner")"

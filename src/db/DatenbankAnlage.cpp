@@ -270,10 +270,23 @@ DbFehler ordnerAnlegen(const QString& programmordner, const QString& gruppe)
     if (const QString fehler = Dateirechte::gruppePruefen(gruppe); !fehler.isEmpty())
         return { Jet::AllgemeinerFehler, fehler };
     QDir ordner(programmordner);
+    const QString hilfe = ordner.filePath(QStringLiteral("Hilfe"));
+    const bool hilfeNeu = !QFileInfo::exists(hilfe);
     // "." ist der Programmordner selbst: er entsteht vor seinen Unterordnern.
     for (const char* unterordner : { ".", "DB", "Schriftverkehr", "Backup", "images", "Hilfe", "Datenaustausch" }) {
         const QString fehler = Dateirechte::ordnerAnlegen(ordner.filePath(QString::fromLatin1(unterordner)), gruppe);
         if (!fehler.isEmpty())
+            return { Jet::DateiNichtGefunden, fehler };
+    }
+    // Ein neuer Ordner Hilfe erhält die mitgelieferte Hilfe: dort kann das Büro sie lesen und
+    // ersetzen (das Programm zeigt Hilfe/start.html). Einen vorhandenen lässt die Anlage, wie er ist.
+    if (!hilfeNeu)
+        return {};
+    for (const QFileInfo& seite : QDir(QStringLiteral(":/hilfe")).entryInfoList(QDir::Files, QDir::Name)) {
+        const QString ziel = QDir(hilfe).filePath(seite.fileName());
+        if (!QFile::copy(seite.filePath(), ziel))
+            return { Jet::DateiNichtGefunden, QStringLiteral("%1 kann nicht angelegt werden.").arg(ziel) };
+        if (const QString fehler = Dateirechte::dateiSchuetzen(ziel, gruppe); !fehler.isEmpty())
             return { Jet::DateiNichtGefunden, fehler };
     }
     return {};

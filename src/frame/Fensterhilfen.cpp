@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +87,63 @@ bool istLeserlich(QWidget* feld)
     return false;
 }
 
+bool layoutEnthaelt(QLayout* layout, const QWidget* feld)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* teil = layout->itemAt(i);
+        if (teil->widget() == feld || (teil->layout() && layoutEnthaelt(teil->layout(), feld)))
+            return true;
+    }
+    return false;
+}
+
+/// Eine Beschriftung ohne Tastenkürzel-Zeichen und Doppelpunkt am Ende.
+QString bezeichnungBereinigen(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    text = text.simplified();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+/**
+ * Wie der Anwender das Feld kennt: sein zugänglicher Name, sonst die Beschriftung, deren Partner
+ * es ist (so legt QFormLayout seine Zeilen an), sonst der Text eines Kontrollkästchens, sonst
+ * sein Tooltip. Leer, wenn es nichts davon hat.
+ */
+QString feldbezeichnung(QWidget* feld)
+{
+    if (!feld->accessibleName().isEmpty())
+        return bezeichnungBereinigen(feld->accessibleName());
+    for (QWidget* w = feld; w; w = w->parentWidget()) {
+        if (w->isWindow() || !w->parentWidget()) {
+            for (const QLabel* l : w->findChildren<QLabel*>()) {
+                if (l->buddy() == feld && !l->text().isEmpty())
+                    return bezeichnungBereinigen(l->text());
+            }
+            break;
+        }
+    }
+    // Mehrere Felder einer Formularzeile ("Land/PLZ", IBAN mit Knöpfen): die Beschriftung der Zeile.
+    if (QWidget* eltern = feld->parentWidget()) {
+        for (const QFormLayout* formular : eltern->findChildren<QFormLayout*>()) {
+            for (int zeile = 0; zeile < formular->rowCount(); ++zeile) {
+                QLayoutItem* f = formular->itemAt(zeile, QFormLayout::FieldRole);
+                QLayoutItem* b = formular->itemAt(zeile, QFormLayout::LabelRole);
+                const auto* beschriftung = b ? qobject_cast<QLabel*>(b->widget()) : nullptr;
+                if (f && f->layout() && beschriftung && layoutEnthaelt(f->layout(), feld))
+                    return bezeichnungBereinigen(beschriftung->text());
+            }
+        }
+    }
+    if (auto* k = qobject_cast<QAbstractButton*>(feld); k && !k->text().isEmpty())
+        return bezeichnungBereinigen(k->text());
+    return bezeichnungBereinigen(feld->toolTip());
+}
+
 bool tabelleVorhanden(const QSqlDatabase& db, const QString& tabelle)
 {
     return db.tables(QSql::AllTables).contains(tabelle, Qt::CaseInsensitive);
@@ -107,6 +165,7 @@ bool PflichtfelderPruefen(const QList<QWidget*>& felder)
 {
     int anzahl = 0;
     QWidget* erstesLeeres = nullptr;
+    QStringList namen;
     for (QWidget* feld : felder) {
         if (!feld)
             continue;
@@ -126,15 +185,29 @@ bool PflichtfelderPruefen(const QList<QWidget*>& felder)
             hintergrundSetzen(feld, leer ? Hintergrund::Markiert : Hintergrund::Schaltflaeche);
         }
         anzahl += leer ? 1 : 0;
+        if (!leer)
+            continue;
+        QString name = feldbezeichnung(feld);
+        if (name.isEmpty())
+            continue;
+        // Eine Auswahlliste ohne Einträge kann der Anwender hier nicht füllen: das sagt die Meldung.
+        if (auto* liste = qobject_cast<QComboBox*>(feld); liste && liste->count() == 0 && !liste->isEditable())
+            name = QStringLiteral("„%1“ (die Liste ist leer)").arg(name);
+        else
+            name = QStringLiteral("„%1“").arg(name);
+        if (!namen.contains(name))
+            namen.append(name);
     }
     if (erstesLeeres)
         erstesLeeres->setFocus();
     if (anzahl == 0)
         return false;
-    meldung(QStringLiteral("Sie haben %1 Feld(er) nicht mit Daten gefüllt.\n"
-                           "Bitte tragen Sie dort Wert(e) ein, damit die Verarbeitung fortgeführt werden kann.")
-                .arg(anzahl),
-        Symbol::Fehler);
+    QString text = QStringLiteral("Sie haben %1 Feld(er) nicht mit Daten gefüllt.\n"
+                                  "Bitte tragen Sie dort Wert(e) ein, damit die Verarbeitung fortgeführt werden kann.")
+                       .arg(anzahl);
+    if (!namen.isEmpty())
+        text += QStringLiteral("\n\nNicht gefüllt: %1").arg(namen.join(QStringLiteral(", ")));
+    meldung(text, Symbol::Fehler);
     if (erstesLeeres)
         erstesLeeres->setFocus();
     return true;

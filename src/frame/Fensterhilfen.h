@@ -18,7 +18,9 @@ class QWidget;
 /**
  * Prüft Pflichtfelder: leere Textfelder, leere Beschriftungen und nicht angehakte
  * Kontrollkästchen werden grau markiert und gezählt; bei mindestens einem leeren Feld
- * erscheint die Meldung mit der Anzahl und das erste leere Textfeld erhält den Fokus.
+ * erscheint die Meldung mit der Anzahl und den Namen der leeren Felder (ihrer Beschriftung,
+ * siehe QLabel::setBuddy, oder ihrem zugänglichen Namen), und das erste leere Textfeld erhält
+ * den Fokus.
  * @return true, wenn mindestens ein Feld leer ist
  */
 bool PflichtfelderPruefen(const QList<QWidget*>& felder);

@@ -12,11 +12,13 @@
 #include "frmBackground.h"
 #include "frmDatenverknuepfung.h"
 #include "frmDruckereinstellung.h"
+#include "frmHilfe.h"
 #include "frmSplash.h"
 
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDate>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -111,7 +114,12 @@ void Hauptfenster::laden()
         Einstellungen::lesen(QStringLiteral("MainHeight"), VorgabeGroesse));
     const QRect gespeichert(
         twipsInPixel(lage.links), twipsInPixel(lage.oben), twipsInPixel(lage.breite), twipsInPixel(lage.hoehe));
-    const QScreen* bildschirm = screen();
+    // Der Bildschirm, auf dem das Fenster zuletzt stand; gibt es ihn nicht mehr, der Hauptbildschirm.
+    QScreen* bildschirm = QGuiApplication::screenAt(gespeichert.center());
+    if (!bildschirm)
+        bildschirm = QGuiApplication::primaryScreen();
+    if (bildschirm)
+        setScreen(bildschirm);
     const QRect lageAufBildschirm = aufBildschirm(gespeichert, bildschirm ? bildschirm->availableGeometry() : QRect());
     move(lageAufBildschirm.topLeft());
     resize(lageAufBildschirm.size());
@@ -206,7 +214,7 @@ void Hauptfenster::rahmenbefehleEinrichten()
     setAktion(QStringLiteral("Druckereinstellung"), [this] { frmDruckereinstellung::Aufruf(this); });
     setAktion(QStringLiteral("Beenden"), [this] { close(); });
     setAktion(QStringLiteral("Info"), [] { frmAbout::Aufruf(); });
-    setAktion(QStringLiteral("Hilfe"), benutzerhandbuchOeffnen);
+    setAktion(QStringLiteral("Hilfe"), [] { frmHilfe::Aufruf(); });
     setAktion(QStringLiteral("EbriximWeb"), herstellerseiteOeffnen);
     setAktion(QStringLiteral("Taschenrechner"), taschenrechnerStarten);
     setAktion(QStringLiteral("Ordner öffnen"), schriftverkehrOeffnen);
@@ -265,12 +273,43 @@ void Hauptfenster::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void Hauptfenster::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Erst nach dem Zeigen kennt das Fenster seinen Rahmen (Titelleiste) vom Fenstersystem.
+    if (!m_gezeigt) {
+        m_gezeigt = true;
+        QTimer::singleShot(0, this, &Hauptfenster::ganzSichtbarMachen);
+    }
+}
+
+void Hauptfenster::ganzSichtbarMachen()
+{
+    const QScreen* bildschirm = screen();
+    if (!bildschirm || isMaximized() || isFullScreen())
+        return;
+    const QRect verfuegbar = bildschirm->availableGeometry();
+    const QRect rahmen = frameGeometry();
+    if (verfuegbar.contains(rahmen))
+        return;
+    const QRect ziel = aufBildschirm(rahmen, verfuegbar);
+    resize(ziel.size() - (rahmen.size() - size()));
+    move(ziel.topLeft());
+}
+
 void Hauptfenster::einstellungenSpeichern() const
 {
-    Einstellungen::schreiben(QStringLiteral("MainLeft"), QString::number(pixelInTwips(x())));
-    Einstellungen::schreiben(QStringLiteral("MainTop"), QString::number(pixelInTwips(y())));
-    Einstellungen::schreiben(QStringLiteral("MainWidth"), QString::number(pixelInTwips(width())));
-    Einstellungen::schreiben(QStringLiteral("MainHeight"), QString::number(pixelInTwips(height())));
+    // Gespeichert wird die Lage im Fenstermodus, ganz auf dem Bildschirm des Fensters: ein
+    // maximiertes Fenster meldet sonst Lagen jenseits des Randes (etwa -15 und -300 Twips), und
+    // mit ihnen öffnete es beim nächsten Start mit der Titelleiste außerhalb.
+    const bool vollbild = isMaximized() || isFullScreen();
+    QRect lage = vollbild ? normalGeometry() : QRect(pos(), size());
+    if (const QScreen* bildschirm = screen())
+        lage = aufBildschirm(lage, bildschirm->availableGeometry());
+    Einstellungen::schreiben(QStringLiteral("MainLeft"), QString::number(pixelInTwips(lage.x())));
+    Einstellungen::schreiben(QStringLiteral("MainTop"), QString::number(pixelInTwips(lage.y())));
+    Einstellungen::schreiben(QStringLiteral("MainWidth"), QString::number(pixelInTwips(lage.width())));
+    Einstellungen::schreiben(QStringLiteral("MainHeight"), QString::number(pixelInTwips(lage.height())));
     Einstellungen::schreiben(QStringLiteral("Ribbon"), QString::number(m_menueband->Theme()));
     Einstellungen::schreiben(QStringLiteral("LastBLZUpdate"), sitzung().LastBLZUpdate);
 }

@@ -71,6 +71,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* objekt, QEvent* event) override;
 
 private:
@@ -81,6 +82,8 @@ private:
     void befehlFreigeben(const QString& id);
     void hintergrundAnpassen();
     void einstellungenSpeichern() const;
+    /// Schiebt und verkleinert das Fenster samt Rahmen auf die verfügbare Fläche seines Bildschirms.
+    void ganzSichtbarMachen();
 
     Ribbon* m_menueband;
     QMdiArea* m_flaeche;
@@ -89,6 +92,7 @@ private:
     QHash<QString, std::function<void()>> m_aktionen;
     QHash<QString, QMenu*> m_menues;
     QHash<QString, QAction*> m_menueeintraege;
+    bool m_gezeigt = false;
 };
 
 /// Das Hauptfenster des Programms, nullptr, solange keines besteht.

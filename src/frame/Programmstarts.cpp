@@ -32,7 +32,7 @@ void benutzerhandbuchOeffnen()
     const QString datei = imProgrammordner(Handbuch);
     const QString programm = Shell::zugeordnetesProgramm(datei);
     if (programm.isEmpty()) {
-        meldung(QStringLiteral("Um das Benutzerhandbuch.pdf zu starten, konnte kein passendendes Programm "
+        meldung(QStringLiteral("Um das Benutzerhandbuch.pdf zu starten, konnte kein passendes Programm "
                                "ermittelt werden."),
             Symbol::Information);
         return;

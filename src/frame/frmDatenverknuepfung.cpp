@@ -31,9 +31,9 @@ frmDatenverknuepfung::frmDatenverknuepfung(QWidget* eltern)
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* erklaerung = new QLabel(
-        QStringLiteral("Sie haben die Wahl zwischen der lokalen \".\\Daten.mdb\" und einer SQL Datenbank "
-                       "\".\\DatenSQL.mdb\". Um mit dieser zu arbeiten, wählen Sie im Unterverzeichnis die Datei "
-                       ".\\DatenSQL und verknüpfen sie mit Ihrer ODBC Verbindung."),
+        QStringLiteral("Sie haben die Wahl zwischen der lokalen Datenbank „DB/Daten.mdb“ und einer SQL-Datenbank "
+                       "über „DB/DatenSQL.mdb“ im Programmordner. Um mit dieser zu arbeiten, wählen Sie im Ordner DB "
+                       "die Datei „DatenSQL.mdb“ und verknüpfen sie mit Ihrer ODBC-Verbindung."),
         this);
     erklaerung->setWordWrap(true);
     m_datei->setObjectName(QStringLiteral("txtDaten0"));

@@ -34,6 +34,8 @@ frmLogin::frmLogin(QWidget* eltern)
     setObjectName(QStringLiteral("frmLogin"));
     m_computer->setObjectName(QStringLiteral("txtComputer"));
     m_computer->setReadOnly(true);
+    // Nur zum Lesen (und Kopieren mit der Maus): Tab und der Start des Fensters überspringen es.
+    m_computer->setFocusPolicy(Qt::ClickFocus);
     m_mandant->setObjectName(QStringLiteral("cmbMandant"));
     m_anwender->setObjectName(QStringLiteral("cmbAnwender"));
     // Der Name darf getippt werden ("max" meldet "Max" an); gültig ist nur ein vorhandener Anwender.
@@ -112,6 +114,11 @@ void frmLogin::laden()
         m_speichern->setToolTip(
             QStringLiteral("Ohne Schlüsselbund des Systems kann kein Kennwort gespeichert werden."));
     }
+    // Steht der Name schon da, bleibt nur das Kennwort zu tippen.
+    if (m_anwender->currentText().trimmed().isEmpty())
+        m_anwender->setFocus();
+    else
+        m_kennwort->setFocus();
 }
 
 void frmLogin::ok()

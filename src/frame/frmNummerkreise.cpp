@@ -6,7 +6,7 @@ Stammdatenbeschreibung nummernkreise()
 {
     Stammdatenbeschreibung b;
     b.fenstername = QStringLiteral("frmNummerkreise");
-    b.titel = QStringLiteral("Nummerkreise");
+    b.titel = QStringLiteral("Nummernkreise");
     b.tabelle = QStringLiteral("NummernKreise");
     b.schluessel = { QStringLiteral("Schluessel"), QStringLiteral("Schlüssel:"), QString(), Schluesselvergabe::Keine };
     // Ein leerer Wert würde den Kreis zurücksetzen und schon vergebene Nummern erneut ausgeben;

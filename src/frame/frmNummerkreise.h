@@ -3,7 +3,7 @@
 #include "Stammdateneditor.h"
 
 /**
- * Der Editor der Nummernkreise ("Nummerkreise"): zeigt jeden Kreis mit Schlüssel,
+ * Der Editor der Nummernkreise ("Nummernkreise"): zeigt jeden Kreis mit Schlüssel,
  * Bezeichnung und Wert; nur "Bearbeiten" ist möglich, angelegt werden Kreise nie.
  */
 class frmNummerkreise : public Stammdateneditor {

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -128,6 +129,128 @@ DbFehler mandantAusstatten(QSqlDatabase db, qint64 FirmenID, const Bank& bank, Q
         neu, { FirmenID, bank.blz, bank.name, bank.bic, nummer, inhaber, iban, true, false, jetzt, anwender });
 }
 
+/// Ein Mitarbeiter des Beispielbestands; Teamleiter führen unter sich eine Provisionsliste.
+struct Werber {
+    const char* name;
+    const char* vorname;
+    qint64 anrede;
+    /// Index des Teamleiters in Werberliste; -1 für einen Teamleiter.
+    int teamleiter;
+};
+
+/// Wie in einem Werbeunternehmen: zwei Teams mit je drei Werbern unter ihrem Teamleiter.
+const std::array<Werber, 8> Werberliste { {
+    { "Brandt", "Karin", Frau, -1 },
+    { "Vogel", "Martin", Herr, -1 },
+    { "Keller", "Tim", Herr, 0 },
+    { "Lorenz", "Nina", Frau, 0 },
+    { "Peters", "Olaf", Herr, 0 },
+    { "Sommer", "Eva", Frau, 1 },
+    { "Winter", "Paul", Herr, 1 },
+    { "Fuchs", "Lena", Frau, 1 },
+} };
+/// Provisionssätze in Prozent: der Werber für seine Mitglieder, der Teamleiter für die seines Teams.
+constexpr int WerberSatz = 8;
+constexpr int TeamleiterSatz = 2;
+
+/// Personal-Nr und Teamleiter eines Beispielmitglieds.
+struct Zuordnung {
+    qint64 PersonalID = 0;
+    qint64 TeamPersonalID = 0;
+};
+
+/**
+ * Legt die Werber und ihre Teamleiter an, mit Nummern hinter der höchsten vergebenen (der
+ * Nummernkreis rückt mit), und liefert die Zuordnungen, reihum zu verteilen. Jedes fünfte
+ * Mitglied gehört der Geschäftsstelle, wenn die Datenbank eine hat (der Teamleiter in seiner
+ * eigenen Liste): so zeigt der Bestand beide Arten von Büro.
+ */
+std::optional<QList<Zuordnung>> personalAnlegen(QSqlDatabase db, qint64 FirmenID, const QList<Ort>& orte,
+    const QString& anwender, const QDateTime& jetzt, DbFehler* fehler)
+{
+    const auto hoechste = wert(db, QStringLiteral("SELECT max(PersonalID) FROM PersonalstammExtern"), fehler);
+    if (!hoechste)
+        return std::nullopt;
+    const qint64 erste = hoechste->toLongLong() + 1;
+    QSqlQuery person(db);
+    QSqlQuery liste(db);
+    if (!person.prepare(QStringLiteral(
+            "INSERT INTO PersonalstammExtern (FirmenID, PersonalID, PersonalTypID, AnredeID, Name, Vorname, Strasse, "
+            "Land, plz, Ort, SperreJN, ProvJN, ProvSatz, ProvSatzVorjahr, TeamleiterJN, DatumAnlage, Anwender) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+        || !liste.prepare(QStringLiteral(
+            "INSERT INTO Personalstamm_Provision (FirmenID, Pos, HauptPersonalID, PersonalID, ProvisionAktuell, "
+            "ProvisionVorjahr, Anwender, DatumAnlage) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"))) {
+        *fehler = abfrageFehler(person.lastError().isValid() ? person : liste);
+        return std::nullopt;
+    }
+    QList<Zuordnung> werber;
+    QHash<int, int> positionen;
+    for (int i = 0; i < int(Werberliste.size()); ++i) {
+        const Werber& w = Werberliste.at(i);
+        const qint64 nr = erste + i;
+        const bool leiter = w.teamleiter < 0;
+        const Ort& ort = orte.at(i % orte.size());
+        const Geld satz = Geld::ausCent((leiter ? TeamleiterSatz : WerberSatz) * 100);
+        *fehler = abfrageAusfuehren(person,
+            { FirmenID, nr, 2, w.anrede, QString::fromUtf8(w.name), QString::fromUtf8(w.vorname),
+                QStringLiteral("%1 %2").arg(QString::fromUtf8(Strassen.at(i % Strassen.size()))).arg(i + 3),
+                QStringLiteral("DE"), ort.plz, ort.ort, false, true, satz.datenbankwert(), satz.datenbankwert(), leiter,
+                jetzt, anwender });
+        if (fehler->istFehler())
+            return std::nullopt;
+        if (leiter)
+            continue;
+        const qint64 teamleiter = erste + w.teamleiter;
+        const int pos = ++positionen[w.teamleiter];
+        const Geld provision = Geld::ausCent(WerberSatz * 100);
+        *fehler = abfrageAusfuehren(liste,
+            { FirmenID, pos, teamleiter, nr, provision.datenbankwert(), provision.datenbankwert(), anwender, jetzt });
+        if (fehler->istFehler())
+            return std::nullopt;
+        werber.append({ nr, teamleiter });
+    }
+    const qint64 letzte = erste + qint64(Werberliste.size()) - 1;
+    QSqlQuery kreis(db);
+    kreis.prepare(QStringLiteral("UPDATE NummernKreise SET Wert = ? WHERE Schluessel = 'PersonalstammExtern' AND "
+                                 "(Wert IS NULL OR Wert < ?)"));
+    if (*fehler = abfrageAusfuehren(kreis, { letzte, letzte }); fehler->istFehler())
+        return std::nullopt;
+    QSqlQuery buero(db);
+    buero.prepare(QStringLiteral("SELECT min(p.PersonalID) FROM PersonalstammExtern p JOIN Personalstamm_Provision z "
+                                 "ON z.HauptPersonalID = p.PersonalID AND z.PersonalID = p.PersonalID "
+                                 "WHERE p.FirmenID = ? AND p.TeamleiterJN = ?"));
+    if (*fehler = abfrageAusfuehren(buero, { FirmenID, true }); fehler->istFehler())
+        return std::nullopt;
+    // Zwanzig Plätze reihum: jeder fünfte gehört der Geschäftsstelle, die übrigen den Werbern.
+    QList<Zuordnung> reihum;
+    const bool mitBuero = buero.next() && !buero.value(0).isNull();
+    for (int platz = 0, naechster = 0; platz < 20; ++platz) {
+        if (mitBuero && platz % 5 == 4)
+            reihum.append({ buero.value(0).toLongLong(), buero.value(0).toLongLong() });
+        else
+            reihum.append(werber.at(naechster++ % werber.size()));
+    }
+    return reihum;
+}
+
+/// Das Erlöskonto der Beiträge: das erste vorhandene, sonst "Mitgliedsbeiträge" als Konto 1.
+std::optional<qint64> erloeskontoSichern(
+    QSqlDatabase db, const QString& anwender, const QDateTime& jetzt, DbFehler* fehler)
+{
+    const auto konto = wert(db, QStringLiteral("SELECT min(ErloeskontoID) FROM Erloeskonten"), fehler);
+    if (!konto)
+        return std::nullopt;
+    if (!konto->isNull())
+        return konto->toLongLong();
+    QSqlQuery neu(db);
+    neu.prepare(QStringLiteral(
+        "INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto, DatumAnlage, Anwender) VALUES (1, ?, ?, ?)"));
+    if (*fehler = abfrageAusfuehren(neu, { QStringLiteral("Mitgliedsbeiträge"), jetzt, anwender }); fehler->istFehler())
+        return std::nullopt;
+    return 1;
+}
+
 } // namespace
 
 Beispielergebnis BeispieldatenAnlegen(int anzahl, const QDate& heute, const Fortschritt& fortschritt)
@@ -180,6 +303,18 @@ Beispielergebnis BeispieldatenAnlegen(int anzahl, const QDate& heute, const Fort
         fehler.istFehler())
         return gescheitert(fehler.text);
 
+    const std::optional<qint64> erloeskonto = erloeskontoSichern(db, anwender, jetzt, &fehler);
+    const std::optional<QList<Zuordnung>> zuordnungen
+        = erloeskonto ? personalAnlegen(db, ergebnis.FirmenID, orte, anwender, jetzt, &fehler) : std::nullopt;
+    if (!zuordnungen)
+        return gescheitert(fehler.text);
+
+    // Was das Mitgliederfenster beim Ändern verlangt, hat jedes Beispielmitglied: Beruf und Ausweisdatum.
+    const auto erster = wert(db, QStringLiteral("SELECT min(BerufID) FROM Berufe"), &fehler);
+    if (!erster)
+        return gescheitert(fehler.text);
+    const QVariant beruf = erster->isNull() ? QVariant(QMetaType::fromType<qint64>()) : *erster;
+
     QSqlQuery mitglied(db);
     QSqlQuery zeile(db);
     if (!mitglied.prepare(QStringLiteral(
@@ -187,9 +322,10 @@ Beispielergebnis BeispieldatenAnlegen(int anzahl, const QDate& heute, const Fort
             "Geburtsdatum, Strasse, plz, Ort, Land, MitgliedSeit, GueltigAb, NaechsteFaelligkeit, Mitgliedsbetrag, "
             "EinzugsID, BearbeitungsgebuehrJN, Bearbeitungsbetrag, ErstAbbuchungJN, BankeinzugJN, AbbuchungJN, "
             "Kontoinhaber, Konto, blz, IBAN, BIC, Bankname, MandatsID, AusgestelltAm, SepaType, SepaZweck, "
-            "MitgliedJN, DatumAnlage, Anwender) "
+            "MitgliedJN, DatumAnlage, Anwender, PersonalID, TeamPersonalID, ErloeskontoID, BerufID, "
+            "AusweisErstelltAm) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?)"))
+            "?, ?, ?, ?, ?, ?, ?)"))
         || !zeile.prepare(QStringLiteral(
             "INSERT INTO MitgliederZahlungslauf (FirmenID, MitgliederID, Pos, Beitrag, NaechsteFaelligkeit, "
             "SepaType, Verwendungszweck, EinzugsID, Intervall, BIC, IBAN, Kontoinhaber, MandatsID, Bankname, blz, "
@@ -214,6 +350,7 @@ Beispielergebnis BeispieldatenAnlegen(int anzahl, const QDate& heute, const Fort
         const QString typ = neu ? QStringLiteral("FRST") : QStringLiteral("RCUR");
         const QString inhaber = vorname + u' ' + name;
         const QString mandat = QString::number(nr);
+        const Zuordnung& werber = zuordnungen->at((nr - 1) % zuordnungen->size());
         fehler = abfrageAusfuehren(mitglied,
             { ergebnis.FirmenID, nr, StatusAktiv, frau ? Frau : Herr, name, vorname,
                 heute.addDays(-zufall.bounded(18 * 365, 80 * 365)),
@@ -221,7 +358,7 @@ Beispielergebnis BeispieldatenAnlegen(int anzahl, const QDate& heute, const Fort
                 ort.plz, ort.ort, QStringLiteral("DE"), seit, seit, faellig, beitrag.datenbankwert(), EinzugsID,
                 gebuehr, gebuehrBetrag.datenbankwert(), !neu, true, true, inhaber, kontonummer, bank.blz, iban,
                 bank.bic, bank.name, mandat, seit, typ, QStringLiteral("Mitgliedsbeitrag Nr. %1").arg(nr), true, jetzt,
-                anwender });
+                anwender, werber.PersonalID, werber.TeamPersonalID, *erloeskonto, beruf, seit });
         if (!fehler.istFehler())
             fehler = abfrageAusfuehren(zeile,
                 { ergebnis.FirmenID, nr, 1, beitrag.datenbankwert(), faellig, typ, QString(), EinzugsID, monate,

@@ -24,6 +24,9 @@ struct Beispielergebnis {
  * Einzugslauf mit den Vorgaben der Mitgliederbuchhaltung alle einzieht. Erst- und
  * Folgelastschriften sind gemischt, ein Teil der Erstlastschriften trägt eine
  * Bearbeitungsgebühr. Der Bestand ist bei gleicher Anzahl immer derselbe (bis auf die Daten
- * des Monats). Alles oder nichts: eine Datenbank, die schon Mitglieder hat, bleibt unberührt.
+ * des Monats). Wie bei einem Werbeunternehmen gehören die Mitglieder reihum sechs Werbern in
+ * zwei Teams (Teamleiter mit Provisionsliste); jedes fünfte gehört der Geschäftsstelle, wenn die
+ * Datenbank eine hat. Alle buchen auf das erste Erlöskonto (fehlt es, entsteht
+ * "Mitgliedsbeiträge"). Alles oder nichts: eine Datenbank, die schon Mitglieder hat, bleibt unberührt.
  */
 Beispielergebnis BeispieldatenAnlegen(int anzahl, const QDate& heute, const Fortschritt& fortschritt = {});

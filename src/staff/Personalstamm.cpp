@@ -139,3 +139,33 @@ DbFehler personLoeschen(qint64 FirmenID, qint64 PersonalID)
     q.addBindValue(PersonalID);
     return abfrageAusfuehren(q);
 }
+
+std::optional<qint64> geschaeftsstelle(qint64 FirmenID, DbFehler* fehler)
+{
+    QSqlQuery q(hauptverbindung());
+    q.prepare(QStringLiteral("SELECT min(p.PersonalID) FROM PersonalstammExtern p "
+                             "JOIN Personalstamm_Provision z ON z.HauptPersonalID = p.PersonalID "
+                             "AND z.PersonalID = p.PersonalID "
+                             "WHERE p.FirmenID = ? AND p.TeamleiterJN = ? AND p.SperreJN = ?"));
+    const DbFehler f = abfrageAusfuehren(q, { FirmenID, true, false });
+    if (fehler)
+        *fehler = f;
+    if (f.istFehler() || !q.next() || q.value(0).isNull())
+        return std::nullopt;
+    return q.value(0).toLongLong();
+}
+
+std::optional<qint64> einzigerTeamleiter(qint64 FirmenID, qint64 PersonalID, DbFehler* fehler)
+{
+    QSqlQuery q(hauptverbindung());
+    q.prepare(QStringLiteral("SELECT DISTINCT z.HauptPersonalID FROM Personalstamm_Provision z "
+                             "JOIN PersonalstammExtern t ON t.PersonalID = z.HauptPersonalID "
+                             "WHERE t.FirmenID = ? AND t.TeamleiterJN = ? AND z.PersonalID = ?"));
+    const DbFehler f = abfrageAusfuehren(q, { FirmenID, true, PersonalID });
+    if (fehler)
+        *fehler = f;
+    if (f.istFehler() || !q.next())
+        return std::nullopt;
+    const qint64 teamleiter = q.value(0).toLongLong();
+    return q.next() ? std::nullopt : std::optional<qint64>(teamleiter);
+}

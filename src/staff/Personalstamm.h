@@ -67,3 +67,16 @@ DbFehler personAendern(const Person& p);
 
 /// Löscht die Person; ihre Mitglieder behalten die Personal-Nr.
 DbFehler personLoeschen(qint64 FirmenID, qint64 PersonalID);
+
+/**
+ * Die Geschäftsstelle des Mandanten: der Teamleiter, der in seiner eigenen Provisionsliste steht
+ * (ein Verein ohne Werber gewinnt seine Mitglieder selbst). Gibt es mehrere, die mit der kleinsten
+ * Personal-Nr; gesperrte zählen nicht. Nichts, wenn es keine gibt oder das Lesen scheitert (@p fehler).
+ */
+std::optional<qint64> geschaeftsstelle(qint64 FirmenID, DbFehler* fehler = nullptr);
+
+/**
+ * Der Teamleiter, in dessen Provisionsliste die Person steht, wenn es genau einer ist; bei
+ * keinem oder mehreren nichts (dann muss der Anwender wählen).
+ */
+std::optional<qint64> einzigerTeamleiter(qint64 FirmenID, qint64 PersonalID, DbFehler* fehler = nullptr);

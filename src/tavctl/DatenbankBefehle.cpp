@@ -12,20 +12,31 @@
 namespace {
 constexpr int MindestLaenge = 8;
 
-/// Das Administratorkennwort aus TAV_ADMIN_PASSWORT oder vom Terminal (zweimal eingegeben).
+/**
+ * Das Administratorkennwort aus TAV_ADMIN_PASSWORT oder vom Terminal: die Frage nennt die
+ * Mindestlänge, ein zu kurzes oder falsch wiederholtes Kennwort wird gleich noch einmal erfragt.
+ * Leer ohne Terminal oder nach einer leeren Eingabe (Abbruch).
+ */
 QString administratorKennwort()
 {
     const QString umgebung = qEnvironmentVariable("TAV_ADMIN_PASSWORT");
     if (!umgebung.isEmpty())
         return umgebung;
-    const QString erstes = kennwortAbfragen(QStringLiteral("Kennwort für den Anwender \"Administrator\": "));
-    if (erstes.isEmpty())
-        return {};
-    if (kennwortAbfragen(QStringLiteral("Kennwort wiederholen: ")) != erstes) {
-        fehlerAusgeben(QStringLiteral("Die beiden Eingaben stimmen nicht überein."));
-        return {};
+    for (;;) {
+        const QString erstes = kennwortAbfragen(
+            QStringLiteral("Kennwort für den Anwender \"Administrator\" (mindestens %1 Zeichen): ").arg(MindestLaenge));
+        if (erstes.isEmpty())
+            return {};
+        if (erstes.size() < MindestLaenge) {
+            fehlerAusgeben(QStringLiteral("Das Kennwort ist %1 Zeichen lang; es muss mindestens %2 Zeichen lang sein.")
+                               .arg(erstes.size())
+                               .arg(MindestLaenge));
+            continue;
+        }
+        if (kennwortAbfragen(QStringLiteral("Kennwort wiederholen: ")) == erstes)
+            return erstes;
+        fehlerAusgeben(QStringLiteral("Die beiden Eingaben stimmen nicht überein. Bitte noch einmal."));
     }
-    return erstes;
 }
 } // namespace
 

@@ -92,8 +92,11 @@ void tst_dateirechte::neuerProgrammordner()
     QStringList ordner { programmordner };
     for (const QString& u : Unterordner)
         ordner.append(QDir(programmordner).filePath(u));
+    // Die mitgelieferte Hilfe liegt im neuen Ordner Hilfe, mit denselben Rechten wie jede Datei.
+    const QString hilfe = QDir(programmordner).filePath(QStringLiteral("Hilfe/start.html"));
+    QVERIFY(QFileInfo(hilfe).size() > 0);
     const QStringList dateien { daten, serverDatenbankPfad(programmordner), daten + QStringLiteral("-wal"),
-        daten + QStringLiteral("-shm") };
+        daten + QStringLiteral("-shm"), hilfe };
     for (const QString& o : std::as_const(ordner))
         QVERIFY2(dateimodus(o) == ordnerModus, qPrintable(QStringLiteral("%1: %2").arg(o).arg(dateimodus(o), 0, 8)));
     for (const QString& d : dateien)

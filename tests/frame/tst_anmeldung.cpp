@@ -338,6 +338,31 @@ private slots:
         QVERIFY(!kind<QCheckBox>(login, "chkPasswortSpeichern")->isChecked());
     }
 
+    void fokusBeginntBeimKennwort_data()
+    {
+        QTest::addColumn<bool>("mitAnwendern");
+        QTest::addColumn<QString>("fokus");
+        QTest::newRow("Name steht da") << true << "txtPasswort";
+        QTest::newRow("kein Name") << false << "cmbAnwender";
+    }
+    void fokusBeginntBeimKennwort()
+    {
+        QFETCH(bool, mitAnwendern);
+        QFETCH(QString, fokus);
+        if (!mitAnwendern)
+            m_umgebung->sql(QStringLiteral("DELETE FROM Anwender"));
+        frmLogin login;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), fokus);
+        // Das schreibgeschützte Feld "Computer" liegt nicht im Weg der Tabulatortaste.
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != kind<QLineEdit>(login, "txtComputer"));
+        }
+    }
+
     void andererAnwenderLeertDasKennwort()
     {
         anwenderAnlegen(QStringLiteral("Max"), QStringLiteral("geheim"), false);

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -216,6 +217,10 @@ private slots:
         const QString quelle = Testumgebung::aufServer() ? QStringLiteral("tavtest") : QStringLiteral("Verein");
         QCOMPARE(kind<QComboBox>(*manager, "txtDaten1")->currentText(), quelle);
         QVERIFY(kind<QPushButton>(*manager, "cmdOK")->isEnabled());
+        // Die Erklärung nennt die Dateien, wie sie im Programmordner liegen, ohne Windows-Pfade.
+        for (const QLabel* l : manager->findChildren<QLabel*>()) {
+            QVERIFY2(!l->text().contains(QLatin1Char('\\')), qPrintable(l->text()));
+        }
     }
 
     void verknuepfen()

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +73,52 @@ private slots:
         an.setChecked(true);
         QVERIFY(PflichtfelderPruefen({ &leer, &aus, &an }));
         QVERIFY(m_meldungen.gezeigt.value(0).text.startsWith(QStringLiteral("Sie haben 2 Feld(er)")));
+    }
+
+    void pflichtfelderNennenDieFelder_data()
+    {
+        QTest::addColumn<QString>("aufbau");
+        QTest::addColumn<QString>("genannt");
+        QTest::newRow("Formularzeile") << "formular"
+                                       << "„Name“";
+        QTest::newRow("Beschriftung mit Partner und Kürzel") << "partner"
+                                                             << "„Straße“";
+        QTest::newRow("zugänglicher Name") << "zugaenglich"
+                                           << "„Kontoinhaber“";
+        QTest::newRow("leere Liste") << "liste"
+                                     << "„Erlöskonto“ (die Liste ist leer)";
+    }
+
+    void pflichtfelderNennenDieFelder()
+    {
+        QFETCH(QString, aufbau);
+        QFETCH(QString, genannt);
+        QWidget fenster;
+        auto* formular = new QFormLayout(&fenster);
+        QWidget* feld = nullptr;
+        if (aufbau == QLatin1String("liste")) {
+            feld = new QComboBox(&fenster);
+            formular->addRow(QStringLiteral("Erlöskonto:"), feld);
+        } else {
+            feld = new QLineEdit(&fenster);
+            if (aufbau == QLatin1String("formular")) {
+                formular->addRow(QStringLiteral("Name"), feld);
+            } else if (aufbau == QLatin1String("partner")) {
+                auto* beschriftung = new QLabel(QStringLiteral("&Straße:"), &fenster);
+                beschriftung->setBuddy(feld);
+                formular->addRow(beschriftung, feld);
+            } else {
+                feld->setAccessibleName(QStringLiteral("Kontoinhaber"));
+                formular->addRow(feld);
+            }
+        }
+        auto* voll = new QLineEdit(QStringLiteral("da"), &fenster);
+        formular->addRow(QStringLiteral("Ort"), voll);
+        QVERIFY(PflichtfelderPruefen({ voll, feld }));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        const QString text = m_meldungen.gezeigt[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("Sie haben 1 Feld(er) nicht mit Daten gefüllt.\n")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("Nicht gefüllt: ") + genannt), qPrintable(text));
     }
 
     void navigieren_data()

@@ -13,6 +13,7 @@
 #include "Testumgebung.h"
 #include "frmAbout.h"
 #include "frmBackground.h"
+#include "frmHilfe.h"
 
 #include <QApplication>
 #include <QDate>
@@ -29,6 +30,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include <memory>
@@ -600,6 +602,41 @@ private slots:
         QCOMPARE(h->size(), verfuegbar.size());
     }
 
+    void lageBleibtAufDemBildschirm_data()
+    {
+        QTest::addColumn<QPoint>("verschoben"); // wohin das Fenstersystem das Fenster legte, in Pixeln
+        QTest::newRow("Titelleiste oben hinaus") << QPoint(-1, -20);
+        QTest::newRow("links hinaus") << QPoint(-300, 40);
+        QTest::newRow("unten rechts hinaus") << QPoint(5000, 5000);
+    }
+
+    void lageBleibtAufDemBildschirm()
+    {
+        QFETCH(QPoint, verschoben);
+        {
+            const auto h = laden();
+            h->show();
+            QVERIFY(QTest::qWaitForWindowExposed(h.get()));
+            h->resize(400, 300);
+            h->move(verschoben);
+            h->befehlAusfuehren(QStringLiteral("Beenden"));
+        }
+        // Gespeichert wird nur eine Lage, in der das ganze Fenster auf dem Bildschirm steht.
+        const auto wieder = laden();
+        wieder->show();
+        QVERIFY(QTest::qWaitForWindowExposed(wieder.get()));
+        const QRect verfuegbar = wieder->screen()->availableGeometry();
+        QTRY_VERIFY2(verfuegbar.contains(wieder->frameGeometry()),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(wieder->frameGeometry().x())
+                           .arg(wieder->frameGeometry().y())
+                           .arg(wieder->frameGeometry().width())
+                           .arg(wieder->frameGeometry().height())));
+        QVERIFY(Einstellungen::lesen(QStringLiteral("MainLeft")).toInt() >= verfuegbar.left() * 15);
+        QVERIFY(Einstellungen::lesen(QStringLiteral("MainTop")).toInt() >= verfuegbar.top() * 15);
+        QCOMPARE(wieder->size(), QSize(400, 300));
+    }
+
     void lastBlzUpdate_data()
     {
         const QString heute
@@ -696,6 +733,36 @@ private slots:
         h->befehlAusfuehren(QStringLiteral("Info"));
         QCOMPARE(frmAbout::Aufruf(), info);
         QCOMPARE(h->arbeitsflaeche()->subWindowList().size(), 1);
+    }
+
+    void hilfeZeigtDieMitgelieferteHilfe()
+    {
+        const auto h = laden();
+        h->befehlAusfuehren(QStringLiteral("Hilfe"));
+        frmHilfe* hilfe = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* f = qobject_cast<frmHilfe*>(w); f && f->isVisible())
+                hilfe = f;
+        }
+        QVERIFY(hilfe);
+        auto* text = hilfe->findChild<QTextBrowser*>(QStringLiteral("txtHilfe"));
+        QVERIFY(text->toPlainText().startsWith(QStringLiteral("Erste Schritte")));
+        const QString startseite = text->toHtml();
+        // Jedes Thema der Startseite ist eine mitgelieferte Seite mit Inhalt, und zurück geht es auch.
+        const QStringList themen { QStringLiteral("mitglieder.html"), QStringLiteral("einzugslauf.html"),
+            QStringLiteral("kontoauszuege.html"), QStringLiteral("sicherung.html") };
+        for (const QString& thema : themen) {
+            QVERIFY2(startseite.contains(thema), qPrintable(thema));
+            text->setSource(QUrl(thema));
+            QCOMPARE(text->source().fileName(), thema);
+            QVERIFY2(text->toPlainText().size() > 200, qPrintable(thema));
+            text->backward();
+            QCOMPARE(text->source().fileName(), QStringLiteral("start.html"));
+        }
+        // Ein zweites "Hilfe" holt dasselbe Fenster nach vorn.
+        h->befehlAusfuehren(QStringLiteral("Hilfe"));
+        QCOMPARE(frmHilfe::Aufruf(), hilfe);
+        hilfe->close();
     }
 
     void hintergrund()

@@ -103,7 +103,7 @@ private slots:
         QTest::addColumn<int>("symbol");
         QTest::addColumn<QString>("text");
         QTest::newRow("kein Programm") << false << true << false << int(Symbol::Information)
-                                       << "Um das Benutzerhandbuch.pdf zu starten, konnte kein passendendes "
+                                       << "Um das Benutzerhandbuch.pdf zu starten, konnte kein passendes "
                                           "Programm ermittelt werden.";
         QTest::newRow("Datei fehlt") << true << false << false << int(Symbol::Fehler)
                                      << "Die Hilfedatei wurde nicht im Verzeichnis %1/Hilfe/Benutzerhandbuch.pdf "

@@ -133,7 +133,7 @@ private slots:
     {
         sitzung().Anwender = QStringLiteral("Administrator");
         frmNummerkreise editor;
-        QCOMPARE(editor.windowTitle(), QStringLiteral("Nummerkreise"));
+        QCOMPARE(editor.windowTitle(), QStringLiteral("Nummernkreise"));
         QCOMPARE(editor.funktionsliste()->count(), 2);
         QVERIFY(!editor.ausfuehrenKnopf()->isEnabled());
         editor.navigieren(3);

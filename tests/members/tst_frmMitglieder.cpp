@@ -1,6 +1,7 @@
 #include "../reports/Berichtsbestand.h"
 #include "Auswahlliste.h"
 #include "Bedienung.h"
+#include "Beispieldaten.h"
 #include "Korrespondenz.h"
 #include "Listenbefehle.h"
 #include "Meldungsbox.h"
@@ -178,6 +179,12 @@ private slots:
     void filterwechselFragt();
     void kurzesDatumImFenster();
 
+    // Der erste Arbeitstag: neue Datenbank und Beispielbestand ohne weitere Einrichtung
+    void neueDatenbankNeuesMitglied();
+    void beispielmitgliedAendern();
+    void teamleiterAusProvisionsliste_data();
+    void teamleiterAusProvisionsliste();
+
 private:
     QList<MeldungsInhalt> m_meldungen;
     Antwort m_antwort = Antwort::Ja;
@@ -206,7 +213,8 @@ void tst_frmMitglieder::anlegenMitBankdaten()
     u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
     frmMitglieder f;
     f.Aufruf(QStringLiteral("Erstellen"), 0, 1, QStringLiteral("*"), QStringLiteral("*"));
-    QVERIFY(!kind<QComboBox>(f, "cmbFunktion")->isEnabled());
+    // Ohne Mitglieder beginnt das Fenster mit einem neuen: die Funktionsliste ist gleich offen.
+    QVERIFY(kind<QComboBox>(f, "cmbFunktion")->isEnabled());
     kind<Auswahlliste>(f, "cmbTeamleiter")->setWert(QStringLiteral("2"));
     kind<Auswahlliste>(f, "cmbPersonal")->setWert(QStringLiteral("3"));
     QVERIFY(kind<QComboBox>(f, "cmbFunktion")->isEnabled());
@@ -962,6 +970,170 @@ void tst_frmMitglieder::kurzesDatumImFenster()
     kind<QPushButton>(f, "cmdAusfuehren")->click();
     QCOMPARE(mitgliedLesen(1, 40220)->MitgliedSeit, QDate(2026, 1, 1));
     QCOMPARE(kind<QLineEdit>(f, "txtMitgliedSeit")->text(), QStringLiteral("01.01.2026"));
+}
+
+namespace {
+
+/// Füllt die Pflichtfelder eines neuen Mitglieds ohne Bankeinzug, wie ein Anwender sie tippt.
+void neuesMitgliedTippen(QWidget& f, const QString& nummer)
+{
+    tippen(f, "txtMitgliederID", nummer);
+    kind<Auswahlliste>(f, "cmbAnrede")->setWert(2);
+    tippen(f, "txtName", QStringLiteral("Neu"));
+    tippen(f, "txtVorname", QStringLiteral("Nora"));
+    tippen(f, "txtStrasse", QStringLiteral("Ringstraße 4"));
+    kind<Auswahlliste>(f, "cmbPLZ")->setEditText(QStringLiteral("50667"));
+    tippen(f, "txtOrt", QStringLiteral("Köln"));
+    tippen(f, "txtBetrag", QStringLiteral("10,00"));
+    // Die IBAN füllt Bankleitzahl, Konto, BIC und Bank.
+    tippen(f, "txtIBAN", QStringLiteral("DE02120300000000202051"));
+}
+
+} // namespace
+
+void tst_frmMitglieder::neueDatenbankNeuesMitglied()
+{
+    Testumgebung u(Testumgebung::Ausstattung::WieAngelegt);
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Erstellen"), 0, 1, QStringLiteral("*"), QStringLiteral("*"));
+    // Nichts gewählt, nichts eingerichtet: die Geschäftsstelle und "Mitgliedsbeiträge" stehen schon da.
+    QCOMPARE(kind<Auswahlliste>(f, "cmbPersonal")->wert(), QStringLiteral("1"));
+    QCOMPARE(kind<Auswahlliste>(f, "cmbPersonal")->currentText(), QStringLiteral("Geschäftsstelle, Verein"));
+    QCOMPARE(kind<Auswahlliste>(f, "cmbErloeskonto")->currentText(), QStringLiteral("Mitgliedsbeiträge"));
+    QVERIFY(kind<QComboBox>(f, "cmbFunktion")->isEnabled());
+
+    befehl(f, QStringLiteral("Hinzufügen"));
+    QCOMPARE(kind<QLabel>(f, "lblPosition")->text(), QStringLiteral("Neuer Datensatz"));
+    neuesMitgliedTippen(f, QStringLiteral("1"));
+    kind<QPushButton>(f, "cmdAusfuehren")->click();
+    QCOMPARE(m_meldungen.size(), 1);
+    QCOMPARE(m_meldungen.first().symbol, Symbol::Information); // "gespeichert"
+    const auto m = mitgliedLesen(1, 1);
+    QVERIFY(m);
+    QCOMPARE(m->PersonalID, 1);
+    QCOMPARE(m->TeamPersonalID, 1);
+    QCOMPARE(m->ErloeskontoID, 1);
+    QCOMPARE(f.gezeigtesMitglied(), 1);
+    QCOMPARE(kind<QLabel>(f, "lblPosition")->text(), QStringLiteral("Datensatz 1 von 1"));
+
+    // Ein fehlendes Feld nennt die Meldung beim Namen.
+    befehl(f, QStringLiteral("Hinzufügen"));
+    neuesMitgliedTippen(f, QStringLiteral("2"));
+    kind<QLineEdit>(f, "txtStrasse")->clear();
+    m_meldungen.clear();
+    kind<QPushButton>(f, "cmdAusfuehren")->click();
+    QCOMPARE(m_meldungen.size(), 1);
+    QVERIFY2(m_meldungen.first().text.contains(QStringLiteral("Nicht gefüllt: „Strasse“")),
+        qPrintable(m_meldungen.first().text));
+    QVERIFY(!mitgliedLesen(1, 2));
+
+    // Ganz leer: jedes fehlende Feld steht mit Namen in der Meldung, mit Bankeinzug und ohne.
+    m_antwort = Antwort::Nein; // die abgewiesene Eingabe verwerfen
+    for (const bool bankeinzug : { false, true }) {
+        befehl(f, QStringLiteral("Bitte wählen ..."));
+        befehl(f, QStringLiteral("Hinzufügen"));
+        kind<QCheckBox>(f, "chkBankeinzug")->setChecked(bankeinzug);
+        for (QLineEdit* e : f.findChildren<QLineEdit*>())
+            e->clear();
+        m_meldungen.clear();
+        kind<QPushButton>(f, "cmdAusfuehren")->click();
+        QCOMPARE(m_meldungen.size(), 1);
+        const QString text = m_meldungen.first().text;
+        const int anzahl = text.section(QLatin1Char(' '), 2, 2).toInt();
+        QVERIFY2(anzahl > 5, qPrintable(text));
+        const QString namen = text.section(QStringLiteral("Nicht gefüllt: "), 1);
+        // Land und PLZ teilen sich die Zeile "Land/PLZ" und stehen einmal da.
+        QVERIFY2(namen.contains(QStringLiteral("„Land/PLZ“")), qPrintable(text));
+        QVERIFY2(namen.count(QStringLiteral("„")) == anzahl - 1, qPrintable(text));
+    }
+}
+
+void tst_frmMitglieder::beispielmitgliedAendern()
+{
+    Testumgebung u(Testumgebung::Ausstattung::WieAngelegt);
+    const Beispielergebnis bestand = BeispieldatenAnlegen(30, QDate::currentDate());
+    QVERIFY2(bestand.erfolgreich(), qPrintable(bestand.fehler));
+    // Wie bei einem Werbeunternehmen: jedes Mitglied hat Werber und Teamleiter aus dessen Provisionsliste.
+    QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Mitgliederstamm m WHERE NOT EXISTS (SELECT 1 FROM "
+                                   "Personalstamm_Provision z WHERE z.PersonalID = m.PersonalID AND "
+                                   "z.HauptPersonalID = m.TeamPersonalID)"))
+                 .toInt(),
+        0);
+    QVERIFY(u.wert(QStringLiteral("SELECT count(DISTINCT TeamPersonalID) FROM Mitgliederstamm")).toInt() >= 3);
+    QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Mitgliederstamm WHERE PersonalID = 1")).toInt(), 6);
+
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Erstellen"), 0, 1, QStringLiteral("*"), QStringLiteral("*"));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Mitgliederstamm"));
+    QCOMPARE(f.anzahl(), 30);
+    QCOMPARE(f.gezeigtesMitglied(), 1);
+    QCOMPARE(kind<QLabel>(f, "lblPosition")->text(), QStringLiteral("Datensatz 1 von 30"));
+    f.navigieren(2);
+    f.navigieren(2);
+    QCOMPARE(kind<QLabel>(f, "lblPosition")->text(), QStringLiteral("Datensatz 3 von 30"));
+    f.navigieren(3);
+    QCOMPARE(kind<QLabel>(f, "lblPosition")->text(), QStringLiteral("Datensatz 30 von 30"));
+    f.navigieren(0);
+    f.navigieren(2);
+    f.navigieren(2);
+    const auto vorher = mitgliedLesen(1, 3);
+    QVERIFY(vorher);
+
+    befehl(f, QStringLiteral("Bearbeiten"));
+    tippen(f, "txtStrasse", QStringLiteral("Neue Straße 9"));
+    m_meldungen.clear();
+    kind<QPushButton>(f, "cmdAusfuehren")->click();
+    QCOMPARE(m_meldungen.size(), 1);
+    QVERIFY2(m_meldungen.first().symbol == Symbol::Information, qPrintable(m_meldungen.first().text));
+    const auto nachher = mitgliedLesen(1, 3);
+    QCOMPARE(nachher->Strasse, QStringLiteral("Neue Straße 9"));
+    QCOMPARE(nachher->PersonalID, vorher->PersonalID);
+    QCOMPARE(nachher->TeamPersonalID, vorher->TeamPersonalID);
+    QCOMPARE(nachher->Name, vorher->Name);
+}
+
+void tst_frmMitglieder::teamleiterAusProvisionsliste_data()
+{
+    QTest::addColumn<QString>("personal");
+    QTest::addColumn<qint64>("teamleiter"); // 0: keiner eindeutig, das Speichern fragt nach ihm
+
+    QTest::newRow("unter einem Teamleiter") << QStringLiteral("3") << qint64(2);
+    QTest::newRow("in keiner Liste") << QStringLiteral("4") << qint64(0);
+    QTest::newRow("in zwei Listen") << QStringLiteral("5") << qint64(0);
+}
+
+void tst_frmMitglieder::teamleiterAusProvisionsliste()
+{
+    QFETCH(QString, personal);
+    QFETCH(qint64, teamleiter);
+    Testumgebung u(Testumgebung::Ausstattung::WieAngelegt);
+    personalAnlegen(u);
+    u.sql(QStringLiteral(
+        "INSERT INTO PersonalstammExtern (FirmenID, PersonalID, Name, Vorname) VALUES (1, 4, 'Allein', 'Ali')"));
+    u.sql(QStringLiteral(
+        "INSERT INTO PersonalstammExtern (FirmenID, PersonalID, Name, Vorname) VALUES (1, 5, 'Doppelt', 'Dora')"));
+    u.sql(QStringLiteral("INSERT INTO Personalstamm_Provision (FirmenID, Pos, HauptPersonalID, PersonalID, "
+                         "ProvisionAktuell) VALUES (1, 2, 2, 5, 5), (1, 2, 1, 5, 5)"));
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Erstellen"), 0, 1, QStringLiteral("*"), QStringLiteral("*"));
+    QCOMPARE(kind<Auswahlliste>(f, "cmbTeamleiter")->wert(), QStringLiteral("*"));
+    befehl(f, QStringLiteral("Hinzufügen"));
+    {
+        const QSignalBlocker sperre(kind<Auswahlliste>(f, "cmbPersonal"));
+        QVERIFY(kind<Auswahlliste>(f, "cmbPersonal")->setWert(personal));
+    }
+    neuesMitgliedTippen(f, QStringLiteral("7"));
+    kind<QPushButton>(f, "cmdAusfuehren")->click();
+    QCOMPARE(m_meldungen.size(), 1);
+    if (teamleiter > 0) {
+        QCOMPARE(mitgliedLesen(1, 7)->TeamPersonalID, teamleiter);
+        return;
+    }
+    QCOMPARE(m_meldungen.first().symbol, Symbol::Fehler);
+    QVERIFY2(
+        m_meldungen.first().text.contains(QStringLiteral("„Teamleiter(IN)“")), qPrintable(m_meldungen.first().text));
+    QVERIFY(m_meldungen.first().text.contains(kind<Auswahlliste>(f, "cmbPersonal")->currentText().trimmed()));
+    QVERIFY(!mitgliedLesen(1, 7));
 }
 
 QTEST_MAIN(tst_frmMitglieder)

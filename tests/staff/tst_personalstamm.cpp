@@ -22,6 +22,24 @@ class tst_personalstamm : public QObject {
     }
 
 private slots:
+    void neueDatenbankHatGeschaeftsstelle()
+    {
+        Testumgebung u(Testumgebung::Ausstattung::WieAngelegt);
+        DbFehler f;
+        QCOMPARE(geschaeftsstelle(1, &f).value_or(0), 1);
+        QVERIFY(!f.istFehler());
+        QCOMPARE(einzigerTeamleiter(1, 1, &f).value_or(0), 1);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Erloeskonto FROM Erloeskonten WHERE ErloeskontoID = 1")).toString(),
+            QStringLiteral("Mitgliedsbeiträge"));
+        // Der Nummernkreis kennt die Geschäftsstelle: das erste neue Personal erhält die 2.
+        QCOMPARE(personAnlegen(person(0, QStringLiteral("50667")), &f).value_or(0), 2);
+        // Ein anderer Mandant hat keine; eine gesperrte Geschäftsstelle zählt nicht.
+        QVERIFY(!geschaeftsstelle(2, &f));
+        u.sql(QStringLiteral("UPDATE PersonalstammExtern SET SperreJN = TRUE WHERE PersonalID = 1"));
+        QVERIFY(!geschaeftsstelle(1, &f));
+        QVERIFY(!f.istFehler());
+    }
+
     void speichernMitLeerenWerten()
     {
         Testumgebung u;

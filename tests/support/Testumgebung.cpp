@@ -108,7 +108,7 @@ void kopieren(const QString& von, const QString& nach)
 
 } // namespace
 
-Testumgebung::Testumgebung()
+Testumgebung::Testumgebung(Ausstattung ausstattung)
 {
     const QString quelle = vorlage();
     kopieren(quelle, m_ordner.path());
@@ -132,6 +132,12 @@ Testumgebung::Testumgebung()
     sitzung().ServerBetrieb = server;
     sitzung().Anwender = QStringLiteral("Administrator");
     sitzung().AdminRechte = true;
+    if (ausstattung == Ausstattung::OhneGrundausstattung) {
+        sql(QStringLiteral("DELETE FROM Personalstamm_Provision"));
+        sql(QStringLiteral("DELETE FROM PersonalstammExtern"));
+        sql(QStringLiteral("DELETE FROM Erloeskonten"));
+        sql(QStringLiteral("UPDATE NummernKreise SET Wert = 0 WHERE Schluessel = 'PersonalstammExtern'"));
+    }
 }
 
 Testumgebung::~Testumgebung()

@@ -15,7 +15,14 @@ public:
     /// Kennwort des Administrators in jeder Testdatenbank.
     static inline const QString AdminKennwort = QStringLiteral("Geheim!1");
 
-    Testumgebung();
+    /**
+     * Was eine neue Datenbank für den ersten Arbeitstag mitbringt (Erlöskonto "Mitgliedsbeiträge",
+     * die Geschäftsstelle als Teamleiter und Personal): die meisten Tests bauen ihr Personal und
+     * ihre Konten selbst auf und beginnen ohne diese Zeilen, wie vor ihrer Einführung.
+     */
+    enum class Ausstattung { OhneGrundausstattung, WieAngelegt };
+
+    explicit Testumgebung(Ausstattung ausstattung = Ausstattung::OhneGrundausstattung);
     ~Testumgebung();
     Testumgebung(const Testumgebung&) = delete;
     Testumgebung& operator=(const Testumgebung&) = delete;

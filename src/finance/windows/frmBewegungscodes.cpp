@@ -4,7 +4,7 @@ Stammdatenbeschreibung bewegungscodesBeschreibung()
 {
     Stammdatenbeschreibung b;
     b.fenstername = QStringLiteral("frmBewegungscodes");
-    b.titel = QStringLiteral("Aktions,- und Bewegungsscodes");
+    b.titel = QStringLiteral("Aktions,- und Bewegungscodes");
     b.tabelle = QStringLiteral("Bewegungscodes");
     b.schluessel = { QStringLiteral("BewegungscodeID"), QStringLiteral("CodeID"),
         QStringLiteral("Bewegungscode-ID (wird vom Programm automatisch vergeben)"), Schluesselvergabe::Nummernkreis,

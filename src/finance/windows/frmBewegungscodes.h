@@ -5,7 +5,7 @@
 /// Die Bewegungscodes mit ihrem Gültigkeitszeitraum, den nichts auswertet; Leeres wird NULL.
 Stammdatenbeschreibung bewegungscodesBeschreibung();
 
-/// Editor "Aktions,- und Bewegungsscodes" (Befehl "Codes").
+/// Editor "Aktions,- und Bewegungscodes" (Befehl "Codes").
 class frmBewegungscodes : public Stammdateneditor {
     Q_OBJECT
 

@@ -260,7 +260,7 @@ void frmBuchungen::MitgliederFuerBuchungLaden()
     const QSignalBlocker still(m_cmbMitglied);
     m_cmbMitglied->leeren();
     QList<Auswahlspalte> spalten;
-    const QStringList titel { QStringLiteral("MitgliederID"), QStringLiteral("Emfaenger"), QStringLiteral("Konto"),
+    const QStringList titel { QStringLiteral("MitgliederID"), QStringLiteral("Empfänger"), QStringLiteral("Konto"),
         QStringLiteral("IBAN"), QStringLiteral("BIC"), QStringLiteral("Bankname"), QStringLiteral("BLZ"),
         QStringLiteral("AusgestelltAm"), QStringLiteral("Email"), QStringLiteral("Betrag"), QStringLiteral("FirmenID"),
         QStringLiteral("PersonalID"), QStringLiteral("TeamPersonalID"), QStringLiteral("AnredeID"),

@@ -11,7 +11,7 @@ Stammdatenbeschreibung postleitzahlenBeschreibung()
     Stammdatenbeschreibung b;
     b.fenstername = QStringLiteral("frmPLZ");
     b.titel = QStringLiteral("Postleitzahlen & Vorwahlen");
-    b.rahmentitel = QStringLiteral("Postleitzahlen Deutschland's");
+    b.rahmentitel = QStringLiteral("Postleitzahlen Deutschlands");
     b.tabelle = QStringLiteral("PLZ");
     b.schluessel = { QStringLiteral("ID"), QString(), QString(), Schluesselvergabe::Datenbank };
     const Pflichtfaelle immer = Pflichtfall::Hinzufuegen | Pflichtfall::Bearbeiten;

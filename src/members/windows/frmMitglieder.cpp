@@ -11,6 +11,7 @@
 #include "Listenmodell.h"
 #include "Meldungsbox.h"
 #include "Mitgliederstamm.h"
+#include "Personalstamm.h"
 #include "Statustext.h"
 #include "Zahlungszeilen.h"
 
@@ -58,13 +59,16 @@ void frmMitglieder::aufbauen()
     m_cmbFirma = liste(QStringLiteral("cmbFirma"), false, this);
     m_cmbTeamleiter = liste(QStringLiteral("cmbTeamleiter"), false, this);
     m_cmbPersonal = liste(QStringLiteral("cmbPersonal"), false, this);
-    opt->addWidget(new QLabel(QStringLiteral("Firma"), this), 0, 0);
-    opt->addWidget(m_cmbFirma, 0, 1);
-    opt->addWidget(new QLabel(QStringLiteral("Teamleiter(IN)"), this), 1, 0);
-    opt->addWidget(m_cmbTeamleiter, 1, 1);
-    opt->addWidget(new QLabel(QStringLiteral("Personal"), this), 2, 0);
-    opt->addWidget(m_cmbPersonal, 2, 1);
-    opt->addWidget(new QLabel(QStringLiteral("( * ) = Geperrt"), this), 3, 1);
+    int zeile = 0;
+    for (auto [titel, feld] : { std::pair { "Firma", m_cmbFirma }, std::pair { "Teamleiter(IN)", m_cmbTeamleiter },
+             std::pair { "Personal", m_cmbPersonal } }) {
+        // Die Beschriftung gehört zum Feld: Meldungen über ein leeres Feld nennen es so.
+        auto* beschriftung = new QLabel(QString::fromUtf8(titel), this);
+        beschriftung->setBuddy(feld);
+        opt->addWidget(beschriftung, zeile, 0);
+        opt->addWidget(feld, zeile++, 1);
+    }
+    opt->addWidget(new QLabel(QStringLiteral("( * ) = Gesperrt"), this), 3, 1);
     const QStringList filtertitel { QStringLiteral("&Aktive (A, M, E, X) "), QStringLiteral("&Stornierte"),
         QStringLiteral("Gekündigte (K)"), QStringLiteral("Divers (U, V)"), QStringLiteral("A&lle") };
     for (int i = 0; i < filtertitel.size(); ++i) {
@@ -90,6 +94,9 @@ void frmMitglieder::aufbauen()
     fkt->addWidget(m_cmbFunktion, 1);
     fkt->addWidget(m_cmdAusfuehren);
     navigationsleisteAnlegen(fkt);
+    m_lblPosition = new QLabel(this);
+    m_lblPosition->setObjectName(QStringLiteral("lblPosition"));
+    fkt->addWidget(m_lblPosition);
     funktionslisteVerbinden(m_cmbFunktion, QStringLiteral("Hinzufügen"), [this] { funktionGewaehlt(); });
     connect(m_cmdAusfuehren, &QPushButton::clicked, this, &frmMitglieder::ausfuehren);
 
@@ -102,7 +109,7 @@ void frmMitglieder::aufbauen()
     m_reiter->addTab(rollbar(stammdatenSeite()), QStringLiteral("Stammdaten"));
     m_reiter->addTab(rollbar(bankSeite()), QStringLiteral("Bank,-und Zahlungsinformationen"));
     m_reiter->addTab(rollbar(korrespondenzSeite()), QStringLiteral("Korrespondenz,-und Bemerkungen"));
-    haupt->addWidget(m_reiter, 1);
+    haupt->addWidget(m_reiter, 3);
 
     auto* uebersicht = new QGroupBox(QStringLiteral("Übersicht"), this);
     auto* ueb = new QVBoxLayout(uebersicht);
@@ -118,7 +125,11 @@ void frmMitglieder::aufbauen()
     connect(m_lvBuchungen, &QTreeView::doubleClicked, this, &frmMitglieder::buchungBearbeiten);
     connect(abrechnung, &QAction::triggered, this, &frmMitglieder::provisionsabrechnungZeigen);
     ueb->addWidget(m_lvBuchungen);
-    haupt->addWidget(uebersicht);
+    // Die Reiter mit den Feldern bekommen den Platz, die Lastschriften darunter einige Zeilen:
+    // auf 1366x768 blieben den Feldern sonst zwei Zeilen.
+    m_lvBuchungen->setMinimumHeight(fontMetrics().height() * 5);
+    m_lvBuchungen->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    haupt->addWidget(uebersicht, 1);
 
     auto* stempel = new QHBoxLayout;
     m_lblAnlage = new QLabel(this);
@@ -225,9 +236,7 @@ void frmMitglieder::Aufruf(
     if (m_nurLesen)
         eingabenBeobachten({});
     if (modus == QLatin1String("Erstellen")) {
-        vorbelegen();
-        eingabenFesthalten();
-        kommandosSperren(true);
+        vorauswahlTreffen();
     } else if (MitgliederID > 0) {
         // Teamleiter und Personal "(alle)", Filter "Alle": das Mitglied ist sicher in der Liste.
         m_cmbTeamleiter->setGewaehlteZeile(0);
@@ -249,6 +258,57 @@ void frmMitglieder::Aufruf(
         zahlungsknoepfeSchalten();
     }
     filterFesthalten();
+}
+
+void frmMitglieder::vorauswahlTreffen()
+{
+    {
+        const QSignalBlocker sperre(m_cmbTeamleiter);
+        m_cmbTeamleiter->setGewaehlteZeile(0);
+    }
+    {
+        const QSignalBlocker sperre(m_cmbPersonal);
+        PersonalNamenAnzeigen(*m_cmbPersonal, schluessel(m_cmbFirma).value_or(0), false, QStringLiteral("*"));
+        m_cmbPersonal->setGewaehlteZeile(0);
+    }
+    m_filter.first()->setChecked(true);
+    mitgliederLaden();
+    if (m_liste.isEmpty()) {
+        vorbelegen();
+        eingabenFesthalten();
+    }
+    // Gezeigte Mitglieder lassen sich sofort bearbeiten, ein neues sofort anlegen: Personal und
+    // Teamleiter prüft erst das Speichern, mit einer Meldung, die die Liste nennt.
+    kommandosSperren(false);
+    filterFesthalten();
+}
+
+void frmMitglieder::geschaeftsstelleVorwaehlen()
+{
+    if (m_nurLesen || schluessel(m_cmbPersonal))
+        return;
+    DbFehler fehler;
+    const std::optional<qint64> buero = geschaeftsstelle(schluessel(m_cmbFirma).value_or(0), &fehler);
+    if (fehler.istFehler())
+        fehlerProtokollieren(
+            fehler, QStringLiteral("Fehler beim Lesen der Geschäftsstelle."), QStringLiteral("MitgliedVorbelegen"));
+    if (!buero)
+        return;
+    // Nur das Personal: die Blätterliste bleibt, wie sie gelesen wurde, der Teamleiter folgt beim
+    // Speichern aus der Provisionsliste.
+    const QSignalBlocker sperre(m_cmbPersonal);
+    m_cmbPersonal->setWert(QString::number(*buero));
+}
+
+void frmMitglieder::positionAnzeigen()
+{
+    if (neuerDatensatz())
+        m_lblPosition->setText(anzahl() > 0 ? QStringLiteral("Neuer Datensatz (%1 in der Liste)").arg(anzahl())
+                                            : QStringLiteral("Neuer Datensatz"));
+    else if (position() < 0)
+        m_lblPosition->setText(QStringLiteral("Kein Datensatz"));
+    else
+        m_lblPosition->setText(QStringLiteral("Datensatz %1 von %2").arg(position() + 1).arg(anzahl()));
 }
 
 void frmMitglieder::kommandosSperren(bool gesperrt)
@@ -385,6 +445,7 @@ void frmMitglieder::datensatzZeigen()
     m_ableitung.mitgliedGezeigt(ableitungsquellen());
     zahlungsknoepfeSchalten();
     befehleAktualisieren();
+    positionAnzeigen();
     // Das Zeigen stellt das Personal auf das des Mitglieds.
     filterFesthalten();
 }

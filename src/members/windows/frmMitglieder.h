@@ -106,6 +106,15 @@ private:
     void schnellsuche(QLineEdit* feld);
     /// Liest die Blätterliste neu und zeigt das Mitglied (FirmenID, MitgliederID), ohne es das erste.
     void mitgliederLaden(qint64 FirmenID = 0, qint64 MitgliederID = 0);
+    /**
+     * Die Auswahl, mit der das Büro beginnt: Teamleiter und Personal "(alle)", Filter "Aktive";
+     * das Fenster zeigt das erste Mitglied. Ohne Mitglieder beginnt es mit einem neuen.
+     */
+    void vorauswahlTreffen();
+    /// Ein neues Mitglied ohne gewähltes Personal gehört zunächst der Geschäftsstelle, wenn es eine gibt.
+    void geschaeftsstelleVorwaehlen();
+    /// "Datensatz 3 von 500" neben den Navigationsknöpfen.
+    void positionAnzeigen();
 
     // Felder (frmMitgliederFelder.cpp)
     /// Der Schlüssel der gewählten Zeile als Zahl; nichts ohne Wahl oder bei "(alle)".
@@ -265,6 +274,7 @@ private:
     QPlainTextEdit* m_txtBemerkungen = nullptr;
     Listenmodell* m_buchungen = nullptr;
     QTreeView* m_lvBuchungen = nullptr;
+    QLabel* m_lblPosition = nullptr;
     QLabel* m_lblAnlage = nullptr;
     QLabel* m_lblAenderung = nullptr;
     QPushButton* m_cmdCommand1 = nullptr;

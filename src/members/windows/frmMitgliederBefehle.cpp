@@ -11,6 +11,7 @@
 #include "KorrespondenzRahmen.h"
 #include "Meldungsbox.h"
 #include "Mitgliederstamm.h"
+#include "Personalstamm.h"
 #include "Speicherfehler.h"
 
 #include <QApplication>
@@ -164,10 +165,34 @@ bool frmMitglieder::anlegen()
             katalogmeldung(97, Symbol::Information, QString(), this);
         return false;
     }
-    const std::optional<Mitglied> m = felderLesen();
+    std::optional<Mitglied> m = felderLesen();
     // "(alle)" ist keine Person und kann nicht als Personal oder Teamleiter gespeichert werden.
-    const bool personen = schluessel(m_cmbPersonal) && schluessel(m_cmbTeamleiter);
-    const DbFehler fehler = m && personen ? mitgliedAnlegen(*m) : typfehler(QStringLiteral("Unzulässige Eingabe."));
+    if (!schluessel(m_cmbPersonal)) {
+        katalogmeldung(96, Symbol::Fehler, QString(), this);
+        m_cmbPersonal->setFocus();
+        return false;
+    }
+    if (m && !schluessel(m_cmbTeamleiter)) {
+        // Ohne gewählten Teamleiter gilt der, in dessen Provisionsliste das Personal steht.
+        DbFehler lesefehler;
+        const std::optional<qint64> teamleiter = einzigerTeamleiter(m->FirmenID, m->PersonalID, &lesefehler);
+        if (lesefehler.istFehler()) {
+            mitgliedSpeicherfehlerZeigen(lesefehler);
+            return false;
+        }
+        if (!teamleiter) {
+            meldung(QStringLiteral("Der Vorgang kann nicht ausgeführt werden.\n"
+                                   "Bitte wählen Sie in der Liste „Teamleiter(IN)“ den Teamleiter von „%1“ aus.\n"
+                                   "Im Fenster „Personal“ steht ein Mitarbeiter auf der Seite „Provisionen“ unter "
+                                   "seinem Teamleiter.")
+                        .arg(m_cmbPersonal->currentText().trimmed()),
+                Symbol::Fehler, this);
+            m_cmbTeamleiter->setFocus();
+            return false;
+        }
+        m->TeamPersonalID = *teamleiter;
+    }
+    const DbFehler fehler = m ? mitgliedAnlegen(*m) : typfehler(QStringLiteral("Unzulässige Eingabe."));
     return nachSpeichern(fehler, 68, m ? m->FirmenID : 0, m ? m->MitgliederID : 0);
 }
 

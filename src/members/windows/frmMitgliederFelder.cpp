@@ -269,6 +269,11 @@ void frmMitglieder::vorbelegen()
     m_chkMitglied->setChecked(vorgabe.MitgliedJN);
     m_cmbEinzug->setGewaehlteZeile(0);
     m_txtGeburtsdatum->setDatum(vorgabe.Geburtsdatum);
+    // Das Erlöskonto bleibt, was das vorige Mitglied zeigte; ohne eines gilt das erste.
+    if (m_cmbErloeskonto->currentIndex() < 0)
+        m_cmbErloeskonto->setGewaehlteZeile(0);
+    geschaeftsstelleVorwaehlen();
+    positionAnzeigen();
 }
 
 QList<QWidget*> frmMitglieder::felder(const QList<MitgliedFeld>& liste) const

@@ -95,7 +95,7 @@ frmSepa::frmSepa(QWidget* eltern)
     auto* form = new QFormLayout(angaben);
     form->addRow(QStringLiteral("Erstellungslaufwerk"), ordnerZeile);
     form->addRow(QStringLiteral("Zahlungsanweisender"), m_txtZahlungsanweisender);
-    form->addRow(QStringLiteral("Kontohinhaber"), m_txtKontoinhaber);
+    form->addRow(QStringLiteral("Kontoinhaber"), m_txtKontoinhaber);
     form->addRow(QStringLiteral("IBAN"), m_txtIBAN);
     form->addRow(QStringLiteral("BIC"), m_txtBIC);
     form->addRow(QStringLiteral("Sammler-Referenz"), m_txtSammlerreferenz);
