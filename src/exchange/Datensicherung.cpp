@@ -124,15 +124,22 @@ QString pruefsummeVergleichen(const QString& datei, bool* vorhanden)
     return {};
 }
 
-/// Ein freier Name mit Datum und Uhrzeit; in derselben Sekunde folgen _2, _3, …
+/**
+ * Ein freier Name mit Datum und Uhrzeit. In derselben Sekunde folgen _2, _3, …, immer nach der
+ * höchsten vorhandenen Zahl: ein Name, den das Aufräumen frei gemacht hat, käme sonst wieder
+ * und sortierte vor die jüngeren.
+ */
 QString freierName(const QDir& ordner, const QString& vorsilbe, const QString& endung)
 {
     const QString basis = vorsilbe + QLatin1Char('_')
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
-    QString name = basis + endung;
-    for (int n = 2; ordner.exists(name) || ordner.exists(name + QStringLiteral(".sha256")); ++n)
-        name = basis + QStringLiteral("_%1").arg(n) + endung;
-    return name;
+    const QRegularExpression muster(QStringLiteral("^%1(?:_(\\d+))?%2(?:\\.sha256)?$")
+                                        .arg(QRegularExpression::escape(basis), QRegularExpression::escape(endung)));
+    int hoechste = 0;
+    for (const QString& name : ordner.entryList({ basis + QLatin1Char('*') }, QDir::Files))
+        if (const auto m = muster.match(name); m.hasMatch())
+            hoechste = std::max(hoechste, m.captured(1).isEmpty() ? 1 : m.captured(1).toInt());
+    return hoechste == 0 ? basis + endung : basis + QStringLiteral("_%1").arg(hoechste + 1) + endung;
 }
 
 /// Entfernt die ältesten Sicherungen derselben Art, bis @p behalten bleiben.
@@ -495,10 +502,22 @@ Wiederherstellungsergebnis serverWiederherstellen(const QString& datei, const Pr
         return ergebnis;
     }
     const QString verbindung = ziel.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive) ? ziel : QStringLiteral("ODBC;") + ziel;
-    if (DbFehler f = DatenTabellenVerknuepfen(verbindungOhneKennwort(verbindung)); f.istFehler())
+    if (DbFehler f = DatenTabellenVerknuepfen(verbindungOhneKennwort(verbindung)); f.istFehler()) {
         ergebnis.fehler = QStringLiteral("Die Sicherung ist eingespielt, aber die Verknüpfungen zeigen noch auf die "
                                          "bisherige Datenbank: %1")
                               .arg(f.text);
+        return ergebnis;
+    }
+    // Die Sitzung arbeitet ab jetzt auf der eingespielten Datenbank, wie jeder weitere Start.
+    if (QSqlDatabase::contains(Verbindung::Haupt)) {
+        const bool bericht = QSqlDatabase::contains(Verbindung::Bericht);
+        if (DbFehler f = datenbankOeffnen(sitzung().DatenbankPfad, Verbindung::Haupt); f.istFehler())
+            ergebnis.fehler = QStringLiteral("Die Sicherung ist eingespielt, die Datenbank lässt sich aber nicht "
+                                             "öffnen: %1")
+                                  .arg(f.text);
+        else if (bericht)
+            BerichtsverbindungOeffnen();
+    }
     return ergebnis;
 }
 
@@ -507,6 +526,13 @@ Wiederherstellungsergebnis serverWiederherstellen(const QString& datei, const Pr
 Wiederherstellungsergebnis wiederherstellen(const QString& datei, const Wiederherstellung& auftrag)
 {
     Wiederherstellungsergebnis ergebnis;
+    if (QFileInfo(datei).isFile() && !QFileInfo::exists(pruefsummendatei(datei)) && !auftrag.ohnePruefsumme) {
+        ergebnis.fehler = QStringLiteral("Zur Sicherung %1 fehlt ihre Prüfsumme (%2); ohne sie lässt sich nicht "
+                                         "feststellen, ob die Datei noch so ist, wie sie geschrieben wurde. Nur wenn Sie "
+                                         "sicher sind, stellen Sie sie ohne Prüfsumme wieder her.")
+                              .arg(QDir::toNativeSeparators(datei), QDir::toNativeSeparators(pruefsummendatei(datei)));
+        return ergebnis;
+    }
     const Pruefung pruefung = pruefen(datei);
     if (!pruefung.gueltig()) {
         ergebnis.fehler = pruefung.fehler;

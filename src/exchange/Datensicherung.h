@@ -75,6 +75,11 @@ Pruefung pruefen(const QString& datei);
 struct Wiederherstellung {
     /// Nur Serverbetrieb: die leere Zieldatenbank ("DSN=…;DATABASE=…").
     QString serverZiel;
+    /**
+     * Eine Sicherung ohne Prüfsummendatei daneben trotzdem annehmen. Ohne Prüfsumme fällt ein
+     * verändertes Byte in den Daten nicht auf; darum nur, wenn der Anwender es ausdrücklich will.
+     */
+    bool ohnePruefsumme = false;
     Fortschritt fortschritt;
 };
 
@@ -87,7 +92,8 @@ struct Wiederherstellungsergebnis {
 };
 
 /**
- * Stellt eine Sicherung wieder her, nachdem pruefen() sie angenommen hat.
+ * Stellt eine Sicherung wieder her, nachdem pruefen() sie angenommen hat (und ihre Prüfsumme
+ * stimmt, außer mit @c ohnePruefsumme).
  *
  * Lokal: erst eine geprüfte Sicherheitskopie des jetzigen Standes, dann wird der Inhalt in
  * einer einzigen Transaktion der Datenbank selbst ersetzt; scheitert etwas, bleibt der alte
