@@ -70,6 +70,9 @@ int wiederherstellenBefehl(const QStringList& argumente)
     zeile.mitProgrammordner()
         .option(QStringLiteral("server"), QStringLiteral("VERBINDUNG"),
             QStringLiteral("Serverbetrieb: die leere Zieldatenbank, etwa \"DSN=Verein;DATABASE=TAV2\""))
+        .schalter(QStringLiteral("ohne-pruefsumme"),
+            QStringLiteral("auch ohne die Prüfsummendatei DATEI.sha256 wiederherstellen (ein verändertes Byte fällt dann "
+                           "nicht auf)"))
         .argument(QStringLiteral("DATEI"), QStringLiteral("die Sicherung (Daten_….mdb oder DatenSQL_….dump)"));
     if (const std::optional<int> ende = zeile.lesen(argumente))
         return *ende;
@@ -81,6 +84,7 @@ int wiederherstellenBefehl(const QStringList& argumente)
 
     Datensicherung::Wiederherstellung auftrag;
     auftrag.serverZiel = zeile.wert(QStringLiteral("server"));
+    auftrag.ohnePruefsumme = zeile.gesetzt(QStringLiteral("ohne-pruefsumme"));
     auftrag.fortschritt = fortschrittAufFehlerausgabe(QStringLiteral("Wiederherstellung"));
     const Datensicherung::Wiederherstellungsergebnis ergebnis
         = Datensicherung::wiederherstellen(zeile.argumente().value(0), auftrag);
