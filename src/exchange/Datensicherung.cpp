@@ -6,6 +6,7 @@
 #include "DatenbankVerbindung.h"
 #include "Einstellungen.h"
 #include "Serversicherung.h"
+#include "Sicherungsarchiv.h"
 #include "Sitzung.h"
 
 #include <QCryptographicHash>
@@ -374,14 +375,30 @@ Ergebnis sichernAls(const Auftrag& auftrag, const QString& vorsilbe, int behalte
         ergebnis.fehler = QStringLiteral("Die Sicherung ist nach dem Schreiben nicht in Ordnung: %1").arg(fehler);
         return ergebnis;
     }
-    const QString name = freierName(ordner, vorsilbe, endung);
-    if (QString f = pruefsummeSchreiben(hilfsdatei, name, gruppe); !f.isEmpty()) {
+    const bool verschluesselt = !auftrag.kennwort.isEmpty();
+    const QString ablageendung = verschluesselt ? endung + Sicherungsarchiv::Endung : endung;
+    const QString name = freierName(ordner, vorsilbe, ablageendung);
+    const QString innererName = verschluesselt ? name.chopped(Sicherungsarchiv::Endung.size()) : name;
+    if (QString f = pruefsummeSchreiben(hilfsdatei, innererName, gruppe); !f.isEmpty()) {
         ergebnis.fehler = f;
         return ergebnis;
     }
+    QString ablage = hilfsdatei;
+    if (verschluesselt) {
+        ablage = hilfsordner.filePath(QStringLiteral("sicherung") + ablageendung);
+        QString f = Sicherungsarchiv::schreiben(hilfsdatei, pruefsummendatei(hilfsdatei), ablage, innererName, auftrag.kennwort);
+        if (f.isEmpty())
+            f = Dateirechte::dateiSchuetzen(ablage, gruppe);
+        if (f.isEmpty())
+            f = pruefsummeSchreiben(ablage, name, gruppe);
+        if (!f.isEmpty()) {
+            ergebnis.fehler = f;
+            return ergebnis;
+        }
+    }
     // rename ersetzt nie eine vorhandene Datei: ein gleichnamiger Rest bleibt stehen, die neue scheitert.
     const QString pfad = ordner.filePath(name);
-    if (!QFile::rename(pruefsummendatei(hilfsdatei), pruefsummendatei(pfad)) || !QFile::rename(hilfsdatei, pfad)) {
+    if (!QFile::rename(pruefsummendatei(ablage), pruefsummendatei(pfad)) || !QFile::rename(ablage, pfad)) {
         QFile::remove(pruefsummendatei(pfad));
         ergebnis.fehler = QStringLiteral("Die Sicherung lässt sich nicht unter %1 ablegen.").arg(QDir::toNativeSeparators(pfad));
         return ergebnis;
@@ -389,7 +406,7 @@ Ergebnis sichernAls(const Auftrag& auftrag, const QString& vorsilbe, int behalte
     ergebnis.pfad = pfad;
     ergebnis.zeilen = quelle;
     if (behalten > 0)
-        ergebnis.entfernt = aufraeumen(ordner, server ? ServerVorsilbe : LokalVorsilbe, endung, behalten, &ergebnis.hinweise);
+        ergebnis.entfernt = aufraeumen(ordner, server ? ServerVorsilbe : LokalVorsilbe, ablageendung, behalten, &ergebnis.hinweise);
     if (QString f = protokollieren(gruppe); !f.isEmpty())
         ergebnis.hinweise.append(QStringLiteral("Das Protokoll %1 ließ sich nicht schreiben: %2")
                                      .arg(QDir::toNativeSeparators(protokolldatei()), f));
@@ -404,7 +421,24 @@ Ergebnis sichern(const Auftrag& auftrag)
         auftrag.behalten > 0 ? auftrag.behalten : sicherungenBehalten());
 }
 
-Pruefung pruefen(const QString& datei)
+namespace {
+
+/// Ein Hilfsordner neben der Datenbank: dort ist Platz für eine Sicherung ihrer Größe.
+QString entschluesselnNach(QTemporaryDir& ordner, const QString& archiv, const QString& kennwort, QString* sicherung)
+{
+    if (!ordner.isValid())
+        return QStringLiteral("Kein Platz zum Entschlüsseln: %1").arg(ordner.errorString());
+    return Sicherungsarchiv::entpacken(archiv, kennwort, ordner.path(), sicherung);
+}
+
+QString entschluesselungsordner()
+{
+    return QFileInfo(sitzung().DatenbankPfad).absoluteDir().filePath(QStringLiteral(".entschluesselt-XXXXXX"));
+}
+
+} // namespace
+
+Pruefung pruefen(const QString& datei, const QString& kennwort)
 {
     Pruefung pruefung;
     if (!QFileInfo(datei).isFile()) {
@@ -413,6 +447,13 @@ Pruefung pruefen(const QString& datei)
     }
     if (pruefung.fehler = pruefsummeVergleichen(datei, &pruefung.pruefsumme); !pruefung.gueltig())
         return pruefung;
+    if (Sicherungsarchiv::istArchiv(datei)) {
+        QTemporaryDir ordner(entschluesselungsordner());
+        QString sicherung;
+        if (pruefung.fehler = entschluesselnNach(ordner, datei, kennwort, &sicherung); !pruefung.gueltig())
+            return pruefung;
+        return pruefen(sicherung);
+    }
     QFile f(datei);
     QByteArray kopf;
     if (f.open(QIODevice::ReadOnly))
@@ -526,6 +567,20 @@ Wiederherstellungsergebnis serverWiederherstellen(const QString& datei, const Pr
 Wiederherstellungsergebnis wiederherstellen(const QString& datei, const Wiederherstellung& auftrag)
 {
     Wiederherstellungsergebnis ergebnis;
+    if (Sicherungsarchiv::istArchiv(datei)) {
+        // Die Prüfsumme des Archivs, wenn sie daneben liegt; AES prüft beim Entpacken ohnehin jedes Byte.
+        bool pruefsumme = false;
+        if (ergebnis.fehler = pruefsummeVergleichen(datei, &pruefsumme); !ergebnis.erfolgreich())
+            return ergebnis;
+        QTemporaryDir ordner(entschluesselungsordner());
+        QString sicherung;
+        if (ergebnis.fehler = entschluesselnNach(ordner, datei, auftrag.kennwort, &sicherung); !ergebnis.erfolgreich())
+            return ergebnis;
+        Wiederherstellung entschluesselt = auftrag;
+        entschluesselt.kennwort.clear();
+        entschluesselt.ohnePruefsumme = false;
+        return wiederherstellen(sicherung, entschluesselt);
+    }
     if (QFileInfo(datei).isFile() && !QFileInfo::exists(pruefsummendatei(datei)) && !auftrag.ohnePruefsumme) {
         ergebnis.fehler = QStringLiteral("Zur Sicherung %1 fehlt ihre Prüfsumme (%2); ohne sie lässt sich nicht "
                                          "feststellen, ob die Datei noch so ist, wie sie geschrieben wurde. Nur wenn Sie "

@@ -39,6 +39,11 @@ struct Auftrag {
     QString ordner;
     /// Wie viele Sicherungen bleiben; 0: sicherungenBehalten()
     int behalten = 0;
+    /**
+     * Nicht leer: die Sicherung wird ein ZIP-Archiv mit AES-256 unter diesem Kennwort
+     * (DATEI.mdb.zip bzw. DATEI.dump.zip), für Sicherungen, die das Haus verlassen.
+     */
+    QString kennwort;
     Fortschritt fortschritt;
 };
 
@@ -68,9 +73,10 @@ struct Pruefung {
 
 /**
  * Prüft eine Sicherung, ohne etwas zu ändern: Prüfsumme (wenn daneben), Unversehrtheit,
- * alle Tabellen des Programms vorhanden, Zeilen lesbar.
+ * alle Tabellen des Programms vorhanden, Zeilen lesbar. Ein verschlüsseltes Archiv wird mit
+ * @p kennwort geöffnet und die Sicherung darin geprüft.
  */
-Pruefung pruefen(const QString& datei);
+Pruefung pruefen(const QString& datei, const QString& kennwort = {});
 
 struct Wiederherstellung {
     /// Nur Serverbetrieb: die leere Zieldatenbank ("DSN=…;DATABASE=…").
@@ -80,6 +86,8 @@ struct Wiederherstellung {
      * verändertes Byte in den Daten nicht auf; darum nur, wenn der Anwender es ausdrücklich will.
      */
     bool ohnePruefsumme = false;
+    /// Das Kennwort einer verschlüsselten Sicherung.
+    QString kennwort;
     Fortschritt fortschritt;
 };
 

@@ -5,6 +5,7 @@
 #include "Datensicherung.h"
 #include "Programmdatenbank.h"
 #include "Sitzung.h"
+#include "Sicherungsarchiv.h"
 #include "Terminal.h"
 
 #include <QDir>
@@ -21,6 +22,22 @@ void anwenderSetzen()
         sitzung().Anwender = qEnvironmentVariable("USER", QStringLiteral("tavctl"));
 }
 
+/// Das Kennwort verschlüsselter Sicherungen: aus der Umgebung (cron), sonst vom Terminal; nie als Argument.
+QString sicherungskennwort(bool bestaetigen)
+{
+    const QString ausUmgebung = qEnvironmentVariable("TAV_SICHERUNG_KENNWORT");
+    if (!ausUmgebung.isEmpty())
+        return ausUmgebung;
+    const QString kennwort = kennwortAbfragen(QStringLiteral("Kennwort der Sicherung: "));
+    if (kennwort.isEmpty() || !bestaetigen)
+        return kennwort;
+    if (kennwortAbfragen(QStringLiteral("Kennwort wiederholen: ")) != kennwort) {
+        fehlerAusgeben(QStringLiteral("Die Kennwörter stimmen nicht überein."));
+        return {};
+    }
+    return kennwort;
+}
+
 } // namespace
 
 int sicherungBefehl(const QStringList& argumente)
@@ -31,14 +48,19 @@ int sicherungBefehl(const QStringList& argumente)
     zeile.mitProgrammordner()
         .option(QStringLiteral("ziel"), QStringLiteral("ORDNER"),
             QStringLiteral("Zielordner (Vorgabe: der Sicherungsordner der Einstellungen, sonst Backup/)"))
-        .schalter(QStringLiteral("verschluesseln"), QStringLiteral("verschlüsselte Sicherung (noch nicht verfügbar)"));
+        .schalter(QStringLiteral("verschluesseln"), QStringLiteral("als ZIP mit AES-256 verschlüsseln, für Sicherungen, die das Haus verlassen (Kennwort aus "
+                           "TAV_SICHERUNG_KENNWORT oder vom Terminal)"));
     if (const std::optional<int> ende = zeile.lesen(argumente))
         return *ende;
+    QString kennwort;
     if (zeile.gesetzt(QStringLiteral("verschluesseln"))) {
         // Lieber keine Sicherung als eine, die unverschlüsselt das Haus verlässt.
-        fehlerAusgeben(QStringLiteral("Verschlüsselte Sicherungen kann diese Version noch nicht schreiben; es wurde "
-                                      "nichts gesichert."));
-        return SicherungGescheitert;
+        kennwort = sicherungskennwort(true);
+        if (kennwort.isEmpty()) {
+            fehlerAusgeben(QStringLiteral("Für eine verschlüsselte Sicherung fehlt das Kennwort (TAV_SICHERUNG_KENNWORT "
+                                          "oder am Terminal); es wurde nichts gesichert."));
+            return SicherungGescheitert;
+        }
     }
     if (!programmdatenbankOeffnen(zeile.programmordner()))
         return Befehlszeile::Aufruffehler;
@@ -48,6 +70,7 @@ int sicherungBefehl(const QStringList& argumente)
 
     Datensicherung::Auftrag auftrag;
     auftrag.ordner = zeile.wert(QStringLiteral("ziel"));
+    auftrag.kennwort = kennwort;
     auftrag.fortschritt = fortschrittAufFehlerausgabe(QStringLiteral("Sicherung"));
     const Datensicherung::Ergebnis ergebnis = Datensicherung::sichern(auftrag);
     if (!ergebnis.erfolgreich()) {
@@ -85,6 +108,16 @@ int wiederherstellenBefehl(const QStringList& argumente)
     Datensicherung::Wiederherstellung auftrag;
     auftrag.serverZiel = zeile.wert(QStringLiteral("server"));
     auftrag.ohnePruefsumme = zeile.gesetzt(QStringLiteral("ohne-pruefsumme"));
+    const QString datei = zeile.argumente().value(0);
+    if (Sicherungsarchiv::istArchiv(datei)) {
+        auftrag.kennwort = sicherungskennwort(false);
+        if (auftrag.kennwort.isEmpty()) {
+            fehlerAusgeben(QStringLiteral("Die Sicherung %1 ist verschlüsselt: ihr Kennwort fehlt (TAV_SICHERUNG_KENNWORT "
+                                          "oder am Terminal).")
+                               .arg(QDir::toNativeSeparators(datei)));
+            return SicherungGescheitert;
+        }
+    }
     auftrag.fortschritt = fortschrittAufFehlerausgabe(QStringLiteral("Wiederherstellung"));
     const Datensicherung::Wiederherstellungsergebnis ergebnis
         = Datensicherung::wiederherstellen(zeile.argumente().value(0), auftrag);

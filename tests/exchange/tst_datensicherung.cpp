@@ -272,6 +272,59 @@ private slots:
         QVERIFY(protokoll.last().endsWith(QStringLiteral(" durch den Anwender: Administrator")));
     }
 
+    void verschluesselteSicherungNurMitKennwort_data()
+    {
+        QTest::addColumn<QString>("kennwort");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("ohne Kennwort") << QString() << "verschlüsselt";
+        QTest::newRow("falsches Kennwort") << "Geheim!2" << "falsch";
+        QTest::newRow("Kennwort anders geschrieben") << "geheim!1" << "falsch";
+        QTest::newRow("richtiges Kennwort") << "Geheim!1" << "";
+    }
+
+    void verschluesselteSicherungNurMitKennwort()
+    {
+        QFETCH(QString, kennwort);
+        QFETCH(QString, meldung);
+        Testumgebung umgebung;
+        Datensicherung::Auftrag auftrag;
+        auftrag.ordner = QDir(umgebung.programmordner()).filePath(QStringLiteral("Wechseldatentraeger"));
+        auftrag.kennwort = QStringLiteral("Geheim!1");
+        const Datensicherung::Ergebnis sicherung = Datensicherung::sichern(auftrag);
+        QVERIFY2(sicherung.erfolgreich(), qPrintable(sicherung.fehler));
+        QVERIFY(sicherung.pfad.endsWith(QStringLiteral(".zip")));
+        // Nur das Archiv (und seine Prüfsumme) liegt dort, keine lesbare Kopie daneben.
+        QCOMPARE(QDir(auftrag.ordner).entryList(QDir::Files | QDir::Hidden),
+            (QStringList { QFileInfo(sicherung.pfad).fileName(), QFileInfo(sicherung.pfad).fileName() + QStringLiteral(".sha256") }));
+        const QByteArray roh = inhalt(sicherung.pfad);
+        QVERIFY(!roh.contains("SQLite format 3"));
+        QVERIFY(!roh.contains("PGDMP"));
+        QVERIFY(!roh.contains("Administrator"));
+
+        umgebung.sql(QStringLiteral("INSERT INTO Berufe (BerufID, Berufsbezeichnung) VALUES (78, 'nach der Sicherung')"));
+        const Datensicherung::Pruefung pruefung = Datensicherung::pruefen(sicherung.pfad, kennwort);
+        std::optional<LeereServerdatenbank> leer;
+        if (umgebung.aufServer())
+            leer.emplace();
+        Datensicherung::Wiederherstellung zurueck = wiederherstellungsauftrag(leer ? &*leer : nullptr);
+        zurueck.kennwort = kennwort;
+        const Datensicherung::Wiederherstellungsergebnis ergebnis = Datensicherung::wiederherstellen(sicherung.pfad, zurueck);
+        if (meldung.isEmpty()) {
+            QVERIFY2(pruefung.gueltig(), qPrintable(pruefung.fehler));
+            QCOMPARE(pruefung.zeilen, sicherung.zeilen);
+            QVERIFY2(ergebnis.erfolgreich(), qPrintable(ergebnis.fehler));
+            QCOMPARE(umgebung.wert(QStringLiteral("SELECT count(*) FROM Berufe WHERE BerufID = 78")).toInt(), 0);
+        } else {
+            QVERIFY2(pruefung.fehler.contains(meldung), qPrintable(pruefung.fehler));
+            QVERIFY2(ergebnis.fehler.contains(meldung), qPrintable(ergebnis.fehler));
+            QVERIFY(ergebnis.fehler.contains(QDir::toNativeSeparators(sicherung.pfad)));
+            QCOMPARE(umgebung.wert(QStringLiteral("SELECT count(*) FROM Berufe WHERE BerufID = 78")).toInt(), 1);
+        }
+        // Entschlüsselt wird nur vorübergehend: neben der Datenbank bleibt nichts liegen.
+        QCOMPARE(QDir(QFileInfo(umgebung.datenbankdatei()).absolutePath()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+    }
+
     void wiederherstellungVerlangtPassendenBetrieb()
     {
         Testumgebung umgebung;
