@@ -6,6 +6,7 @@
 #include "Testumgebung.h"
 #include "frmDatensicherung.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -122,6 +123,68 @@ private slots:
             qPrintable(meldungen.gezeigt.constFirst().text));
         QVERIFY(meldungen.gezeigt.constFirst().text.contains(belegt));
         QVERIFY(knopf(*fenster, "cmdOK")->isEnabled());
+        fenster->close();
+    }
+
+    void verschluesseltSichernUndZurueck_data()
+    {
+        QTest::addColumn<QString>("wiederholung");
+        QTest::addColumn<bool>("gesichert");
+        QTest::newRow("Wiederholung weicht ab") << "Kennwort!2" << false;
+        QTest::newRow("Wiederholung fehlt") << "" << false;
+        QTest::newRow("gleich") << "Kennwort!1" << true;
+    }
+
+    void verschluesseltSichernUndZurueck()
+    {
+        QFETCH(QString, wiederholung);
+        QFETCH(bool, gesichert);
+        Testumgebung umgebung;
+        Meldungsfaenger meldungen;
+        meldungen.einschalten(Antwort::Ja);
+        const QString ordner = QDir(umgebung.programmordner()).filePath(QStringLiteral("Stick"));
+        auto* fenster = new frmDatensicherung;
+        fenster->show();
+        ordnerTippen(*fenster, ordner);
+        kind<QCheckBox>(*fenster, QStringLiteral("chkVerschluesseln"))->setChecked(true);
+        QTest::keyClicks(kind(*fenster, QStringLiteral("txtKennwort")), QStringLiteral("Kennwort!1"));
+        QTest::keyClicks(kind(*fenster, QStringLiteral("txtKennwortWiederholung")), wiederholung);
+        knopf(*fenster, "cmdOK")->click();
+        QCOMPARE(meldungen.gezeigt.size(), 1);
+        if (!gesichert) {
+            QCOMPARE(meldungen.gezeigt.constFirst().symbol, Symbol::Warnung);
+            QVERIFY(meldungen.gezeigt.constFirst().text.contains(QStringLiteral("nichts gesichert")));
+            QVERIFY(!QFileInfo::exists(ordner) || QDir(ordner).isEmpty());
+            fenster->close();
+            return;
+        }
+        QVERIFY2(meldungen.gezeigt.constFirst().text.startsWith(QStringLiteral("Datensicherung erfolgreich")),
+            qPrintable(meldungen.gezeigt.constFirst().text));
+        const QStringList liste = eintraege(*fenster);
+        QCOMPARE(liste.size(), 1);
+        QVERIFY(liste.constFirst().endsWith(QStringLiteral(".zip")));
+
+        umgebung.sql(QStringLiteral("INSERT INTO Berufe (BerufID, Berufsbezeichnung) VALUES (4712, 'nach der Sicherung')"));
+        std::optional<LeereServerdatenbank> leer;
+        if (umgebung.aufServer()) {
+            leer.emplace();
+            kind(*fenster, QStringLiteral("txtZieldatenbank"))->setText(leer->verbindung);
+        }
+        kind<QListWidget>(*fenster, QStringLiteral("lstSicherungen"))->setCurrentRow(0);
+        // Ohne Kennwort kein Wiederherstellen, mit ihm nach der Rückfrage.
+        kind(*fenster, QStringLiteral("txtKennwort"))->clear();
+        meldungen.gezeigt.clear();
+        knopf(*fenster, "cmdWiederherstellen")->click();
+        QCOMPARE(meldungen.gezeigt.size(), 1);
+        QVERIFY(meldungen.gezeigt.constFirst().text.contains(QStringLiteral("verschlüsselt")));
+        QCOMPARE(umgebung.wert(QStringLiteral("SELECT count(*) FROM Berufe WHERE BerufID = 4712")).toInt(), 1);
+        QTest::keyClicks(kind(*fenster, QStringLiteral("txtKennwort")), QStringLiteral("Kennwort!1"));
+        meldungen.gezeigt.clear();
+        knopf(*fenster, "cmdWiederherstellen")->click();
+        QCOMPARE(meldungen.gezeigt.size(), 2);
+        QVERIFY2(meldungen.gezeigt.constLast().text.contains(QStringLiteral("ist wiederhergestellt")),
+            qPrintable(meldungen.gezeigt.constLast().text));
+        QCOMPARE(umgebung.wert(QStringLiteral("SELECT count(*) FROM Berufe WHERE BerufID = 4712")).toInt(), 0);
         fenster->close();
     }
 

@@ -5,9 +5,11 @@
 #include "Fortschrittsbalken.h"
 #include "Kindfenster.h"
 #include "Meldungsbox.h"
+#include "Sicherungsarchiv.h"
 #include "Sitzung.h"
 #include "Statustext.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -40,6 +42,9 @@ frmDatensicherung::frmDatensicherung(QWidget* eltern)
     , m_ordner(new QLineEdit(this))
     , m_ordnerWahl(new QPushButton(QStringLiteral("..."), this))
     , m_behalten(new QSpinBox(this))
+    , m_verschluesseln(new QCheckBox(QStringLiteral("Verschlüsselt sichern (für Wechseldatenträger und Versand)"), this))
+    , m_kennwort(new QLineEdit(this))
+    , m_kennwortWiederholung(new QLineEdit(this))
     , m_hinweis(new QLabel(StartHinweis, this))
     , m_fortschritt(new QProgressBar(this))
     , m_durchfuehren(new QPushButton(QStringLiteral("&Durchführen"), this))
@@ -52,6 +57,12 @@ frmDatensicherung::frmDatensicherung(QWidget* eltern)
     m_ordner->setObjectName(QStringLiteral("txtPfad"));
     m_ordnerWahl->setObjectName(QStringLiteral("cmdPfad"));
     m_behalten->setObjectName(QStringLiteral("txtAnzahl"));
+    m_verschluesseln->setObjectName(QStringLiteral("chkVerschluesseln"));
+    m_kennwort->setObjectName(QStringLiteral("txtKennwort"));
+    m_kennwortWiederholung->setObjectName(QStringLiteral("txtKennwortWiederholung"));
+    m_kennwort->setEchoMode(QLineEdit::Password);
+    m_kennwortWiederholung->setEchoMode(QLineEdit::Password);
+    m_kennwortWiederholung->setEnabled(false);
     m_hinweis->setObjectName(QStringLiteral("lblHinweis"));
     m_fortschritt->setObjectName(QStringLiteral("ProgressBar"));
     m_durchfuehren->setObjectName(QStringLiteral("cmdOK"));
@@ -72,6 +83,9 @@ frmDatensicherung::frmDatensicherung(QWidget* eltern)
     auto* formular = new QFormLayout;
     formular->addRow(QStringLiteral("Sicherungsordner:"), ordnerZeile);
     formular->addRow(QStringLiteral("Sicherungen aufbewahren:"), m_behalten);
+    formular->addRow(m_verschluesseln);
+    formular->addRow(QStringLiteral("Kennwort der Sicherung:"), m_kennwort);
+    formular->addRow(QStringLiteral("Kennwort wiederholen:"), m_kennwortWiederholung);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(formular);
     layout->addWidget(m_hinweis);
@@ -90,6 +104,8 @@ frmDatensicherung::frmDatensicherung(QWidget* eltern)
     layout->addWidget(m_wiederherstellen, 0, Qt::AlignRight);
     setMinimumWidth(520);
 
+    // Die Wiederholung braucht nur, wer verschlüsselt sichert; zum Wiederherstellen genügt das Kennwort.
+    connect(m_verschluesseln, &QCheckBox::toggled, m_kennwortWiederholung, &QWidget::setEnabled);
     connect(m_durchfuehren, &QPushButton::clicked, this, &frmDatensicherung::durchfuehren);
     connect(m_wiederherstellen, &QPushButton::clicked, this, &frmDatensicherung::wiederherstellen);
     connect(m_ordnerWahl, &QPushButton::clicked, this, &frmDatensicherung::ordnerWaehlen);
@@ -123,7 +139,8 @@ void frmDatensicherung::listeFuellen()
     m_sicherungen->clear();
     const QDir ordner(QDir::fromNativeSeparators(m_ordner->text().trimmed()));
     QFileInfoList dateien = ordner.entryInfoList(
-        { QStringLiteral("Daten*.mdb"), QStringLiteral("DatenSQL*.dump") }, QDir::Files, QDir::Name | QDir::Reversed);
+        { QStringLiteral("Daten*.mdb"), QStringLiteral("DatenSQL*.dump"), QStringLiteral("Daten*") + Sicherungsarchiv::Endung },
+        QDir::Files, QDir::Name | QDir::Reversed);
     for (const QFileInfo& info : dateien) {
         auto* eintrag = new QListWidgetItem(info.fileName(), m_sicherungen);
         eintrag->setData(Qt::UserRole, info.absoluteFilePath());
@@ -154,6 +171,13 @@ void frmDatensicherung::durchfuehren()
         meldung(QStringLiteral("Bitte geben Sie den Sicherungsordner an."), Symbol::Warnung, this);
         return;
     }
+    if (m_verschluesseln->isChecked()
+        && (m_kennwort->text().isEmpty() || m_kennwort->text() != m_kennwortWiederholung->text())) {
+        meldung(QStringLiteral("Bitte geben Sie das Kennwort der verschlüsselten Sicherung zweimal gleich ein. Es wurde "
+                               "nichts gesichert."),
+            Symbol::Warnung, this);
+        return;
+    }
     if (!einstellungenSpeichern())
         return;
     m_arbeitet = true;
@@ -165,6 +189,8 @@ void frmDatensicherung::durchfuehren()
     {
         Sanduhr sanduhr;
         Datensicherung::Auftrag auftrag;
+        if (m_verschluesseln->isChecked())
+            auftrag.kennwort = m_kennwort->text();
         auftrag.fortschritt = fortschrittsbalken(m_fortschritt);
         ergebnis = Datensicherung::sichern(auftrag);
     }
@@ -200,6 +226,12 @@ void frmDatensicherung::wiederherstellen()
         return;
     }
     const QString name = QDir::toNativeSeparators(datei);
+    const bool archiv = Sicherungsarchiv::istArchiv(datei);
+    if (archiv && m_kennwort->text().isEmpty()) {
+        meldung(QStringLiteral("Die Sicherung %1 ist verschlüsselt: bitte geben Sie ihr Kennwort ein.").arg(name),
+            Symbol::Warnung, this);
+        return;
+    }
     const QString frageText = sitzung().ServerBetrieb
         ? QStringLiteral("Die Sicherung %1 in die leere Datenbank %2 einspielen? Danach arbeitet das Programm mit "
                          "dieser Datenbank.")
@@ -211,7 +243,10 @@ void frmDatensicherung::wiederherstellen()
         return;
     Datensicherung::Wiederherstellung auftrag;
     auftrag.serverZiel = m_serverZiel->text().trimmed();
-    if (!QFileInfo::exists(datei + QStringLiteral(".sha256"))) {
+    if (archiv)
+        auftrag.kennwort = m_kennwort->text();
+    // Ein verschlüsseltes Archiv prüft AES beim Entpacken selbst, die Prüfsumme liegt darin.
+    if (!archiv && !QFileInfo::exists(datei + QStringLiteral(".sha256"))) {
         if (!frage(QStringLiteral("Zur Sicherung %1 fehlt ihre Prüfsumme; ob die Datei unverändert ist, lässt sich "
                                   "nicht feststellen. Trotzdem wiederherstellen?")
                     .arg(name),

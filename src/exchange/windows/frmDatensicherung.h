@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -11,7 +12,9 @@ class QSpinBox;
 
 /**
  * Das Fenster "Datensicherung": sichert die Datenbank in den Sicherungsordner (Einstellung
- * "BackupPath"), zeigt die vorhandenen Sicherungen und stellt eine davon wieder her.
+ * "BackupPath"), auf Wunsch verschlüsselt (für Wechseldatenträger), zeigt die vorhandenen
+ * Sicherungen und stellt eine davon wieder her. Das Kennwort einer verschlüsselten Sicherung
+ * tippt der Anwender jedes Mal; das Fenster speichert es nirgends.
  * Die Arbeit selbst liegt in Datensicherung; das Fenster fragt und meldet.
  */
 class frmDatensicherung : public QWidget {
@@ -37,6 +40,9 @@ private:
     QLineEdit* m_ordner;
     QPushButton* m_ordnerWahl;
     QSpinBox* m_behalten;
+    QCheckBox* m_verschluesseln;
+    QLineEdit* m_kennwort;
+    QLineEdit* m_kennwortWiederholung;
     QLabel* m_hinweis;
     QProgressBar* m_fortschritt;
     QPushButton* m_durchfuehren;
