@@ -234,15 +234,20 @@ QString sqliteKopieren(sqlite3* quelle, sqlite3* ziel, const Fortschritt& fortsc
     return QString::fromUtf8(sqlite3_errstr(rc)) + QStringLiteral(": ") + sqliteText(ziel);
 }
 
-/// Prüft eine lokale Sicherungsdatei, ohne sie zu ändern.
-QString dateiPruefen(const QString& datei, Zeilenzahlen* zeilen)
+/**
+ * Prüft eine lokale Sicherungsdatei, ohne sie zu ändern. @p gruendlich: auch jeder Index gegen
+ * seine Tabelle (integrity_check); sonst die Struktur jeder Seite und jedes Baums (quick_check).
+ * Das genügt, wo die Prüfsumme jedes Byte schon bestätigt hat oder die Datei gerade Seite für
+ * Seite aus der Datenbank kopiert wurde, und spart bei großen Beständen den größten Teil der Zeit.
+ */
+QString dateiPruefen(const QString& datei, bool gruendlich, Zeilenzahlen* zeilen)
 {
     const auto schliessen = qScopeGuard([] { verbindungSchliessen(PruefName); });
     if (DbFehler f = sqliteLesendOeffnen(datei, PruefName); f.istFehler())
         return QStringLiteral("%1 ist keine lesbare Datenbank.").arg(QDir::toNativeSeparators(datei));
     const QSqlDatabase db = QSqlDatabase::database(PruefName, false);
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
+    if (!q.exec(gruendlich ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check")))
         return QStringLiteral("%1 ist beschädigt: %2").arg(QDir::toNativeSeparators(datei), abfrageFehler(q).text);
     QStringList befund;
     while (q.next())
@@ -368,7 +373,7 @@ Ergebnis sichernAls(const Auftrag& auftrag, const QString& vorsilbe, int behalte
         return ergebnis;
     }
     Zeilenzahlen gelesen;
-    QString fehler = server ? Serversicherung::lesen(hilfsdatei, &gelesen) : dateiPruefen(hilfsdatei, &gelesen);
+    QString fehler = server ? Serversicherung::lesen(hilfsdatei, &gelesen) : dateiPruefen(hilfsdatei, false, &gelesen);
     if (fehler.isEmpty())
         fehler = zeilenVergleichen(quelle, gelesen);
     if (!fehler.isEmpty()) {
@@ -460,7 +465,7 @@ Pruefung pruefen(const QString& datei, const QString& kennwort)
         kopf = f.read(16);
     pruefung.server = kopf.startsWith("PGDMP");
     pruefung.fehler = pruefung.server ? Serversicherung::lesen(datei, &pruefung.zeilen)
-                                      : dateiPruefen(datei, &pruefung.zeilen);
+                                      : dateiPruefen(datei, !pruefung.pruefsumme, &pruefung.zeilen);
     return pruefung;
 }
 
