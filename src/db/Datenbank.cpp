@@ -163,6 +163,8 @@ DbFehler serverOeffnen(const QString& verbindung, const QString& name, int sperr
 
 void serverKennwortMerken(const QString& kennwort) { gemerktesKennwort() = kennwort; }
 
+QString gemerktesServerKennwort() { return gemerktesKennwort(); }
+
 QString verbindungOhneKennwort(const QString& verbindung)
 {
     static const QRegularExpression kennwort(

@@ -47,6 +47,8 @@ DbFehler serverOeffnen(const QString& verbindung, const QString& name, int sperr
 
 /// Hält ein am Bildschirm oder Terminal eingegebenes Serverkennwort für diesen Prozess fest.
 void serverKennwortMerken(const QString& kennwort);
+/// Das gemerkte Serverkennwort (leer, wenn keines eingegeben wurde), etwa für pg_dump.
+QString gemerktesServerKennwort();
 
 /// Ein Verbindungstext ohne Kennwort (PWD=, PASSWORD=), so wie er in Verknüpfungen und Protokolle darf.
 QString verbindungOhneKennwort(const QString& verbindung);

@@ -319,8 +319,9 @@ QString serverVerbindung(DbFehler* fehler)
 QString sicherungsordner()
 {
     const QString ordner = Einstellungen::lesen(QStringLiteral("BackupPath")).trimmed();
+    // Ein relativer Ordner gilt vom Programmordner aus, nicht vom Arbeitsverzeichnis des Aufrufs.
     if (!ordner.isEmpty())
-        return QDir::cleanPath(QDir::fromNativeSeparators(ordner));
+        return QDir::cleanPath(QDir(sitzung().Programmordner).absoluteFilePath(QDir::fromNativeSeparators(ordner)));
     return QDir(sitzung().Programmordner).filePath(QStringLiteral("Backup"));
 }
 

@@ -82,8 +82,12 @@ QStringList Serverziel::argumente() const
 QProcessEnvironment Serverziel::umgebung() const
 {
     QProcessEnvironment u = QProcessEnvironment::systemEnvironment();
+    // Das Kennwort geht über die Umgebung des Werkzeugs, nie über seine Argumente (die sieht jeder in ps).
+    const QString gemerkt = gemerktesServerKennwort();
     if (!kennwort.isEmpty())
         u.insert(QStringLiteral("PGPASSWORD"), kennwort);
+    else if (!gemerkt.isEmpty())
+        u.insert(QStringLiteral("PGPASSWORD"), gemerkt);
     return u;
 }
 

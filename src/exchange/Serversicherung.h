@@ -18,7 +18,7 @@ struct Serverziel {
     QString kennwort;
     /// Die Argumente --host/--port/--username/--dbname (leere weggelassen).
     QStringList argumente() const;
-    /// Die Umgebung der Werkzeuge: PGPASSWORD nur, wenn die Datenquelle ein Kennwort nennt.
+    /// Die Umgebung der Werkzeuge: PGPASSWORD nur, wenn die Datenquelle ein Kennwort nennt oder es eingegeben wurde.
     QProcessEnvironment umgebung() const;
 };
 

@@ -270,6 +270,10 @@ private slots:
         QCOMPARE(protokoll.size(), 5);
         QVERIFY2(protokoll.last().startsWith(QStringLiteral("Letzte Sicherung erfolgte am: ")), qPrintable(protokoll.last()));
         QVERIFY(protokoll.last().endsWith(QStringLiteral(" durch den Anwender: Administrator")));
+
+        // Ein relativer Sicherungsordner gilt vom Programmordner aus, nicht vom Arbeitsverzeichnis.
+        QVERIFY(Einstellungen::schreiben(QStringLiteral("BackupPath"), QStringLiteral("Sicherungen/relativ")));
+        QCOMPARE(Datensicherung::sicherungsordner(), QDir(umgebung.programmordner()).filePath(QStringLiteral("Sicherungen/relativ")));
     }
 
     void verschluesselteSicherungNurMitKennwort_data()
