@@ -458,7 +458,9 @@ Pruefung pruefen(const QString& datei, const QString& kennwort)
         QString sicherung;
         if (pruefung.fehler = entschluesselnNach(ordner, datei, kennwort, &sicherung); !pruefung.gueltig())
             return pruefung;
-        return pruefen(sicherung);
+        pruefung = pruefen(sicherung);
+        pruefung.fehler.replace(QDir::toNativeSeparators(sicherung), QDir::toNativeSeparators(datei));
+        return pruefung;
     }
     QFile f(datei);
     QByteArray kopf;
@@ -585,7 +587,10 @@ Wiederherstellungsergebnis wiederherstellen(const QString& datei, const Wiederhe
         Wiederherstellung entschluesselt = auftrag;
         entschluesselt.kennwort.clear();
         entschluesselt.ohnePruefsumme = false;
-        return wiederherstellen(sicherung, entschluesselt);
+        ergebnis = wiederherstellen(sicherung, entschluesselt);
+        // Der Anwender kennt das Archiv, nicht den Hilfsordner, in dem es entpackt wurde.
+        ergebnis.fehler.replace(QDir::toNativeSeparators(sicherung), QDir::toNativeSeparators(datei));
+        return ergebnis;
     }
     if (QFileInfo(datei).isFile() && !QFileInfo::exists(pruefsummendatei(datei)) && !auftrag.ohnePruefsumme) {
         ergebnis.fehler = QStringLiteral("Zur Sicherung %1 fehlt ihre Prüfsumme (%2); ohne sie lässt sich nicht "
