@@ -404,8 +404,11 @@ Ergebnis sichernAls(const Auftrag& auftrag, const QString& vorsilbe, int behalte
     }
     // rename ersetzt nie eine vorhandene Datei: ein gleichnamiger Rest bleibt stehen, die neue scheitert.
     const QString pfad = ordner.filePath(name);
-    if (!QFile::rename(pruefsummendatei(ablage), pruefsummendatei(pfad)) || !QFile::rename(ablage, pfad)) {
-        QFile::remove(pruefsummendatei(pfad));
+    const bool pruefsummeAbgelegt = QFile::rename(pruefsummendatei(ablage), pruefsummendatei(pfad));
+    if (!pruefsummeAbgelegt || !QFile::rename(ablage, pfad)) {
+        // Nur die eigene Prüfsumme zurücknehmen; eine fremde Datei dieses Namens bleibt, wie sie ist.
+        if (pruefsummeAbgelegt)
+            QFile::remove(pruefsummendatei(pfad));
         ergebnis.fehler = QStringLiteral("Die Sicherung lässt sich nicht unter %1 ablegen.").arg(QDir::toNativeSeparators(pfad));
         return ergebnis;
     }
