@@ -1,11 +1,13 @@
 #include "Befehle.h"
 
 #include "FinanzBefehle.h"
+#include "Hauptfenster.h"
 #include "MandantenBefehle.h"
 #include "MitgliederBefehle.h"
 #include "PersonalBefehle.h"
 #include "SepaBefehle.h"
 #include "Stammdatenbefehle.h"
+#include "frmDatensicherung.h"
 
 void programmBefehleRegistrieren(Hauptfenster& fenster)
 {
@@ -15,4 +17,5 @@ void programmBefehleRegistrieren(Hauptfenster& fenster)
     mitgliederBefehleRegistrieren(fenster);
     sepaBefehleRegistrieren(fenster);
     finanzBefehleRegistrieren(fenster);
+    fenster.setAktion(QStringLiteral("Datensicherung"), [] { frmDatensicherung::Aufruf(); });
 }

@@ -115,6 +115,28 @@ DbFehler sqliteOeffnen(const QString& pfad, const QString& name, int sperrWartez
     return fehler;
 }
 
+DbFehler sqliteLesendOeffnen(const QString& pfad, const QString& name)
+{
+    verbindungSchliessen(name);
+    if (!QFileInfo(pfad).isFile())
+        return { Jet::DateiNichtGefunden, QStringLiteral("Datei nicht gefunden: %1").arg(pfad) };
+    DbFehler fehler;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(pfad);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open())
+            fehler = dbFehlerKlassifizieren(db.lastError());
+        else if (!nocaseEinrichten(db))
+            fehler = { Jet::AllgemeinerFehler, QStringLiteral("Die Sortierfolge NOCASE lässt sich nicht einrichten.") };
+        else if (fehler = ausfuehren(db, QStringLiteral("SELECT count(*) FROM sqlite_master")); fehler.istFehler())
+            fehler.nummer = Jet::DateiNichtGefunden;
+    }
+    if (fehler.istFehler())
+        verbindungSchliessen(name);
+    return fehler;
+}
+
 DbFehler serverOeffnen(const QString& verbindung, const QString& name, int sperrWartezeitMs)
 {
     verbindungSchliessen(name);
@@ -140,6 +162,8 @@ DbFehler serverOeffnen(const QString& verbindung, const QString& name, int sperr
 }
 
 void serverKennwortMerken(const QString& kennwort) { gemerktesKennwort() = kennwort; }
+
+QString gemerktesServerKennwort() { return gemerktesKennwort(); }
 
 QString verbindungOhneKennwort(const QString& verbindung)
 {

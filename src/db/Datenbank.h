@@ -30,6 +30,13 @@ constexpr int SperrWartezeitMs = 10000;
 DbFehler sqliteOeffnen(const QString& pfad, const QString& name, int sperrWartezeitMs = SperrWartezeitMs);
 
 /**
+ * Öffnet eine Datenbankdatei nur lesend (etwa eine Sicherung, die geprüft wird), mit der
+ * Sortierfolge NOCASE des Programms, aber ohne die Pragmas von sqliteOeffnen: die Datei
+ * bleibt Byte für Byte, wie sie ist.
+ */
+DbFehler sqliteLesendOeffnen(const QString& pfad, const QString& name);
+
+/**
  * Öffnet die Serverdatenbank über ODBC unter @p name. @p verbindung ist der Verbindungstext
  * einer Verknüpfung ("ODBC;DSN=Verein;DATABASE=TAV"). Das Kennwort kommt aus der Datenquelle,
  * aus ~/.pgpass oder PGPASSWORD oder aus serverKennwortMerken; gespeichert wird es nirgends.
@@ -40,6 +47,8 @@ DbFehler serverOeffnen(const QString& verbindung, const QString& name, int sperr
 
 /// Hält ein am Bildschirm oder Terminal eingegebenes Serverkennwort für diesen Prozess fest.
 void serverKennwortMerken(const QString& kennwort);
+/// Das gemerkte Serverkennwort (leer, wenn keines eingegeben wurde), etwa für pg_dump.
+QString gemerktesServerKennwort();
 
 /// Ein Verbindungstext ohne Kennwort (PWD=, PASSWORD=), so wie er in Verknüpfungen und Protokolle darf.
 QString verbindungOhneKennwort(const QString& verbindung);

@@ -6,6 +6,7 @@
 #include "Gebietsschema.h"
 #include "KontoauszugBefehle.h"
 #include "LaufBefehle.h"
+#include "SicherungBefehle.h"
 #include "Terminal.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,9 @@ const std::map<QString, Befehl>& befehle()
                 QStringLiteral("Dateien abgebrochener Läufe fertigstellen, Läufe ohne Datei nennen") } },
         { QStringLiteral("kontoauszug-import"),
             { kontoauszugImportBefehl, QStringLiteral("Kontoauszug (CSV, camt.053) einlesen, Rücklastschriften zuordnen") } },
+        { QStringLiteral("sicherung"), { sicherungBefehl, QStringLiteral("Datenbank sichern und die Sicherung prüfen") } },
+        { QStringLiteral("wiederherstellen"),
+            { wiederherstellenBefehl, QStringLiteral("eine Sicherung prüfen und wiederherstellen") } },
         { QStringLiteral("beispieldaten"),
             { beispieldatenBefehl, QStringLiteral("Beispielbestand mit N fälligen Mitgliedern anlegen") } },
     };

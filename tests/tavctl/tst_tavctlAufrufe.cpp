@@ -116,6 +116,11 @@ private slots:
         fall("blz-import: unbekannte Option",
             { QStringLiteral("blz-import"), QStringLiteral("a.csv"), QStringLiteral("--probelauf") });
         fall("blz-import: Option ohne Wert", { QStringLiteral("blz-import"), QStringLiteral("a.csv"), po });
+        fall("sicherung: überzähliges Argument", { QStringLiteral("sicherung"), po, Ordner, QStringLiteral("X") });
+        fall("sicherung: --ziel ohne Wert", { QStringLiteral("sicherung"), po, Ordner, QStringLiteral("--ziel") });
+        fall("wiederherstellen: ohne Datei", { QStringLiteral("wiederherstellen"), po, Ordner });
+        fall("wiederherstellen: zwei Dateien",
+            { QStringLiteral("wiederherstellen"), QStringLiteral("a.mdb"), QStringLiteral("b.mdb"), po, Ordner });
     }
 
     void falscherAufrufWirdAbgelehnt()
