@@ -214,6 +214,8 @@ int einzugBefehl(const QStringList& argumente)
         = EinzugslaufErstellen(auftrag, fortschrittAufFehlerausgabe(QStringLiteral("Einzug")));
     if (!ergebnis.erfolgreich()) {
         fehlerAusgeben(ergebnis.fehler);
+        if (const QString hinweis = ergebnis.austrittsHinweis(auftrag.testlauf); !hinweis.isEmpty())
+            fehlerAusgeben(hinweis);
         // Hat ein anderer Arbeitsplatz alles zuerst eingezogen, soll das Skript es erfahren.
         if (ergebnis.ausgelassen > 0)
             fehlerAusgeben(QStringLiteral("Ausgelassen: %1 (nicht mehr fällig)").arg(ergebnis.ausgelassen));
@@ -225,6 +227,8 @@ int einzugBefehl(const QStringList& argumente)
     ausgeben(QStringLiteral("Datei: %1").arg(QDir::toNativeSeparators(ergebnis.pfad)));
     if (ergebnis.ausgelassen > 0)
         ausgeben(QStringLiteral("Ausgelassen: %1 (nicht mehr fällig)").arg(ergebnis.ausgelassen));
+    if (const QString hinweis = ergebnis.austrittsHinweis(auftrag.testlauf); !hinweis.isEmpty())
+        ausgeben(hinweis);
     if (auftrag.testlauf)
         ausgeben(QStringLiteral("Testlauf: die Daten sind unverändert."));
     return 0;

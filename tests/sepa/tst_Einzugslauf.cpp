@@ -51,6 +51,7 @@ private:
         QString bic = QStringLiteral("COBADEFFXXX");
         QDate austritt;
         QDate faellig;
+        QDate unterschrieben = QDate(2025, 1, 15); ///< Unterschrift des Mandats
     };
 
     void mitgliedAnlegen(const Testmitglied& m);
@@ -68,6 +69,15 @@ private:
 namespace {
 
 QString ibanFuer(qint64 nr) { return IBANBerechnenDE(QStringLiteral("10040010"), QString::number(1000000 + nr)); }
+
+/// Die Kennungen der Zahlungen 1 bis @p anzahl des Laufs @p lauf, wie die Datei sie trägt.
+QStringList kennungen(qint64 lauf, int anzahl)
+{
+    QStringList k;
+    for (int i = 1; i <= anzahl; ++i)
+        k.append(QStringLiteral("%1-%2").arg(lauf).arg(i, 4, 10, QLatin1Char('0')));
+    return k;
+}
 
 QStringList alle(const QString& text, const QString& element)
 {
@@ -101,13 +111,16 @@ void tst_Einzugslauf::mitgliedAnlegen(const Testmitglied& m)
     q.prepare(QStringLiteral(
         "INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Verarbeitungsstatus, Name, Vorname, "
         "NaechsteFaelligkeit, Austrittsdatum, Mitgliedsbetrag, EinzugsID, BearbeitungsgebuehrJN, Bearbeitungsbetrag, "
-        "ErstAbbuchungJN, AbbuchungJN, Kontoinhaber, IBAN, BIC, MandatsID, SepaType, DatumAnlage, Anwender) "
-        "VALUES (1, ?, 10, ?, 'Erika', ?, ?, ?, 1, ?, ?, ?, TRUE, ?, ?, ?, ?, ?, ?, 'Test')"));
+        "ErstAbbuchungJN, AbbuchungJN, Kontoinhaber, IBAN, BIC, MandatsID, SepaType, DatumAnlage, Anwender, "
+        "AusgestelltAm, Strasse, plz, Ort, Land) "
+        "VALUES (1, ?, 10, ?, 'Erika', ?, ?, ?, 1, ?, ?, ?, TRUE, ?, ?, ?, ?, ?, ?, 'Test', ?, 'Hauptstr. 1', '10115', "
+        "'Berlin', 'DE')"));
     for (const QVariant& w : QVariantList { m.nr, QStringLiteral("Muster%1").arg(m.nr), faellig,
              m.austritt.isValid() ? QVariant(m.austritt) : QVariant(QMetaType::fromType<QDate>()),
              m.beitrag.datenbankwert(), m.gebuehr > Geld(), m.gebuehr.datenbankwert(), m.ersteAbbuchungGelaufen,
              QStringLiteral("Erika Muster%1").arg(m.nr), iban, m.bic, QString::number(m.nr), m.typ,
-             QDateTime::currentDateTime() })
+             QDateTime::currentDateTime(),
+             m.unterschrieben.isValid() ? QVariant(m.unterschrieben) : QVariant(QMetaType::fromType<QDate>()) })
         q.addBindValue(w);
     QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
     QSqlQuery z(m_umgebung->db());
@@ -177,7 +190,9 @@ void tst_Einzugslauf::ziehtGenauDieAngekreuztenZeilen()
     QCOMPARE(e.pfad, QDir(m_ziel->path()).filePath(QStringLiteral("SEPA-LST.XML")));
 
     const QString xml = datei();
-    QCOMPARE(alle(xml, QStringLiteral("EndToEndId")), QStringList({ "0002", "0004" }));
+    // Die Kennung nennt Lauf und Zahlung, nicht die Zeile der Liste: über alle Läufe eindeutig.
+    const QStringList kennung = kennungen(e.SepaIndex, 2);
+    QCOMPARE(alle(xml, QStringLiteral("EndToEndId")), kennung);
     QCOMPARE(alle(xml, QStringLiteral("NbOfTxs")).value(0), QStringLiteral("2"));
     QCOMPARE(alle(xml, QStringLiteral("MndtId")), QStringList({ "00002", "00004" }));
     QSqlQuery q(m_umgebung->db());
@@ -190,10 +205,11 @@ void tst_Einzugslauf::ziehtGenauDieAngekreuztenZeilen()
             q.value(7).toString() });
     // Jede Position hält das Mandat fest, unter dem sie in der Datei steht.
     QCOMPARE(positionen,
-        QList<QStringList>({ { "0", "0002", "2", "10.00", "A", "Ihr Beitrag bis 2", "00002" },
-            { "1", "0004", "4", "10.00", "A", "Ihr Beitrag bis 4", "00004" } }));
-    QCOMPARE(alle(xml, QStringLiteral("DtOfSgntr")).value(0),
-        wert(QStringLiteral("SELECT AusgestelltAm FROM SepaPositionen WHERE Pos = 0")).toDate().toString(Qt::ISODate));
+        QList<QStringList>({ { "0", kennung.at(0), "2", "10.00", "A", "Ihr Beitrag bis 2", "00002" },
+            { "1", kennung.at(1), "4", "10.00", "A", "Ihr Beitrag bis 4", "00004" } }));
+    QCOMPARE(alle(xml, QStringLiteral("DtOfSgntr")).value(0), QStringLiteral("2025-01-15"));
+    QCOMPARE(
+        wert(QStringLiteral("SELECT AusgestelltAm FROM SepaPositionen WHERE Pos = 0")).toDate(), QDate(2025, 1, 15));
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf WHERE SepaIndex = ? AND AnzahlDatensaetze = 2 "
                                  "AND SummeBetraege = '0000000002000' AND MandantID = 1"),
                  { e.SepaIndex })
@@ -330,7 +346,7 @@ void tst_Einzugslauf::reihenfolgeNachMitgliedNichtNachFaelligkeit()
     const Einzugsergebnis e = EinzugslaufErstellen(a);
     QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
     QCOMPARE(alle(datei(), QStringLiteral("MndtId")), QStringList({ "00001", "00002", "00003", "00004", "00005" }));
-    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), QStringList({ "0001", "0002", "0003", "0004", "0005" }));
+    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), kennungen(e.SepaIndex, 5));
 }
 
 void tst_Einzugslauf::inzwischenGeaenderteZeileWirdAusgelassen()
@@ -344,7 +360,7 @@ void tst_Einzugslauf::inzwischenGeaenderteZeileWirdAusgelassen()
     QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
     QCOMPARE(e.anzahl, 2);
     QCOMPARE(e.ausgelassen, 1);
-    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), QStringList({ "0001", "0003" }));
+    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), kennungen(e.SepaIndex, 2));
     QCOMPARE(
         wert(QStringLiteral("SELECT NaechsteFaelligkeit FROM MitgliederZahlungslauf WHERE MitgliederID = 2")).toDate(),
         QDate(2026, 3, 20));
@@ -380,7 +396,7 @@ void tst_Einzugslauf::weitererLaufDerVerbindungBeiOffenerAbfrage()
     QVERIFY2(zweiter.erfolgreich(), qPrintable(zweiter.fehler));
     QCOMPARE(zweiter.anzahl, 3);
     QCOMPARE(zweiter.ausgelassen, 0);
-    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), QStringList({ "0001", "0002", "0003" }));
+    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), kennungen(zweiter.SepaIndex, 3));
     offen.finish();
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen WHERE SepaIndex = ?"), { zweiter.SepaIndex })
                  .toInt(),

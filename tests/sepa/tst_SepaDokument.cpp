@@ -193,7 +193,9 @@ void tst_SepaDokument::textBereinigen_data()
     QTest::newRow("Zweck über mehrere Zeilen")
         << QStringLiteral("Beitrag 2026\nMitglied 17\r\nDanke") << QStringLiteral("Beitrag 2026 Mitglied 17  Danke");
     QTest::newRow("spitze Klammern, @, Tabulator, Emoji")
-        << QStringLiteral("A<B> x@y.de\t\U0001F600!") << QStringLiteral("AB xy.de ");
+        << QStringLiteral("A<B> x@y.de\t\U0001F600!") << QStringLiteral("AB xy.de  ");
+    // Ein Tabulator trennt Wörter wie ein Zeilenumbruch: er wird ein Leerzeichen, statt sie zusammenzuziehen.
+    QTest::newRow("Tabulator im Namen") << QStringLiteral("Anna\tB") << QStringLiteral("Anna B");
 }
 
 void tst_SepaDokument::textBereinigen()
