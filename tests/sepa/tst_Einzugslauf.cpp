@@ -1,6 +1,7 @@
 #include "Datenbank.h"
 #include "Einzugslauf.h"
 #include "Iban.h"
+#include "Mandatsreferenz.h"
 #include "Testumgebung.h"
 
 #include <QDir>
@@ -39,6 +40,15 @@ private slots:
     void unbekannteBICWirdWeggelassen();
     void fehlschlagLaesstNichtsZurueck_data();
     void fehlschlagLaesstNichtsZurueck();
+    void lastschriftHaeltDenLaufAuf_data();
+    void lastschriftHaeltDenLaufAuf();
+    void ohneMandatsreferenzDieVorgabeDesMitglieds();
+    void bankverbindungAusEinerQuelle_data();
+    void bankverbindungAusEinerQuelle();
+    void nachDemAustrittFaelligesWirdNichtEingezogen_data();
+    void nachDemAustrittFaelligesWirdNichtEingezogen();
+    void zahlerAusserhalbDesEwrMitAnschrift_data();
+    void zahlerAusserhalbDesEwrMitAnschrift();
 
 private:
     struct Testmitglied {
@@ -59,6 +69,10 @@ private:
     void fuenfMitgliederAnlegen();
     Einzugsauftrag auftrag(const QList<qint64>& angekreuzt) const;
     QVariant wert(const QString& sql, const QVariantList& werte = {}) const;
+    /// Führt die durch ";" getrennten Anweisungen aus.
+    void anweisungen(const QString& sql) const;
+    /// Prüft, dass ein Lauf nichts hinterlassen hat: keine Datei, kein Kopf, keine Position, keine vorgerückte Zeile.
+    void nichtsGeschrieben(int mitglieder) const;
     QString datei() const;
 
     std::unique_ptr<Testumgebung> m_umgebung;
@@ -171,6 +185,25 @@ QVariant tst_Einzugslauf::wert(const QString& sql, const QVariantList& werte) co
     if (!q.exec() || !q.next())
         return {};
     return q.value(0);
+}
+
+void tst_Einzugslauf::anweisungen(const QString& sql) const
+{
+    for (const QString& anweisung : sql.split(u';', Qt::SkipEmptyParts))
+        m_umgebung->sql(anweisung);
+}
+
+void tst_Einzugslauf::nichtsGeschrieben(int mitglieder) const
+{
+    QVERIFY(QDir(m_ziel->path()).isEmpty());
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 0);
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM MitgliederZahlungslauf WHERE NaechsteFaelligkeit = ?"),
+                 { QDate(2026, 3, 10) })
+                 .toInt(),
+        mitglieder);
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM Mitgliederstamm WHERE Verarbeitungsstatus = 10")).toInt(),
+        mitglieder);
 }
 
 QString tst_Einzugslauf::datei() const
@@ -552,6 +585,220 @@ void tst_Einzugslauf::fehlschlagLaesstNichtsZurueck()
     // Kein vorläufiger Rest im Zielordner.
     QCOMPARE(QDir(m_ziel->path()).entryList(QDir::Files), QStringList({ "SEPA-LST.XML" }));
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM Logbuch WHERE Funktionsname = 'FibuUebergabeSEPA'")).toInt(), 1);
+}
+
+void tst_Einzugslauf::lastschriftHaeltDenLaufAuf_data()
+{
+    QTest::addColumn<QString>("aenderung");
+    QTest::addColumn<QString>("meldung");
+    // Mitglied 3 (und wo genannt 2) von vier fälligen wird so geändert, wie die Bank es ablehnte
+    // oder falsch buchte.
+    const QString beide = QStringLiteral("UPDATE Mitgliederstamm SET %1 WHERE MitgliederID IN (%2);"
+                                         "UPDATE MitgliederZahlungslauf SET %1 WHERE MitgliederID IN (%2)");
+    QTest::newRow("dieselbe Referenz bei zwei Mitgliedern")
+        << beide.arg("MandatsID = 'M-1'", "2, 3") << "dieselbe Mandatsreferenz \"M-1\" bei den Mitgliedern 2, 3";
+    QTest::newRow("gespeicherte Referenz gleich der Vorgabe eines anderen")
+        << beide.arg("MandatsID = '2'", "3") << "dieselbe Mandatsreferenz \"00002\" bei den Mitgliedern 2, 3";
+    QTest::newRow("ohne Unterschriftsdatum")
+        << "UPDATE Mitgliederstamm SET AusgestelltAm = NULL WHERE MitgliederID = 3"
+        << "Mitglieder ohne Unterschriftsdatum des Mandats: 3";
+    QTest::newRow("Unterschrift nach dem Tag des Laufs")
+        << "UPDATE Mitgliederstamm SET AusgestelltAm = '2026-03-07' WHERE MitgliederID = 3"
+        << "Unterschriftsdatum des Mandats nach dem 06.03.2026: 3";
+    QTest::newRow("IBAN aus Brasilien") << beide.arg("IBAN = 'BR1800360305000010009795493C1', BIC = ''", "3")
+                                        << "IBAN außerhalb des SEPA-Raums: 3";
+    QTest::newRow("Schweizer Bank ohne Anschrift")
+        << beide.arg("IBAN = 'CH9300762011623852957', BIC = ''", "3")
+               + ";UPDATE Mitgliederstamm SET Strasse = NULL WHERE MitgliederID = 3"
+        << "außerhalb des EWR ohne Anschrift (Straße und Ort): 3";
+    QTest::newRow("Name wird bei der Bereinigung leer")
+        << beide.arg("Kontoinhaber = '???'", "3") + ";UPDATE Mitgliederstamm SET Name = '!!', Vorname = '(-)' "
+                                                    "WHERE MitgliederID = 3"
+        << "Mitglieder ohne Namen des Kontoinhabers: 3";
+    QTest::newRow("Betrag über dem SEPA-Höchstbetrag")
+        << "UPDATE MitgliederZahlungslauf SET Beitrag = 1000000000 WHERE MitgliederID = 3"
+        << "über dem SEPA-Höchstbetrag von 999.999.999,99 EUR: 3";
+    QTest::newRow("Referenz mit 36 Zeichen") << beide.arg("MandatsID = '" + QString(36, u'A') + "'", "3")
+                                             << "Mandatsreferenz über 35 Zeichen: 3";
+    QTest::newRow("Referenz mit Unterstrich") << beide.arg("MandatsID = 'M_3'", "3") << "die die Bank nicht annimmt";
+    QTest::newRow("Referenz mit Umlaut") << beide.arg("MandatsID = 'Müller3'", "3") << "die die Bank nicht annimmt";
+    QTest::newRow("leere IBAN") << beide.arg("IBAN = ''", "3") << "Mitglieder ohne IBAN: 3";
+    QTest::newRow("Betrag 0") << "UPDATE MitgliederZahlungslauf SET Beitrag = 0 WHERE MitgliederID = 3"
+                              << "Mitglieder ohne Betrag: 3";
+    QTest::newRow("Betrag negativ") << "UPDATE MitgliederZahlungslauf SET Beitrag = -5 WHERE MitgliederID = 3"
+                                    << "Mitglieder ohne Betrag: 3";
+}
+
+void tst_Einzugslauf::lastschriftHaeltDenLaufAuf()
+{
+    QFETCH(QString, aenderung);
+    QFETCH(QString, meldung);
+    for (qint64 nr = 1; nr <= 4; ++nr)
+        mitgliedAnlegen({ .nr = nr });
+    anweisungen(aenderung);
+    // Die Liste zeigt jeden fälligen Beitrag, auch den, der nicht eingezogen werden kann.
+    const Einzugsauftrag a = auftrag({ 1, 2, 3, 4 });
+    QCOMPARE(a.angekreuzt.size(), 4);
+    const Einzugsergebnis e = EinzugslaufErstellen(a);
+    QVERIFY(!e.erfolgreich());
+    QCOMPARE(e.meldung, 123);
+    QVERIFY2(e.fehler.startsWith(QStringLiteral("Der Einzug wurde nicht ausgeführt.")), qPrintable(e.fehler));
+    QVERIFY2(e.fehler.contains(meldung), qPrintable(e.fehler));
+    nichtsGeschrieben(4);
+}
+
+void tst_Einzugslauf::ohneMandatsreferenzDieVorgabeDesMitglieds()
+{
+    for (qint64 nr : { 3, 7, 12 })
+        mitgliedAnlegen({ .nr = nr });
+    anweisungen(QStringLiteral("UPDATE Mitgliederstamm SET MandatsID = '' WHERE MitgliederID IN (7, 12);"
+                               "UPDATE MitgliederZahlungslauf SET MandatsID = NULL WHERE MitgliederID IN (7, 12)"));
+    // Ein neues Mandat erhielte im Mitgliederfenster die Mitglieder-Nr; der Lauf zieht unter ihr ein.
+    const QStringList erwartet { QStringLiteral("00003"), SepaMandatsreferenz(MandatsreferenzNeuesMandat("7"), 0),
+        SepaMandatsreferenz(MandatsreferenzNeuesMandat("12"), 0) };
+    QCOMPARE(erwartet, QStringList({ "00003", "00007", "00012" }));
+    Einzugsergebnis e = EinzugslaufErstellen(auftrag({ 7, 12 }));
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QCOMPARE(alle(datei(), QStringLiteral("MndtId")), erwartet.mid(1));
+    // Im nächsten Lauf, mit einem Mitglied mehr davor, dieselben Referenzen.
+    m_monat = m_monat.addMonths(1);
+    anweisungen(QStringLiteral("UPDATE MitgliederZahlungslauf SET NaechsteFaelligkeit = '2026-04-10'"));
+    e = EinzugslaufErstellen(auftrag({ 3, 7, 12 }));
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QCOMPARE(alle(datei(), QStringLiteral("MndtId")), erwartet);
+    QCOMPARE(wert(QStringLiteral("SELECT MandatsID FROM SepaPositionen WHERE SepaIndex = ? AND MitgliederID = 12"),
+                 { e.SepaIndex })
+                 .toString(),
+        QStringLiteral("00012"));
+    // Über beide Läufe trägt keine Zahlung die Kennung einer anderen.
+    QCOMPARE(wert(QStringLiteral("SELECT count(DISTINCT TransaktionsID) FROM SepaPositionen")).toInt(), 5);
+}
+
+void tst_Einzugslauf::bankverbindungAusEinerQuelle_data()
+{
+    QTest::addColumn<QString>("zeilenIban");
+    QTest::addColumn<QString>("zeilenBic");
+    QTest::addColumn<QString>("iban");
+    QTest::addColumn<QString>("bic");
+    QTest::addColumn<QString>("inhaber");
+    const QString oesterreich = QStringLiteral("AT611904300234573201");
+    const QString mitglied = IBANBerechnenDE(QStringLiteral("10040010"), QStringLiteral("1000003"));
+    // Das Mitglied hat eine deutsche Bankverbindung mit der BIC COBADEFFXXX.
+    QTest::newRow("eigene IBAN der Zeile ohne BIC") << oesterreich << "" << oesterreich << "" << "Zeile Inhaber";
+    QTest::newRow("BIC eines anderen Landes als die IBAN")
+        << oesterreich << "COBADEFFXXX" << oesterreich << "" << "Zeile Inhaber";
+    QTest::newRow("Zeile ohne IBAN, mit BIC") << "" << "BYLADEMMXXX" << mitglied << "COBADEFFXXX" << "Erika Muster3";
+}
+
+void tst_Einzugslauf::bankverbindungAusEinerQuelle()
+{
+    QFETCH(QString, zeilenIban);
+    QFETCH(QString, zeilenBic);
+    QFETCH(QString, iban);
+    QFETCH(QString, bic);
+    QFETCH(QString, inhaber);
+    QVERIFY(IBANPruefen(iban));
+    mitgliedAnlegen({ .nr = 3 });
+    QSqlQuery q(m_umgebung->db());
+    q.prepare(QStringLiteral("UPDATE MitgliederZahlungslauf SET IBAN = ?, BIC = ?, Kontoinhaber = 'Zeile Inhaber', "
+                             "Bankname = 'Zeilenbank'"));
+    q.addBindValue(zeilenIban);
+    q.addBindValue(zeilenBic);
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    const Einzugsergebnis e = EinzugslaufErstellen(auftrag({ 3 }));
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    const QString xml = datei();
+    QCOMPARE(alle(xml, QStringLiteral("IBAN")).value(1), iban);
+    // Die erste BIC ist die eigene.
+    QCOMPARE(alle(xml, QStringLiteral("BICFI")).mid(1), bic.isEmpty() ? QStringList() : QStringList({ bic }));
+    QCOMPARE(alle(xml, QStringLiteral("Nm")).value(2), inhaber);
+    QSqlQuery p(m_umgebung->db());
+    QVERIFY(p.exec(QStringLiteral("SELECT IBAN, BIC, Empfaenger, bank FROM SepaPositionen")));
+    QVERIFY(p.next());
+    QCOMPARE(p.value(0).toString(), iban);
+    QCOMPARE(p.value(1).toString(), bic);
+    QCOMPARE(p.value(2).toString(), inhaber);
+    QCOMPARE(p.value(3).toString(), zeilenIban.isEmpty() ? QString() : QStringLiteral("Zeilenbank"));
+}
+
+void tst_Einzugslauf::nachDemAustrittFaelligesWirdNichtEingezogen_data()
+{
+    QTest::addColumn<bool>("mitAnderem");
+    QTest::addColumn<bool>("testlauf");
+    QTest::newRow("neben einem anderen Beitrag") << true << false;
+    QTest::newRow("allein angekreuzt") << false << false;
+    QTest::newRow("Testlauf") << true << true;
+}
+
+void tst_Einzugslauf::nachDemAustrittFaelligesWirdNichtEingezogen()
+{
+    QFETCH(bool, mitAnderem);
+    QFETCH(bool, testlauf);
+    // Fällig am 10.03., ausgetreten am 05.03.
+    mitgliedAnlegen({ .nr = 1 });
+    mitgliedAnlegen({ .nr = 3, .austritt = QDate(2026, 3, 5) });
+    Einzugsauftrag a = auftrag(mitAnderem ? QList<qint64> { 1, 3 } : QList<qint64> { 3 });
+    a.testlauf = testlauf;
+    const Einzugsergebnis e = EinzugslaufErstellen(a);
+    QCOMPARE(e.erfolgreich(), mitAnderem);
+    if (!mitAnderem)
+        QCOMPARE(e.meldung, 114);
+    QCOMPARE(e.nachAustrittGekuendigt, QList<qint64>({ 3 }));
+    QCOMPARE(e.austrittsHinweis(testlauf),
+        testlauf ? QStringLiteral("Nicht eingezogen, weil erst nach dem Austritt fällig; würden gekündigt (Testlauf): "
+                                  "Mitglieder 3.")
+                 : QStringLiteral("Nicht eingezogen, weil erst nach dem Austritt fällig; gekündigt: Mitglieder 3."));
+    QCOMPARE(e.anzahl, mitAnderem ? 1 : 0);
+    if (mitAnderem)
+        QCOMPARE(alle(datei(), QStringLiteral("MndtId")), QStringList({ "00001" }));
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen WHERE MitgliederID = 3")).toInt(), 0);
+    QCOMPARE(wert(QStringLiteral("SELECT NaechsteFaelligkeit FROM MitgliederZahlungslauf WHERE MitgliederID = 3"))
+                 .toDate(),
+        QDate(2026, 3, 10));
+    QCOMPARE(wert(QStringLiteral("SELECT Verarbeitungsstatus FROM Mitgliederstamm WHERE MitgliederID = 3")).toInt(),
+        testlauf ? 10 : 200);
+    QCOMPARE(wert(QStringLiteral("SELECT Bemerkungen FROM Mitgliederstamm WHERE MitgliederID = 3")).toString(),
+        testlauf ? QString()
+                 : QStringLiteral("Mitglied wurde das durch System gekündigt, weil das nächste Fälligkeitsdatum das "
+                                  "Austrittsdatum überschreitet."));
+    QCOMPARE(wert(QStringLiteral("SELECT Verarbeitungsstatus FROM Mitgliederstamm WHERE MitgliederID = 1")).toInt(), 10);
+}
+
+void tst_Einzugslauf::zahlerAusserhalbDesEwrMitAnschrift_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QStringList>("elemente");
+    QTest::addColumn<QStringList>("werte");
+    QTest::newRow("gegliedert ab 2019") << "pain.008.001.08" << QStringList({ "StrtNm", "PstCd", "TwnNm", "Ctry" })
+                                        << QStringList({ "Bahnhofstrasse 1", "8001", "Zuerich", "CH" });
+    QTest::newRow("Adresszeilen davor") << "pain.008.003.02" << QStringList({ "Ctry", "AdrLine" })
+                                        << QStringList({ "CH", "Bahnhofstrasse 1", "8001 Zuerich" });
+}
+
+void tst_Einzugslauf::zahlerAusserhalbDesEwrMitAnschrift()
+{
+    QFETCH(QString, version);
+    QFETCH(QStringList, elemente);
+    QFETCH(QStringList, werte);
+    mitgliedAnlegen({ .nr = 1 });
+    mitgliedAnlegen({ .nr = 2, .iban = QStringLiteral("CH9300762011623852957"), .bic = QString() });
+    anweisungen(QStringLiteral("UPDATE Mitgliederstamm SET Strasse = 'Bahnhofstrasse 1', plz = '8001', "
+                               "Ort = 'Zürich', Land = 'CH' WHERE MitgliederID = 2"));
+    Einzugsauftrag a = auftrag({ 1, 2 });
+    a.painVersion = version;
+    // Die Datei wird gegen das Schema der Version geprüft, bevor sie entsteht.
+    const Einzugsergebnis e = EinzugslaufErstellen(a);
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    const QString xml = datei();
+    // Nur der Zahler außerhalb des EWR trägt eine Anschrift.
+    QCOMPARE(xml.count(QStringLiteral("<PstlAdr>")), 1);
+    const qsizetype anfang = xml.indexOf(QStringLiteral("<PstlAdr>"));
+    const QString anschrift = xml.mid(anfang, xml.indexOf(QStringLiteral("</PstlAdr>")) - anfang);
+    QStringList gefunden;
+    for (const QString& element : elemente)
+        gefunden += alle(anschrift, element);
+    QCOMPARE(gefunden, werte);
+    QVERIFY(xml.indexOf(QStringLiteral("Erika Muster2")) < anfang);
 }
 
 QTEST_GUILESS_MAIN(tst_Einzugslauf)
