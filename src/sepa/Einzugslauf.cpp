@@ -381,8 +381,10 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
     SepaDateiEntwurf entwurf = datei.get();
     if (!entwurf.bereit()) {
         transaktion.rollback();
-        return gescheitert(ergebnis,
-            allgemein(QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(entwurf.fehler())));
+        const QString grund = schemafehlerMitMitglied(
+            entwurf.fehler(), SepaKopfdatenBilden(auftrag, msgId, lauf.zeitpunkt), transaktionen, eingezogen);
+        return gescheitert(
+            ergebnis, allgemein(QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(grund)));
     }
     const SepaLaufabschluss abschluss = SepaLaufAbschliessen(transaktion, entwurf, auftrag.testlauf, lauf.SepaIndex);
     ergebnis.laufGespeichert = abschluss.gespeichert;

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -184,4 +185,28 @@ SepaTransaktion lastschriftBilden(const Einzug& e, qint64 laufnummer, int nummer
     if (brauchtAnschrift(b))
         t.Anschrift = { sepaLaufText(b.Strasse), sepaLaufText(b.plz), sepaLaufText(b.Ort), anschriftLand(b) };
     return t;
+}
+
+QString schemafehlerMitMitglied(const QString& fehler, const SepaKopfdaten& kopf,
+    const QList<SepaTransaktion>& transaktionen, const QList<const Einzug*>& einzuege)
+{
+    static const QRegularExpression zeileDerMeldung(QStringLiteral("\\(Zeile (\\d+)\\)"));
+    const QRegularExpressionMatch m = zeileDerMeldung.match(fehler);
+    if (!m.hasMatch())
+        return fehler;
+    const qsizetype gesucht = m.captured(1).toLongLong();
+    const QString text = SepaDokumentErstellen(SepaArt::Lastschrift, SepaVariante::Einzugslauf, kopf, transaktionen);
+    qsizetype zeile = 1;
+    qsizetype lastschrift = -1; // die Lastschrift, in der die Zeile steht; -1: im Kopf
+    for (QStringView z : QStringView(text).split(u'\n')) {
+        if (z.trimmed() == u"<DrctDbtTxInf>")
+            ++lastschrift;
+        if (zeile == gesucht)
+            break;
+        ++zeile;
+    }
+    if (zeile != gesucht || lastschrift < 0 || lastschrift >= einzuege.size())
+        return fehler;
+    return fehler
+        + QStringLiteral(" (in der Lastschrift von Mitglied %1)").arg(einzuege.at(lastschrift)->beitrag->schluessel.MitgliederID);
 }

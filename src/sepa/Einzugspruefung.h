@@ -59,3 +59,12 @@ QString einzugVerwendungszweck(const FaelligerBeitrag& b);
  * alle) und ihr Land zur IBAN passt, die Anschrift für Zahler außerhalb des EWR.
  */
 SepaTransaktion lastschriftBilden(const Einzug& e, qint64 laufnummer, int nummer, const QSet<QString>& bekannteBICs);
+
+/**
+ * Nennt zur Meldung einer Schemaverletzung das Mitglied, in dessen Lastschrift sie steht: die
+ * Zeile der Meldung wird in der Datei gesucht, wie sie aus @p kopf und @p transaktionen
+ * entsteht. Liegt sie im Kopf oder nennt die Meldung keine Zeile, bleibt sie, wie sie ist.
+ * @p einzuege gehört Zeile für Zeile zu @p transaktionen.
+ */
+QString schemafehlerMitMitglied(const QString& fehler, const SepaKopfdaten& kopf,
+    const QList<SepaTransaktion>& transaktionen, const QList<const Einzug*>& einzuege);

@@ -47,6 +47,7 @@ private slots:
     void bankverbindungAusEinerQuelle();
     void nachDemAustrittFaelligesWirdNichtEingezogen_data();
     void nachDemAustrittFaelligesWirdNichtEingezogen();
+    void schemaverletzungNenntDasMitglied();
     void zahlerAusserhalbDesEwrMitAnschrift_data();
     void zahlerAusserhalbDesEwrMitAnschrift();
 
@@ -799,6 +800,23 @@ void tst_Einzugslauf::zahlerAusserhalbDesEwrMitAnschrift()
         gefunden += alle(anschrift, element);
     QCOMPARE(gefunden, werte);
     QVERIFY(xml.indexOf(QStringLiteral("Erika Muster2")) < anfang);
+}
+
+/// Was erst die Prüfung gegen das Schema findet, nennt das Mitglied, in dessen Lastschrift es steht, auf Deutsch.
+void tst_Einzugslauf::schemaverletzungNenntDasMitglied()
+{
+    for (qint64 nr = 1; nr <= 4; ++nr)
+        mitgliedAnlegen({ .nr = nr });
+    // Ohne Verzeichnis bleibt jede BIC stehen, auch eine verstümmelte.
+    anweisungen(QStringLiteral("DELETE FROM BLZ;UPDATE Mitgliederstamm SET BIC = 'COBADE' WHERE MitgliederID = 3;"
+                               "UPDATE MitgliederZahlungslauf SET BIC = 'COBADE' WHERE MitgliederID = 3"));
+    const Einzugsergebnis e = EinzugslaufErstellen(auftrag({ 1, 2, 3, 4 }));
+    QVERIFY(!e.erfolgreich());
+    QCOMPARE(e.meldung, 123);
+    QVERIFY2(e.fehler.contains(QStringLiteral("Element BICFI: der Wert \"COBADE\" hat nicht die Form")),
+        qPrintable(e.fehler));
+    QVERIFY2(e.fehler.endsWith(QStringLiteral("(in der Lastschrift von Mitglied 3)")), qPrintable(e.fehler));
+    nichtsGeschrieben(4);
 }
 
 QTEST_GUILESS_MAIN(tst_Einzugslauf)
