@@ -306,7 +306,13 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         return ergebnis;
     }
     const bool iso2019 = painVersion(auftrag.painVersion).value_or(PainVersion {}).iso2019;
-    if (const QString grund = einzuegePruefen(einzuege, { lauf.zeitpunkt.date(), iso2019 }); !grund.isEmpty()) {
+    const std::optional<Mandatsreferenzen> referenzen = mandatsreferenzenLesen(db, lauf.FirmenID, &fehler);
+    if (!referenzen) {
+        transaktion.rollback();
+        return gescheitert(ergebnis, fehler);
+    }
+    if (const QString grund = einzuegePruefen(einzuege, { lauf.zeitpunkt.date(), iso2019, &*referenzen });
+        !grund.isEmpty()) {
         ergebnis.nachAustrittGekuendigt.clear();
         transaktion.rollback();
         return gescheitert(ergebnis, allgemein(grund));

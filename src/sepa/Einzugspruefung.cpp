@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -78,6 +80,27 @@ QList<qint64> nachAustrittFaelligeAbtrennen(QList<Einzug>& einzuege)
     return ausgetreten;
 }
 
+std::optional<Mandatsreferenzen> mandatsreferenzenLesen(QSqlDatabase db, qint64 FirmenID, DbFehler* fehler)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(
+        "SELECT m.MitgliederID, COALESCE(NULLIF(z.MandatsID, ''), m.MandatsID) FROM Mitgliederstamm m "
+        "LEFT JOIN MitgliederZahlungslauf z ON z.FirmenID = m.FirmenID AND z.MitgliederID = m.MitgliederID "
+        "WHERE m.FirmenID = ? AND m.Verarbeitungsstatus BETWEEN 10 AND 30"));
+    if (*fehler = abfrageAusfuehren(q, { FirmenID }); fehler->istFehler())
+        return std::nullopt;
+    Mandatsreferenzen referenzen;
+    while (q.next())
+        einmalAnhaengen(referenzen[SepaMandatsreferenzDesMitglieds(q.value(1).toString(), q.value(0).toLongLong())],
+            q.value(0).toLongLong());
+    if (q.lastError().isValid()) {
+        *fehler = abfrageFehler(q);
+        return std::nullopt;
+    }
+    return referenzen;
+}
+
 QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung& pruefung)
 {
     QList<qint64> ohneIban, falscheIban, ausserhalbSepa, ohneBetrag, zuHoch, ohneIntervall, ohneName, ohneUnterschrift,
@@ -116,6 +139,11 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
             einmalAnhaengen(referenzZeichen, nr);
         einmalAnhaengen(referenzen[referenz], nr);
     }
+    if (pruefung.mandant) {
+        for (auto it = referenzen.begin(); it != referenzen.end(); ++it)
+            for (const qint64 andere : pruefung.mandant->value(it.key()))
+                einmalAnhaengen(*it, andere);
+    }
     QStringList gruende;
     grundNennen(gruende, QStringLiteral("Mitglieder ohne IBAN: "), ohneIban);
     grundNennen(gruende, QStringLiteral("Mitglieder mit ungültiger IBAN: "), falscheIban);
@@ -142,10 +170,12 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
                        "(erlaubt: Buchstaben a-z, Ziffern und + ? / - : ( ) . , '%1): ")
             .arg(pruefung.leerzeichenInReferenz ? QStringLiteral(" sowie Leerzeichen") : QString()),
         referenzZeichen);
-    for (auto it = referenzen.cbegin(); it != referenzen.cend(); ++it)
-        if (it->size() > 1)
+    for (auto it = referenzen.begin(); it != referenzen.end(); ++it)
+        if (it->size() > 1) {
+            std::sort(it->begin(), it->end());
             gruende.append(QStringLiteral("dieselbe Mandatsreferenz \"%1\" bei den Mitgliedern %2")
                                .arg(it.key(), mitgliederNennen(*it)));
+        }
     if (gruende.isEmpty())
         return {};
     return QStringLiteral("Der Einzug wurde nicht ausgeführt. ") + gruende.join(QStringLiteral("; ")) + u'.';

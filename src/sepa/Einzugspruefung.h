@@ -1,13 +1,18 @@
 #pragma once
 
+#include "DbFehler.h"
 #include "FaelligeBeitraege.h"
 #include "Geld.h"
 #include "SepaDokument.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QString>
+
+#include <optional>
 
 /// Ein angekreuzter Beitrag, der eingezogen werden soll, mit seiner Zeilennummer in der Abfrage (ab 1).
 struct Einzug {
@@ -24,11 +29,23 @@ struct Einzug {
  */
 QList<qint64> nachAustrittFaelligeAbtrennen(QList<Einzug>& einzuege);
 
+/// Je Mandatsreferenz die Mitglieder, die sie tragen.
+using Mandatsreferenzen = QHash<QString, QList<qint64>>;
+
+/**
+ * Die Mandatsreferenzen der Mitglieder eines Mandanten, die eingezogen werden können (Status
+ * 10 bis 30), so wie ein Lauf sie schriebe: je Zahlungszeile ihre, sonst die des Mitglieds,
+ * ohne gespeicherte die Vorgabe. Bei einem Fehler nichts, @p fehler ist gesetzt.
+ */
+std::optional<Mandatsreferenzen> mandatsreferenzenLesen(QSqlDatabase db, qint64 FirmenID, DbFehler* fehler);
+
 /// Was die Prüfung der Lastschriften vom Lauf wissen muss.
 struct Lastschriftpruefung {
     QDate heute; ///< der Tag des Laufs: ein später unterschriebenes Mandat gibt es noch nicht
     /// Die Mandatsreferenz darf Leerzeichen enthalten (erst die Formate ab 2019 erlauben sie).
     bool leerzeichenInReferenz = false;
+    /// Die Referenzen aller Mitglieder des Mandanten: keine darf ein anderes Mitglied tragen, auch keins außerhalb des Laufs.
+    const Mandatsreferenzen* mandant = nullptr;
 };
 
 /**

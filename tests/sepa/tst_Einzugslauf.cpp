@@ -48,6 +48,7 @@ private slots:
     void nachDemAustrittFaelligesWirdNichtEingezogen_data();
     void nachDemAustrittFaelligesWirdNichtEingezogen();
     void schemaverletzungNenntDasMitglied();
+    void referenzEinesMitgliedsAusserhalbDesLaufs();
     void zahlerAusserhalbDesEwrMitAnschrift_data();
     void zahlerAusserhalbDesEwrMitAnschrift();
 
@@ -817,6 +818,31 @@ void tst_Einzugslauf::schemaverletzungNenntDasMitglied()
         qPrintable(e.fehler));
     QVERIFY2(e.fehler.endsWith(QStringLiteral("(in der Lastschrift von Mitglied 3)")), qPrintable(e.fehler));
     nichtsGeschrieben(4);
+}
+
+/// Eine Referenz gehört zu einem Mandat des Mandanten, auch wenn das andere Mitglied erst später fällig ist.
+void tst_Einzugslauf::referenzEinesMitgliedsAusserhalbDesLaufs()
+{
+    for (qint64 nr = 1; nr <= 3; ++nr)
+        mitgliedAnlegen({ .nr = nr });
+    mitgliedAnlegen({ .nr = 8, .faellig = m_monat.addMonths(1).addDays(9) });
+    // Mitglied 8 trägt die Referenz, die Mitglied 2 ohne eigene erhält; ein gekündigtes zählt nicht mehr.
+    mitgliedAnlegen({ .nr = 9, .faellig = m_monat.addMonths(1).addDays(9) });
+    anweisungen(QStringLiteral("UPDATE Mitgliederstamm SET MandatsID = '' WHERE MitgliederID = 2;"
+                               "UPDATE MitgliederZahlungslauf SET MandatsID = '' WHERE MitgliederID = 2;"
+                               "UPDATE MitgliederZahlungslauf SET MandatsID = '00002' WHERE MitgliederID = 8;"
+                               "UPDATE MitgliederZahlungslauf SET MandatsID = '3' WHERE MitgliederID = 9;"
+                               "UPDATE Mitgliederstamm SET Verarbeitungsstatus = 200 WHERE MitgliederID = 9"));
+    const Einzugsauftrag a = auftrag({ 1, 2, 3 });
+    QCOMPARE(a.angekreuzt.size(), 3);
+    const Einzugsergebnis e = EinzugslaufErstellen(a);
+    QVERIFY(!e.erfolgreich());
+    QCOMPARE(e.meldung, 123);
+    QVERIFY2(e.fehler.contains(QStringLiteral("dieselbe Mandatsreferenz \"00002\" bei den Mitgliedern 2, 8")),
+        qPrintable(e.fehler));
+    QVERIFY2(!e.fehler.contains(QStringLiteral("00003")), qPrintable(e.fehler));
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
+    QVERIFY(QDir(m_ziel->path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Einzugslauf)
