@@ -106,7 +106,8 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
     QList<qint64> ohneIban, falscheIban, ausserhalbSepa, ohneBetrag, zuHoch, ohneIntervall, ohneName, ohneUnterschrift,
         kuenftigeUnterschrift, referenzZuLang, referenzZeichen, ohneAnschrift;
     // Je Referenz die Mitglieder, die sie tragen: eine Referenz gehört zu genau einem Mandat.
-    QMap<QString, QList<qint64>> referenzen;
+    Mandatsreferenzen referenzen;
+    referenzen.reserve(einzuege.size());
     for (const Einzug& e : einzuege) {
         const FaelligerBeitrag& b = *e.beitrag;
         const qint64 nr = b.schluessel.MitgliederID;
@@ -140,9 +141,14 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
         einmalAnhaengen(referenzen[referenz], nr);
     }
     if (pruefung.mandant) {
-        for (auto it = referenzen.begin(); it != referenzen.end(); ++it)
-            for (const qint64 andere : pruefung.mandant->value(it.key()))
-                einmalAnhaengen(*it, andere);
+        for (auto it = referenzen.begin(); it != referenzen.end(); ++it) {
+            const auto andere = pruefung.mandant->constFind(it.key());
+            // Meist trägt nur das eine Mitglied die Referenz, das sie auch im Lauf trägt.
+            if (andere == pruefung.mandant->cend() || *andere == *it)
+                continue;
+            for (const qint64 nr : *andere)
+                einmalAnhaengen(*it, nr);
+        }
     }
     QStringList gruende;
     grundNennen(gruende, QStringLiteral("Mitglieder ohne IBAN: "), ohneIban);
@@ -170,12 +176,16 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
                        "(erlaubt: Buchstaben a-z, Ziffern und + ? / - : ( ) . , '%1): ")
             .arg(pruefung.leerzeichenInReferenz ? QStringLiteral(" sowie Leerzeichen") : QString()),
         referenzZeichen);
+    // Nach Referenz geordnet, damit die Meldung bei jedem Lauf gleich lautet.
+    QMap<QString, QList<qint64>> doppelt;
     for (auto it = referenzen.begin(); it != referenzen.end(); ++it)
         if (it->size() > 1) {
             std::sort(it->begin(), it->end());
-            gruende.append(QStringLiteral("dieselbe Mandatsreferenz \"%1\" bei den Mitgliedern %2")
-                               .arg(it.key(), mitgliederNennen(*it)));
+            doppelt.insert(it.key(), *it);
         }
+    for (auto it = doppelt.cbegin(); it != doppelt.cend(); ++it)
+        gruende.append(
+            QStringLiteral("dieselbe Mandatsreferenz \"%1\" bei den Mitgliedern %2").arg(it.key(), mitgliederNennen(*it)));
     if (gruende.isEmpty())
         return {};
     return QStringLiteral("Der Einzug wurde nicht ausgeführt. ") + gruende.join(QStringLiteral("; ")) + u'.';
