@@ -184,8 +184,8 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
             doppelt.insert(it.key(), *it);
         }
     for (auto it = doppelt.cbegin(); it != doppelt.cend(); ++it)
-        gruende.append(
-            QStringLiteral("dieselbe Mandatsreferenz \"%1\" bei den Mitgliedern %2").arg(it.key(), mitgliederNennen(*it)));
+        gruende.append(QStringLiteral("dieselbe Mandatsreferenz \"%1\" bei den Mitgliedern %2")
+                           .arg(it.key(), mitgliederNennen(*it)));
     if (gruende.isEmpty())
         return {};
     return QStringLiteral("Der Einzug wurde nicht ausgeführt. ") + gruende.join(QStringLiteral("; ")) + u'.';
@@ -248,5 +248,6 @@ QString schemafehlerMitMitglied(const QString& fehler, const SepaKopfdaten& kopf
     if (zeile != gesucht || lastschrift < 0 || lastschrift >= einzuege.size())
         return fehler;
     return fehler
-        + QStringLiteral(" (in der Lastschrift von Mitglied %1)").arg(einzuege.at(lastschrift)->beitrag->schluessel.MitgliederID);
+        + QStringLiteral(" (in der Lastschrift von Mitglied %1)")
+              .arg(einzuege.at(lastschrift)->beitrag->schluessel.MitgliederID);
 }

@@ -44,7 +44,7 @@ struct Lastschriftpruefung {
     QDate heute; ///< der Tag des Laufs: ein später unterschriebenes Mandat gibt es noch nicht
     /// Die Mandatsreferenz darf Leerzeichen enthalten (erst die Formate ab 2019 erlauben sie).
     bool leerzeichenInReferenz = false;
-    /// Die Referenzen aller Mitglieder des Mandanten: keine darf ein anderes Mitglied tragen, auch keins außerhalb des Laufs.
+    /// Die Referenzen aller Mitglieder des Mandanten: die eines Mitglieds im Lauf trägt auch außerhalb kein anderes.
     const Mandatsreferenzen* mandant = nullptr;
 };
 
