@@ -1,5 +1,6 @@
 #include "Feldableitung.h"
 
+#include "Mandatsreferenz.h"
 #include "Mitgliedregeln.h"
 
 namespace {
@@ -46,7 +47,7 @@ Feldableitung::Ziele Feldableitung::nachfuehren(const Quellen& jetzt, Ziele feld
     const Quellen& vorher = m_quellen;
     if (m_neu && jetzt.MitgliederNr.trimmed() != vorher.MitgliederNr.trimmed()) {
         folgen(felder.SepaZweck, m_eigene.SepaZweck, sepaZweckAusNummer(jetzt.MitgliederNr));
-        folgen(felder.MandatsID, m_eigene.MandatsID, jetzt.MitgliederNr.trimmed());
+        folgen(felder.MandatsID, m_eigene.MandatsID, MandatsreferenzNeuesMandat(jetzt.MitgliederNr));
     }
     if (jetzt.Anrede != vorher.Anrede || jetzt.Name.trimmed() != vorher.Name.trimmed())
         folgen(felder.PAnrede, m_eigene.PAnrede, persoenlicheAnrede(jetzt.Anrede, jetzt.Name));

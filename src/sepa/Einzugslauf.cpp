@@ -1,10 +1,12 @@
 #include "Einzugslauf.h"
 
 #include "Datenbank.h"
+#include "Einzugspruefung.h"
 #include "Fehlerprotokoll.h"
 #include "Iban.h"
 #include "Mandatsreferenz.h"
 #include "Nummernkreise.h"
+#include "PainVersion.h"
 #include "SepaDatei.h"
 #include "SepaLaufschritte.h"
 #include "SepaText.h"
@@ -31,15 +33,6 @@ const QString Kuendigungsvermerk = QStringLiteral(
     "Mitglied wurde das durch System gekündigt, weil das nächste Fälligkeitsdatum das Austrittsdatum überschreitet.");
 constexpr int StatusGekuendigt = 200;
 
-/// Ein angekreuzter Beitrag, der eingezogen werden soll, mit seiner Zeilennummer in der Abfrage (ab 1).
-struct Einzug {
-    const FaelligerBeitrag* beitrag;
-    int zeile;
-    Geld betrag;
-    QString SeqTp; ///< aus dem Mandat der Zeile
-    int Faelligkeitstag = 0; ///< der vermerkte Tag der Zeile (29. bis 31.), 0 ohne
-};
-
 /// Ein Lauf, der scheitert: zurückgerollt (durch den Aufrufer), protokolliert, mit Meldung 123.
 Einzugsergebnis gescheitert(Einzugsergebnis ergebnis, const DbFehler& fehler)
 {
@@ -48,58 +41,12 @@ Einzugsergebnis gescheitert(Einzugsergebnis ergebnis, const DbFehler& fehler)
     ergebnis.meldung = MeldungGescheitert;
     ergebnis.anzahl = 0;
     ergebnis.summe = {};
+    ergebnis.nachAustrittGekuendigt.clear();
     ergebnis.pfad.clear();
     return ergebnis;
 }
 
 DbFehler allgemein(const QString& text) { return { Jet::AllgemeinerFehler, text }; }
-
-QString ohneLeerzeichen(const QString& wert) { return ibanOhneLeerzeichen(wert).toUpper(); }
-
-/// Die Zeilen, die eine Datei ungültig machten; leer, wenn alle eingezogen werden können.
-QString einzuegePruefen(const QList<Einzug>& einzuege)
-{
-    QList<qint64> ohneIban, falscheIban, ohneBetrag, ohneIntervall;
-    for (const Einzug& e : einzuege) {
-        const FaelligerBeitrag& b = *e.beitrag;
-        if (ibanOhneLeerzeichen(b.IBAN).isEmpty())
-            ohneIban.append(b.schluessel.MitgliederID);
-        else if (!IBANPruefen(b.IBAN))
-            falscheIban.append(b.schluessel.MitgliederID);
-        if (e.betrag <= Geld())
-            ohneBetrag.append(b.schluessel.MitgliederID);
-        // Ohne Intervall bliebe die Fälligkeit stehen, und der nächste Lauf zöge denselben Beitrag.
-        if (b.Intervall < 1)
-            ohneIntervall.append(b.schluessel.MitgliederID);
-    }
-    QStringList gruende;
-    if (!ohneIban.isEmpty())
-        gruende.append(QStringLiteral("Mitglieder ohne IBAN: ") + mitgliederNennen(ohneIban));
-    if (!falscheIban.isEmpty())
-        gruende.append(QStringLiteral("Mitglieder mit ungültiger IBAN: ") + mitgliederNennen(falscheIban));
-    if (!ohneBetrag.isEmpty())
-        gruende.append(QStringLiteral("Mitglieder ohne Betrag: ") + mitgliederNennen(ohneBetrag));
-    if (!ohneIntervall.isEmpty())
-        gruende.append(QStringLiteral("Mitglieder ohne Einzugsintervall: ") + mitgliederNennen(ohneIntervall));
-    if (gruende.isEmpty())
-        return {};
-    return QStringLiteral("Der Einzug wurde nicht ausgeführt. ") + gruende.join(QStringLiteral("; ")) + u'.';
-}
-
-/// Ein bereinigter Text ohne die Füllzeichen, die SepaTextBereinigen anhängt.
-QString sepaText(const QString& wert) { return SepaTextBereinigen(wert).trimmed(); }
-
-QString kontoinhaber(const FaelligerBeitrag& b)
-{
-    const QString inhaber = sepaText(b.Kontoinhaber);
-    return inhaber.isEmpty() ? sepaText(b.Vorname + u' ' + b.Name) : inhaber;
-}
-
-QString verwendungszweck(const FaelligerBeitrag& b)
-{
-    const QString zweck = sepaText(b.SepaZweck);
-    return zweck.isEmpty() ? QStringLiteral("Ihr Beitrag bis ") + QString::number(b.schluessel.MitgliederID) : zweck;
-}
 
 /// Was ein Lauf für alle Zeilen gleich schreibt.
 struct Laufdaten {
@@ -240,13 +187,41 @@ std::optional<QSet<Zeilenschluessel>> zeilenVorruecken(
 }
 
 /**
+ * Kündigt, wer ausgetreten ist: die eingezogenen Mitglieder (in EinzugZeilen), deren neue
+ * Fälligkeit ihr Austrittsdatum erreicht, und die Mitglieder @p ausgetreten, deren Beitrag erst
+ * nach dem Austritt fällig war und deshalb nicht eingezogen wurde. Die Bemerkungen behalten,
+ * was dort stand, und erhalten den Vermerk des Systems.
+ */
+DbFehler ausgetreteneKuendigen(QSqlDatabase db, qint64 FirmenID, const QList<qint64>& ausgetreten)
+{
+    QString nichtEingezogen;
+    QVariantList werte { StatusGekuendigt, Kuendigungsvermerk, QStringLiteral("\n") + Kuendigungsvermerk, FirmenID,
+        StatusGekuendigt };
+    if (!ausgetreten.isEmpty()) {
+        QStringList platzhalter;
+        for (const qint64 nr : ausgetreten) {
+            platzhalter.append(QStringLiteral("?"));
+            werte.append(nr);
+        }
+        nichtEingezogen = QStringLiteral(" OR MitgliederID IN (%1)").arg(platzhalter.join(u','));
+    }
+    QSqlQuery kuendigen(db);
+    kuendigen.prepare(QStringLiteral(
+        "UPDATE Mitgliederstamm SET Verarbeitungsstatus = ?, "
+        "Bemerkungen = CASE WHEN Bemerkungen IS NULL OR Bemerkungen = '' THEN ? ELSE Bemerkungen || ? END "
+        "WHERE FirmenID = ? AND Austrittsdatum IS NOT NULL AND Verarbeitungsstatus <> ? "
+        "AND ((Austrittsdatum <= NaechsteFaelligkeit AND MitgliederID IN (SELECT MitgliederID FROM EinzugZeilen))%1)")
+                          .arg(nichtEingezogen));
+    return abfrageAusfuehren(kuendigen, werte);
+}
+
+/**
  * Die eingezogenen Mitglieder des Laufs, in zwei Anweisungen über alle: neue Fälligkeit (die
  * späteste ihrer vorgerückten Zeilen in EinzugZeilen; endet jedes ihrer Mandate, bleibt die
  * Fälligkeit des Mitglieds, es wird nichts mehr fällig), erste Abbuchung gelaufen, Gebühr
- * erledigt, Folgelastschrift; wer mit der neuen Fälligkeit sein Austrittsdatum erreicht, ist
- * gekündigt.
+ * erledigt, Folgelastschrift; wer ausgetreten ist, ist gekündigt (ausgetreteneKuendigen).
  */
-DbFehler mitgliederVorruecken(QSqlDatabase db, const Laufdaten& lauf)
+DbFehler mitgliederVorruecken(QSqlDatabase db, const Laufdaten& lauf, const QList<qint64>& ausgetreten)
 {
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
@@ -260,15 +235,7 @@ DbFehler mitgliederVorruecken(QSqlDatabase db, const Laufdaten& lauf)
             q, { true, false, lauf.zeitpunkt.date(), lauf.zeitpunkt, lauf.anwender, lauf.FirmenID });
         f.istFehler())
         return f;
-    QSqlQuery kuendigen(db);
-    kuendigen.prepare(QStringLiteral(
-        "UPDATE Mitgliederstamm SET Verarbeitungsstatus = ?, "
-        "Bemerkungen = CASE WHEN Bemerkungen IS NULL OR Bemerkungen = '' THEN ? ELSE Bemerkungen || ? END "
-        "WHERE FirmenID = ? AND Austrittsdatum IS NOT NULL AND Austrittsdatum <= NaechsteFaelligkeit "
-        "AND Verarbeitungsstatus <> ? AND MitgliederID IN (SELECT MitgliederID FROM EinzugZeilen)"));
-    return abfrageAusfuehren(kuendigen,
-        { StatusGekuendigt, Kuendigungsvermerk, QStringLiteral("\n") + Kuendigungsvermerk, lauf.FirmenID,
-            StatusGekuendigt });
+    return ausgetreteneKuendigen(db, lauf.FirmenID, ausgetreten);
 }
 
 /// Schreibt die Positionen des Laufs; @p einzuege und @p transaktionen gehören Zeile für Zeile zusammen.
@@ -289,7 +256,7 @@ DbFehler positionenSchreiben(QSqlDatabase db, const QList<const Einzug*>& einzue
         const SepaTransaktion& t = transaktionen.at(i);
         const QDate neu = neueFaelligkeit(e);
         if (DbFehler f = positionen.zeile({ int(i), b.schluessel.MitgliederID, b.PersonalID, b.TeamPersonalID, t.Name,
-                b.Konto, b.blz, sepaText(b.Bankname), t.IBAN, t.BIC, b.ErloeskontoID, e.betrag.datenbankwert(),
+                b.Konto, b.blz, sepaLaufText(b.Bankname), t.IBAN, t.BIC, b.ErloeskontoID, e.betrag.datenbankwert(),
                 t.Verwendungszweck, neu.isValid() ? QVariant(neu) : QVariant(QMetaType::fromType<QDate>()), t.EndToEndId,
                 b.ProvisionAktuell.datenbankwert(), b.ProvisionVorjahr.datenbankwert(),
                 b.TeamProvAktuell.datenbankwert(), b.TeamProvVorjahr.datenbankwert(), lauf.SepaIndex, lauf.Art,
@@ -307,6 +274,7 @@ struct Laufdatei {
     QString pfad;
     QString msgId;
     QList<SepaTransaktion> transaktionen;
+    QList<const Einzug*> einzuege; ///< Zeile für Zeile zu transaktionen
 };
 
 /**
@@ -315,15 +283,17 @@ struct Laufdatei {
  * Datei ab). Eine einzige Datei heißt wie immer, mehrere tragen ihren Typ im Namen und in der
  * Nachrichten-ID, die je Datei eindeutig sein muss.
  */
-QList<Laufdatei> laufdateienBilden(const QList<SepaTransaktion>& transaktionen, const QStringList& typen,
+QList<Laufdatei> laufdateienBilden(const QList<SepaTransaktion>& transaktionen, const QList<const Einzug*>& einzuege,
     const QString& ordner, const QString& msgId, bool testlauf)
 {
     QList<Laufdatei> dateien;
     for (const QString& typ : SepaSequenztypen()) {
-        Laufdatei datei { typ, {}, {}, {} };
+        Laufdatei datei { typ, {}, {}, {}, {} };
         for (qsizetype i = 0; i < transaktionen.size(); ++i)
-            if (typen.at(i) == typ)
+            if (einzuege.at(i)->SeqTp == typ) {
                 datei.transaktionen.append(transaktionen.at(i));
+                datei.einzuege.append(einzuege.at(i));
+            }
         if (!datei.transaktionen.isEmpty())
             dateien.append(std::move(datei));
     }
@@ -336,6 +306,15 @@ QList<Laufdatei> laufdateienBilden(const QList<SepaTransaktion>& transaktionen, 
 }
 
 } // namespace
+
+QString Einzugsergebnis::austrittsHinweis(bool testlauf) const
+{
+    if (nachAustrittGekuendigt.isEmpty())
+        return {};
+    return QStringLiteral("Nicht eingezogen, weil erst nach dem Austritt fällig; %1: Mitglieder %2.")
+        .arg(testlauf ? QStringLiteral("würden gekündigt (Testlauf)") : QStringLiteral("gekündigt"),
+            mitgliederNennen(nachAustrittGekuendigt));
+}
 
 Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortschritt& fortschritt)
 {
@@ -393,13 +372,34 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
                 tage->value({ b.schluessel.MitgliederID, b.schluessel.Pos }, 0) });
     }
     ergebnis.ausgelassen = int(auftrag.angekreuzt.size() - einzuege.size());
+    // Was erst nach dem Austritt fällig ist, wird nicht mehr eingezogen; das Mitglied wird gekündigt.
+    ergebnis.nachAustrittGekuendigt = nachAustrittFaelligeAbtrennen(einzuege);
     if (einzuege.isEmpty()) {
+        if (!ergebnis.nachAustrittGekuendigt.isEmpty()) {
+            if (fehler = hilfstabelleLeeren(db); !fehler.istFehler())
+                fehler = ausgetreteneKuendigen(db, lauf.FirmenID, ergebnis.nachAustrittGekuendigt);
+            if (!fehler.istFehler() && !auftrag.testlauf && !transaktion.commit())
+                fehler = transaktion.fehler();
+            if (fehler.istFehler()) {
+                transaktion.rollback();
+                ergebnis.nachAustrittGekuendigt.clear();
+                return gescheitert(ergebnis, fehler);
+            }
+        }
         transaktion.rollback();
         ergebnis.fehler = MeldungLesen(MeldungNichtsFaellig);
         ergebnis.meldung = MeldungNichtsFaellig;
         return ergebnis;
     }
-    if (const QString grund = einzuegePruefen(einzuege); !grund.isEmpty()) {
+    const bool iso2019 = painVersion(auftrag.painVersion).value_or(PainVersion {}).iso2019;
+    const std::optional<Mandatsreferenzen> referenzen = mandatsreferenzenLesen(db, lauf.FirmenID, &fehler);
+    if (!referenzen) {
+        transaktion.rollback();
+        return gescheitert(ergebnis, fehler);
+    }
+    if (const QString grund = einzuegePruefen(einzuege, { lauf.zeitpunkt.date(), iso2019, &*referenzen });
+        !grund.isEmpty()) {
+        ergebnis.nachAustrittGekuendigt.clear();
         transaktion.rollback();
         return gescheitert(ergebnis, allgemein(grund));
     }
@@ -421,7 +421,6 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
     const QString msgId = SepaMsgId(lauf.zeitpunkt) + u'-' + QString::number(lauf.SepaIndex);
     QList<const Einzug*> eingezogen;
     QList<SepaTransaktion> transaktionen;
-    QStringList typen;
     transaktionen.reserve(vorgerueckt->size());
     eingezogen.reserve(vorgerueckt->size());
     for (qsizetype i = 0; i < einzuege.size(); ++i) {
@@ -431,21 +430,9 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
             ++ergebnis.ausgelassen;
             continue;
         }
-        SepaTransaktion t;
-        t.EndToEndId = QString::number(e.zeile).rightJustified(4, u'0');
-        t.Betrag = e.betrag;
-        t.MndtId = SepaMandatsreferenz(b.MandatsID, e.zeile);
-        t.DtOfSgntr = b.AusgestelltAm.isValid() ? b.AusgestelltAm : lauf.zeitpunkt.date();
-        t.Name = kontoinhaber(b);
-        t.IBAN = ohneLeerzeichen(b.IBAN);
-        // Eine BIC, die das Verzeichnis nicht mehr kennt (Bankfusion), ließe die Bank die ganze
-        // Datei ablehnen; ohne BIC findet sie die Bank über die IBAN.
-        const QString bic = bicElfstellig(b.BIC);
-        t.BIC = bekannteBICs->isEmpty() || bekannteBICs->contains(bic) ? ohneLeerzeichen(b.BIC) : QString();
-        t.Verwendungszweck = verwendungszweck(b);
+        SepaTransaktion t = lastschriftBilden(e, lauf.SepaIndex, int(transaktionen.size() + 1), *bekannteBICs);
         ergebnis.summe += e.betrag;
         transaktionen.append(std::move(t));
-        typen.append(e.SeqTp);
         eingezogen.append(&e);
         if (fortschritt)
             fortschritt(i + 1, einzuege.size());
@@ -453,6 +440,7 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
     ergebnis.anzahl = int(transaktionen.size());
     if (transaktionen.isEmpty()) {
         transaktion.rollback();
+        ergebnis.nachAustrittGekuendigt.clear();
         ergebnis.fehler = MeldungLesen(MeldungNichtsFaellig);
         ergebnis.meldung = MeldungNichtsFaellig;
         return ergebnis;
@@ -460,7 +448,7 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
 
     // Die Dateien entstehen neben dem Schreiben der Daten; festgeschrieben wird erst, wenn alle stehen.
     const QList<Laufdatei> laufdateien
-        = laufdateienBilden(transaktionen, typen, auftrag.ordner, msgId, auftrag.testlauf);
+        = laufdateienBilden(transaktionen, eingezogen, auftrag.ordner, msgId, auftrag.testlauf);
     // Hier gelesen: die Verbindung gehört diesem Thread, die Dateien entstehen in einem anderen.
     const std::optional<QSet<QString>> vermerkt = SepaVermerkteEntwuerfe();
     std::future<std::vector<SepaDateiEntwurf>> dateien = std::async(std::launch::async, [&] {
@@ -484,15 +472,20 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
     };
     if (fehler = positionenSchreiben(db, eingezogen, transaktionen, lauf); fehler.istFehler())
         return scheitern(fehler);
-    if (fehler = mitgliederVorruecken(db, lauf); fehler.istFehler())
+    if (fehler = mitgliederVorruecken(db, lauf, ergebnis.nachAustrittGekuendigt); fehler.istFehler())
         return scheitern(fehler);
     if (fehler = hilfstabelleLeeren(db); fehler.istFehler())
         return scheitern(fehler);
     std::vector<SepaDateiEntwurf> entwuerfe = dateien.get();
-    for (const SepaDateiEntwurf& entwurf : entwuerfe)
-        if (!entwurf.bereit())
-            return scheitern(
-                allgemein(QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(entwurf.fehler())));
+    for (size_t i = 0; i < entwuerfe.size(); ++i) {
+        if (entwuerfe.at(i).bereit())
+            continue;
+        const Laufdatei& d = laufdateien.at(qsizetype(i));
+        SepaKopfdaten dateikopf = SepaKopfdatenBilden(auftrag, d.msgId, lauf.zeitpunkt);
+        dateikopf.SeqTp = d.SeqTp;
+        const QString grund = schemafehlerMitMitglied(entwuerfe.at(i).fehler(), dateikopf, d.transaktionen, d.einzuege);
+        return scheitern(allgemein(QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(grund)));
+    }
     // Der Lauf vermerkt seine Dateien und ihre Entwürfe in derselben Transaktion: bricht das
     // Programm nach dem Commit ab, bevor sie ihren Namen haben, stellt die nächste Prüfung sie fertig.
     SepaLaufkopf kopf { lauf.SepaIndex, lauf.Art, lauf.anwender, lauf.zeitpunkt, laufdateien.first().pfad, msgId,

@@ -30,6 +30,12 @@ struct Einzugsergebnis {
     QString fruehereLaeufe;
     /// Angekreuzte Beiträge, die beim Start nicht mehr fällig waren (anderswo geändert oder eingezogen).
     int ausgelassen = 0;
+    /**
+     * Mitglieder, deren angekreuzter Beitrag erst nach ihrem Austritt fällig war: er wurde nicht
+     * eingezogen, sie wurden gekündigt (im Testlauf nicht gespeichert). Auch wenn sonst nichts
+     * fällig war (Meldung 114).
+     */
+    QList<qint64> nachAustrittGekuendigt;
     /// Leer bei Erfolg; sonst der Grund auf Deutsch (nennt z. B. die Mitglieder ohne IBAN).
     QString fehler;
     /// Kopf, Positionen und Fälligkeiten sind festgeschrieben; mit einem Fehler scheiterte danach nur die Datei.
@@ -38,6 +44,8 @@ struct Einzugsergebnis {
     int meldung = 0;
 
     bool erfolgreich() const { return fehler.isEmpty(); }
+    /// Was der Lauf über nicht eingezogene ausgetretene Mitglieder sagt; leer, wenn es keine gab.
+    QString austrittsHinweis(bool testlauf) const;
 };
 
 /**

@@ -20,9 +20,9 @@ constexpr int StatusBis = 30;
 
 /// Spaltennummern einmal je Abfrage nachgeschlagen: die Liste hat bis zu Hunderttausende Zeilen.
 struct Spalten {
-    int MitgliederID, Pos, NaechsteFaelligkeit, MitgliedSeit, DatumAnlage, Anrede, Name, Vorname, plz, Ort,
-        Verarbeitungsstatus, PersonalID, TeamPersonalID, Kontoinhaber, Konto, blz, Bankname, IBAN, BIC,
-        ErloeskontoID, ErstAbbuchungJN, Beitrag, Bearbeitungsbetrag, SepaZweck, Verwendungszweck, SepaType,
+    int MitgliederID, Pos, NaechsteFaelligkeit, MitgliedSeit, DatumAnlage, Anrede, Name, Vorname, plz, Ort, Strasse,
+        Land, Austrittsdatum, Verarbeitungsstatus, PersonalID, TeamPersonalID, Kontoinhaber, Konto, blz, Bankname, IBAN,
+        BIC, ErloeskontoID, ErstAbbuchungJN, Beitrag, Bearbeitungsbetrag, SepaZweck, Verwendungszweck, SepaType,
         Intervall, MandatsID, AusgestelltAm, ProvisionAktuell, ProvisionVorjahr, TeamProvAktuell, TeamProvVorjahr;
 
     explicit Spalten(const QSqlRecord& r)
@@ -36,6 +36,9 @@ struct Spalten {
         , Vorname(r.indexOf(QStringLiteral("Vorname")))
         , plz(r.indexOf(QStringLiteral("plz")))
         , Ort(r.indexOf(QStringLiteral("Ort")))
+        , Strasse(r.indexOf(QStringLiteral("Strasse")))
+        , Land(r.indexOf(QStringLiteral("Land")))
+        , Austrittsdatum(r.indexOf(QStringLiteral("Austrittsdatum")))
         , Verarbeitungsstatus(r.indexOf(QStringLiteral("Verarbeitungsstatus")))
         , PersonalID(r.indexOf(QStringLiteral("PersonalID")))
         , TeamPersonalID(r.indexOf(QStringLiteral("TeamPersonalID")))
@@ -75,6 +78,9 @@ FaelligerBeitrag zeileLesen(const QSqlQuery& q, const Spalten& s)
     b.Vorname = q.value(s.Vorname).toString();
     b.plz = q.value(s.plz).toString();
     b.Ort = q.value(s.Ort).toString();
+    b.Strasse = q.value(s.Strasse).toString();
+    b.Land = q.value(s.Land).toString();
+    b.Austrittsdatum = q.value(s.Austrittsdatum).toDate();
     b.Verarbeitungsstatus = q.value(s.Verarbeitungsstatus).toInt();
     b.PersonalID = q.value(s.PersonalID).toLongLong();
     b.TeamPersonalID = q.value(s.TeamPersonalID).toLongLong();

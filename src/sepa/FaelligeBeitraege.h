@@ -42,6 +42,8 @@ struct FaelligerBeitrag {
     Beitragsschluessel schluessel;
     QDate AuftragsDatum; ///< "Mitglied seit", sonst der Tag, an dem das Mitglied angelegt wurde
     QString Anrede, Name, Vorname, plz, Ort;
+    QString Strasse, Land; ///< Anschrift, die Zahler außerhalb des EWR in der Lastschrift brauchen
+    QDate Austrittsdatum; ///< ungültig, solange kein Austritt eingetragen ist
     int Verarbeitungsstatus = 0;
     qint64 PersonalID = 0, TeamPersonalID = 0;
     QString Kontoinhaber, Konto, blz, Bankname, IBAN, BIC;
@@ -77,9 +79,10 @@ private:
 
 /**
  * Die fälligen Beiträge in fester Reihenfolge (gleiche Auswahl, gleiche Reihenfolge):
- * Mitglieder des Mandanten mit Status 10 bis 30, Fälligkeit im Zeitraum, dem gewählten
- * Rhythmus, Beitrag über 0 und einer IBAN, nach Mitglied und Zeile. Betrag und Bankverbindung
- * kommen aus der Zahlungszeile (ohne eigene Bankverbindung die des Mitglieds), Gebühr und
+ * Mitglieder des Mandanten mit Status 10 bis 30, Fälligkeit im Zeitraum und dem gewählten
+ * Rhythmus, nach Mitglied und Zeile; auch Beiträge ohne IBAN oder Betrag, die der Lauf
+ * ablehnt. Betrag und Bankverbindung kommen aus der Zahlungszeile (ohne eigene IBAN die ganze
+ * Bankverbindung des Mitglieds, nie Feld für Feld gemischt), Gebühr und
  * Erstabbuchung aus dem Mitglied, die Provisionssätze aus dem Personal (0 ohne). Bei einem
  * Fehler ist die Liste leer und @p fehler gesetzt.
  */

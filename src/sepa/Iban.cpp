@@ -141,3 +141,51 @@ bool IBANPruefen(const QString& IBAN)
     const auto ziffern = ibanZiffern(QString(t.mid(4) + t.left(4)));
     return ziffern && RestStellenweise(*ziffern, 97) == 1;
 }
+
+namespace {
+
+/// Die SEPA-Länder im EWR, nach dem Länderkürzel ihrer IBAN.
+bool ewrLand(QStringView land)
+{
+    static const QStringList ewr = QStringLiteral("AT BE BG CY CZ DE DK EE ES FI FR GR HR HU IE IS IT LI LT LU LV "
+                                                  "MT NL NO PL PT RO SE SI SK")
+                                       .split(u' ');
+    return ewr.contains(land);
+}
+
+/// Die SEPA-Länder außerhalb des EWR, nach dem Länderkürzel ihrer IBAN.
+bool sepaLandAusserhalbEwr(QStringView land)
+{
+    static const QStringList andere = QStringLiteral("AD AL CH GB GI MC MD ME MK RS SM VA").split(u' ');
+    return andere.contains(land);
+}
+
+/// Die Länder der BIC, die eine IBAN dieses Landes führen dürfen.
+QStringList bicLaender(const QString& ibanLand)
+{
+    if (ibanLand == QLatin1String("GB"))
+        return { QStringLiteral("GB"), QStringLiteral("JE"), QStringLiteral("GG"), QStringLiteral("IM") };
+    if (ibanLand == QLatin1String("FR"))
+        return QStringLiteral("FR GF GP MQ RE YT PM BL MF NC PF WF").split(u' ');
+    if (ibanLand == QLatin1String("FI"))
+        return { QStringLiteral("FI"), QStringLiteral("AX") };
+    return { ibanLand };
+}
+
+} // namespace
+
+QString ibanLand(const QString& IBAN) { return ibanOhneLeerzeichen(IBAN).left(2).toUpper(); }
+
+bool ibanImSepaRaum(const QString& IBAN)
+{
+    const QString land = ibanLand(IBAN);
+    return ewrLand(land) || sepaLandAusserhalbEwr(land);
+}
+
+bool ibanAusserhalbEwr(const QString& IBAN) { return sepaLandAusserhalbEwr(ibanLand(IBAN)); }
+
+bool bicPasstZurIban(const QString& BIC, const QString& IBAN)
+{
+    const QString bic = ibanOhneLeerzeichen(BIC).toUpper();
+    return bic.size() >= 6 && bicLaender(ibanLand(IBAN)).contains(bic.mid(4, 2));
+}

@@ -41,3 +41,26 @@ bool IBANPruefen(const QString& IBAN);
 
 /// Die IBAN ohne Leerzeichen, so wie sie gespeichert und in SEPA-Dateien geschrieben wird.
 QString ibanOhneLeerzeichen(const QString& IBAN);
+
+/// Das Land einer IBAN: ihre ersten beiden Zeichen, groß geschrieben (leer bei kürzeren Texten).
+QString ibanLand(const QString& IBAN);
+
+/**
+ * Gehört das Land der IBAN zum SEPA-Raum? Nur in diese Länder lässt sich per SEPA-Lastschrift
+ * einziehen; eine Datei mit einer anderen IBAN weist die Bank ab oder bucht sie falsch.
+ */
+bool ibanImSepaRaum(const QString& IBAN);
+
+/**
+ * Liegt die Bank der IBAN in einem SEPA-Land außerhalb des EWR (Schweiz, Vereinigtes
+ * Königreich mit Jersey, Guernsey und Isle of Man, Monaco, San Marino, Andorra, Vatikan,
+ * Gibraltar, ...)? Für solche Zahler verlangt das Regelwerk die Anschrift in der Lastschrift.
+ */
+bool ibanAusserhalbEwr(const QString& IBAN);
+
+/**
+ * Passt das Land der BIC (Stellen 5 und 6) zum Land der IBAN? Gebiete ohne eigene IBAN führen
+ * die IBAN ihres Mutterlandes (Jersey die britische, Guadeloupe die französische, Åland die
+ * finnische) und passen zu ihr.
+ */
+bool bicPasstZurIban(const QString& BIC, const QString& IBAN);

@@ -38,7 +38,6 @@ ManuellesErgebnis manuellGescheitert(ManuellesErgebnis ergebnis, const DbFehler&
 
 DbFehler manuellAllgemein(const QString& text) { return { Jet::AllgemeinerFehler, text }; }
 
-QString vierstellig(qint64 zahl) { return QString::number(zahl).rightJustified(4, u'0'); }
 
 QString manuellerName(const ManuellePosition& p)
 {
@@ -125,7 +124,6 @@ SepaTransaktion zahlung(
     const ManuellePosition& p, int pos, const ManuellesMandat& mandat, const QSet<QString>& bekannteBICs)
 {
     SepaTransaktion t;
-    t.EndToEndId = vierstellig(pos);
     // Überwiesen wird in Cent: Lauf, Positionen und Kontrollsumme tragen den Betrag der Datei, sonst
     // wiche die gespeicherte Summe von der der Datei ab und der Lauf ließe sich nicht neu erstellen.
     t.Betrag = Geld::ausCent(p.Betrag.cent());
@@ -206,6 +204,7 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
         const ManuellePosition& p = auftrag.positionen.at(i);
         const int pos = int(i + 1);
         SepaTransaktion t = zahlung(p, pos, mandate->value(p.MitgliederID), *bekannteBICs);
+        t.EndToEndId = SepaEndToEndId(ergebnis.SepaIndex, pos);
         // Gespeichert wird die Buchung, wie sie ist: ganzer Zweck, Name und BIC wie erfasst. Mandat,
         // Unterschriftsdatum und ein ersetzter Zweck stehen nur in der Datei: die Position hält sie
         // fest, damit eine neu erstellte Datei dieselben Zahlungen enthält.

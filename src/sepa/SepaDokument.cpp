@@ -55,7 +55,33 @@ void zahlungsart(SepaXmlAusgabe& a, const clsSEPA& s, SepaArt art, const SepaKop
     a.schliessen("PmtTpInf");
 }
 
-void lastschriftBlock(SepaXmlAusgabe& a, const clsSEPA& s, const SepaTransaktion& t)
+/**
+ * Die Anschrift des Zahlers: in den Versionen ab 2019 gegliedert (Straße, Postleitzahl, Ort,
+ * Land), wie das Prüfschema der Deutschen Kreditwirtschaft es verlangt, in den älteren als Land
+ * und zwei Adresszeilen, die einzige Form, die sie kennen.
+ */
+void zahleranschrift(SepaXmlAusgabe& a, const PainVersion& version, const SepaAnschrift& anschrift)
+{
+    a.oeffnen("PstlAdr");
+    if (version.iso2019) {
+        if (!anschrift.Strasse.isEmpty())
+            a.zeile("StrtNm", gekuerzt(anschrift.Strasse, NameLaenge));
+        if (!anschrift.PLZ.isEmpty())
+            a.zeile("PstCd", gekuerzt(anschrift.PLZ, 16));
+        a.zeile("TwnNm", gekuerzt(anschrift.Ort, 35));
+        a.zeile("Ctry", anschrift.Land);
+    } else {
+        a.zeile("Ctry", anschrift.Land);
+        if (!anschrift.Strasse.isEmpty())
+            a.zeile("AdrLine", gekuerzt(anschrift.Strasse, NameLaenge));
+        const QString ort = (anschrift.PLZ + u' ' + anschrift.Ort).trimmed();
+        if (!ort.isEmpty())
+            a.zeile("AdrLine", gekuerzt(ort, NameLaenge));
+    }
+    a.schliessen("PstlAdr");
+}
+
+void lastschriftBlock(SepaXmlAusgabe& a, const clsSEPA& s, const PainVersion& version, const SepaTransaktion& t)
 {
     a.oeffnen("DrctDbtTxInf");
     s.schreiben(a, clsSEPA::PmtId, t.EndToEndId);
@@ -69,7 +95,14 @@ void lastschriftBlock(SepaXmlAusgabe& a, const clsSEPA& s, const SepaTransaktion
     a.schliessen("DrctDbtTx");
     // Die Zahlerbank ist in jeder Lastschrift Pflicht; ohne BIC steht dort NOTPROVIDED.
     s.schreiben(a, clsSEPA::DbtrAgt, t.BIC);
-    s.schreiben(a, clsSEPA::Dbtr, gekuerzt(t.Name, NameLaenge));
+    if (t.Anschrift.leer()) {
+        s.schreiben(a, clsSEPA::Dbtr, gekuerzt(t.Name, NameLaenge));
+    } else {
+        a.oeffnen("Dbtr");
+        s.schreiben(a, clsSEPA::Nm, gekuerzt(t.Name, NameLaenge));
+        zahleranschrift(a, version, t.Anschrift);
+        a.schliessen("Dbtr");
+    }
     s.schreiben(a, clsSEPA::DbtrAcct, iban(t.IBAN));
     a.oeffnen("RmtInf");
     s.schreiben(a, clsSEPA::Ustrd, gekuerzt(t.Verwendungszweck, ZweckLaenge));
@@ -116,7 +149,7 @@ void zahlungsblock(SepaXmlAusgabe& a, const clsSEPA& s, SepaArt art, const PainV
         for (const SepaTransaktion& t : transaktionen) {
             if (a.abgebrochen())
                 return;
-            lastschriftBlock(a, s, t);
+            lastschriftBlock(a, s, version, t);
         }
     } else {
         s.schreiben(a, clsSEPA::ReqdExctnDt, datum(kopf.Termin));
@@ -134,6 +167,11 @@ void zahlungsblock(SepaXmlAusgabe& a, const clsSEPA& s, SepaArt art, const PainV
 }
 
 } // namespace
+
+QString SepaEndToEndId(qint64 laufnummer, int nummer)
+{
+    return QString::number(laufnummer) + u'-' + QString::number(nummer).rightJustified(4, u'0');
+}
 
 QString SepaMsgId(const QDateTime& zeitpunkt)
 {

@@ -30,6 +30,16 @@ struct SepaKopfdaten {
     QString Programmversion; ///< für die Kommentarzeile des manuellen Laufs
 };
 
+/// Die Anschrift eines Zahlers, wie sie in der Lastschrift steht (bereinigte Texte).
+struct SepaAnschrift {
+    QString Strasse; ///< Straße mit Hausnummer
+    QString PLZ;
+    QString Ort;
+    QString Land; ///< Länderkürzel; leer: die Lastschrift trägt keine Anschrift
+
+    bool leer() const { return Land.isEmpty(); }
+};
+
 /// Eine Zahlung der Datei.
 struct SepaTransaktion {
     QString EndToEndId;
@@ -40,7 +50,12 @@ struct SepaTransaktion {
     QString IBAN;
     QString BIC;
     QString Verwendungszweck;
+    /// Nur Lastschrift: die Anschrift des Zahlers, die ein Zahler außerhalb des EWR braucht.
+    SepaAnschrift Anschrift;
 };
+
+/// Die Kennung einer neuen Zahlung, über alle Läufe eindeutig: Laufnummer und Nummer der Zahlung im Lauf ("17-0002").
+QString SepaEndToEndId(qint64 laufnummer, int nummer);
 
 /// Der höchste Betrag einer Zahlung, den die SEPA-Formate zulassen; eine Datei mit einem höheren lehnt die Bank ab.
 inline constexpr Geld SepaHoechstbetrag = Geld::ausCent(99999999999);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -233,6 +234,96 @@ private:
     std::thread m_faden; ///< zuletzt: startet erst, wenn alles andere steht
 };
 
+/// Elementnamen ohne ihren Namensraum: "{urn:…:pain.008.001.08}Nm" wird "Nm".
+QString ohneNamensraum(QString text)
+{
+    static const QRegularExpression namensraum(QStringLiteral("\\{[^}]*\\}"));
+    return text.remove(namensraum);
+}
+
+/// Ein Satz von libxml2 und wie er auf Deutsch heißt (%1, %2, %3: die Gruppen des Ausdrucks).
+struct Schemameldung {
+    QRegularExpression ausdruck;
+    QString deutsch;
+};
+
+const std::vector<Schemameldung>& schemameldungen()
+{
+    static const std::vector<Schemameldung> meldungen = [] {
+        const auto r = [](const char* a) {
+            return QRegularExpression(QString::fromLatin1(a), QRegularExpression::DotMatchesEverythingOption);
+        };
+        return std::vector<Schemameldung> {
+            { r("^\\[facet 'minLength'\\] The value '(.*)' has a length of '(\\d+)'; this underruns the allowed "
+                "minimum length of '(\\d+)'\\.$"),
+                QStringLiteral("der Wert \"%1\" ist zu kurz (%2 Zeichen, mindestens %3)") },
+            { r("^\\[facet 'maxLength'\\] The value '(.*)' has a length of '(\\d+)'; this exceeds the allowed "
+                "maximum length of '(\\d+)'\\.$"),
+                QStringLiteral("der Wert \"%1\" ist zu lang (%2 Zeichen, höchstens %3)") },
+            { r("^\\[facet 'length'\\] The value '(.*)' has a length of '(\\d+)'; this differs from the allowed "
+                "length of '(\\d+)'\\.$"),
+                QStringLiteral("der Wert \"%1\" hat %2 statt %3 Zeichen") },
+            { r("^\\[facet 'pattern'\\] The value '(.*)' is not accepted by the pattern '.*'\\.$"),
+                QStringLiteral("der Wert \"%1\" hat nicht die Form oder die Zeichen, die die Bank annimmt") },
+            { r("^\\[facet 'minInclusive'\\] The value '(.*)' is less than the minimum value allowed "
+                "\\('(.*)'\\)\\.$"),
+                QStringLiteral("der Wert %1 ist kleiner als der kleinste erlaubte (%2)") },
+            { r("^\\[facet 'maxInclusive'\\] The value '(.*)' is greater than the maximum value allowed "
+                "\\('(.*)'\\)\\.$"),
+                QStringLiteral("der Wert %1 ist größer als der größte erlaubte (%2)") },
+            { r("^\\[facet '(?:totalDigits|fractionDigits)'\\] The value '(.*)' has more (?:fractional )?digits "
+                "than are allowed.*$"),
+                QStringLiteral("der Wert %1 hat zu viele Stellen") },
+            { r("^\\[facet 'enumeration'\\] The value '(.*)' is not an element of the set \\{(.*)\\}\\.$"),
+                QStringLiteral("der Wert \"%1\" ist nicht erlaubt (erlaubt: %2)") },
+            { r("^'(.*)' is not a valid value of the (?:atomic|list|union) type '.*'\\.$"),
+                QStringLiteral("der Wert \"%1\" ist hier nicht gültig") },
+            { r("^This element is not expected\\. Expected is \\( ?(.*?) ?\\)\\.$"),
+                QStringLiteral("steht hier nicht; erwartet wird %1") },
+            { r("^This element is not expected\\.$"), QStringLiteral("steht hier nicht") },
+            { r("^Missing child element\\(s\\)\\. Expected is \\( ?(.*?) ?\\)\\.$"),
+                QStringLiteral("es fehlt ein Element; erwartet wird %1") },
+            { r("^Character content other than whitespace is not allowed because the content type is "
+                "'element-only'\\.$"),
+                QStringLiteral("darf keinen Text enthalten") },
+        };
+    }();
+    return meldungen;
+}
+
+/**
+ * Was libxml2 über eine Schemaverletzung sagt, auf Deutsch: das Element und was an seinem Wert
+ * falsch ist. Ein Satz, der hier nicht vorgesehen ist, bleibt in Klammern stehen, damit nichts
+ * verloren geht.
+ */
+QString schemafehlerDeutsch(const QString& text)
+{
+    static const QRegularExpression element(QStringLiteral("^Element '([^']*)'(?:, attribute '([^']*)')?: (.*)$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = element.match(text);
+    if (!m.hasMatch())
+        return QStringLiteral("(%1)").arg(ohneNamensraum(text));
+    QString ort = QStringLiteral("Element %1").arg(ohneNamensraum(m.captured(1)));
+    if (!m.captured(2).isEmpty())
+        ort += QStringLiteral(", Attribut %1").arg(m.captured(2));
+    const QString rest = m.captured(3);
+    for (const Schemameldung& eintrag : schemameldungen()) {
+        const QRegularExpressionMatch treffer = eintrag.ausdruck.match(rest);
+        if (!treffer.hasMatch())
+            continue;
+        QStringList g;
+        for (int gruppe = 1; gruppe <= treffer.lastCapturedIndex(); ++gruppe)
+            g.append(ohneNamensraum(treffer.captured(gruppe)));
+        // In einem Zug eingesetzt: ein Wert, der selbst "%2" enthält, wird nicht weiter ersetzt.
+        const QString deutsch = g.size() == 0 ? eintrag.deutsch
+            : g.size() == 1                   ? eintrag.deutsch.arg(g.at(0))
+            : g.size() == 2                   ? eintrag.deutsch.arg(g.at(0), g.at(1))
+                                              : eintrag.deutsch.arg(g.at(0), g.at(1), g.at(2));
+        return ort + QStringLiteral(": ") + deutsch + u'.';
+    }
+    return ort + QStringLiteral(": (") + ohneNamensraum(rest) + u')';
+}
+
 } // namespace
 
 struct SepaSchemaPruefer::Pruefung {
@@ -302,7 +393,7 @@ QString SepaSchemaPruefer::abschliessen()
     return QStringLiteral("Die SEPA-Datei entspricht nicht dem Schema %1 (Zeile %2): %3")
         .arg(ersterStrang->name())
         .arg(erster.zeile)
-        .arg(erster.text);
+        .arg(schemafehlerDeutsch(erster.text));
 }
 
 QString sepaSchemaFehler(const QByteArray& xml, const QString& painVersion)

@@ -100,10 +100,11 @@ void ersetzen(QChar c, QString& ziel)
     case u'€':
         ziel += QStringLiteral("EUR");
         return;
-    // Ein Verwendungszweck darf mehrere Zeilen haben; die Datei nimmt keinen Zeilenumbruch an,
-    // ohne Leerzeichen stießen die Zeilen aneinander.
+    // Ein Verwendungszweck darf mehrere Zeilen haben; die Datei nimmt keinen Zeilenumbruch und
+    // keinen Tabulator an, ohne Leerzeichen stießen die Wörter aneinander ("Anna<Tab>B").
     case u'\n':
     case u'\r':
+    case u'\t':
         ziel += u' ';
         return;
     default:

@@ -220,6 +220,8 @@ int einzugBefehl(const QStringList& argumente)
         fehlerAusgeben(ergebnis.fruehereLaeufe);
     if (!ergebnis.erfolgreich()) {
         fehlerAusgeben(ergebnis.fehler);
+        if (const QString hinweis = ergebnis.austrittsHinweis(auftrag.testlauf); !hinweis.isEmpty())
+            fehlerAusgeben(hinweis);
         // Hat ein anderer Arbeitsplatz alles zuerst eingezogen, soll das Skript es erfahren.
         if (ergebnis.ausgelassen > 0)
             fehlerAusgeben(QStringLiteral("Ausgelassen: %1 (nicht mehr fällig)").arg(ergebnis.ausgelassen));
@@ -235,6 +237,8 @@ int einzugBefehl(const QStringList& argumente)
                          auftrag.testlauf ? QStringLiteral(", Testlauf") : QString()));
     if (ergebnis.ausgelassen > 0)
         ausgeben(QStringLiteral("Ausgelassen: %1 (nicht mehr fällig)").arg(ergebnis.ausgelassen));
+    if (const QString hinweis = ergebnis.austrittsHinweis(auftrag.testlauf); !hinweis.isEmpty())
+        ausgeben(hinweis);
     if (auftrag.testlauf)
         ausgeben(QStringLiteral("Testlauf: die Datei ist nur zur Probe, nicht für die Bank; die Daten sind unverändert."));
     return 0;

@@ -3,6 +3,7 @@
 #include "Iban.h"
 #include "Laufneuerstellung.h"
 #include "SepaLaufschritte.h"
+#include "Mandatsreferenz.h"
 #include "Testumgebung.h"
 
 #include <QDir>
@@ -51,6 +52,17 @@ private slots:
     void abgebrochenerLaufWirdFertiggestellt_data();
     void abgebrochenerLaufWirdFertiggestellt();
     void umbenennenScheitertEntwurfBleibt();
+    void lastschriftHaeltDenLaufAuf_data();
+    void lastschriftHaeltDenLaufAuf();
+    void ohneMandatsreferenzDieVorgabeDesMitglieds();
+    void bankverbindungAusEinerQuelle_data();
+    void bankverbindungAusEinerQuelle();
+    void nachDemAustrittFaelligesWirdNichtEingezogen_data();
+    void nachDemAustrittFaelligesWirdNichtEingezogen();
+    void schemaverletzungNenntDasMitglied();
+    void referenzEinesMitgliedsAusserhalbDesLaufs();
+    void zahlerAusserhalbDesEwrMitAnschrift_data();
+    void zahlerAusserhalbDesEwrMitAnschrift();
 
 private:
     struct Testmitglied {
@@ -63,6 +75,7 @@ private:
         QString bic = QStringLiteral("COBADEFFXXX");
         QDate austritt;
         QDate faellig;
+        QDate unterschrieben = QDate(2025, 1, 15); ///< Unterschrift des Mandats
     };
 
     void mitgliedAnlegen(const Testmitglied& m);
@@ -71,6 +84,10 @@ private:
     Einzugsauftrag auftrag(const QList<qint64>& angekreuzt) const;
     QVariant wert(const QString& sql, const QVariantList& werte = {}) const;
     QString datei(const QString& name = QStringLiteral("SEPA-LST.XML")) const;
+    /// Führt die durch ";" getrennten Anweisungen aus.
+    void anweisungen(const QString& sql) const;
+    /// Prüft, dass ein Lauf nichts hinterlassen hat: keine Datei, kein Kopf, keine Position, keine vorgerückte Zeile.
+    void nichtsGeschrieben(int mitglieder) const;
 
     std::unique_ptr<Testumgebung> m_umgebung;
     std::unique_ptr<QTemporaryDir> m_ziel;
@@ -80,6 +97,15 @@ private:
 namespace {
 
 QString ibanFuer(qint64 nr) { return IBANBerechnenDE(QStringLiteral("10040010"), QString::number(1000000 + nr)); }
+
+/// Die Kennungen der Zahlungen 1 bis @p anzahl des Laufs @p lauf, wie die Datei sie trägt.
+QStringList kennungen(qint64 lauf, int anzahl)
+{
+    QStringList k;
+    for (int i = 1; i <= anzahl; ++i)
+        k.append(QStringLiteral("%1-%2").arg(lauf).arg(i, 4, 10, QLatin1Char('0')));
+    return k;
+}
 
 QStringList alle(const QString& text, const QString& element)
 {
@@ -113,13 +139,16 @@ void tst_Einzugslauf::mitgliedAnlegen(const Testmitglied& m)
     q.prepare(QStringLiteral(
         "INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Verarbeitungsstatus, Name, Vorname, "
         "NaechsteFaelligkeit, Austrittsdatum, Mitgliedsbetrag, EinzugsID, BearbeitungsgebuehrJN, Bearbeitungsbetrag, "
-        "ErstAbbuchungJN, AbbuchungJN, Kontoinhaber, IBAN, BIC, MandatsID, SepaType, DatumAnlage, Anwender) "
-        "VALUES (1, ?, 10, ?, 'Erika', ?, ?, ?, 1, ?, ?, ?, TRUE, ?, ?, ?, ?, ?, ?, 'Test')"));
+        "ErstAbbuchungJN, AbbuchungJN, Kontoinhaber, IBAN, BIC, MandatsID, SepaType, DatumAnlage, Anwender, "
+        "AusgestelltAm, Strasse, plz, Ort, Land) "
+        "VALUES (1, ?, 10, ?, 'Erika', ?, ?, ?, 1, ?, ?, ?, TRUE, ?, ?, ?, ?, ?, ?, 'Test', ?, 'Hauptstr. 1', '10115', "
+        "'Berlin', 'DE')"));
     for (const QVariant& w : QVariantList { m.nr, QStringLiteral("Muster%1").arg(m.nr), faellig,
              m.austritt.isValid() ? QVariant(m.austritt) : QVariant(QMetaType::fromType<QDate>()),
              m.beitrag.datenbankwert(), m.gebuehr > Geld(), m.gebuehr.datenbankwert(), m.ersteAbbuchungGelaufen,
              QStringLiteral("Erika Muster%1").arg(m.nr), iban, m.bic, QString::number(m.nr), m.typ,
-             QDateTime::currentDateTime() })
+             QDateTime::currentDateTime(),
+             m.unterschrieben.isValid() ? QVariant(m.unterschrieben) : QVariant(QMetaType::fromType<QDate>()) })
         q.addBindValue(w);
     QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
     QSqlQuery z(m_umgebung->db());
@@ -172,6 +201,25 @@ QVariant tst_Einzugslauf::wert(const QString& sql, const QVariantList& werte) co
     return q.value(0);
 }
 
+void tst_Einzugslauf::anweisungen(const QString& sql) const
+{
+    for (const QString& anweisung : sql.split(u';', Qt::SkipEmptyParts))
+        m_umgebung->sql(anweisung);
+}
+
+void tst_Einzugslauf::nichtsGeschrieben(int mitglieder) const
+{
+    QVERIFY(QDir(m_ziel->path()).isEmpty());
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 0);
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM MitgliederZahlungslauf WHERE NaechsteFaelligkeit = ?"),
+                 { QDate(2026, 3, 10) })
+                 .toInt(),
+        mitglieder);
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM Mitgliederstamm WHERE Verarbeitungsstatus = 10")).toInt(),
+        mitglieder);
+}
+
 QString tst_Einzugslauf::datei(const QString& name) const
 {
     QFile f(QDir(m_ziel->path()).filePath(name));
@@ -189,7 +237,9 @@ void tst_Einzugslauf::ziehtGenauDieAngekreuztenZeilen()
     QCOMPARE(e.pfad, QDir(m_ziel->path()).filePath(QStringLiteral("SEPA-LST.XML")));
 
     const QString xml = datei();
-    QCOMPARE(alle(xml, QStringLiteral("EndToEndId")), QStringList({ "0002", "0004" }));
+    // Die Kennung nennt Lauf und Zahlung, nicht die Zeile der Liste: über alle Läufe eindeutig.
+    const QStringList kennung = kennungen(e.SepaIndex, 2);
+    QCOMPARE(alle(xml, QStringLiteral("EndToEndId")), kennung);
     QCOMPARE(alle(xml, QStringLiteral("NbOfTxs")).value(0), QStringLiteral("2"));
     QCOMPARE(alle(xml, QStringLiteral("MndtId")), QStringList({ "00002", "00004" }));
     QSqlQuery q(m_umgebung->db());
@@ -202,10 +252,11 @@ void tst_Einzugslauf::ziehtGenauDieAngekreuztenZeilen()
             q.value(7).toString() });
     // Jede Position hält das Mandat fest, unter dem sie in der Datei steht.
     QCOMPARE(positionen,
-        QList<QStringList>({ { "0", "0002", "2", "10.00", "A", "Ihr Beitrag bis 2", "00002" },
-            { "1", "0004", "4", "10.00", "A", "Ihr Beitrag bis 4", "00004" } }));
-    QCOMPARE(alle(xml, QStringLiteral("DtOfSgntr")).value(0),
-        wert(QStringLiteral("SELECT AusgestelltAm FROM SepaPositionen WHERE Pos = 0")).toDate().toString(Qt::ISODate));
+        QList<QStringList>({ { "0", kennung.at(0), "2", "10.00", "A", "Ihr Beitrag bis 2", "00002" },
+            { "1", kennung.at(1), "4", "10.00", "A", "Ihr Beitrag bis 4", "00004" } }));
+    QCOMPARE(alle(xml, QStringLiteral("DtOfSgntr")).value(0), QStringLiteral("2025-01-15"));
+    QCOMPARE(
+        wert(QStringLiteral("SELECT AusgestelltAm FROM SepaPositionen WHERE Pos = 0")).toDate(), QDate(2025, 1, 15));
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf WHERE SepaIndex = ? AND AnzahlDatensaetze = 2 "
                                  "AND SummeBetraege = '0000000002000' AND MandantID = 1"),
                  { e.SepaIndex })
@@ -344,7 +395,7 @@ void tst_Einzugslauf::reihenfolgeNachMitgliedNichtNachFaelligkeit()
     const Einzugsergebnis e = EinzugslaufErstellen(a);
     QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
     QCOMPARE(alle(datei(), QStringLiteral("MndtId")), QStringList({ "00001", "00002", "00003", "00004", "00005" }));
-    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), QStringList({ "0001", "0002", "0003", "0004", "0005" }));
+    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), kennungen(e.SepaIndex, 5));
 }
 
 void tst_Einzugslauf::inzwischenGeaenderteZeileWirdAusgelassen()
@@ -358,7 +409,7 @@ void tst_Einzugslauf::inzwischenGeaenderteZeileWirdAusgelassen()
     QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
     QCOMPARE(e.anzahl, 2);
     QCOMPARE(e.ausgelassen, 1);
-    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), QStringList({ "0001", "0003" }));
+    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), kennungen(e.SepaIndex, 2));
     QCOMPARE(
         wert(QStringLiteral("SELECT NaechsteFaelligkeit FROM MitgliederZahlungslauf WHERE MitgliederID = 2")).toDate(),
         QDate(2026, 3, 20));
@@ -394,7 +445,7 @@ void tst_Einzugslauf::weitererLaufDerVerbindungBeiOffenerAbfrage()
     QVERIFY2(zweiter.erfolgreich(), qPrintable(zweiter.fehler));
     QCOMPARE(zweiter.anzahl, 3);
     QCOMPARE(zweiter.ausgelassen, 0);
-    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), QStringList({ "0001", "0002", "0003" }));
+    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), kennungen(zweiter.SepaIndex, 3));
     offen.finish();
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen WHERE SepaIndex = ?"), { zweiter.SepaIndex })
                  .toInt(),
@@ -662,7 +713,10 @@ void tst_Einzugslauf::eineDateiJeSequenztyp()
         const QString xml = datei(name);
         QCOMPARE(int(xml.count(QStringLiteral("<PmtInf>"))), 1);
         QCOMPARE(alle(xml, QStringLiteral("SeqTp")), QStringList { typ });
-        QCOMPARE(alle(xml, QStringLiteral("EndToEndId")), erwartet[i].ids);
+        QStringList ids; // neue Läufe tragen ihre Laufnummer vor der Position
+        for (const QString& id : erwartet[i].ids)
+            ids.append(QStringLiteral("%1-%2").arg(e.SepaIndex).arg(id));
+        QCOMPARE(alle(xml, QStringLiteral("EndToEndId")), ids);
         QCOMPARE(alle(xml, QStringLiteral("NbOfTxs")).value(0), QString::number(erwartet[i].ids.size()));
         nachrichten += alle(xml, QStringLiteral("MsgId"));
         pfade.append(e.dateien.at(i).second);
@@ -693,7 +747,10 @@ void tst_Einzugslauf::eineDateiJeSequenztyp()
         const QString xml = QString::fromUtf8(f.readAll());
         QCOMPARE(QFileInfo(f).fileName(), QStringLiteral("SEPA-LST-%1.XML").arg(QLatin1String(erwartet[i].typ)));
         QCOMPARE(alle(xml, QStringLiteral("SeqTp")), QStringList { QLatin1String(erwartet[i].typ) });
-        QCOMPARE(alle(xml, QStringLiteral("EndToEndId")), erwartet[i].ids);
+        QStringList ids; // neue Läufe tragen ihre Laufnummer vor der Position
+        for (const QString& id : erwartet[i].ids)
+            ids.append(QStringLiteral("%1-%2").arg(e.SepaIndex).arg(id));
+        QCOMPARE(alle(xml, QStringLiteral("EndToEndId")), ids);
     }
 }
 
@@ -818,6 +875,264 @@ void tst_Einzugslauf::umbenennenScheitertEntwurfBleibt()
     QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")).size(), 5);
     QVERIFY(ziel.entryList({ QStringLiteral(".SEPA-LST.XML.*") }, QDir::Files | QDir::Hidden).isEmpty());
     QCOMPARE(LaufdateienPruefen().meldung(), QString());
+}
+
+void tst_Einzugslauf::lastschriftHaeltDenLaufAuf_data()
+{
+    QTest::addColumn<QString>("aenderung");
+    QTest::addColumn<QString>("meldung");
+    // Mitglied 3 (und wo genannt 2) von vier fälligen wird so geändert, wie die Bank es ablehnte
+    // oder falsch buchte.
+    const QString beide = QStringLiteral("UPDATE Mitgliederstamm SET %1 WHERE MitgliederID IN (%2);"
+                                         "UPDATE MitgliederZahlungslauf SET %1 WHERE MitgliederID IN (%2)");
+    QTest::newRow("dieselbe Referenz bei zwei Mitgliedern")
+        << beide.arg("MandatsID = 'M-1'", "2, 3") << "dieselbe Mandatsreferenz \"M-1\" bei den Mitgliedern 2, 3";
+    QTest::newRow("gespeicherte Referenz gleich der Vorgabe eines anderen")
+        << beide.arg("MandatsID = '2'", "3") << "dieselbe Mandatsreferenz \"00002\" bei den Mitgliedern 2, 3";
+    QTest::newRow("ohne Unterschriftsdatum")
+        << "UPDATE Mitgliederstamm SET AusgestelltAm = NULL WHERE MitgliederID = 3"
+        << "Mitglieder ohne Unterschriftsdatum des Mandats: 3";
+    QTest::newRow("Unterschrift nach dem Tag des Laufs")
+        << "UPDATE Mitgliederstamm SET AusgestelltAm = '2026-03-07' WHERE MitgliederID = 3"
+        << "Unterschriftsdatum des Mandats nach dem 06.03.2026: 3";
+    QTest::newRow("IBAN aus Brasilien") << beide.arg("IBAN = 'BR1800360305000010009795493C1', BIC = ''", "3")
+                                        << "IBAN außerhalb des SEPA-Raums: 3";
+    QTest::newRow("Schweizer Bank ohne Anschrift")
+        << beide.arg("IBAN = 'CH9300762011623852957', BIC = ''", "3")
+               + ";UPDATE Mitgliederstamm SET Strasse = NULL WHERE MitgliederID = 3"
+        << "außerhalb des EWR ohne Anschrift (Straße und Ort): 3";
+    QTest::newRow("Name wird bei der Bereinigung leer")
+        << beide.arg("Kontoinhaber = '???'", "3") + ";UPDATE Mitgliederstamm SET Name = '!!', Vorname = '(-)' "
+                                                    "WHERE MitgliederID = 3"
+        << "Mitglieder ohne Namen des Kontoinhabers: 3";
+    QTest::newRow("Betrag über dem SEPA-Höchstbetrag")
+        << "UPDATE MitgliederZahlungslauf SET Beitrag = 1000000000 WHERE MitgliederID = 3"
+        << "über dem SEPA-Höchstbetrag von 999.999.999,99 EUR: 3";
+    QTest::newRow("Referenz mit 36 Zeichen") << beide.arg("MandatsID = '" + QString(36, u'A') + "'", "3")
+                                             << "Mandatsreferenz über 35 Zeichen: 3";
+    QTest::newRow("Referenz mit Unterstrich") << beide.arg("MandatsID = 'M_3'", "3") << "die die Bank nicht annimmt";
+    QTest::newRow("Referenz mit Umlaut") << beide.arg("MandatsID = 'Müller3'", "3") << "die die Bank nicht annimmt";
+    QTest::newRow("leere IBAN") << beide.arg("IBAN = ''", "3") << "Mitglieder ohne IBAN: 3";
+    QTest::newRow("Betrag 0") << "UPDATE MitgliederZahlungslauf SET Beitrag = 0 WHERE MitgliederID = 3"
+                              << "Mitglieder ohne Betrag: 3";
+    QTest::newRow("Betrag negativ") << "UPDATE MitgliederZahlungslauf SET Beitrag = -5 WHERE MitgliederID = 3"
+                                    << "Mitglieder ohne Betrag: 3";
+}
+
+void tst_Einzugslauf::lastschriftHaeltDenLaufAuf()
+{
+    QFETCH(QString, aenderung);
+    QFETCH(QString, meldung);
+    for (qint64 nr = 1; nr <= 4; ++nr)
+        mitgliedAnlegen({ .nr = nr });
+    anweisungen(aenderung);
+    // Die Liste zeigt jeden fälligen Beitrag, auch den, der nicht eingezogen werden kann.
+    const Einzugsauftrag a = auftrag({ 1, 2, 3, 4 });
+    QCOMPARE(a.angekreuzt.size(), 4);
+    const Einzugsergebnis e = EinzugslaufErstellen(a);
+    QVERIFY(!e.erfolgreich());
+    QCOMPARE(e.meldung, 123);
+    QVERIFY2(e.fehler.startsWith(QStringLiteral("Der Einzug wurde nicht ausgeführt.")), qPrintable(e.fehler));
+    QVERIFY2(e.fehler.contains(meldung), qPrintable(e.fehler));
+    nichtsGeschrieben(4);
+}
+
+void tst_Einzugslauf::ohneMandatsreferenzDieVorgabeDesMitglieds()
+{
+    for (qint64 nr : { 3, 7, 12 })
+        mitgliedAnlegen({ .nr = nr });
+    anweisungen(QStringLiteral("UPDATE Mitgliederstamm SET MandatsID = '' WHERE MitgliederID IN (7, 12);"
+                               "UPDATE MitgliederZahlungslauf SET MandatsID = NULL WHERE MitgliederID IN (7, 12)"));
+    // Ein neues Mandat erhielte im Mitgliederfenster die Mitglieder-Nr; der Lauf zieht unter ihr ein.
+    const QStringList erwartet { QStringLiteral("00003"), SepaMandatsreferenz(MandatsreferenzNeuesMandat("7"), 0),
+        SepaMandatsreferenz(MandatsreferenzNeuesMandat("12"), 0) };
+    QCOMPARE(erwartet, QStringList({ "00003", "00007", "00012" }));
+    Einzugsergebnis e = EinzugslaufErstellen(auftrag({ 7, 12 }));
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QCOMPARE(alle(datei(), QStringLiteral("MndtId")), erwartet.mid(1));
+    // Im nächsten Lauf, mit einem Mitglied mehr davor, dieselben Referenzen.
+    m_monat = m_monat.addMonths(1);
+    anweisungen(QStringLiteral("UPDATE MitgliederZahlungslauf SET NaechsteFaelligkeit = '2026-04-10'"));
+    e = EinzugslaufErstellen(auftrag({ 3, 7, 12 }));
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QCOMPARE(alle(datei(), QStringLiteral("MndtId")), erwartet);
+    QCOMPARE(wert(QStringLiteral("SELECT MandatsID FROM SepaPositionen WHERE SepaIndex = ? AND MitgliederID = 12"),
+                 { e.SepaIndex })
+                 .toString(),
+        QStringLiteral("00012"));
+    // Über beide Läufe trägt keine Zahlung die Kennung einer anderen.
+    QCOMPARE(wert(QStringLiteral("SELECT count(DISTINCT TransaktionsID) FROM SepaPositionen")).toInt(), 5);
+}
+
+void tst_Einzugslauf::bankverbindungAusEinerQuelle_data()
+{
+    QTest::addColumn<QString>("zeilenIban");
+    QTest::addColumn<QString>("zeilenBic");
+    QTest::addColumn<QString>("iban");
+    QTest::addColumn<QString>("bic");
+    QTest::addColumn<QString>("inhaber");
+    const QString oesterreich = QStringLiteral("AT611904300234573201");
+    const QString mitglied = IBANBerechnenDE(QStringLiteral("10040010"), QStringLiteral("1000003"));
+    // Das Mitglied hat eine deutsche Bankverbindung mit der BIC COBADEFFXXX.
+    QTest::newRow("eigene IBAN der Zeile ohne BIC") << oesterreich << "" << oesterreich << "" << "Zeile Inhaber";
+    QTest::newRow("BIC eines anderen Landes als die IBAN")
+        << oesterreich << "COBADEFFXXX" << oesterreich << "" << "Zeile Inhaber";
+    QTest::newRow("Zeile ohne IBAN, mit BIC") << "" << "BYLADEMMXXX" << mitglied << "COBADEFFXXX" << "Erika Muster3";
+}
+
+void tst_Einzugslauf::bankverbindungAusEinerQuelle()
+{
+    QFETCH(QString, zeilenIban);
+    QFETCH(QString, zeilenBic);
+    QFETCH(QString, iban);
+    QFETCH(QString, bic);
+    QFETCH(QString, inhaber);
+    QVERIFY(IBANPruefen(iban));
+    mitgliedAnlegen({ .nr = 3 });
+    QSqlQuery q(m_umgebung->db());
+    q.prepare(QStringLiteral("UPDATE MitgliederZahlungslauf SET IBAN = ?, BIC = ?, Kontoinhaber = 'Zeile Inhaber', "
+                             "Bankname = 'Zeilenbank'"));
+    q.addBindValue(zeilenIban);
+    q.addBindValue(zeilenBic);
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    const Einzugsergebnis e = EinzugslaufErstellen(auftrag({ 3 }));
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    const QString xml = datei();
+    QCOMPARE(alle(xml, QStringLiteral("IBAN")).value(1), iban);
+    // Die erste BIC ist die eigene.
+    QCOMPARE(alle(xml, QStringLiteral("BICFI")).mid(1), bic.isEmpty() ? QStringList() : QStringList({ bic }));
+    QCOMPARE(alle(xml, QStringLiteral("Nm")).value(2), inhaber);
+    QSqlQuery p(m_umgebung->db());
+    QVERIFY(p.exec(QStringLiteral("SELECT IBAN, BIC, Empfaenger, bank FROM SepaPositionen")));
+    QVERIFY(p.next());
+    QCOMPARE(p.value(0).toString(), iban);
+    QCOMPARE(p.value(1).toString(), bic);
+    QCOMPARE(p.value(2).toString(), inhaber);
+    QCOMPARE(p.value(3).toString(), zeilenIban.isEmpty() ? QString() : QStringLiteral("Zeilenbank"));
+}
+
+void tst_Einzugslauf::nachDemAustrittFaelligesWirdNichtEingezogen_data()
+{
+    QTest::addColumn<bool>("mitAnderem");
+    QTest::addColumn<bool>("testlauf");
+    QTest::newRow("neben einem anderen Beitrag") << true << false;
+    QTest::newRow("allein angekreuzt") << false << false;
+    QTest::newRow("Testlauf") << true << true;
+}
+
+void tst_Einzugslauf::nachDemAustrittFaelligesWirdNichtEingezogen()
+{
+    QFETCH(bool, mitAnderem);
+    QFETCH(bool, testlauf);
+    // Fällig am 10.03., ausgetreten am 05.03.
+    mitgliedAnlegen({ .nr = 1 });
+    mitgliedAnlegen({ .nr = 3, .austritt = QDate(2026, 3, 5) });
+    Einzugsauftrag a = auftrag(mitAnderem ? QList<qint64> { 1, 3 } : QList<qint64> { 3 });
+    a.testlauf = testlauf;
+    const Einzugsergebnis e = EinzugslaufErstellen(a);
+    QCOMPARE(e.erfolgreich(), mitAnderem);
+    if (!mitAnderem)
+        QCOMPARE(e.meldung, 114);
+    QCOMPARE(e.nachAustrittGekuendigt, QList<qint64>({ 3 }));
+    QCOMPARE(e.austrittsHinweis(testlauf),
+        testlauf ? QStringLiteral("Nicht eingezogen, weil erst nach dem Austritt fällig; würden gekündigt (Testlauf): "
+                                  "Mitglieder 3.")
+                 : QStringLiteral("Nicht eingezogen, weil erst nach dem Austritt fällig; gekündigt: Mitglieder 3."));
+    QCOMPARE(e.anzahl, mitAnderem ? 1 : 0);
+    if (mitAnderem)
+        QCOMPARE(alle(datei(testlauf ? QStringLiteral("SEPA-LST-TEST.XML") : QStringLiteral("SEPA-LST.XML")),
+                     QStringLiteral("MndtId")),
+            QStringList({ "00001" }));
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen WHERE MitgliederID = 3")).toInt(), 0);
+    QCOMPARE(wert(QStringLiteral("SELECT NaechsteFaelligkeit FROM MitgliederZahlungslauf WHERE MitgliederID = 3"))
+                 .toDate(),
+        QDate(2026, 3, 10));
+    QCOMPARE(wert(QStringLiteral("SELECT Verarbeitungsstatus FROM Mitgliederstamm WHERE MitgliederID = 3")).toInt(),
+        testlauf ? 10 : 200);
+    QCOMPARE(wert(QStringLiteral("SELECT Bemerkungen FROM Mitgliederstamm WHERE MitgliederID = 3")).toString(),
+        testlauf ? QString()
+                 : QStringLiteral("Mitglied wurde das durch System gekündigt, weil das nächste Fälligkeitsdatum das "
+                                  "Austrittsdatum überschreitet."));
+    QCOMPARE(wert(QStringLiteral("SELECT Verarbeitungsstatus FROM Mitgliederstamm WHERE MitgliederID = 1")).toInt(), 10);
+}
+
+void tst_Einzugslauf::zahlerAusserhalbDesEwrMitAnschrift_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QStringList>("elemente");
+    QTest::addColumn<QStringList>("werte");
+    QTest::newRow("gegliedert ab 2019") << "pain.008.001.08" << QStringList({ "StrtNm", "PstCd", "TwnNm", "Ctry" })
+                                        << QStringList({ "Bahnhofstrasse 1", "8001", "Zuerich", "CH" });
+    QTest::newRow("Adresszeilen davor") << "pain.008.003.02" << QStringList({ "Ctry", "AdrLine" })
+                                        << QStringList({ "CH", "Bahnhofstrasse 1", "8001 Zuerich" });
+}
+
+void tst_Einzugslauf::zahlerAusserhalbDesEwrMitAnschrift()
+{
+    QFETCH(QString, version);
+    QFETCH(QStringList, elemente);
+    QFETCH(QStringList, werte);
+    mitgliedAnlegen({ .nr = 1 });
+    mitgliedAnlegen({ .nr = 2, .iban = QStringLiteral("CH9300762011623852957"), .bic = QString() });
+    anweisungen(QStringLiteral("UPDATE Mitgliederstamm SET Strasse = 'Bahnhofstrasse 1', plz = '8001', "
+                               "Ort = 'Zürich', Land = 'CH' WHERE MitgliederID = 2"));
+    Einzugsauftrag a = auftrag({ 1, 2 });
+    a.painVersion = version;
+    // Die Datei wird gegen das Schema der Version geprüft, bevor sie entsteht.
+    const Einzugsergebnis e = EinzugslaufErstellen(a);
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    const QString xml = datei();
+    // Nur der Zahler außerhalb des EWR trägt eine Anschrift.
+    QCOMPARE(xml.count(QStringLiteral("<PstlAdr>")), 1);
+    const qsizetype anfang = xml.indexOf(QStringLiteral("<PstlAdr>"));
+    const QString anschrift = xml.mid(anfang, xml.indexOf(QStringLiteral("</PstlAdr>")) - anfang);
+    QStringList gefunden;
+    for (const QString& element : elemente)
+        gefunden += alle(anschrift, element);
+    QCOMPARE(gefunden, werte);
+    QVERIFY(xml.indexOf(QStringLiteral("Erika Muster2")) < anfang);
+}
+
+/// Was erst die Prüfung gegen das Schema findet, nennt das Mitglied, in dessen Lastschrift es steht, auf Deutsch.
+void tst_Einzugslauf::schemaverletzungNenntDasMitglied()
+{
+    for (qint64 nr = 1; nr <= 4; ++nr)
+        mitgliedAnlegen({ .nr = nr });
+    // Ohne Verzeichnis bleibt jede BIC stehen, auch eine verstümmelte.
+    anweisungen(QStringLiteral("DELETE FROM BLZ;UPDATE Mitgliederstamm SET BIC = 'COBADE' WHERE MitgliederID = 3;"
+                               "UPDATE MitgliederZahlungslauf SET BIC = 'COBADE' WHERE MitgliederID = 3"));
+    const Einzugsergebnis e = EinzugslaufErstellen(auftrag({ 1, 2, 3, 4 }));
+    QVERIFY(!e.erfolgreich());
+    QCOMPARE(e.meldung, 123);
+    QVERIFY2(e.fehler.contains(QStringLiteral("Element BICFI: der Wert \"COBADE\" hat nicht die Form")),
+        qPrintable(e.fehler));
+    QVERIFY2(e.fehler.endsWith(QStringLiteral("(in der Lastschrift von Mitglied 3)")), qPrintable(e.fehler));
+    nichtsGeschrieben(4);
+}
+
+/// Eine Referenz gehört zu einem Mandat des Mandanten, auch wenn das andere Mitglied erst später fällig ist.
+void tst_Einzugslauf::referenzEinesMitgliedsAusserhalbDesLaufs()
+{
+    for (qint64 nr = 1; nr <= 3; ++nr)
+        mitgliedAnlegen({ .nr = nr });
+    mitgliedAnlegen({ .nr = 8, .faellig = m_monat.addMonths(1).addDays(9) });
+    // Mitglied 8 trägt die Referenz, die Mitglied 2 ohne eigene erhält; ein gekündigtes zählt nicht mehr.
+    mitgliedAnlegen({ .nr = 9, .faellig = m_monat.addMonths(1).addDays(9) });
+    anweisungen(QStringLiteral("UPDATE Mitgliederstamm SET MandatsID = '' WHERE MitgliederID = 2;"
+                               "UPDATE MitgliederZahlungslauf SET MandatsID = '' WHERE MitgliederID = 2;"
+                               "UPDATE MitgliederZahlungslauf SET MandatsID = '00002' WHERE MitgliederID = 8;"
+                               "UPDATE MitgliederZahlungslauf SET MandatsID = '3' WHERE MitgliederID = 9;"
+                               "UPDATE Mitgliederstamm SET Verarbeitungsstatus = 200 WHERE MitgliederID = 9"));
+    const Einzugsauftrag a = auftrag({ 1, 2, 3 });
+    QCOMPARE(a.angekreuzt.size(), 3);
+    const Einzugsergebnis e = EinzugslaufErstellen(a);
+    QVERIFY(!e.erfolgreich());
+    QCOMPARE(e.meldung, 123);
+    QVERIFY2(e.fehler.contains(QStringLiteral("dieselbe Mandatsreferenz \"00002\" bei den Mitgliedern 2, 8")),
+        qPrintable(e.fehler));
+    QVERIFY2(!e.fehler.contains(QStringLiteral("00003")), qPrintable(e.fehler));
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
+    QVERIFY(QDir(m_ziel->path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Einzugslauf)

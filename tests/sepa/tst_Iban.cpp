@@ -28,6 +28,11 @@ private slots:
     void ibanZerlegen();
     void bicErmitteln();
     void blzListeAusDemVerzeichnis();
+
+    void sepaRaumUndEwr_data();
+    void sepaRaumUndEwr();
+    void bicPasstZurIban_data();
+    void bicPasstZurIban();
 };
 
 namespace {
@@ -237,6 +242,54 @@ void tst_Iban::blzListeAusDemVerzeichnis()
         umgebung.wert(QStringLiteral("SELECT count(*) FROM Logbuch WHERE Funktionsname = 'modFunktion.BLZAnzeigen'"))
             .toInt(),
         1);
+}
+
+void tst_Iban::sepaRaumUndEwr_data()
+{
+    QTest::addColumn<QString>("iban");
+    QTest::addColumn<bool>("sepa");
+    QTest::addColumn<bool>("ausserhalbEwr");
+    QTest::newRow("Deutschland") << "DE89 3704 0044 0532 0130 00" << true << false;
+    QTest::newRow("Österreich") << "AT611904300234573201" << true << false;
+    QTest::newRow("Norwegen (EWR)") << "NO9386011117947" << true << false;
+    QTest::newRow("Schweiz") << "CH9300762011623852957" << true << true;
+    QTest::newRow("Vereinigtes Königreich") << "gb29nwbk60161331926819" << true << true;
+    QTest::newRow("San Marino") << "SM86U0322509800000000270100" << true << true;
+    QTest::newRow("Brasilien") << "BR1800360305000010009795493C1" << false << false;
+    QTest::newRow("Türkei") << "TR330006100519786457841326" << false << false;
+    QTest::newRow("leer") << "" << false << false;
+}
+
+void tst_Iban::sepaRaumUndEwr()
+{
+    QFETCH(QString, iban);
+    QFETCH(bool, sepa);
+    QFETCH(bool, ausserhalbEwr);
+    QCOMPARE(ibanImSepaRaum(iban), sepa);
+    QCOMPARE(ibanAusserhalbEwr(iban), ausserhalbEwr);
+}
+
+void tst_Iban::bicPasstZurIban_data()
+{
+    QTest::addColumn<QString>("bic");
+    QTest::addColumn<QString>("iban");
+    QTest::addColumn<bool>("passt");
+    QTest::newRow("gleiches Land") << "COBADEFFXXX" << "DE89370400440532013000" << true;
+    QTest::newRow("achtstellig, klein") << "cobadeff" << "DE89370400440532013000" << true;
+    QTest::newRow("deutsche BIC, österreichische IBAN") << "COBADEFFXXX" << "AT611904300234573201" << false;
+    QTest::newRow("Jersey mit britischer IBAN") << "RBOSJESHXXX" << "GB29NWBK60161331926819" << true;
+    QTest::newRow("Guadeloupe mit französischer IBAN") << "BDAFGPGPXXX" << "FR1420041010050500013M02606" << true;
+    QTest::newRow("französische BIC, Monaco-IBAN") << "BNPAFRPPXXX" << "MC5811222000010123456789030" << false;
+    QTest::newRow("zu kurz") << "COBA" << "DE89370400440532013000" << false;
+    QTest::newRow("leer") << "" << "DE89370400440532013000" << false;
+}
+
+void tst_Iban::bicPasstZurIban()
+{
+    QFETCH(QString, bic);
+    QFETCH(QString, iban);
+    QFETCH(bool, passt);
+    QCOMPARE(::bicPasstZurIban(bic, iban), passt);
 }
 
 QTEST_MAIN(tst_Iban)

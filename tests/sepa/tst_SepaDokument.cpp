@@ -193,7 +193,9 @@ void tst_SepaDokument::textBereinigen_data()
     QTest::newRow("Zweck über mehrere Zeilen")
         << QStringLiteral("Beitrag 2026\nMitglied 17\r\nDanke") << QStringLiteral("Beitrag 2026 Mitglied 17  Danke");
     QTest::newRow("spitze Klammern, @, Tabulator, Emoji")
-        << QStringLiteral("A<B> x@y.de\t\U0001F600!") << QStringLiteral("AB xy.de ");
+        << QStringLiteral("A<B> x@y.de\t\U0001F600!") << QStringLiteral("AB xy.de  ");
+    // Ein Tabulator trennt Wörter wie ein Zeilenumbruch: er wird ein Leerzeichen, statt sie zusammenzuziehen.
+    QTest::newRow("Tabulator im Namen") << QStringLiteral("Anna\tB") << QStringLiteral("Anna B");
 }
 
 void tst_SepaDokument::textBereinigen()
@@ -585,14 +587,21 @@ void tst_SepaDokument::ungueltigeDateiWirdNichtGeschrieben_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("aenderung");
     QTest::addColumn<QString>("erwartet");
+    QTest::addColumn<QString>("deutsch");
     QTest::newRow("IBAN fehlt") << QStringLiteral("pain.008.001.08") << QStringLiteral("iban")
-                                << QStringLiteral("IBAN des Kunden fehlt");
+                                << QStringLiteral("IBAN des Kunden fehlt")
+                                << QStringLiteral("Element IBAN: der Wert \"IBAN des Kunden fehlt\" hat nicht die Form "
+                                                  "oder die Zeichen, die die Bank annimmt.");
     QTest::newRow("Umlaut in der Mandatsreferenz (nur GBIC)")
-        << QStringLiteral("pain.008.001.08") << QStringLiteral("mandat") << QStringLiteral("pain.008.001.08_GBIC_5");
+        << QStringLiteral("pain.008.001.08") << QStringLiteral("mandat") << QStringLiteral("pain.008.001.08_GBIC_5")
+        << QStringLiteral("Element MndtId: der Wert \"Müller-1\" hat nicht die Form");
     QTest::newRow("Betrag null") << QStringLiteral("pain.001.001.09") << QStringLiteral("betrag")
-                                 << QStringLiteral("pain.001.001.09");
+                                 << QStringLiteral("pain.001.001.09")
+                                 << QStringLiteral("Element InstdAmt: der Wert 0.00 ist kleiner als der kleinste "
+                                                   "erlaubte (0.01).");
     QTest::newRow("BIC fehlt in .002") << QStringLiteral("pain.008.002.02") << QStringLiteral("bic")
-                                       << QStringLiteral("pain.008.002.02");
+                                       << QStringLiteral("pain.008.002.02")
+                                       << QStringLiteral("Element Othr: steht hier nicht; erwartet wird BIC.");
 }
 
 void tst_SepaDokument::ungueltigeDateiWirdNichtGeschrieben()
@@ -600,6 +609,7 @@ void tst_SepaDokument::ungueltigeDateiWirdNichtGeschrieben()
     QFETCH(QString, version);
     QFETCH(QString, aenderung);
     QFETCH(QString, erwartet);
+    QFETCH(QString, deutsch);
     SepaTransaktion t = zahlung(1, QStringLiteral("10"));
     if (aenderung == QLatin1String("iban"))
         t.IBAN.clear();
@@ -623,6 +633,10 @@ void tst_SepaDokument::ungueltigeDateiWirdNichtGeschrieben()
         qPrintable(ergebnis.fehler));
     QVERIFY2(ergebnis.fehler.contains(erwartet), qPrintable(ergebnis.fehler));
     QVERIFY2(ergebnis.fehler.contains(QLatin1String("(Zeile ")), qPrintable(ergebnis.fehler));
+    // Auf Deutsch, mit dem Element ohne Namensraum, nicht im Wortlaut der Schemaprüfung.
+    QVERIFY2(ergebnis.fehler.contains(deutsch), qPrintable(ergebnis.fehler));
+    QVERIFY2(!ergebnis.fehler.contains(QLatin1String("facet")) && !ergebnis.fehler.contains(QLatin1String("urn:iso")),
+        qPrintable(ergebnis.fehler));
     QCOMPARE(lesen(pfad), QByteArray("alte Datei"));
 }
 

@@ -475,6 +475,59 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("ist gespeichert")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("nicht verändert")), qPrintable(text));
     }
+
+    /// Was der Lauf nicht einzieht, nennt das Fenster mit dem Mitglied, statt es still auszulassen.
+    void einzugNenntWasErNichtEinzieht_data()
+    {
+        QTest::addColumn<QString>("aenderung");
+        QTest::addColumn<bool>("erstellt");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ohne IBAN") << "UPDATE Mitgliederstamm SET IBAN = '' WHERE MitgliederID = %1;"
+                                      "UPDATE MitgliederZahlungslauf SET IBAN = '' WHERE MitgliederID = %1"
+                                   << false << "Mitglieder ohne IBAN: %1";
+        QTest::newRow("Betrag 0") << "UPDATE MitgliederZahlungslauf SET Beitrag = 0 WHERE MitgliederID = %1" << false
+                                  << "Mitglieder ohne Betrag: %1";
+        QTest::newRow("ausgetreten vor der Fälligkeit")
+            << "UPDATE Mitgliederstamm SET Austrittsdatum = '2000-01-01' WHERE MitgliederID = %1" << true
+            << "Nicht eingezogen, weil erst nach dem Austritt fällig; gekündigt: Mitglieder %1.";
+    }
+
+    void einzugNenntWasErNichtEinzieht()
+    {
+        QFETCH(QString, aenderung);
+        QFETCH(bool, erstellt);
+        QFETCH(QString, text);
+        Testumgebung u;
+        const Beispielergebnis b = BeispieldatenAnlegen(3, QDate::currentDate());
+        QVERIFY2(b.erfolgreich(), qPrintable(b.fehler));
+        const qint64 nr = u.wert(QStringLiteral("SELECT min(MitgliederID) FROM Mitgliederstamm")).toLongLong();
+        for (const QString& anweisung : aenderung.arg(nr).split(u';'))
+            u.sql(anweisung);
+        Einzugsuebergabe alle = uebergabe(QStringLiteral("*"));
+        const QDate heute = QDate::currentDate();
+        alle.auswahl = { b.FirmenID, true, QDate(heute.year(), heute.month(), 1),
+            QDate(heute.year(), heute.month(), heute.daysInMonth()),
+            u.wert(QStringLiteral("SELECT min(EinzugsID) FROM Einzugsermaechtigung")).toLongLong(),
+            QStringLiteral("*") };
+        // Die Liste zeigt alle drei fälligen Beiträge, auch den, der nicht eingezogen werden kann.
+        for (const FaelligerBeitrag& f : FaelligeBeitraegeLesen(alle.auswahl))
+            alle.angekreuzt.insert(f.schluessel);
+        QCOMPARE(alle.angekreuzt.size(), 3);
+
+        QTemporaryDir ziel;
+        frmSepa w;
+        w.einzugVorbereiten(alle);
+        w.show();
+        kind(w, QStringLiteral("txtOrdner"))->setText(ziel.path());
+        kind<QPushButton>(w, QStringLiteral("cmdErstellen"))->click();
+        QCOMPARE(w.SepaDateiErstellt(), erstellt);
+        QCOMPARE(w.isVisible(), !erstellt);
+        QVERIFY(!m_meldungen.gezeigt.isEmpty());
+        const QString gezeigt = m_meldungen.gezeigt[0].text;
+        QVERIFY2(gezeigt.contains(text.arg(nr)), qPrintable(gezeigt));
+        QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), erstellt ? 2 : 0);
+        QCOMPARE(QDir(ziel.path()).isEmpty(), !erstellt);
+    }
 };
 
 QTEST_MAIN(tst_frmSepa)

@@ -372,6 +372,65 @@ private slots:
             QVERIFY(lastschriftdateien(ordner.ausgabeordner()).isEmpty());
     }
 
+    /// Eine Zahl aus der Datenbank des Ordners, an tavctl vorbei; -1, wenn sie sich nicht lesen lässt.
+    static qint64 zahlLesen(const Programmordner& ordner, const QString& abfrage)
+    {
+        if (datenbankOeffnen(ordner.umgebung.datenbankdatei(), Pruefung).istFehler())
+            return -1;
+        qint64 zahl = -1;
+        {
+            QSqlQuery q(QSqlDatabase::database(Pruefung, false));
+            if (q.exec(abfrage) && q.next())
+                zahl = q.value(0).toLongLong();
+        }
+        verbindungSchliessen(Pruefung);
+        return zahl;
+    }
+
+    /// Was der Lauf nicht einziehen kann, fehlt nicht still in der Anzahl: er nennt das Mitglied.
+    void einzugNenntWasErNichtEinzieht_data()
+    {
+        QTest::addColumn<QString>("aenderung");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ohne IBAN") << "UPDATE Mitgliederstamm SET IBAN = '' WHERE MitgliederID = %1;"
+                                      "UPDATE MitgliederZahlungslauf SET IBAN = '' WHERE MitgliederID = %1"
+                                   << 1 << "Mitglieder ohne IBAN: %1";
+        QTest::newRow("Betrag 0") << "UPDATE MitgliederZahlungslauf SET Beitrag = 0 WHERE MitgliederID = %1" << 1
+                                  << "Mitglieder ohne Betrag: %1";
+        QTest::newRow("ausgetreten vor der Fälligkeit")
+            << "UPDATE Mitgliederstamm SET Austrittsdatum = '2000-01-01' WHERE MitgliederID = %1" << 0
+            << "Nicht eingezogen, weil erst nach dem Austritt fällig; gekündigt: Mitglieder %1.";
+    }
+
+    void einzugNenntWasErNichtEinzieht()
+    {
+        QFETCH(QString, aenderung);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        Programmordner ordner;
+        QCOMPARE(beispieldaten(ordner, 30).status, 0);
+        const qint64 nr
+            = zahlLesen(ordner, QStringLiteral("SELECT min(MitgliederID) FROM Mitgliederstamm WHERE AbbuchungJN"));
+        QVERIFY(nr > 0);
+        for (const QString& anweisung : aenderung.arg(nr).split(u';'))
+            QVERIFY(sql(ordner, anweisung));
+        const Lauf lauf = ausfuehren(einzug(ordner));
+        QVERIFY2(lauf.status == status, qPrintable(lauf.fehler + lauf.ausgabe));
+        QVERIFY2((lauf.ausgabe + lauf.fehler).contains(text.arg(nr)), qPrintable(lauf.fehler + lauf.ausgabe));
+        const Stand s = stand(ordner);
+        QCOMPARE(s.koepfe, status == 0 ? 1 : 0);
+        QCOMPARE(s.positionen, status == 0 ? 29 : 0);
+        if (status == 0) {
+            QCOMPARE(zeile(lauf.ausgabe, QStringLiteral("Anzahl")), QStringLiteral("29"));
+            QCOMPARE(zahlLesen(ordner,
+                         QStringLiteral("SELECT Verarbeitungsstatus FROM Mitgliederstamm WHERE MitgliederID = %1").arg(nr)),
+                200);
+        } else {
+            QVERIFY(QDir(ordner.ausgabeordner()).entryList(QDir::Files).isEmpty());
+        }
+    }
+
     /// Wie der Haken "Nur Abbuchungsaufträge anzeigen": vorgewählt, und abwählbar.
     void kennzeichenAbbuchung_data()
     {

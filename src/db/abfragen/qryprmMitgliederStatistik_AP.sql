@@ -3,7 +3,12 @@
 -- Zeilen; nach Mitglied und Zeile ordnet sie das Programm nach dem Lesen (eine Sortierung hier
 -- kostete bei 100.000 Zeilen mehr als das Lesen selbst, weil die Suche über die Fälligkeit läuft).
 -- Betrag und Bankverbindung stehen in der Zahlungszeile (ein Mitglied kann mehrere Zeilen mit
--- eigenem Betrag haben); ist dort keine Bankverbindung eingetragen, gilt die des Mitglieds.
+-- eigenem Betrag haben); ist dort keine IBAN eingetragen, gilt die Bankverbindung des Mitglieds.
+-- Die Bankverbindung kommt als Ganzes aus einer Quelle: IBAN, BIC, Kontoinhaber, Bank, BLZ und
+-- Konto nie Feld für Feld gemischt (eine österreichische IBAN mit der deutschen BIC des Mitglieds
+-- bucht die Bank falsch oder gar nicht).
+-- Auch Beiträge ohne IBAN oder ohne Betrag sind dabei: der Einzugslauf nennt sie und hält an,
+-- statt sie stillschweigend auszulassen.
 -- Gebühr, Erstabbuchung und Zweck gehören zum Mitglied, die Provisionssätze zu seinem Personal:
 -- steht die Person in der Provisionsliste des Teamleiters des Mitglieds, gelten die Sätze dieser
 -- Zeile, sonst ihre eigenen, wenn sie Provision erhält; der Teamleiter erhält seine eigenen,
@@ -15,12 +20,13 @@ SELECT m.MitgliederID AS AuftragsNr, m.MitgliederID, z.Pos, z.NaechsteFaelligkei
        z.NaechsteFaelligkeit, m.MitgliedSeit, m.DatumAnlage,
        a.Anrede, m.Name, m.Vorname, m.plz, m.Ort, m.Verarbeitungsstatus,
        m.PersonalID, m.TeamPersonalID,
-       COALESCE(NULLIF(z.Kontoinhaber, ''), m.Kontoinhaber) AS Kontoinhaber,
-       m.Konto,
-       COALESCE(NULLIF(z.blz, ''), m.blz) AS blz,
-       COALESCE(NULLIF(z.Bankname, ''), m.Bankname) AS Bankname,
-       COALESCE(NULLIF(z.IBAN, ''), m.IBAN) AS IBAN,
-       COALESCE(NULLIF(z.BIC, ''), m.BIC) AS BIC,
+       m.Strasse, m.Land, m.Austrittsdatum,
+       CASE WHEN TRIM(COALESCE(z.IBAN, '')) <> '' THEN z.Kontoinhaber ELSE m.Kontoinhaber END AS Kontoinhaber,
+       CASE WHEN TRIM(COALESCE(z.IBAN, '')) <> '' THEN '' ELSE m.Konto END AS Konto,
+       CASE WHEN TRIM(COALESCE(z.IBAN, '')) <> '' THEN z.blz ELSE m.blz END AS blz,
+       CASE WHEN TRIM(COALESCE(z.IBAN, '')) <> '' THEN z.Bankname ELSE m.Bankname END AS Bankname,
+       CASE WHEN TRIM(COALESCE(z.IBAN, '')) <> '' THEN z.IBAN ELSE m.IBAN END AS IBAN,
+       CASE WHEN TRIM(COALESCE(z.IBAN, '')) <> '' THEN z.BIC ELSE m.BIC END AS BIC,
        COALESCE(z.ErloeskontoID, m.ErloeskontoID) AS ErloeskontoID,
        m.ErstAbbuchungJN, z.Beitrag, m.Bearbeitungsbetrag, m.SepaZweck, z.Verwendungszweck, z.SepaType,
        COALESCE(z.Intervall, e.Intervall) AS Intervall,
@@ -41,7 +47,5 @@ WHERE z.FirmenID = :prmFirmenID
 AND m.Verarbeitungsstatus BETWEEN :prmStatusVon AND :prmStatusBis
 AND z.NaechsteFaelligkeit BETWEEN :prmDatumVon AND :prmDatumBis
 AND z.EinzugsID = :prmIntervall
-AND z.Beitrag > 0
-AND COALESCE(NULLIF(z.IBAN, ''), m.IBAN, '') <> ''
 AND (:prmSepaType = '*' OR z.SepaType = :prmSepaType)
 AND (NOT :prmAbbuchungJN OR m.AbbuchungJN);

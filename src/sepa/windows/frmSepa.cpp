@@ -361,7 +361,8 @@ bool frmSepa::einzugslaufErstellen()
 
     if (!ergebnis.erfolgreich()) {
         if (ergebnis.meldung == 114 && !ergebnis.laufGespeichert) {
-            katalogmeldung(114, Symbol::Fehler, QString(), this);
+            const QString hinweis = ergebnis.austrittsHinweis(auftrag.testlauf);
+            katalogmeldung(114, Symbol::Fehler, hinweis.isEmpty() ? QString() : QStringLiteral("\n\n") + hinweis, this);
             katalogmeldung(123, Symbol::Information, QString(), this);
             return false;
         }
@@ -381,6 +382,8 @@ bool frmSepa::einzugslaufErstellen()
         anhang += QStringLiteral("\n\n%1 angekreuzte(r) Beitrag/Beiträge war(en) beim Start nicht mehr fällig "
                                  "und wurde(n) nicht eingezogen.")
                       .arg(ergebnis.ausgelassen);
+    if (const QString hinweis = ergebnis.austrittsHinweis(auftrag.testlauf); !hinweis.isEmpty())
+        anhang += QStringLiteral("\n\n") + hinweis;
     katalogmeldung(122, Symbol::Information, anhang, this);
     return true;
 }
