@@ -6,6 +6,7 @@
 #include "Gebietsschema.h"
 #include "KontoauszugBefehle.h"
 #include "LaufBefehle.h"
+#include "StatistikBefehle.h"
 #include "Terminal.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,8 @@ const std::map<QString, Befehl>& befehle()
         { QStringLiteral("einzug"),
             { einzugBefehl, QStringLiteral("Einzugslauf: fällige Beiträge einziehen, SEPA-Datei schreiben") } },
         { QStringLiteral("bericht"), { berichtBefehl, QStringLiteral("einen Bericht als PDF schreiben") } },
+        { QStringLiteral("statistik"),
+            { statistikBefehl, QStringLiteral("Mitglieder-, Umsatz- und Einzugsstatistik als CSV ausgeben") } },
         { QStringLiteral("lauf-datei"),
             { laufDateiBefehl, QStringLiteral("SEPA-Datei eines gespeicherten Laufs neu erstellen") } },
         { QStringLiteral("kontoauszug-import"),
