@@ -17,6 +17,8 @@ PAKETE=(
   xvfb xauth
   # Tests der Berichte lesen den Text der PDF-Dateien zurück
   poppler-utils
+  # Diagramme der Statistiken (Qt Charts; find_package(Qt6 Charts) braucht dazu die OpenGL-Entwicklungsdateien)
+  qt6-charts-dev libqt6opengl6-dev
 )
 fehlend=()
 for p in "${PAKETE[@]}"; do

@@ -6,6 +6,7 @@
 #include "PersonalBefehle.h"
 #include "SepaBefehle.h"
 #include "Stammdatenbefehle.h"
+#include "StatistikfensterBefehle.h"
 
 void programmBefehleRegistrieren(Hauptfenster& fenster)
 {
@@ -15,4 +16,5 @@ void programmBefehleRegistrieren(Hauptfenster& fenster)
     mitgliederBefehleRegistrieren(fenster);
     sepaBefehleRegistrieren(fenster);
     finanzBefehleRegistrieren(fenster);
+    statistikBefehleRegistrieren(fenster);
 }

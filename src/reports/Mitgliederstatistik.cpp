@@ -33,12 +33,12 @@ QString statistikFilter(const Statistikauswahl& a, QVariantList& werte)
 }
 
 /// Ein Betrag in Zehntausendsteln als ganze Zahl: exakt auf Datei und Server.
-QString zehntausendstel(const QString& ausdruck)
+QString statistikZehntausendstel(const QString& ausdruck)
 {
     return QStringLiteral("CAST(ROUND(COALESCE(%1, 0) * 10000) AS BIGINT)").arg(ausdruck);
 }
 
-QString isoMonat(const QString& spalte) { return QStringLiteral("SUBSTR(CAST(%1 AS VARCHAR(10)), 1, 7)").arg(spalte); }
+QString statistikIsoMonat(const QString& spalte) { return QStringLiteral("SUBSTR(CAST(%1 AS VARCHAR(10)), 1, 7)").arg(spalte); }
 
 } // namespace
 
@@ -66,8 +66,8 @@ Anteil anteilVon(Geld teil, Geld ganzes) { return anteilVon(teil.zehntausendstel
 Mitgliederzahlen mitgliederzahlen(const Statistikauswahl& auswahl, Statistikansicht ansicht, DbFehler* fehler)
 {
     const bool zahlungen = ansicht == Statistikansicht::Zahlungslauf;
-    const QString betrag = zahlungen ? zehntausendstel(QStringLiteral("p.Betrag"))
-                                     : zehntausendstel(QStringLiteral("m.Mitgliedsbetrag")) + QStringLiteral(" * e.Intervall");
+    const QString betrag = zahlungen ? statistikZehntausendstel(QStringLiteral("p.Betrag"))
+                                     : statistikZehntausendstel(QStringLiteral("m.Mitgliedsbetrag")) + QStringLiteral(" * e.Intervall");
     QString sql = QStringLiteral("SELECT COUNT(*), "
                                  "SUM(CASE WHEN m.Verarbeitungsstatus BETWEEN 10 AND 30 THEN 1 ELSE 0 END), "
                                  "SUM(CASE WHEN m.Verarbeitungsstatus BETWEEN 150 AND 190 THEN 1 ELSE 0 END), "
@@ -160,7 +160,7 @@ QList<Mitgliedermonat> mitgliederentwicklung(qint64 FirmenID, const QDate& von, 
         q.setForwardOnly(true);
         q.prepare(QStringLiteral("SELECT %1, COUNT(*) FROM Mitgliederstamm WHERE FirmenID = ? AND MitgliedSeit IS NOT NULL "
                                  "AND %2 >= ? AND %2 <= ? GROUP BY %1")
-                      .arg(isoMonat(spalte), spalte));
+                      .arg(statistikIsoMonat(spalte), spalte));
         DbFehler g = abfrageAusfuehren(q, { FirmenID, erster, letzter });
         while (!g.istFehler() && q.next())
             ziel.insert(q.value(0).toString(), q.value(1).toLongLong());
@@ -234,4 +234,64 @@ QList<Altersgruppe> altersstruktur(qint64 FirmenID, const QDate& stichtag, DbFeh
             g.ohneAngabe += anzahl;
     }
     return gruppen;
+}
+
+namespace {
+
+QList<Statistikmitglied> statistikmitgliederLesen(const QString& bedingung, const Statistikauswahl& auswahl,
+    QVariantList werte, DbFehler* fehler)
+{
+    QList<Statistikmitglied> zeilen;
+    const QString sql = QStringLiteral(
+        "SELECT m.MitgliederID, a.Anrede, m.Name, m.Vorname, m.plz, m.Ort, e.Einzugsbezeichnung, m.DatumAnlage, "
+        "m.Austrittsdatum, %1, m.Verarbeitungsstatus, m.AusweisErstelltAm, m.AusweisGueltigBis "
+        "FROM Mitgliederstamm m LEFT JOIN Anreden a ON a.AnredeID = m.AnredeID "
+        "LEFT JOIN Einzugsermaechtigung e ON e.EinzugsID = m.EinzugsID WHERE m.FirmenID = ? AND %2")
+                            .arg(statistikZehntausendstel(QStringLiteral("m.Mitgliedsbetrag")) + QStringLiteral(" * COALESCE(e.Intervall, 1)"),
+                                bedingung)
+        + statistikFilter(auswahl, werte) + QStringLiteral(" ORDER BY m.MitgliederID");
+    QSqlQuery q(hauptverbindung());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    const DbFehler f = abfrageAusfuehren(q, QVariantList { auswahl.FirmenID } + werte);
+    if (fehler)
+        *fehler = f;
+    while (!f.istFehler() && q.next()) {
+        Statistikmitglied m;
+        m.MitgliederID = q.value(0).toLongLong();
+        m.Anrede = q.value(1).toString();
+        m.Name = q.value(2).toString();
+        m.Vorname = q.value(3).toString();
+        m.plz = q.value(4).toString();
+        m.Ort = q.value(5).toString();
+        m.Einzugsbezeichnung = q.value(6).toString();
+        m.AuftragsDatum = q.value(7).toDate();
+        m.Austrittsdatum = q.value(8).toDate();
+        m.Beitrag = Geld::ausZehntausendstel(q.value(9).toLongLong());
+        m.Verarbeitungsstatus = q.value(10).toInt();
+        m.AusweisErstelltAm = q.value(11).toDate();
+        m.AusweisGueltigBis = q.value(12).toString();
+        zeilen.append(m);
+    }
+    return zeilen;
+}
+
+} // namespace
+
+QList<Statistikmitglied> stornomitglieder(const Statistikauswahl& auswahl, bool gekuendigt, DbFehler* fehler)
+{
+    // Die Filter der Auswahl hängen ihre Werte hinter die der Bedingung an.
+    return statistikmitgliederLesen(
+        QStringLiteral("m.Verarbeitungsstatus = ? AND m.Austrittsdatum >= ? AND m.Austrittsdatum <= ?"), auswahl,
+        { gekuendigt ? 200 : 150, statistikVon(auswahl.von), statistikBis(auswahl.bis) }, fehler);
+}
+
+QList<Statistikmitglied> ausweismitglieder(const Statistikauswahl& auswahl, DbFehler* fehler)
+{
+    // Der Erstellungsmonat zählt: vom Ersten des Monats von "Von" bis zum Letzten des Monats von "Bis".
+    const QDate von = statistikVon(auswahl.von);
+    const QDate bis = statistikBis(auswahl.bis);
+    return statistikmitgliederLesen(
+        QStringLiteral("m.Verarbeitungsstatus BETWEEN 10 AND 200 AND m.AusweisErstelltAm >= ? AND m.AusweisErstelltAm <= ?"),
+        auswahl, { QDate(von.year(), von.month(), 1), QDate(bis.year(), bis.month(), 1).addMonths(1).addDays(-1) }, fehler);
 }

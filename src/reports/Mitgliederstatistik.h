@@ -83,3 +83,20 @@ struct Altersgruppe {
  * Gruppen der Bestandserhebungen der Sportbünde) und "unbekannt" für Mitglieder ohne Geburtsdatum.
  */
 QList<Altersgruppe> altersstruktur(qint64 FirmenID, const QDate& stichtag, DbFehler* fehler = nullptr);
+
+/// Eine Zeile der Listen "Gefiltert (Storno / Kündigung)" und "Gefiltert (Ausweise-Ablauf)".
+struct Statistikmitglied {
+    qint64 MitgliederID = 0;
+    QString Anrede, Name, Vorname, plz, Ort, Einzugsbezeichnung;
+    QDate AuftragsDatum, Austrittsdatum;
+    Geld Beitrag; ///< Betrag eines Einzugs (Monatsbeitrag × Intervall)
+    int Verarbeitungsstatus = 0;
+    QDate AusweisErstelltAm;
+    QString AusweisGueltigBis;
+};
+
+/// Stornierte (150) oder gekündigte (200) Mitglieder mit Austritt im Zeitraum, nach Nummer.
+QList<Statistikmitglied> stornomitglieder(const Statistikauswahl& auswahl, bool gekuendigt, DbFehler* fehler = nullptr);
+
+/// Mitglieder (Status 10 bis 200), deren Ausweis in einem Monat des Zeitraums erstellt wurde.
+QList<Statistikmitglied> ausweismitglieder(const Statistikauswahl& auswahl, DbFehler* fehler = nullptr);

@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 QString umsatzZehntausendstel(const QString& ausdruck)
@@ -75,13 +77,21 @@ Umsatzjahr umsatzjahr(qint64 FirmenID, int Jahr, DbFehler* fehler)
     return u;
 }
 
-Geld achsenmaximum(Geld jahressumme)
+Geld Umsatzjahr::groessterMonat() const
 {
-    const std::int64_t wert = jahressumme.zehntausendstel();
+    Geld g;
+    for (int i = 0; i < 12; ++i)
+        g = std::max(g, umsatz(i));
+    return g;
+}
+
+Geld achsenmaximum(Geld groessterMonat)
+{
+    const std::int64_t wert = groessterMonat.zehntausendstel();
     if (wert <= 0)
         return Geld::ausCent(100 * 100);
     // Auf zwei Nachkommastellen: Zehntausendstel × 11 / 10 bzw. × 2, dann auf Cent gerundet.
-    const Geld roh = jahressumme > Geld::ausCent(10000 * 100) ? Geld::ausZehntausendstel(wert * 11 / 10)
+    const Geld roh = groessterMonat > Geld::ausCent(10000 * 100) ? Geld::ausZehntausendstel(wert * 11 / 10)
                                                                : Geld::ausZehntausendstel(wert * 2);
     return Geld::ausCent(roh.cent());
 }

@@ -23,6 +23,8 @@ struct Umsatzjahr {
     /// Der Umsatz eines Monats: eingezogen ohne die Rücklastschriften.
     Geld umsatz(int monatIndex) const { return eingezogen[monatIndex] - zurueckgebucht[monatIndex]; }
     Geld summe() const;
+    /// Der größte Monatsumsatz (0 ohne Umsatz).
+    Geld groessterMonat() const;
 };
 
 /**
@@ -32,10 +34,11 @@ struct Umsatzjahr {
 Umsatzjahr umsatzjahr(qint64 FirmenID, int Jahr, DbFehler* fehler = nullptr);
 
 /**
- * Das Maximum der Wertachse eines Jahres: Jahressumme × 1,1 über 10.000, sonst × 2; ohne
- * Umsatz 100, damit die Achse eine Skala hat.
+ * Das Maximum der Wertachse eines Jahres aus dem größten Monat, den das Diagramm zeichnet (nicht
+ * aus der Jahressumme, neben der jeder Monat flach bliebe): × 1,1 über 10.000, sonst × 2, auf
+ * Cent gerundet; ohne Umsatz 100, damit die Achse eine Skala hat.
  */
-Geld achsenmaximum(Geld jahressumme);
+Geld achsenmaximum(Geld groessterMonat);
 
 /// Ein Einzugslauf mit seinen Rücklastschriften.
 struct Laufqualitaet {

@@ -239,12 +239,13 @@ private slots:
             QCOMPARE(vorjahr.umsatz(i), i == 6 ? g("0,3333") : g("100,3333"));
         }
         QCOMPARE(vorjahr.summe(), g("1103,9996"));
-        QCOMPARE(achsenmaximum(vorjahr.summe()), g("2208,00"));
+        QCOMPARE(vorjahr.groessterMonat(), g("100,3333"));
+        QCOMPARE(achsenmaximum(vorjahr.groessterMonat()), g("200,67"));
 
         const Umsatzjahr jahr = umsatzjahr(1, 2026);
         for (int i = 0; i < 12; ++i)
             QCOMPARE(jahr.umsatz(i), i == 2 ? g("250,00") : Geld());
-        QCOMPARE(achsenmaximum(jahr.summe()), g("500,00"));
+        QCOMPARE(achsenmaximum(jahr.groessterMonat()), g("500,00"));
         QCOMPARE(achsenmaximum(g("20000")), g("22000,00"));
         QCOMPARE(achsenmaximum(Geld()), g("100,00"));
         QCOMPARE(monatsnamen()[2], QStringLiteral("März"));
