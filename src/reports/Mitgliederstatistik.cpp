@@ -280,9 +280,13 @@ QList<Statistikmitglied> statistikmitgliederLesen(const QString& bedingung, cons
 
 QList<Statistikmitglied> stornomitglieder(const Statistikauswahl& auswahl, bool gekuendigt, DbFehler* fehler)
 {
-    // Die Filter der Auswahl hängen ihre Werte hinter die der Bedingung an.
+    // Die Filter der Auswahl hängen ihre Werte hinter die der Bedingung an. Eine Stornierung trägt
+    // oft kein Austrittsdatum: sie zählt dann zum Eintritt, statt nie in der Liste zu erscheinen
+    // (und so nie gelöscht werden zu können).
     return statistikmitgliederLesen(
-        QStringLiteral("m.Verarbeitungsstatus = ? AND m.Austrittsdatum >= ? AND m.Austrittsdatum <= ?"), auswahl,
+        QStringLiteral("m.Verarbeitungsstatus = ? AND COALESCE(m.Austrittsdatum, m.MitgliedSeit) >= ? "
+                       "AND COALESCE(m.Austrittsdatum, m.MitgliedSeit) <= ?"),
+        auswahl,
         { gekuendigt ? 200 : 150, statistikVon(auswahl.von), statistikBis(auswahl.bis) }, fehler);
 }
 

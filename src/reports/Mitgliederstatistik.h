@@ -95,7 +95,7 @@ struct Statistikmitglied {
     QString AusweisGueltigBis;
 };
 
-/// Stornierte (150) oder gekündigte (200) Mitglieder mit Austritt im Zeitraum, nach Nummer.
+/// Stornierte (150) oder gekündigte (200) Mitglieder mit Austritt im Zeitraum (ohne Austrittsdatum: Eintritt), nach Nummer.
 QList<Statistikmitglied> stornomitglieder(const Statistikauswahl& auswahl, bool gekuendigt, DbFehler* fehler = nullptr);
 
 /// Mitglieder (Status 10 bis 200), deren Ausweis in einem Monat des Zeitraums erstellt wurde.

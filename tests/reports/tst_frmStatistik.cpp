@@ -32,7 +32,8 @@ class tst_frmStatistik : public QObject {
                              "(1, 2, 20, 'Berger', '2026-03-02', '2026-04-01', 2, 10, NULL, '2026-03-11', NULL, '2026-03-01 08:00:00', 'T'), "
                              "(1, 3, 200, 'Cramer', '2026-03-03', '2026-04-01', 1, 10, '2026-03-20', NULL, NULL, '2026-03-01 08:00:00', 'T'), "
                              "(1, 4, 200, 'Dorn', '2026-03-04', '2026-04-01', 1, 10, '2026-03-21', NULL, NULL, '2026-03-01 08:00:00', 'T'), "
-                             "(1, 5, 65, 'Ernst', '2026-03-05', '2026-04-01', 1, 10, NULL, NULL, NULL, '2026-03-01 08:00:00', 'T')"));
+                             "(1, 5, 65, 'Ernst', '2026-03-05', '2026-04-01', 1, 10, NULL, NULL, NULL, '2026-03-01 08:00:00', 'T'), "
+                             "(1, 6, 150, 'Fuchs', '2026-03-06', '2026-04-01', 1, 10, NULL, NULL, NULL, '2026-03-01 08:00:00', 'T')"));
         // Cramer wurde vor einem Jahr eingezogen: er bleibt anonymisiert stehen.
         u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, Betrag, AusfuehrungDatum) "
                              "VALUES (1, 0, 'L', 1, 3, 10, '%1')")
@@ -58,10 +59,10 @@ private slots:
         bestand(u);
         frmMitgliederStatistik f;
         zeitraum(f, QStringLiteral("01.03.2026"), QStringLiteral("31.03.2026"));
-        QCOMPARE(text(f, "lblGesamtanzahl"), QStringLiteral("5 = 100%"));
-        QCOMPARE(text(f, "lblGueltig"), QStringLiteral("2 ~ 40,00%"));
-        QCOMPARE(text(f, "lblStorniert"), QStringLiteral("0 ~ 0,00%"));
-        QCOMPARE(text(f, "lblGekuendigt"), QStringLiteral("2 ~ 40,00%"));
+        QCOMPARE(text(f, "lblGesamtanzahl"), QStringLiteral("6 = 100%"));
+        QCOMPARE(text(f, "lblGueltig"), QStringLiteral("2 ~ 33,33%"));
+        QCOMPARE(text(f, "lblStorniert"), QStringLiteral("1 ~ 16,67%"));
+        QCOMPARE(text(f, "lblGekuendigt"), QStringLiteral("2 ~ 33,33%"));
         QCOMPARE(text(f, "lblVierteljaehrlich"), QStringLiteral("30,00 € ~ 75,00%"));
         QCOMPARE(text(f, "lblMonatlich"), QStringLiteral("10,00 € ~ 25,00%"));
         // Ein Zeitraum ohne Mitglieder: Nullen, keine Division.
@@ -79,8 +80,11 @@ private slots:
         kind(f, QStringLiteral("txtVon"))->setText(QStringLiteral("01.03.2026"));
         kind(f, QStringLiteral("txtBis"))->setText(QStringLiteral("31.03.2026"));
         kind<QTabWidget>(f, QStringLiteral("tabReiter"))->setCurrentIndex(frmMitgliederStatistik::Storno);
-        kind<QRadioButton>(f, QStringLiteral("optGekuendigt"))->setChecked(true);
         auto* liste = kind<QTreeView>(f, QStringLiteral("lvStorno"));
+        // Eine Stornierung ohne Austrittsdatum steht unter ihrem Eintritt in der Liste.
+        QCOMPARE(liste->model()->rowCount(), 1);
+        QCOMPARE(liste->model()->index(0, 0).data().toString(), QStringLiteral("6"));
+        kind<QRadioButton>(f, QStringLiteral("optGekuendigt"))->setChecked(true);
         QCOMPARE(liste->model()->rowCount(), 2);
         auto* loeschen = kind<QPushButton>(f, QStringLiteral("cmdLoeschen"));
         QVERIFY(!loeschen->isEnabled());

@@ -109,10 +109,8 @@ frmMitgliederStatistik::frmMitgliederStatistik(QWidget* eltern)
     m_optJa->setObjectName(QStringLiteral("optJa"));
     m_optNein->setObjectName(QStringLiteral("optNein"));
     m_optBeides->setObjectName(QStringLiteral("optBeides"));
-    m_optBeides->setChecked(true);
     m_optStorniert->setObjectName(QStringLiteral("optStorniert"));
     m_optGekuendigt->setObjectName(QStringLiteral("optGekuendigt"));
-    m_optStorniert->setChecked(true);
     m_stornoModell->setAnkreuzbar(true);
     m_ausweisModell->setAnkreuzbar(true);
     m_cmdLoeschen->setEnabled(false);
@@ -163,6 +161,7 @@ frmMitgliederStatistik::frmMitgliederStatistik(QWidget* eltern)
     // Reiter
     auto* gesamt = new QLabel(QStringLiteral("Die Zahlen oben zählen die im Zeitraum eingetretenen Mitglieder."), this);
     gesamt->setObjectName(QStringLiteral("lblGesamtHinweis"));
+    gesamt->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_reiter->addTab(gesamt, QStringLiteral("Gesamtübersicht"));
     auto* storno = new QWidget(this);
     auto* stornoKopf = new QHBoxLayout;
@@ -176,6 +175,7 @@ frmMitgliederStatistik::frmMitgliederStatistik(QWidget* eltern)
     stornoLayout->addWidget(m_lvStorno, 1);
     m_reiter->addTab(storno, QStringLiteral("Gefiltert (Storno / Kündigung)"));
     auto* zahlung = new QLabel(QStringLiteral("Die Zahlen oben zählen die Einzüge mit Ausführung im Zeitraum."), this);
+    zahlung->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_reiter->addTab(zahlung, QStringLiteral("Gefiltert (nach Zahlungslauf)"));
     auto* ausweise = new QWidget(this);
     auto* ausweisKopf = new QHBoxLayout;
@@ -200,6 +200,9 @@ frmMitgliederStatistik::frmMitgliederStatistik(QWidget* eltern)
     layout->addWidget(m_reiter, 1);
     layout->addLayout(unten);
     resize(1150, 640);
+    // Erst nach dem Einsetzen in ihre Rahmen: vorher sind alle Optionen Geschwister und schlössen einander aus.
+    m_optBeides->setChecked(true);
+    m_optStorniert->setChecked(true);
 
     MandantenAnzeigen(*m_cmbMandant, Mandantenform::Alle, false);
     PersonalNamenAnzeigen(*m_cmbTeamleiter, m_cmbMandant->wert().toLongLong(), true, QStringLiteral("*"));
@@ -329,7 +332,7 @@ void frmMitgliederStatistik::StatistikAnzeigen()
         QStringList kategorien;
         Diagrammreihe zu { QStringLiteral("Zugänge") }, ab { QStringLiteral("Abgänge") }, bestand { QStringLiteral("Bestand") };
         for (const Mitgliedermonat& m : monate) {
-            kategorien.append(QStringLiteral("%1/%2").arg(monatsnamen()[m.Monat - 1].left(3)).arg(m.Jahr % 100, 2, 10, QLatin1Char('0')));
+            kategorien.append(QStringLiteral("%1/%2").arg(m.Monat, 2, 10, QLatin1Char('0')).arg(m.Jahr % 100, 2, 10, QLatin1Char('0')));
             zu.werte.append(double(m.zugaenge));
             zu.texte.append(QString::number(m.zugaenge));
             ab.werte.append(double(m.abgaenge));
@@ -363,21 +366,21 @@ void frmMitgliederStatistik::StatistikAnzeigen()
         const QDate bis = a.bis.isValid() ? a.bis : QDate::currentDate();
         const QDate von = a.von.isValid() && a.von.addMonths(11) <= bis ? a.von : bis.addMonths(-11);
         QStringList kategorien;
-        Diagrammreihe eingezogen { QStringLiteral("Eingezogen") }, zurueck { QStringLiteral("Zurückgebucht") },
-            quote { QStringLiteral("Quote") };
+        // Die Quote je Lauf als Linie: ein Anstieg der Rücklastschriften fällt so auf.
+        Diagrammreihe quote { QStringLiteral("Rücklastschriftquote (%)") };
         for (const Laufqualitaet& l : einzugsqualitaet(a.FirmenID, von, bis, &fehler)) {
-            kategorien.append(QStringLiteral("%1 (%2)").arg(l.SepaIndex).arg(datumAlsText(l.Ausfuehrung)));
-            eingezogen.werte.append(double(l.eingezogen.zehntausendstel()) / 10000.0);
-            eingezogen.texte.append(statistikBetrag(l.eingezogen));
-            zurueck.werte.append(double(l.zurueckBetrag.zehntausendstel()) / 10000.0);
-            zurueck.texte.append(QStringLiteral("%1 (%2 Positionen, %3 %)")
-                                     .arg(statistikBetrag(l.zurueckBetrag))
-                                     .arg(l.zurueckgebucht)
-                                     .arg(Anteil { l.quoteHundertstelProzent() }.deutsch()));
+            kategorien.append(l.Ausfuehrung.toString(QStringLiteral("MM/yy")));
+            quote.werte.append(double(l.quoteHundertstelProzent()) / 100.0);
+            quote.texte.append(QStringLiteral("Lauf %1 vom %2: %3 % (%4 von %5 zurückgebucht, %6 Positionen)")
+                                   .arg(l.SepaIndex)
+                                   .arg(datumAlsText(l.Ausfuehrung))
+                                   .arg(Anteil { l.quoteHundertstelProzent() }.deutsch())
+                                   .arg(statistikBetrag(l.zurueckBetrag), statistikBetrag(l.eingezogen))
+                                   .arg(l.zurueckgebucht));
         }
-        m_diaEinzuege->setTitel(QStringLiteral("Eingezogen und zurückgebucht je Lauf"));
-        m_diaEinzuege->setArt(Diagrammansicht::Art::Balken);
-        m_diaEinzuege->setDaten(kategorien, { eingezogen, zurueck });
+        m_diaEinzuege->setTitel(QStringLiteral("Rücklastschriften je Lauf %1 bis %2").arg(datumAlsText(von), datumAlsText(bis)));
+        m_diaEinzuege->setArt(Diagrammansicht::Art::Linie);
+        m_diaEinzuege->setDaten(kategorien, { quote });
         break;
     }
     default:
