@@ -3,6 +3,7 @@
 #include "Befehlszeile.h"
 #include "Datenbank.h"
 #include "Datumseingabe.h"
+#include "Journal.h"
 #include "Mitgliederstatistik.h"
 #include "Programmdatenbank.h"
 #include "Terminal.h"
@@ -62,7 +63,8 @@ int statistikBefehl(const QStringList& argumente)
         .option(QStringLiteral("personal"), QStringLiteral("ID"), QStringLiteral("nur Mitglieder dieses Personals"))
         .option(QStringLiteral("vertraege"), QStringLiteral("ja|nein|beides"), QStringLiteral("Besitzer-Verträge (Vorgabe beides)"))
         .schalter(QStringLiteral("zahlungslauf"), QStringLiteral("Einzüge im Zeitraum statt Eintritte zählen"))
-        .argument(QStringLiteral("art"), QStringLiteral("mitglieder, umsatz, entwicklung, alter oder einzuege"));
+        .schalter(QStringLiteral("archiv"), QStringLiteral("bei \"journal\": die archivierten statt der laufenden Buchungen"))
+        .argument(QStringLiteral("art"), QStringLiteral("mitglieder, umsatz, entwicklung, alter, einzuege oder journal"));
     if (const std::optional<int> ende = zeile.lesen(argumente))
         return *ende;
     const QString art = zeile.argumente().value(0);
@@ -85,7 +87,7 @@ int statistikBefehl(const QStringList& argumente)
     if (!jahrOk || jahr < 1 || jahr > 9999)
         return statistikAufruffehler(zeile, QStringLiteral("--jahr braucht ein Jahr."));
     const QStringList arten { QStringLiteral("mitglieder"), QStringLiteral("umsatz"), QStringLiteral("entwicklung"),
-        QStringLiteral("alter"), QStringLiteral("einzuege") };
+        QStringLiteral("alter"), QStringLiteral("einzuege"), QStringLiteral("journal") };
     if (!arten.contains(art))
         return statistikAufruffehler(zeile, QStringLiteral("Unbekannte Statistik: %1").arg(art));
     const qint64 FirmenID = mandant->value_or(1);
@@ -125,6 +127,11 @@ int statistikBefehl(const QStringList& argumente)
         zeilen.append(QStringLiteral("Altersgruppe;männlich;weiblich;divers;ohne Angabe;gesamt"));
         for (const Altersgruppe& g : altersstruktur(FirmenID, bis->isValid() ? *bis : QDate::currentDate(), &f))
             zeilen.append(QStringLiteral("%1;%2;%3;%4;%5;%6").arg(g.bezeichnung).arg(g.maennlich).arg(g.weiblich).arg(g.divers).arg(g.ohneAngabe).arg(g.gesamt()));
+    } else if (art == QLatin1String("journal")) {
+        zeilen.append(QStringLiteral("Monat;Buchungen;Summe"));
+        for (const Journalmonat& m : journalMonatssummen(FirmenID, zeile.gesetzt(QStringLiteral("archiv")),
+                 von->isValid() ? *von : QDate(1980, 1, 1), bis->isValid() ? *bis : QDate(2999, 1, 1), &f))
+            zeilen.append(QStringLiteral("%1/%2;%3;%4").arg(m.Monat, 2, 10, QLatin1Char('0')).arg(m.Jahr).arg(m.Anzahl).arg(m.Summe.deutsch()));
     } else {
         zeilen.append(QStringLiteral("Lauf;Ausführung;Positionen;Eingezogen;Rücklastschriften;Zurückgebucht;Quote"));
         for (const Laufqualitaet& l : einzugsqualitaet(FirmenID, von->isValid() ? *von : QDate(1980, 1, 1),

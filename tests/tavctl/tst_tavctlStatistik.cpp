@@ -46,6 +46,10 @@ private slots:
                                             QStringLiteral("April;0,00;0,00;0,00"), QStringLiteral("Summe;;;30,00") };
         QTest::newRow("Einzüge") << QStringList { QStringLiteral("einzuege") } << 0
                                  << QStringList { QStringLiteral("5;05.03.2026;2;40,00;1;10,00;25,00") };
+        QTest::newRow("Journal je Monat") << QStringList { QStringLiteral("journal") } << 0
+                                          << QStringList { QStringLiteral("03/2026;2;0,67"), QStringLiteral("04/2026;1;-5,00") };
+        QTest::newRow("Journal archiviert") << QStringList { QStringLiteral("journal"), QStringLiteral("--archiv") } << 0
+                                            << QStringList { QStringLiteral("03/2026;1;7,00") };
         QTest::newRow("unbekannte Art") << QStringList { QStringLiteral("kassenbuch") } << 2
                                         << QStringList { QStringLiteral("Unbekannte Statistik: kassenbuch") };
         QTest::newRow("Datum falsch") << QStringList { QStringLiteral("mitglieder"), QStringLiteral("--von"),
@@ -67,6 +71,10 @@ private slots:
         u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, Betrag, AusfuehrungDatum, "
                              "RueckbuchungJN, RueckbuchungsBetrag) VALUES (5, 0, 'L', 1, 1, 10, '2026-03-05', TRUE, 10), "
                              "(5, 1, 'L', 1, 2, 30, '2026-03-05', FALSE, 0)"));
+        u.sql(QStringLiteral("INSERT INTO EinAusgabeBuchung (BuchungID, FirmenID, DatumBuchung, Betrag, GebuchtJN, ArchivJN) VALUES "
+                             "(1, 1, '2026-03-01', 0.3333, FALSE, FALSE), (2, 1, '2026-03-31', 0.3333, FALSE, FALSE), "
+                             "(3, 1, '2026-04-01', -5, FALSE, FALSE), (4, 1, '2026-03-15', 7, TRUE, TRUE), "
+                             "(5, 2, '2026-03-15', 99, FALSE, FALSE)"));
         verbindungSchliessen(Verbindung::Haupt);
         const Lauf l = ausfuehren(argumente + QStringList { QStringLiteral("--programmordner"), u.programmordner() });
         QVERIFY2(l.status == status, qPrintable(l.ausgabe + l.fehler));
