@@ -238,18 +238,28 @@ QList<Altersgruppe> altersstruktur(qint64 FirmenID, const QDate& stichtag, DbFeh
 
 namespace {
 
+/// @p zahlungen: eine Zeile je Einzug (Betrag und Ausführung der Position) statt je Mitglied.
 QList<Statistikmitglied> statistikmitgliederLesen(const QString& bedingung, const Statistikauswahl& auswahl,
-    QVariantList werte, DbFehler* fehler)
+    QVariantList werte, DbFehler* fehler, bool zahlungen = false)
 {
     QList<Statistikmitglied> zeilen;
     const QString sql = QStringLiteral(
         "SELECT m.MitgliederID, a.Anrede, m.Name, m.Vorname, m.plz, m.Ort, e.Einzugsbezeichnung, m.DatumAnlage, "
-        "m.Austrittsdatum, %1, m.Verarbeitungsstatus, m.AusweisErstelltAm, m.AusweisGueltigBis "
-        "FROM Mitgliederstamm m LEFT JOIN Anreden a ON a.AnredeID = m.AnredeID "
-        "LEFT JOIN Einzugsermaechtigung e ON e.EinzugsID = m.EinzugsID WHERE m.FirmenID = ? AND %2")
-                            .arg(statistikZehntausendstel(QStringLiteral("m.Mitgliedsbetrag")) + QStringLiteral(" * COALESCE(e.Intervall, 1)"),
+        "m.Austrittsdatum, %1, m.Verarbeitungsstatus, m.AusweisErstelltAm, m.AusweisGueltigBis, m.MitgliedSeit, "
+        "m.NaechsteFaelligkeit, %2, %3 "
+        "FROM %4 LEFT JOIN Anreden a ON a.AnredeID = m.AnredeID "
+        "LEFT JOIN Einzugsermaechtigung e ON e.EinzugsID = m.EinzugsID WHERE m.FirmenID = ? AND %5")
+                            .arg(zahlungen ? statistikZehntausendstel(QStringLiteral("p.Betrag"))
+                                           : statistikZehntausendstel(QStringLiteral("m.Mitgliedsbetrag"))
+                                    + QStringLiteral(" * COALESCE(e.Intervall, 1)"),
+                                statistikZehntausendstel(QStringLiteral("m.Mitgliedsbetrag")),
+                                zahlungen ? QStringLiteral("p.AusfuehrungDatum") : QStringLiteral("NULL"),
+                                zahlungen ? QStringLiteral("SepaPositionen p JOIN Mitgliederstamm m ON m.FirmenID = p.FirmenID "
+                                                           "AND m.MitgliederID = p.MitgliederID")
+                                          : QStringLiteral("Mitgliederstamm m"),
                                 bedingung)
-        + statistikFilter(auswahl, werte) + QStringLiteral(" ORDER BY m.MitgliederID");
+        + statistikFilter(auswahl, werte)
+        + (zahlungen ? QStringLiteral(" ORDER BY p.AusfuehrungDatum, m.MitgliederID") : QStringLiteral(" ORDER BY m.MitgliederID"));
     QSqlQuery q(hauptverbindung());
     q.setForwardOnly(true);
     q.prepare(sql);
@@ -271,6 +281,10 @@ QList<Statistikmitglied> statistikmitgliederLesen(const QString& bedingung, cons
         m.Verarbeitungsstatus = q.value(10).toInt();
         m.AusweisErstelltAm = q.value(11).toDate();
         m.AusweisGueltigBis = q.value(12).toString();
+        m.MitgliedSeit = q.value(13).toDate();
+        m.NaechsteFaelligkeit = q.value(14).toDate();
+        m.Mitgliedsbetrag = Geld::ausZehntausendstel(q.value(15).toLongLong());
+        m.AusfuehrungDatum = QDate::fromString(q.value(16).toString().left(10), Qt::ISODate);
         zeilen.append(m);
     }
     return zeilen;
@@ -298,4 +312,29 @@ QList<Statistikmitglied> ausweismitglieder(const Statistikauswahl& auswahl, DbFe
     return statistikmitgliederLesen(
         QStringLiteral("m.Verarbeitungsstatus BETWEEN 10 AND 200 AND m.AusweisErstelltAm >= ? AND m.AusweisErstelltAm <= ?"),
         auswahl, { QDate(von.year(), von.month(), 1), QDate(bis.year(), bis.month(), 1).addMonths(1).addDays(-1) }, fehler);
+}
+
+QList<Statistikmitglied> uebersichtsmitglieder(const Statistikauswahl& auswahl, DbFehler* fehler)
+{
+    return statistikmitgliederLesen(
+        QStringLiteral("m.Verarbeitungsstatus BETWEEN 10 AND 200 AND m.MitgliedSeit >= ? AND m.MitgliedSeit <= ?"), auswahl,
+        { statistikVon(auswahl.von), statistikBis(auswahl.bis) }, fehler);
+}
+
+QList<Statistikmitglied> zahlungsmitglieder(const Statistikauswahl& auswahl, DbFehler* fehler)
+{
+    return statistikmitgliederLesen(QStringLiteral("m.Verarbeitungsstatus BETWEEN 10 AND 200 AND p.AusfuehrungDatum >= ? "
+                                                   "AND p.AusfuehrungDatum <= ?"),
+        auswahl, { statistikVon(auswahl.von), statistikBis(auswahl.bis) }, fehler, true);
+}
+
+QString dauerInJahren(const QDate& seit, const QDate& faellig)
+{
+    if (!seit.isValid() || !faellig.isValid())
+        return {};
+    // Tage / 365 auf zwei Stellen, ganzzahlig gerundet (kein Gleitkomma in der Anzeige).
+    const qint64 tage = seit.daysTo(faellig);
+    const qint64 hundertstel = (tage * 200 + (tage >= 0 ? 365 : -365)) / 730;
+    const qint64 betrag = hundertstel < 0 ? -hundertstel : hundertstel;
+    return QStringLiteral("%1%2,%3").arg(hundertstel < 0 ? QStringLiteral("-") : QString()).arg(betrag / 100).arg(betrag % 100, 2, 10, QLatin1Char('0'));
 }

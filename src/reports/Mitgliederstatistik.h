@@ -93,6 +93,9 @@ struct Statistikmitglied {
     int Verarbeitungsstatus = 0;
     QDate AusweisErstelltAm;
     QString AusweisGueltigBis;
+    QDate MitgliedSeit, NaechsteFaelligkeit;
+    Geld Mitgliedsbetrag; ///< je Monat
+    QDate AusfuehrungDatum; ///< nur in der Liste nach Zahlungslauf: Ausführung des Einzugs
 };
 
 /// Stornierte (150) oder gekündigte (200) Mitglieder mit Austritt im Zeitraum (ohne Austrittsdatum: Eintritt), nach Nummer.
@@ -100,3 +103,12 @@ QList<Statistikmitglied> stornomitglieder(const Statistikauswahl& auswahl, bool 
 
 /// Mitglieder (Status 10 bis 200), deren Ausweis in einem Monat des Zeitraums erstellt wurde.
 QList<Statistikmitglied> ausweismitglieder(const Statistikauswahl& auswahl, DbFehler* fehler = nullptr);
+
+/// Die Mitglieder der Gesamtübersicht: eingetreten im Zeitraum, Status 10 bis 200, nach Nummer.
+QList<Statistikmitglied> uebersichtsmitglieder(const Statistikauswahl& auswahl, DbFehler* fehler = nullptr);
+
+/// Die Einzüge mit Ausführung im Zeitraum, eine Zeile je Einzug mit ihrem Betrag (Beitrag).
+QList<Statistikmitglied> zahlungsmitglieder(const Statistikauswahl& auswahl, DbFehler* fehler = nullptr);
+
+/// "Dauer (Jahre)": Tage vom Eintritt bis zur nächsten Fälligkeit ÷ 365, zwei Stellen ("1,50"); leer ohne beide Daten.
+QString dauerInJahren(const QDate& seit, const QDate& faellig);

@@ -65,11 +65,16 @@ private slots:
         QCOMPARE(text(f, "lblGekuendigt"), QStringLiteral("2 ~ 33,33%"));
         QCOMPARE(text(f, "lblVierteljaehrlich"), QStringLiteral("30,00 € ~ 75,00%"));
         QCOMPARE(text(f, "lblMonatlich"), QStringLiteral("10,00 € ~ 25,00%"));
+        auto* liste = kind<QTreeView>(f, QStringLiteral("lvGesamt"));
+        QCOMPARE(liste->model()->rowCount(), 6);
+        QCOMPARE(liste->model()->index(1, 10).data().toString(), QStringLiteral("10,00 €"));
+        QCOMPARE(liste->model()->index(0, 3).data().toString(), QStringLiteral("0,08")); // 31 Tage bis zur Fälligkeit
         // Ein Zeitraum ohne Mitglieder: Nullen, keine Division.
         zeitraum(f, QStringLiteral("01.03.2030"), QStringLiteral("31.03.2030"));
         QCOMPARE(text(f, "lblGesamtanzahl"), QStringLiteral("0"));
         QCOMPARE(text(f, "lblGueltig"), QStringLiteral("0 ~ 0,00%"));
         QCOMPARE(text(f, "lblJaehrlich"), QStringLiteral("0,00 € ~ 0,00%"));
+        QCOMPARE(liste->model()->rowCount(), 0);
     }
 
     void gekuendigteLoeschenMitAnonymisierung()

@@ -155,6 +155,31 @@ private slots:
         QCOMPARE(z.storniert, 1);
         QCOMPARE(z.monatlich, g("10,00"));
         QCOMPARE(z.vierteljaehrlich, g("30,00"));
+        // Die Liste dazu: eine Zeile je Einzug, mit dem eingezogenen Betrag.
+        const QList<Statistikmitglied> zeilen = zahlungsmitglieder(a);
+        QCOMPARE(zeilen.size(), 3);
+        QCOMPARE(zeilen[1].MitgliederID, 2);
+        QCOMPARE(zeilen[1].Beitrag, g("30,00"));
+        QCOMPARE(zeilen[1].AusfuehrungDatum, QDate(2026, 5, 3));
+        QCOMPARE(zeilen[2].Verarbeitungsstatus, 150);
+    }
+
+    void dauerInJahrenAufZweiStellen_data()
+    {
+        QTest::addColumn<QDate>("seit");
+        QTest::addColumn<QDate>("faellig");
+        QTest::addColumn<QString>("dauer");
+        QTest::newRow("ein Jahr") << QDate(2025, 3, 1) << QDate(2026, 3, 1) << QStringLiteral("1,00");
+        QTest::newRow("halbes Jahr rundet") << QDate(2025, 1, 1) << QDate(2025, 7, 2) << QStringLiteral("0,50");
+        QTest::newRow("ohne Fälligkeit") << QDate(2025, 1, 1) << QDate() << QString();
+    }
+
+    void dauerInJahrenAufZweiStellen()
+    {
+        QFETCH(QDate, seit);
+        QFETCH(QDate, faellig);
+        QFETCH(QString, dauer);
+        QCOMPARE(dauerInJahren(seit, faellig), dauer);
     }
 
     void leereAuswahlOhneDivision()

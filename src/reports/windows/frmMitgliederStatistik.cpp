@@ -79,6 +79,19 @@ frmMitgliederStatistik::frmMitgliederStatistik(QWidget* eltern)
     , m_reiter(new QTabWidget(this))
     , m_optStorniert(new QRadioButton(QStringLiteral("Storniert"), this))
     , m_optGekuendigt(new QRadioButton(QStringLiteral("Gekündigt"), this))
+    , m_gesamtModell(new Listenmodell({ QStringLiteral("Mitglieder-ID"), QStringLiteral("Mitglied seit"),
+                                          QStringLiteral("Nächste Fälligkeit"), QStringLiteral("Dauer (Jahre)"),
+                                          QStringLiteral("Einzugszeitraum"), QStringLiteral("Anrede"), QStringLiteral("Name"),
+                                          QStringLiteral("Vorname"), QStringLiteral("PLZ"), QStringLiteral("Ort"),
+                                          QStringLiteral("Betrag"), QStringLiteral("Status") },
+          this))
+    , m_lvGesamt(modellansicht(QStringLiteral("lvGesamt"), m_gesamtModell, this))
+    , m_zahlungModell(new Listenmodell({ QStringLiteral("Mitglieder-ID"), QStringLiteral("Ausführungsdatum"),
+                                           QStringLiteral("Einzugszeitraum"), QStringLiteral("Anrede"), QStringLiteral("Name"),
+                                           QStringLiteral("Vorname"), QStringLiteral("PLZ"), QStringLiteral("Ort"),
+                                           QStringLiteral("Betrag"), QStringLiteral("Status") },
+          this))
+    , m_lvZahlung(modellansicht(QStringLiteral("lvZahlung"), m_zahlungModell, this))
     , m_stornoModell(new Listenmodell({ QStringLiteral("Mitglieder-ID"), QStringLiteral("Erfassungsdatum"),
                                           QStringLiteral("Austrittsdatum"), QStringLiteral("Einzugszeitraum"),
                                           QStringLiteral("Anrede"), QStringLiteral("Name"), QStringLiteral("Vorname"),
@@ -159,10 +172,7 @@ frmMitgliederStatistik::frmMitgliederStatistik(QWidget* eltern)
     oben->addWidget(m_fraIntervall);
 
     // Reiter
-    auto* gesamt = new QLabel(QStringLiteral("Die Zahlen oben zählen die im Zeitraum eingetretenen Mitglieder."), this);
-    gesamt->setObjectName(QStringLiteral("lblGesamtHinweis"));
-    gesamt->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_reiter->addTab(gesamt, QStringLiteral("Gesamtübersicht"));
+    m_reiter->addTab(m_lvGesamt, QStringLiteral("Gesamtübersicht"));
     auto* storno = new QWidget(this);
     auto* stornoKopf = new QHBoxLayout;
     stornoKopf->addWidget(m_optStorniert);
@@ -174,9 +184,7 @@ frmMitgliederStatistik::frmMitgliederStatistik(QWidget* eltern)
     stornoLayout->addLayout(stornoKopf);
     stornoLayout->addWidget(m_lvStorno, 1);
     m_reiter->addTab(storno, QStringLiteral("Gefiltert (Storno / Kündigung)"));
-    auto* zahlung = new QLabel(QStringLiteral("Die Zahlen oben zählen die Einzüge mit Ausführung im Zeitraum."), this);
-    zahlung->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_reiter->addTab(zahlung, QStringLiteral("Gefiltert (nach Zahlungslauf)"));
+    m_reiter->addTab(m_lvZahlung, QStringLiteral("Gefiltert (nach Zahlungslauf)"));
     auto* ausweise = new QWidget(this);
     auto* ausweisKopf = new QHBoxLayout;
     ausweisKopf->addWidget(m_chkAlleAusweise);
@@ -233,7 +241,7 @@ frmMitgliederStatistik::frmMitgliederStatistik(QWidget* eltern)
         [this] { m_cmdVerlaengern->setEnabled(!angekreuzte(m_ausweisModell).isEmpty()); });
     connect(m_cmdLoeschen, &QPushButton::clicked, this, &frmMitgliederStatistik::loeschen);
     connect(m_cmdVerlaengern, &QPushButton::clicked, this, &frmMitgliederStatistik::verlaengern);
-    for (QTreeView* l : { m_lvStorno, m_lvAusweise }) {
+    for (QTreeView* l : { m_lvGesamt, m_lvZahlung, m_lvStorno, m_lvAusweise }) {
         l->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(l, &QWidget::customContextMenuRequested, this, [this, l](const QPoint& p) {
             if (l->model()->rowCount() > 0)
@@ -311,8 +319,23 @@ void frmMitgliederStatistik::StatistikAnzeigen()
     m_fraZeitraum->setTitle(zeitraeume.value(reiter));
     switch (reiter) {
     case Gesamt:
+        zahlenZeigen(mitgliederzahlen(a, Statistikansicht::Gesamtuebersicht, &fehler));
+        m_gesamtModell->leeren();
+        if (!fehler.istFehler())
+            for (const Statistikmitglied& m : uebersichtsmitglieder(a, &fehler))
+                m_gesamtModell->zeileAnhaengen({ { QString::number(m.MitgliederID), m.MitgliederID }, { datumAlsText(m.MitgliedSeit) },
+                    { datumAlsText(m.NaechsteFaelligkeit) }, { dauerInJahren(m.MitgliedSeit, m.NaechsteFaelligkeit) },
+                    { m.Einzugsbezeichnung }, { m.Anrede }, { m.Name }, { m.Vorname }, { m.plz }, { m.Ort },
+                    { statistikBetrag(m.Mitgliedsbetrag) }, { QString::number(m.Verarbeitungsstatus) } });
+        break;
     case Zahlungslauf:
-        zahlenZeigen(mitgliederzahlen(a, reiter == Gesamt ? Statistikansicht::Gesamtuebersicht : Statistikansicht::Zahlungslauf, &fehler));
+        zahlenZeigen(mitgliederzahlen(a, Statistikansicht::Zahlungslauf, &fehler));
+        m_zahlungModell->leeren();
+        if (!fehler.istFehler())
+            for (const Statistikmitglied& m : zahlungsmitglieder(a, &fehler))
+                m_zahlungModell->zeileAnhaengen({ { QString::number(m.MitgliederID), m.MitgliederID },
+                    { datumAlsText(m.AusfuehrungDatum) }, { m.Einzugsbezeichnung }, { m.Anrede }, { m.Name }, { m.Vorname },
+                    { m.plz }, { m.Ort }, { statistikBetrag(m.Beitrag) }, { QString::number(m.Verarbeitungsstatus) } });
         break;
     case Storno:
         m_chkAlleStorno->setChecked(false);

@@ -65,6 +65,10 @@ private:
     QTabWidget* m_reiter;
     QRadioButton* m_optStorniert;
     QRadioButton* m_optGekuendigt;
+    Listenmodell* m_gesamtModell;
+    QTreeView* m_lvGesamt;
+    Listenmodell* m_zahlungModell;
+    QTreeView* m_lvZahlung;
     Listenmodell* m_stornoModell;
     QTreeView* m_lvStorno;
     QCheckBox* m_chkAlleStorno;
