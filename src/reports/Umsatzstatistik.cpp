@@ -30,17 +30,37 @@ const std::array<QString, 12>& monatsnamen()
 
 QList<int> umsatzjahre(qint64 FirmenID, DbFehler* fehler)
 {
+    // Erstes und letztes Ausführungsdatum, dann je Jahr dazwischen eine Frage nach einer Zeile:
+    // beides über den Index (FirmenID, AusfuehrungDatum), statt Millionen Positionen zu lesen.
     QList<int> jahre;
-    QSqlQuery q(hauptverbindung());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT DISTINCT SUBSTR(CAST(p.AusfuehrungDatum AS VARCHAR(10)), 1, 4) FROM SepaPositionen p "
-                             "WHERE p.FirmenID = ? AND p.AusfuehrungDatum IS NOT NULL")
-        + QLatin1String(NurLastschriften) + QStringLiteral(" ORDER BY 1"));
-    const DbFehler f = abfrageAusfuehren(q, { FirmenID });
+    QSqlDatabase db = hauptverbindung();
+    QSqlQuery grenzen(db);
+    grenzen.setForwardOnly(true);
+    grenzen.prepare(QStringLiteral("SELECT MIN(p.AusfuehrungDatum), MAX(p.AusfuehrungDatum) FROM SepaPositionen p "
+                                   "WHERE p.FirmenID = ? AND p.AusfuehrungDatum IS NOT NULL")
+        + QLatin1String(NurLastschriften));
+    DbFehler f = abfrageAusfuehren(grenzen, { FirmenID });
     if (fehler)
         *fehler = f;
-    while (!f.istFehler() && q.next())
-        jahre.append(q.value(0).toInt());
+    if (f.istFehler() || !grenzen.next() || grenzen.value(0).isNull())
+        return jahre;
+    const int erstes = grenzen.value(0).toString().left(4).toInt();
+    const int letztes = grenzen.value(1).toString().left(4).toInt();
+    QSqlQuery jahr(db);
+    jahr.setForwardOnly(true);
+    jahr.prepare(QStringLiteral("SELECT 1 FROM SepaPositionen p WHERE p.FirmenID = ? AND p.AusfuehrungDatum >= ? "
+                                "AND p.AusfuehrungDatum <= ?")
+        + QLatin1String(NurLastschriften) + QStringLiteral(" LIMIT 1"));
+    for (int j = erstes; j <= letztes && j > 0; ++j) {
+        if (f = abfrageAusfuehren(jahr, { FirmenID, QDate(j, 1, 1), QDate(j, 12, 31) }); f.istFehler()) {
+            if (fehler)
+                *fehler = f;
+            return {};
+        }
+        if (jahr.next())
+            jahre.append(j);
+        jahr.finish();
+    }
     return jahre;
 }
 
