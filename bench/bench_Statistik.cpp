@@ -12,6 +12,9 @@
 #include "frmUmsatzstatistik.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTreeView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -106,8 +109,29 @@ template <class Fenster> void fensterOeffnen(benchmark::State& state)
 
 void MitgliederStatistikOeffnen(benchmark::State& state) { fensterOeffnen<frmMitgliederStatistik>(state); }
 void UmsatzstatistikOeffnen(benchmark::State& state) { fensterOeffnen<frmUmsatzstatistik>(state); }
+/// Der Reiter "Gefiltert (nach Zahlungslauf)" über den Lauf des Vormonats (10.000 Einzüge in der Liste).
+void ZahlungslaufAnzeigen(benchmark::State& state)
+{
+    if (bestand().fehler.istFehler()) {
+        state.SkipWithError(qPrintable(bestand().fehler.text));
+        return;
+    }
+    frmMitgliederStatistik f;
+    const QDate monat = QDate::currentDate().addMonths(-1);
+    f.findChild<QLineEdit*>(QStringLiteral("txtVon"))->setText(QDate(monat.year(), monat.month(), 1).toString(QStringLiteral("dd.MM.yyyy")));
+    f.findChild<QLineEdit*>(QStringLiteral("txtBis"))
+        ->setText(QDate(monat.year(), monat.month(), monat.daysInMonth()).toString(QStringLiteral("dd.MM.yyyy")));
+    auto* reiter = f.findChild<QTabWidget*>(QStringLiteral("tabReiter"));
+    for (auto _ : state) {
+        reiter->setCurrentIndex(frmMitgliederStatistik::Gesamt);
+        reiter->setCurrentIndex(frmMitgliederStatistik::Zahlungslauf);
+    }
+    state.counters["Zeilen"] = double(f.findChild<QTreeView*>(QStringLiteral("lvZahlung"))->model()->rowCount());
+}
+
 BENCHMARK(MitgliederStatistikOeffnen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(UmsatzstatistikOeffnen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ZahlungslaufAnzeigen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
