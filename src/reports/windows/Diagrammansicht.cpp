@@ -91,6 +91,9 @@ void Diagrammansicht::aufbauen()
     chart->setAnimationOptions(QChart::NoAnimation);
     auto* xAchse = new QBarCategoryAxis;
     xAchse->append(m_kategorien);
+    // Viele Kategorien (zwei Jahre Monate, viele Läufe): schräg, damit keine Beschriftung abbricht.
+    if (m_kategorien.size() > 13)
+        xAchse->setLabelsAngle(-60);
     auto* yAchse = new QValueAxis;
     yAchse->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(xAchse, Qt::AlignBottom);
