@@ -20,6 +20,8 @@ PAKETE=(
   # deutsche Dialogtexte, virtueller Bildschirm für scripts/starten.sh ohne Anzeige
   libqt6sql6-sqlite libqt6sql6-odbc odbc-postgresql qt6-translations-l10n
   xvfb xauth
+  # Diagramme der Statistiken (Qt Charts; find_package(Qt6 Charts) braucht dazu die OpenGL-Entwicklungsdateien)
+  qt6-charts-dev libqt6opengl6-dev
 )
 case "$umfang" in
 programm) ;;

@@ -8,6 +8,7 @@
 #include "SepaBefehle.h"
 #include "Stammdatenbefehle.h"
 #include "frmDatensicherung.h"
+#include "StatistikfensterBefehle.h"
 
 void programmBefehleRegistrieren(Hauptfenster& fenster)
 {
@@ -18,4 +19,5 @@ void programmBefehleRegistrieren(Hauptfenster& fenster)
     sepaBefehleRegistrieren(fenster);
     finanzBefehleRegistrieren(fenster);
     fenster.setAktion(QStringLiteral("Datensicherung"), [] { frmDatensicherung::Aufruf(); });
+    statistikBefehleRegistrieren(fenster);
 }

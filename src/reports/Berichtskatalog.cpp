@@ -351,14 +351,32 @@ std::optional<Statistiktexte> statistikZaehlen(Aufbau& b)
         b.abbruch = z;
         return std::nullopt;
     }
-    QList<Statistikmitglied> mitglieder;
+    // Dieselben Klassen wie die Statistik (mitgliederzahlen), hier über die Zeilen des Berichts.
+    Mitgliederzahlen z;
     while (a.query().next()) {
         const QSqlRecord zeile = a.query().record();
-        mitglieder.append({ zeile.value(QStringLiteral("Verarbeitungsstatus")).toInt(),
-            zeile.value(QStringLiteral("Intervall")).toInt(),
-            Geld::ausVariant(zeile.value(QStringLiteral("Mitgliedsbetrag"))) });
+        const int status = zeile.value(QStringLiteral("Verarbeitungsstatus")).toInt();
+        ++z.gesamt;
+        if (status >= 10 && status <= 30)
+            ++z.gueltig;
+        else if (status >= 150 && status <= 190)
+            ++z.storniert;
+        else if (status == 200)
+            ++z.gekuendigt;
+        if (status > 30)
+            continue;
+        const int intervall = zeile.value(QStringLiteral("Intervall")).toInt();
+        const Geld einzug = Geld::ausZehntausendstel(
+            Geld::ausVariant(zeile.value(QStringLiteral("Mitgliedsbetrag"))).zehntausendstel() * intervall);
+        Geld* summe = intervall == 1 ? &z.monatlich
+            : intervall == 3         ? &z.vierteljaehrlich
+            : intervall == 6         ? &z.halbjaehrlich
+            : intervall == 12        ? &z.jaehrlich
+                                     : nullptr;
+        if (summe)
+            *summe += einzug;
     }
-    return mitgliederstatistikTexte(mitglieder);
+    return statistiktexte(z);
 }
 
 bool mitgliederStatistik(Aufbau& b)

@@ -7,6 +7,7 @@
 #include "KontoauszugBefehle.h"
 #include "LaufBefehle.h"
 #include "SicherungBefehle.h"
+#include "StatistikBefehle.h"
 #include "Terminal.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,8 @@ const std::map<QString, Befehl>& befehle()
         { QStringLiteral("einzug"),
             { einzugBefehl, QStringLiteral("Einzugslauf: fällige Beiträge einziehen, SEPA-Datei schreiben") } },
         { QStringLiteral("bericht"), { berichtBefehl, QStringLiteral("einen Bericht als PDF schreiben") } },
+        { QStringLiteral("statistik"),
+            { statistikBefehl, QStringLiteral("Mitglieder-, Umsatz- und Einzugsstatistik als CSV ausgeben") } },
         { QStringLiteral("lauf-datei"),
             { laufDateiBefehl, QStringLiteral("SEPA-Datei eines gespeicherten Laufs neu erstellen") } },
         { QStringLiteral("lauf-pruefen"),

@@ -211,9 +211,9 @@ private slots:
         QTest::newRow("rptMitgliederStatistik ohne Statistikfenster")
             << jahr2024(anfrage(QStringLiteral("rptMitgliederStatistik")))
             << QList<QStringList> { { QStringLiteral("Gesamtanzahl: 3 = 100%") },
-                   { QStringLiteral("Gültig: 2 ~ 66,67%") }, { QStringLiteral("Storniert: 0 ~ 0%") },
-                   { QStringLiteral("Jährlich: 0,00 € ~ 0%") }, { QStringLiteral("Vierteljährlich: 0,00 € ~ 0%") },
-                   { QStringLiteral("Halbjährlich: 0,00 € ~ 0%") }, { QStringLiteral("Monatlich: 19,70 € ~ 100%") } }
+                   { QStringLiteral("Gültig: 2 ~ 66,67%") }, { QStringLiteral("Storniert: 0 ~ 0,00%") },
+                   { QStringLiteral("Jährlich: 0,00 € ~ 0,00%") }, { QStringLiteral("Vierteljährlich: 0,00 € ~ 0,00%") },
+                   { QStringLiteral("Halbjährlich: 0,00 € ~ 0,00%") }, { QStringLiteral("Monatlich: 19,70 € ~ 100,00%") } }
             << QStringList { QStringLiteral("Gesamtanzahl: \n"), QStringLiteral("Gültig: \n"),
                    QStringLiteral("Monatlich: \n") };
         // Über alle Mitarbeiter: kein leeres "Mitarbeiter: ,", und jedes Mitglied verdient zum Satz

@@ -62,9 +62,9 @@ private slots:
         QTest::newRow("Mitglieder-Statistik")
             << QStringList { QStringLiteral("rptMitgliederStatistik") } + jahr << 0
             << QStringLiteral("rptMitgliederStatistik: 1 Seite(n)") << true
-            << QStringList { QStringLiteral("Gesamtanzahl: 2 = 100%"), QStringLiteral("Gültig: 1 ~ 50%"),
-                   QStringLiteral("Storniert: 1 ~ 50%"), QStringLiteral("Vierteljährlich: 30,00 € ~ 100%"),
-                   QStringLiteral("Monatlich: 0,00 € ~ 0%") };
+            << QStringList { QStringLiteral("Gesamtanzahl: 2 = 100%"), QStringLiteral("Gültig: 1 ~ 50,00%"),
+                   QStringLiteral("Storniert: 1 ~ 50,00%"), QStringLiteral("Vierteljährlich: 30,00 € ~ 100,00%"),
+                   QStringLiteral("Monatlich: 0,00 € ~ 0,00%") };
         QTest::newRow("Aktive eines Mitarbeiters")
             << QStringList { QStringLiteral("rptMitgliederPersonalAktive"), QStringLiteral("--personal"),
                    QStringLiteral("501") }

@@ -1,0 +1,102 @@
+#include "Bedienung.h"
+#include "Meldungsfaenger.h"
+#include "Testumgebung.h"
+#include "frmEinAusgabeBuchungen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+
+/// Das Fenster "Ein,-und Ausgabenbuchungen": erfassen, buchen, archivieren, und was es dann sperrt.
+class tst_frmEinAusgabeBuchungen : public QObject {
+    Q_OBJECT
+
+    Meldungsfaenger m_meldungen;
+
+    static void funktion(frmEinAusgabeBuchungen& f, const QString& name)
+    {
+        auto* liste = kind<QComboBox>(f, QStringLiteral("cmbFunktion"));
+        liste->setCurrentIndex(liste->findText(name));
+        kind<QPushButton>(f, QStringLiteral("cmdAusfuehren"))->click();
+    }
+
+private slots:
+    void init() { m_meldungen.einschalten(Antwort::Ja); }
+    void cleanup() { Meldungsfaenger::ausschalten(); }
+
+    void erfassenBuchenArchivieren()
+    {
+        Testumgebung u;
+        const QDate heute = QDate::currentDate();
+        frmEinAusgabeBuchungen f;
+        auto* liste = kind<QComboBox>(f, QStringLiteral("cmbFunktion"));
+        liste->setCurrentIndex(liste->findText(QStringLiteral("Hinzufügen")));
+        kind(f, QStringLiteral("txtAbweichend"))->setText(QStringLiteral("A1"));
+        kind(f, QStringLiteral("txtDatum"))->setText(heute.toString(QStringLiteral("dd.MM.yyyy")));
+        kind(f, QStringLiteral("txtName"))->setText(QStringLiteral("Kasse"));
+        kind(f, QStringLiteral("txtBetrag"))->setText(QStringLiteral("12,50"));
+        kind<QPlainTextEdit>(f, QStringLiteral("txtBuchungstext"))->setPlainText(QStringLiteral("Spende"));
+        kind<QPushButton>(f, QStringLiteral("cmdAusfuehren"))->click();
+        QVERIFY(!m_meldungen.gezeigt.isEmpty());
+        QCOMPARE(m_meldungen.gezeigt.last().text, QStringLiteral("Der Datensatz wurde erfolgreich gespeichert."));
+        const qint64 id = u.wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'Kontobewegung'")).toLongLong();
+        QCOMPARE(f.gezeigteBuchung(), id);
+        QCOMPARE(kind(f, QStringLiteral("txtBuchungID"))->text(), QString::number(id));
+        auto* gebucht = kind<QCheckBox>(f, QStringLiteral("chkGebucht"));
+        auto* archiv = kind<QCheckBox>(f, QStringLiteral("chkArchiv"));
+        QVERIFY(gebucht->isEnabled());
+        QVERIFY(!archiv->isEnabled());
+
+        gebucht->setChecked(true);
+        funktion(f, QStringLiteral("Bearbeiten"));
+        QCOMPARE(m_meldungen.gezeigt.last().text, QStringLiteral("Die Änderungen wurden erfolgreich gespeichert."));
+        QVERIFY(!gebucht->isEnabled());
+        QVERIFY(archiv->isEnabled());
+
+        auto* reiter = kind<QTabWidget>(f, QStringLiteral("tabReiter"));
+        reiter->setCurrentIndex(frmEinAusgabeBuchungen::Uebersicht);
+        QCOMPARE(kind<QTreeView>(f, QStringLiteral("lvUebersicht"))->model()->rowCount(), 1);
+        QCOMPARE(kind<QTreeView>(f, QStringLiteral("lvUebersicht"))->model()->index(0, 11).data().toString(), QStringLiteral("X"));
+
+        reiter->setCurrentIndex(frmEinAusgabeBuchungen::Erfassen);
+        archiv->setChecked(true);
+        funktion(f, QStringLiteral("Bearbeiten"));
+        QCOMPARE(f.gezeigteBuchung(), 0); // nicht mehr in der Bearbeitung
+        reiter->setCurrentIndex(frmEinAusgabeBuchungen::Uebersicht);
+        QCOMPARE(kind<QTreeView>(f, QStringLiteral("lvUebersicht"))->model()->rowCount(), 0);
+        reiter->setCurrentIndex(frmEinAusgabeBuchungen::Archiv);
+        auto* archivListe = kind<QTreeView>(f, QStringLiteral("lvArchiv"));
+        QCOMPARE(archivListe->model()->rowCount(), 1);
+        // Ein Doppelklick im Archiv öffnet nichts zum Ändern, sondern sagt, warum.
+        m_meldungen.gezeigt.clear();
+        emit archivListe->doubleClicked(archivListe->model()->index(0, 0));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QVERIFY2(m_meldungen.gezeigt[0].text.contains(QStringLiteral("archiviert")), qPrintable(m_meldungen.gezeigt[0].text));
+        QCOMPARE(reiter->currentIndex(), int(frmEinAusgabeBuchungen::Archiv));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM EinAusgabeBuchung WHERE ArchivJN = TRUE AND GebuchtJN = TRUE")).toInt(), 1);
+    }
+
+    void loeschenNurNachJa()
+    {
+        Testumgebung u;
+        u.sql(QStringLiteral("INSERT INTO EinAusgabeBuchung (BuchungID, FirmenID, DatumBuchung, Betrag, Buchungstext) "
+                             "VALUES (5, 1, '2026-03-01', 10, 'alt')"));
+        m_meldungen.einschalten(Antwort::Nein);
+        frmEinAusgabeBuchungen f;
+        QCOMPARE(f.gezeigteBuchung(), 5);
+        funktion(f, QStringLiteral("Löschen"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM EinAusgabeBuchung")).toInt(), 1);
+        m_meldungen.einschalten(Antwort::Ja);
+        funktion(f, QStringLiteral("Löschen"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM EinAusgabeBuchung")).toInt(), 0);
+        QCOMPARE(m_meldungen.gezeigt.last().text, QStringLiteral("Der Datensatz wurde erfolgreich gelöscht."));
+        QCOMPARE(f.gezeigteBuchung(), 0);
+    }
+};
+
+QTEST_MAIN(tst_frmEinAusgabeBuchungen)
+#include "tst_frmEinAusgabeBuchungen.moc"
