@@ -10,6 +10,23 @@
  */
 QMdiSubWindow* kindfensterZeigen(QWidget* fenster);
 
+/**
+ * Schließt ein Fenster so, wie es der Anwender mit der Schließen-Schaltfläche täte: ein
+ * Kindfenster samt seinem Rahmen im Hauptfenster (sonst bliebe ein leerer Rahmen stehen),
+ * ein eigenes Fenster selbst. Das Fenster darf das Schließen noch ablehnen (closeEvent).
+ * @return true, wenn es geschlossen wurde
+ */
+bool kindfensterSchliessen(QWidget* fenster);
+
+/**
+ * Die Tasten, mit denen Kindfenster schließen: Strg+F4 und Strg+W immer (über
+ * kindfensterSchliessen, ein Fenster mit ungespeicherten Eingaben fragt dabei selbst), Esc nur,
+ * wenn dabei keine Eingabe ohne Frage verloren ginge: das Fenster fragt selbst nach
+ * ungespeicherten Eingaben (Datensatzfenster), oder es hat keine Felder zum Tippen.
+ * kindfensterZeigen richtet sie für jedes Kindfenster ein.
+ */
+void schliesstastenEinrichten(QMdiSubWindow* rahmen);
+
 /// Die offenen Kindfenster des Hauptfensters (leer ohne Hauptfenster).
 QList<QMdiSubWindow*> kindfensterListe();
 

@@ -138,7 +138,7 @@ void frmUpdate::installieren(const QString& pfad)
     sitzung().LastBLZUpdate
         = einstellungVerschluesseln(anzeigeLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     meldung(QStringLiteral("Bankleitzahlen erfolgreich installiert!"), Symbol::Information, this);
-    close();
+    kindfensterSchliessen(this);
 }
 
 void frmUpdate::closeEvent(QCloseEvent* ereignis)
