@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
-#include <QShortcut>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -125,15 +124,5 @@ protected:
 
 void schliesstastenEinrichten(QMdiSubWindow* rahmen)
 {
-    for (const QKeySequence& tasten : {QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
-        auto* kurz = new QShortcut(tasten, rahmen);
-        kurz->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(kurz, &QShortcut::activated, rahmen, [rahmen] {
-            if (QWidget* innen = rahmen->widget())
-                kindfensterSchliessen(innen);
-            else
-                rahmen->close();
-        });
-    }
     rahmen->installEventFilter(new Escschliessen(rahmen));
 }

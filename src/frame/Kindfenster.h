@@ -19,11 +19,11 @@ QMdiSubWindow* kindfensterZeigen(QWidget* fenster);
 bool kindfensterSchliessen(QWidget* fenster);
 
 /**
- * Die Tasten, mit denen Kindfenster schließen: Strg+F4 und Strg+W immer (über
- * kindfensterSchliessen, ein Fenster mit ungespeicherten Eingaben fragt dabei selbst), Esc nur,
+ * Esc schließt ein Kindfenster (Strg+F4 und Strg+W bringt sein Rahmen selbst mit), aber nur,
  * wenn dabei keine Eingabe ohne Frage verloren ginge: das Fenster fragt selbst nach
- * ungespeicherten Eingaben (Datensatzfenster), oder es hat keine Felder zum Tippen.
- * kindfensterZeigen richtet sie für jedes Kindfenster ein.
+ * ungespeicherten Eingaben (Datensatzfenster), oder es hat keine Felder zum Tippen. Ein Esc,
+ * das ein Feld für sich braucht (eine offene Liste, das Leeren eines Datumsfelds), bleibt dort.
+ * kindfensterZeigen richtet es für jedes Kindfenster ein.
  */
 void schliesstastenEinrichten(QMdiSubWindow* rahmen);
 
