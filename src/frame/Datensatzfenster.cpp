@@ -19,8 +19,13 @@ namespace {
  */
 QVariant eingabe(const QWidget* feld)
 {
-    if (const auto* liste = qobject_cast<const QComboBox*>(feld))
+    if (const auto* liste = qobject_cast<const QComboBox*>(feld)) {
+        // In einer Liste mit freier Eingabe zählt der Text: dass die Ergänzung beim Verlassen die
+        // passende Zeile wählt, ist keine Eingabe des Anwenders.
+        if (liste->isEditable())
+            return liste->currentText();
         return QVariantList { liste->currentIndex(), liste->currentText() };
+    }
     const QMetaProperty eigenschaft = feld->metaObject()->userProperty();
     return eigenschaft.isValid() ? eigenschaft.read(feld) : QVariant();
 }

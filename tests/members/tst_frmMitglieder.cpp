@@ -177,6 +177,10 @@ private slots:
     void filterwechselFragt_data();
     void filterwechselFragt();
     void kurzesDatumImFenster();
+    void durchTabbenAendertNichts();
+    void abgeleitetFolgtGetipptem_data();
+    void abgeleitetFolgtGetipptem();
+    void schnellsucheNameOhneVornameLeeren();
 
 private:
     QList<MeldungsInhalt> m_meldungen;
@@ -966,3 +970,88 @@ void tst_frmMitglieder::kurzesDatumImFenster()
 
 QTEST_MAIN(tst_frmMitglieder)
 #include "tst_frmMitglieder.moc"
+
+/// Nur durch die Felder gehen ist keine Eingabe: kein Feld ändert sich, Blättern fragt nicht.
+void tst_frmMitglieder::durchTabbenAendertNichts()
+{
+    Testumgebung u;
+    // Die Postleitzahl des Mitglieds kennt eine andere Region und einen anderen Ortsnamen als gespeichert.
+    u.sql(QStringLiteral("INSERT INTO PLZ (plz, Ort, Bundesland) VALUES ('50667', 'Köln am Rhein', 'NRW')"));
+    frmMitglieder f;
+    blaetterfenster(u, f);
+    f.resize(1366, 768);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QVariantMap vorher = zeile(u, 40200);
+    QCOMPARE(kind<QLineEdit>(f, "txtRegion")->text(), QString());
+    // Vom Namen über die Postleitzahl bis weit hinter den Ort, wie mit der Tabulatortaste.
+    kind<QLineEdit>(f, "txtName")->setFocus();
+    for (int i = 0; i < 15; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(kind<QLineEdit>(f, "txtOrt")->text(), QStringLiteral("Köln"));
+    QCOMPARE(kind<QLineEdit>(f, "txtRegion")->text(), QString());
+    QVERIFY(!f.ungespeichert());
+    m_meldungen.clear();
+    f.navigieren(2);
+    QCOMPARE(fragenNachEingaben(), 0);
+    QCOMPARE(f.gezeigtesMitglied(), 40201);
+    QCOMPARE(zeile(u, 40200), vorher);
+}
+
+void tst_frmMitglieder::abgeleitetFolgtGetipptem_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::newRow("Postleitzahl getippt, mit Tab verlassen") << QStringLiteral("tab");
+    QTest::newRow("Postleitzahl getippt, mit Enter bestätigt") << QStringLiteral("enter");
+}
+
+/// Eine getippte Postleitzahl bringt Ort und Region mit, gleich wie das Feld verlassen wird.
+void tst_frmMitglieder::abgeleitetFolgtGetipptem()
+{
+    QFETCH(QString, art);
+    Testumgebung u;
+    u.sql(QStringLiteral("INSERT INTO PLZ (plz, Ort, Bundesland) VALUES ('00000', 'Testdorf', 'TH')"));
+    frmMitglieder f;
+    blaetterfenster(u, f);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto* plz = kind<QComboBox>(f, "cmbPLZ");
+    plz->setFocus();
+    QTRY_VERIFY(plz->hasFocus());
+    plz->lineEdit()->selectAll();
+    QTest::keyClicks(plz->lineEdit(), QStringLiteral("00000"));
+    QTest::keyClick(QApplication::focusWidget(), art == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Return);
+    QCOMPARE(kind<QLineEdit>(f, "txtOrt")->text(), QStringLiteral("Testdorf"));
+    QCOMPARE(kind<QLineEdit>(f, "txtRegion")->text(), QStringLiteral("TH"));
+    QVERIFY(f.ungespeichert());
+}
+
+/// Enter im Namen sucht nach dem Namen; der Vorname des gezeigten Mitglieds schränkt die Suche nicht ein.
+void tst_frmMitglieder::schnellsucheNameOhneVornameLeeren()
+{
+    Testumgebung u;
+    personalAnlegen(u);
+    u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
+    Mitglied erste = vollstaendig(40300);
+    erste.Vorname = QStringLiteral("Max");
+    Mitglied zweite = vollstaendig(40301);
+    zweite.Name = QStringLiteral("Schmidt");
+    zweite.Vorname = QStringLiteral("Erika");
+    QVERIFY(!mitgliedAnlegen(erste).istFehler());
+    QVERIFY(!mitgliedAnlegen(zweite).istFehler());
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Erstellen"), 0, 1, QStringLiteral("*"), QStringLiteral("*"));
+    kind<Auswahlliste>(f, "cmbTeamleiter")->setWert(QStringLiteral("2"));
+    kind<Auswahlliste>(f, "cmbPersonal")->setWert(QStringLiteral("3"));
+    QCOMPARE(f.gezeigtesMitglied(), 40300);
+    QCOMPARE(kind<QLineEdit>(f, "txtVorname")->text(), QStringLiteral("Max"));
+    m_meldungen.clear();
+    enter(kind<QLineEdit>(f, "txtName"), QStringLiteral("Schmi"));
+    QVERIFY2(m_meldungen.isEmpty(), qPrintable(m_meldungen.value(0).text));
+    QCOMPARE(f.gezeigtesMitglied(), 40301);
+
+    // Ein getippter Vorname schränkt weiter ein.
+    kind<QLineEdit>(f, "txtVorname")->setText(QStringLiteral("Ma"));
+    enter(kind<QLineEdit>(f, "txtName"), QStringLiteral("u"));
+    QCOMPARE(f.gezeigtesMitglied(), 40300);
+}

@@ -398,7 +398,9 @@ void frmMitglieder::schnellsuche(QLineEdit* feld)
     if (feld == m_txtMitgliederID)
         gefunden = mitgliedSuchenNummer(m_liste, text.toLongLong());
     else if (feld == m_txtName)
-        gefunden = mitgliedSuchenName(m_liste, text, m_txtVorname->text());
+        // Der Vorname schränkt nur ein, wenn der Anwender ihn getippt hat; der des gezeigten
+        // Mitglieds müsste sonst erst gelöscht werden.
+        gefunden = mitgliedSuchenName(m_liste, text, feldGeaendert(m_txtVorname) ? m_txtVorname->text() : QString());
     else
         gefunden = mitgliedSuchenStrasse(m_liste, text);
     // Der Suchtext ist keine Änderung am gezeigten Mitglied: das Feld zeigt wieder, was es zeigte.

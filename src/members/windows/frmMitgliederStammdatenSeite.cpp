@@ -197,9 +197,15 @@ void frmMitglieder::stammdatenVerbinden()
 
     for (QLineEdit* quelle : { m_txtMitgliederID, m_txtName, m_txtVorname })
         connect(quelle, &QLineEdit::editingFinished, this, &frmMitglieder::ableitungenNachfuehren);
-    connect(m_cmbPLZ, &QComboBox::activated, this, [this] { PLZVerlassen(m_cmbPLZ, m_txtOrt, m_txtRegion); });
+    // Ort, Region und Postleitzahl folgen nur dem, was der Anwender getippt oder gewählt hat: wer
+    // nur durch die Felder geht, ändert den gezeigten Satz nicht.
+    connect(m_cmbPLZ, &QComboBox::activated, this, [this] {
+        if (feldNeuEingegeben(m_cmbPLZ))
+            PLZVerlassen(m_cmbPLZ, m_txtOrt, m_txtRegion);
+    });
     connect(m_txtOrt, &QLineEdit::editingFinished, this, [this] {
-        if (m_cmbPLZ->currentText().trimmed().isEmpty() && !m_txtOrt->text().trimmed().isEmpty())
+        if (feldNeuEingegeben(m_txtOrt) && m_cmbPLZ->currentText().trimmed().isEmpty()
+            && !m_txtOrt->text().trimmed().isEmpty())
             m_cmbPLZ->setEditText(FindePLZ(m_txtOrt->text().trimmed()));
     });
 }
