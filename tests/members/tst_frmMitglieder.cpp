@@ -9,6 +9,8 @@
 #include "Zahlungszeilen.h"
 #include "frmBerichtVorschau.h"
 #include "frmMitglieder.h"
+#include "Hauptfenster.h"
+#include "Kindfenster.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +24,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardItemModel>
@@ -181,6 +186,7 @@ private slots:
     void abgeleitetFolgtGetipptem_data();
     void abgeleitetFolgtGetipptem();
     void schnellsucheNameOhneVornameLeeren();
+    void mausradVerstelltKeineGeschlosseneListe();
 
 private:
     QList<MeldungsInhalt> m_meldungen;
@@ -1054,4 +1060,49 @@ void tst_frmMitglieder::schnellsucheNameOhneVornameLeeren()
     kind<QLineEdit>(f, "txtVorname")->setText(QStringLiteral("Ma"));
     enter(kind<QLineEdit>(f, "txtName"), QStringLiteral("u"));
     QCOMPARE(f.gezeigtesMitglied(), 40300);
+}
+
+/// Rollen über die Bankseite verstellt weder den Lastschrifttyp noch eine andere Liste des Mitglieds.
+void tst_frmMitglieder::mausradVerstelltKeineGeschlosseneListe()
+{
+    Testumgebung u;
+    QApplication::setQuitOnLastWindowClosed(false);
+    Hauptfenster h;
+    h.resize(1366, 768);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    personalAnlegen(u);
+    u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge'), (2, 'Spenden')"));
+    for (qint64 nr : { 40400, 40401 }) {
+        Mitglied m = vollstaendig(nr);
+        m.BankeinzugJN = true;
+        m.SepaType = QStringLiteral("RCUR");
+        QVERIFY(!mitgliedAnlegen(m).istFehler());
+    }
+    auto* f = new frmMitglieder;
+    f->Aufruf(QStringLiteral("Bearbeiten"), 40400, 1, QString(), QString());
+    QCOMPARE(f->gezeigtesMitglied(), 40400);
+    QVERIFY(kindfensterZeigen(f));
+    auto* seiten = f->findChild<QTabWidget*>();
+    QVERIFY(seiten);
+    seiten->setCurrentIndex(1);
+    auto* nummer = kind<QLineEdit>(*f, "txtMitgliederID");
+    nummer->setFocus();
+    m_meldungen.clear();
+    for (const char* name : { "cmbSepaType", "cmbErloeskonto" }) {
+        auto* liste = kind<QComboBox>(*f, name);
+        QVERIFY2(liste->isEnabled() && liste->count() > 1, name);
+        const int vorher = liste->currentIndex();
+        for (int richtung : { -120, 120 }) {
+            const QPointF mitte = QPointF(liste->rect().center());
+            QWheelEvent drehung(mitte, liste->mapToGlobal(mitte), QPoint(), QPoint(0, richtung), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(liste, &drehung);
+            QCOMPARE(liste->currentIndex(), vorher);
+        }
+    }
+    QCOMPARE(kind<QComboBox>(*f, "cmbSepaType")->currentText(), QStringLiteral("Folge-Lastschrift"));
+    QVERIFY(!f->ungespeichert());
+    f->navigieren(2);
+    QCOMPARE(fragenNachEingaben(), 0);
 }
