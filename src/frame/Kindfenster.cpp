@@ -4,6 +4,7 @@
 #include "Hauptfenster.h"
 
 #include <QAbstractSpinBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -41,6 +42,13 @@ QMdiSubWindow* kindfensterZeigen(QWidget* fenster)
         std::max(0, (innen.width() - groesse.width()) / 2), std::max(0, (innen.height() - groesse.height()) / 2));
     unterfenster->show();
     flaeche->setActiveSubWindow(unterfenster);
+    // Erst nach dem Öffnen: frisch geöffnet zeigt das Fenster ohnehin den jetzigen Stand.
+    QObject::connect(flaeche, &QMdiArea::subWindowActivated, fenster, [unterfenster, fenster](QMdiSubWindow* aktiv) {
+        if (aktiv == unterfenster) {
+            QEvent aktiviert(kindfensterAktiviertEreignis());
+            QCoreApplication::sendEvent(fenster, &aktiviert);
+        }
+    });
     return unterfenster;
 }
 
@@ -55,6 +63,12 @@ void kindfensterAktivieren(QMdiSubWindow* fenster)
     if (fenster->isMinimized())
         fenster->showNormal();
     fenster->mdiArea()->setActiveSubWindow(fenster);
+}
+
+QEvent::Type kindfensterAktiviertEreignis()
+{
+    static const auto art = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return art;
 }
 
 bool kindfensterSchliessen(QWidget* fenster)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QList>
 #include <QMdiSubWindow>
 
@@ -26,6 +27,13 @@ bool kindfensterSchliessen(QWidget* fenster);
  * kindfensterZeigen richtet es für jedes Kindfenster ein.
  */
 void schliesstastenEinrichten(QMdiSubWindow* rahmen);
+
+/**
+ * Das Ereignis, das ein Kindfenster erhält, wenn der Anwender es (wieder) aktiviert, nicht beim
+ * ersten Öffnen. Ein Fenster mit Auswahllisten frischt sie daran auf: inzwischen können andere
+ * Fenster neue Erlöskonten, Personal oder Anreden gespeichert haben.
+ */
+QEvent::Type kindfensterAktiviertEreignis();
 
 /// Die offenen Kindfenster des Hauptfensters (leer ohne Hauptfenster).
 QList<QMdiSubWindow*> kindfensterListe();

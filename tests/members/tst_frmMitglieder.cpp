@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -187,6 +189,7 @@ private slots:
     void abgeleitetFolgtGetipptem();
     void schnellsucheNameOhneVornameLeeren();
     void mausradVerstelltKeineGeschlosseneListe();
+    void listenFolgenDenDaten();
 
 private:
     QList<MeldungsInhalt> m_meldungen;
@@ -1104,5 +1107,49 @@ void tst_frmMitglieder::mausradVerstelltKeineGeschlosseneListe()
     QCOMPARE(kind<QComboBox>(*f, "cmbSepaType")->currentText(), QStringLiteral("Folge-Lastschrift"));
     QVERIFY(!f->ungespeichert());
     f->navigieren(2);
+    QCOMPARE(fragenNachEingaben(), 0);
+}
+
+/// Was andere Fenster inzwischen angelegt haben, steht beim Zurückkehren in den Listen; Wahl und Eingaben bleiben.
+void tst_frmMitglieder::listenFolgenDenDaten()
+{
+    Testumgebung u;
+    QApplication::setQuitOnLastWindowClosed(false);
+    Hauptfenster h;
+    h.resize(1366, 768);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    auto* f = new frmMitglieder;
+    blaetterfenster(u, *f);
+    QMdiSubWindow* rahmen = kindfensterZeigen(f);
+    QVERIFY(rahmen);
+    auto* erloes = kind<Auswahlliste>(*f, "cmbErloeskonto");
+    auto* leiter = kind<Auswahlliste>(*f, "cmbTeamleiter");
+    const QString gewaehltesKonto = erloes->wert();
+    QCOMPARE(erloes->findText(QStringLiteral("Spenden")), -1);
+    // Der Anwender hat schon etwas getippt, bevor er im anderen Fenster anlegt.
+    kind<QLineEdit>(*f, "txtName")->setText(QStringLiteral("Neuname"));
+
+    // Ein anderes Fenster legt ein Erlöskonto und einen Teamleiter an.
+    auto* anderes = new QLineEdit;
+    QMdiSubWindow* andererRahmen = kindfensterZeigen(anderes);
+    QVERIFY(andererRahmen);
+    u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (9, 'Spenden')"));
+    u.sql(QStringLiteral("INSERT INTO PersonalstammExtern (FirmenID, PersonalID, Name, Vorname, TeamleiterJN) "
+                         "VALUES (1, 9, 'Neuleiter', 'Nina', TRUE)"));
+    const int leiterVorher = leiter->count();
+    h.arbeitsflaeche()->setActiveSubWindow(rahmen);
+
+    QVERIFY(erloes->findText(QStringLiteral("Spenden")) >= 0);
+    QCOMPARE(leiter->count(), leiterVorher + 1);
+    QCOMPARE(erloes->wert(), gewaehltesKonto);
+    QCOMPARE(leiter->wert(), QStringLiteral("2"));
+    QCOMPARE(kind<Auswahlliste>(*f, "cmbPersonal")->wert(), QStringLiteral("3"));
+    QCOMPARE(f->gezeigtesMitglied(), 40200);
+    QCOMPARE(kind<QLineEdit>(*f, "txtName")->text(), QStringLiteral("Neuname"));
+    // Das Auffrischen selbst ist keine Eingabe: ohne den getippten Namen wäre nichts ungespeichert.
+    m_meldungen.clear();
+    kind<QLineEdit>(*f, "txtName")->setText(QStringLiteral("Muster"));
+    QVERIFY(!f->ungespeichert());
     QCOMPARE(fragenNachEingaben(), 0);
 }

@@ -188,6 +188,32 @@ void frmMitglieder::listenFuellen()
     m_cmbGueltigBis->setCurrentIndex(-1);
 }
 
+void frmMitglieder::auswahllistenAuffrischen()
+{
+    // Die Bank- und Postleitzahlenlisten ändert nur die Bankleitzahlen-Aktualisierung bzw. der
+    // Postleitzahl-Editor selten; sie sind groß und bleiben, wie sie sind.
+    auswahllisteAuffrischen(*m_cmbAnrede, AnredenAnzeigen);
+    auswahllisteAuffrischen(*m_cmbTitel, TitelAnzeigen);
+    auswahllisteAuffrischen(*m_cmbBeruf, BerufeAnzeigen);
+    auswahllisteAuffrischen(*m_cmbEinzug, EinzugsErmaechtigungAnzeigen);
+    auswahllisteAuffrischen(*m_cmbBeitrag, BeitraegeAnzeigen);
+    auswahllisteAuffrischen(*m_cmbKategorie, KategorienAnzeigen);
+    auswahllisteAuffrischen(*m_cmbAbteilung, AbteilungenAnzeigen);
+    auswahllisteAuffrischen(*m_cmbFamilienstand, FamilienstandAnzeigen);
+    auswahllisteAuffrischen(*m_cmbErloeskonto, ErloeskontenAnzeigen);
+    const qint64 firma = schluessel(m_cmbFirma).value_or(0);
+    if (firma > 0) {
+        auswahllisteAuffrischen(*m_cmbTeamleiter,
+            [firma](Auswahlliste& l) { PersonalNamenAnzeigen(l, firma, true, QStringLiteral("*")); });
+        if (m_cmbPersonal->count() > 0) {
+            const QString leiter
+                = m_cmbTeamleiter->wert().isEmpty() ? QStringLiteral("*") : m_cmbTeamleiter->wert().trimmed();
+            auswahllisteAuffrischen(
+                *m_cmbPersonal, [firma, leiter](Auswahlliste& l) { PersonalNamenAnzeigen(l, firma, false, leiter); });
+        }
+    }
+}
+
 void frmMitglieder::initialisieren()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
