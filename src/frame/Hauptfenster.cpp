@@ -1,10 +1,11 @@
 #include "Hauptfenster.h"
-#include "Mausrad.h"
 
 #include "Anmeldung.h"
 #include "Befehlstabelle.h"
+#include "Datumseingabe.h"
 #include "Einstellungen.h"
 #include "Fensterlage.h"
+#include "Mausrad.h"
 #include "Meldungsbox.h"
 #include "Programmstarts.h"
 #include "Ribbon.h"
@@ -126,7 +127,7 @@ void Hauptfenster::laden()
 
     const QString blzUpdate = Einstellungen::lesen(QStringLiteral("LastBLZUpdate"));
     sitzung().LastBLZUpdate = blzUpdate.isEmpty()
-        ? einstellungVerschluesseln(QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)))
+        ? einstellungVerschluesseln(datumAlsText(QDate::currentDate()))
         : blzUpdate;
 
     MenueNeuAufbauen();

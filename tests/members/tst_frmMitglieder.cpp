@@ -190,6 +190,8 @@ private slots:
     void schnellsucheNameOhneVornameLeeren();
     void mausradVerstelltKeineGeschlosseneListe();
     void listenFolgenDenDaten();
+    void betraegeDeutschMitZweiStellen_data();
+    void betraegeDeutschMitZweiStellen();
 
 private:
     QList<MeldungsInhalt> m_meldungen;
@@ -1152,4 +1154,30 @@ void tst_frmMitglieder::listenFolgenDenDaten()
     kind<QLineEdit>(*f, "txtName")->setText(QStringLiteral("Muster"));
     QVERIFY(!f->ungespeichert());
     QCOMPARE(fragenNachEingaben(), 0);
+}
+
+void tst_frmMitglieder::betraegeDeutschMitZweiStellen_data()
+{
+    QTest::addColumn<QString>("gespeichert");
+    QTest::addColumn<QString>("gezeigt");
+    QTest::newRow("ganzer Betrag") << QStringLiteral("10") << QStringLiteral("10,00");
+    QTest::newRow("eine Stelle") << QStringLiteral("12.5") << QStringLiteral("12,50");
+    QTest::newRow("Tausender") << QStringLiteral("1234.5") << QStringLiteral("1.234,50");
+    QTest::newRow("mehr Stellen gespeichert") << QStringLiteral("12.345") << QStringLiteral("12,345");
+}
+
+/// Der Beitrag steht wie jeder Betrag: zwei Nachkommastellen, mehr nur, wenn gespeichert ("10,00", nicht "10,000").
+void tst_frmMitglieder::betraegeDeutschMitZweiStellen()
+{
+    QFETCH(QString, gespeichert);
+    QFETCH(QString, gezeigt);
+    Testumgebung u;
+    personalAnlegen(u);
+    u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
+    QVERIFY(!mitgliedAnlegen(vollstaendig(50010)).istFehler());
+    u.sql(QStringLiteral("UPDATE Mitgliederstamm SET Mitgliedsbetrag = '%1' WHERE MitgliederID = 50010").arg(gespeichert));
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Bearbeiten"), 50010, 1, QString(), QString());
+    QCOMPARE(kind<QLineEdit>(f, "txtBetrag")->text(), gezeigt);
+    QVERIFY(!f.ungespeichert());
 }

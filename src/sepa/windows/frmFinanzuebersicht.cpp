@@ -169,7 +169,7 @@ void frmFinanzuebersicht::datumVonVerlassen()
         return;
     const std::optional<QDate> von = datumAusEingabe(m_txtDatumVon->text());
     if (von && von->isValid())
-        m_txtDatumBis->setText(monatsende(*von).toString(QStringLiteral("d.M.yyyy")));
+        m_txtDatumBis->setText(datumAlsText(monatsende(*von)));
     m_txtDatumVon->setModified(false);
 }
 

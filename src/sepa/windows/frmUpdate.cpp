@@ -3,7 +3,7 @@
 #include "BLZImport.h"
 #include "Einstellungen.h"
 #include "Fortschrittsbalken.h"
-#include "Gebietsschema.h"
+#include "Datumseingabe.h"
 #include "Kindfenster.h"
 #include "Meldungsbox.h"
 #include "Sitzung.h"
@@ -136,7 +136,7 @@ void frmUpdate::installieren(const QString& pfad)
         return;
     }
     sitzung().LastBLZUpdate
-        = einstellungVerschluesseln(anzeigeLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+        = einstellungVerschluesseln(datumAlsText(QDate::currentDate()));
     meldung(QStringLiteral("Bankleitzahlen erfolgreich installiert!"), Symbol::Information, this);
     kindfensterSchliessen(this);
 }
