@@ -1,5 +1,6 @@
 #include "Hauptfenster.h"
 #include "Kindfenster.h"
+#include "Listenbefehle.h"
 #include "Meldungsfaenger.h"
 #include "Ribbon.h"
 #include "Sitzung.h"
@@ -9,6 +10,9 @@
 #include "frmMandantWechsel.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -232,6 +236,44 @@ private slots:
             QCOMPARE(h->arbeitsflaeche()->subWindowList().size(), 1);
             QVERIFY(offen->isVisible());
         }
+    }
+
+    /// Spalten einer Liste sind so breit wie Inhalt und Überschrift; die letzte füllt den Rest, auch nach dem Vergrößern.
+    void spaltenPassenZumInhalt()
+    {
+        QStandardItemModel modell;
+        modell.setHorizontalHeaderLabels({ QStringLiteral("Nr"), QStringLiteral("IBAN"), QStringLiteral("Auftragsnummer"),
+            QStringLiteral("Sepa-Type"), QStringLiteral("Bemerkung") });
+        QWidget fenster;
+        QTreeView* ansicht = modellansicht(QStringLiteral("lvTest"), &modell, &fenster);
+        (new QVBoxLayout(&fenster))->addWidget(ansicht);
+        fenster.resize(700, 300);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        // Zeilen kommen einzeln dazu, wie beim Lesen einer Liste.
+        for (int i = 0; i < 3; ++i) {
+            modell.appendRow({ new QStandardItem(QString::number(i + 1)),
+                new QStandardItem(QStringLiteral("DE81207300001234567890")), new QStandardItem(QStringLiteral("7")),
+                new QStandardItem(QStringLiteral("Folge-Lastschrift")), new QStandardItem(QStringLiteral("kurz")) });
+        }
+        QHeaderView* kopf = ansicht->header();
+        const auto passt = [&](int spalte) {
+            const QFontMetrics schrift = ansicht->fontMetrics();
+            int breitester = kopf->fontMetrics().horizontalAdvance(modell.headerData(spalte, Qt::Horizontal).toString());
+            for (int zeile = 0; zeile < modell.rowCount(); ++zeile)
+                breitester = std::max(breitester, schrift.horizontalAdvance(modell.item(zeile, spalte)->text()));
+            return ansicht->columnWidth(spalte) > breitester;
+        };
+        QTRY_VERIFY(passt(1));
+        for (int spalte = 0; spalte < 4; ++spalte)
+            QVERIFY2(passt(spalte), qPrintable(modell.headerData(spalte, Qt::Horizontal).toString()));
+        const auto rechterRand = [&] { return kopf->sectionViewportPosition(4) + kopf->sectionSize(4); };
+        QCOMPARE(rechterRand(), ansicht->viewport()->width());
+
+        fenster.resize(1200, 300);
+        QTRY_COMPARE(ansicht->viewport()->width() > 1000, true);
+        QCOMPARE(rechterRand(), ansicht->viewport()->width());
+        QVERIFY(passt(1));
     }
 
     /// Ein gesperrter Befehl sieht anders aus als ein freier, und sein Tooltip sagt, warum er nichts tut.
