@@ -192,6 +192,7 @@ private slots:
     void listenFolgenDenDaten();
     void betraegeDeutschMitZweiStellen_data();
     void betraegeDeutschMitZweiStellen();
+    void stammdatenAuf1366x768ZuSehen();
 
 private:
     QList<MeldungsInhalt> m_meldungen;
@@ -1180,4 +1181,31 @@ void tst_frmMitglieder::betraegeDeutschMitZweiStellen()
     f.Aufruf(QStringLiteral("Bearbeiten"), 50010, 1, QString(), QString());
     QCOMPARE(kind<QLineEdit>(f, "txtBetrag")->text(), gezeigt);
     QVERIFY(!f.ungespeichert());
+}
+
+
+/// Maximiert auf 1366×768 stehen Nummer, Name, Anschrift und Ort ohne Rollen im Fenster.
+void tst_frmMitglieder::stammdatenAuf1366x768ZuSehen()
+{
+    Testumgebung u;
+    QApplication::setQuitOnLastWindowClosed(false);
+    Hauptfenster h;
+    h.setGeometry(0, 0, 1366, 768);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    auto* f = new frmMitglieder;
+    blaetterfenster(u, *f);
+    QMdiSubWindow* rahmen = kindfensterZeigen(f);
+    QVERIFY(rahmen);
+    rahmen->showMaximized();
+    QTRY_VERIFY(rahmen->isMaximized());
+    QTest::qWait(50);
+    auto* rollbereich = qobject_cast<QScrollArea*>(f->findChild<QTabWidget*>()->currentWidget());
+    QVERIFY(rollbereich);
+    QCOMPARE(rollbereich->verticalScrollBar()->value(), 0);
+    for (const char* name : { "txtMitgliederID", "txtName", "txtVorname", "txtStrasse", "txtOrt" }) {
+        QWidget* feld = kind<QWidget>(*f, name);
+        const QRect lage(feld->mapTo(rollbereich->viewport(), QPoint(0, 0)), feld->size());
+        QVERIFY2(rollbereich->viewport()->rect().contains(lage), name);
+    }
 }

@@ -65,13 +65,15 @@ void frmMitglieder::aufbauen()
     opt->addWidget(new QLabel(QStringLiteral("Personal"), this), 2, 0);
     opt->addWidget(m_cmbPersonal, 2, 1);
     opt->addWidget(new QLabel(QStringLiteral("( * ) = Geperrt"), this), 3, 1);
+    opt->setVerticalSpacing(2);
     const QStringList filtertitel { QStringLiteral("&Aktive (A, M, E, X) "), QStringLiteral("&Stornierte"),
         QStringLiteral("Gekündigte (K)"), QStringLiteral("Divers (U, V)"), QStringLiteral("A&lle") };
     for (int i = 0; i < filtertitel.size(); ++i) {
         auto* o = new QRadioButton(filtertitel.at(i), this);
         o->setObjectName(QStringLiteral("optFilter%1").arg(i));
         m_filter.append(o);
-        opt->addWidget(o, i, 2);
+        // Zwei Spalten statt fünf Zeilen: der Platz gehört den Stammdaten.
+        opt->addWidget(o, i % 3, 2 + i / 3);
         connect(o, &QRadioButton::clicked, this, &frmMitglieder::statusGewaehlt);
     }
     m_filter.first()->setChecked(true);
@@ -95,14 +97,16 @@ void frmMitglieder::aufbauen()
 
     auto* oben = new QHBoxLayout;
     oben->addWidget(optionen, 1);
-    oben->addWidget(funktion, 1);
+    // Befehlsliste und Blättern oben in ihrem Rahmen, ohne leere Fläche darunter.
+    oben->addWidget(funktion, 1, Qt::AlignTop);
     haupt->addLayout(oben);
 
     m_reiter = new QTabWidget(this);
     m_reiter->addTab(rollbar(stammdatenSeite()), QStringLiteral("Stammdaten"));
     m_reiter->addTab(rollbar(bankSeite()), QStringLiteral("Bank,-und Zahlungsinformationen"));
     m_reiter->addTab(rollbar(korrespondenzSeite()), QStringLiteral("Korrespondenz,-und Bemerkungen"));
-    haupt->addWidget(m_reiter, 1);
+    // Die Stammdaten bekommen den Platz: auf 1366×768 sollen sie ohne Rollen zu sehen sein.
+    haupt->addWidget(m_reiter, 4);
 
     auto* uebersicht = new QGroupBox(QStringLiteral("Übersicht"), this);
     auto* ueb = new QVBoxLayout(uebersicht);
@@ -118,7 +122,10 @@ void frmMitglieder::aufbauen()
     connect(m_lvBuchungen, &QTreeView::doubleClicked, this, &frmMitglieder::buchungBearbeiten);
     connect(abrechnung, &QAction::triggered, this, &frmMitglieder::provisionsabrechnungZeigen);
     ueb->addWidget(m_lvBuchungen);
-    haupt->addWidget(uebersicht);
+    // Die Lastschriften sind ein Überblick: einige Zeilen, den Rest nimmt die Registerkarte.
+    m_lvBuchungen->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    m_lvBuchungen->setMinimumHeight(m_lvBuchungen->fontMetrics().height() * 5);
+    haupt->addWidget(uebersicht, 1);
 
     auto* stempel = new QHBoxLayout;
     m_lblAnlage = new QLabel(this);
