@@ -122,6 +122,13 @@ private slots:
         QCOMPARE(feld(w, "txtDatumVon"), QDate(heute.year(), heute.month(), 1).toString(QStringLiteral("dd.MM.yyyy")));
         QCOMPARE(feld(w, "txtDatumBis"),
             QDate(heute.year(), heute.month(), heute.daysInMonth()).toString(QStringLiteral("dd.MM.yyyy")));
+        // Die Daten stehen ganz da, auch im kleinsten Fenster.
+        w.resize(w.minimumSizeHint());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(textGanzZuSehen(kind(w, QStringLiteral("txtDatumVon"))));
+        QVERIFY(textGanzZuSehen(kind(w, QStringLiteral("txtDatumBis"))));
+        w.hide();
         QVERIFY(kind<QCheckBox>(w, QStringLiteral("chkNurAbbuchung"))->isChecked());
         QCOMPARE(kind<QComboBox>(w, QStringLiteral("cmbEinzugsTyp"))->currentData().toString(), QStringLiteral("FRST"));
         QVERIFY(!kind<QPushButton>(w, QStringLiteral("cmdAusfuehren"))->isEnabled());

@@ -1208,4 +1208,11 @@ void tst_frmMitglieder::stammdatenAuf1366x768ZuSehen()
         const QRect lage(feld->mapTo(rollbereich->viewport(), QPoint(0, 0)), feld->size());
         QVERIFY2(rollbereich->viewport()->rect().contains(lage), name);
     }
+    // Ein Datum steht ganz da, mit seiner führenden 0.
+    for (const char* name : { "txtGeburtsdatum", "txtMitgliedSeit", "txtAustrittsdatum", "txtErstzahlung",
+             "txtNaechsteFaelligkeit", "txtAusgestelltAm" }) {
+        auto* feld = kind<QLineEdit>(*f, name);
+        feld->setText(QStringLiteral("01.01.2027"));
+        QVERIFY2(textGanzZuSehen(feld), name);
+    }
 }

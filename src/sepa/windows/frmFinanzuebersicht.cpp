@@ -90,6 +90,7 @@ QLineEdit* uebersichtDatum(const QString& name, QWidget* eltern)
 {
     QLineEdit* feld = textfeld(name, eltern);
     feld->setMaxLength(10);
+    datumsbreite(feld);
     return feld;
 }
 
