@@ -193,6 +193,8 @@ private slots:
     void betraegeDeutschMitZweiStellen_data();
     void betraegeDeutschMitZweiStellen();
     void stammdatenAuf1366x768ZuSehen();
+    void escFragtVorDemSchliessen_data();
+    void escFragtVorDemSchliessen();
 
 private:
     QList<MeldungsInhalt> m_meldungen;
@@ -1215,4 +1217,47 @@ void tst_frmMitglieder::stammdatenAuf1366x768ZuSehen()
         feld->setText(QStringLiteral("01.01.2027"));
         QVERIFY2(textGanzZuSehen(feld), name);
     }
+}
+
+void tst_frmMitglieder::escFragtVorDemSchliessen_data()
+{
+    QTest::addColumn<bool>("getippt");
+    QTest::addColumn<Antwort>("antwort");
+    QTest::addColumn<bool>("schliesst");
+    QTest::newRow("nichts getippt") << false << Antwort::Ja << true;
+    QTest::newRow("getippt, Abbrechen") << true << Antwort::Abbrechen << false;
+    QTest::newRow("getippt, Nein") << true << Antwort::Nein << true;
+}
+
+/// Esc schließt den Mitgliederstamm; mit ungespeicherten Eingaben erst nach der Frage.
+void tst_frmMitglieder::escFragtVorDemSchliessen()
+{
+    QFETCH(bool, getippt);
+    QFETCH(Antwort, antwort);
+    QFETCH(bool, schliesst);
+    Testumgebung u;
+    QApplication::setQuitOnLastWindowClosed(false);
+    Hauptfenster h;
+    h.resize(1366, 768);
+    h.show();
+    h.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h));
+    auto* f = new frmMitglieder;
+    blaetterfenster(u, *f);
+    QVERIFY(kindfensterZeigen(f));
+    const QVariantMap vorher = zeile(u, 40200);
+    auto* name = kind<QLineEdit>(*f, "txtName");
+    name->setFocus();
+    QTRY_VERIFY(name->hasFocus());
+    if (getippt)
+        QTest::keyClicks(name, QStringLiteral("x"));
+    m_antwort = antwort;
+    m_meldungen.clear();
+    QTest::keyClick(name, Qt::Key_Escape);
+    QCOMPARE(fragenNachEingaben(), getippt ? 1 : 0);
+    if (schliesst)
+        QTRY_VERIFY(h.arbeitsflaeche()->subWindowList().isEmpty());
+    else
+        QCOMPARE(h.arbeitsflaeche()->subWindowList().size(), 1);
+    QCOMPARE(zeile(u, 40200), vorher);
 }
