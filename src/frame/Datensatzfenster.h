@@ -121,7 +121,7 @@ protected:
      * Wahl und Eingaben bleiben (auswahllisteAuffrischen). Das Fenster ruft es, wenn der Anwender
      * es wieder aktiviert.
      */
-    virtual void auswahllistenAuffrischen() {}
+    virtual void auswahllistenAuffrischen() { }
 
     /// Fragt nach ungespeicherten Eingaben; bleibt der Anwender, bleibt das Fenster offen.
     void closeEvent(QCloseEvent* event) override;

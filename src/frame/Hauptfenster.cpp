@@ -126,9 +126,8 @@ void Hauptfenster::laden()
     statusBar()->setVisible(istWahr(Einstellungen::lesen(QStringLiteral("Statusbar"), QStringLiteral("True"))));
 
     const QString blzUpdate = Einstellungen::lesen(QStringLiteral("LastBLZUpdate"));
-    sitzung().LastBLZUpdate = blzUpdate.isEmpty()
-        ? einstellungVerschluesseln(datumAlsText(QDate::currentDate()))
-        : blzUpdate;
+    sitzung().LastBLZUpdate
+        = blzUpdate.isEmpty() ? einstellungVerschluesseln(datumAlsText(QDate::currentDate())) : blzUpdate;
 
     MenueNeuAufbauen();
     ThemaSetzen(Einstellungen::lesen(QStringLiteral("Ribbon"), QStringLiteral("0")));
@@ -179,9 +178,10 @@ void Hauptfenster::befehlFreigeben(const QString& id)
     }
     if (QAction* eintrag = m_menueeintraege.value(id)) {
         eintrag->setEnabled(frei);
-        eintrag->setToolTip(frei ? QString()
-                                 : QStringLiteral("Noch nicht verfügbar: „%1“ ist in dieser Version noch nicht enthalten.")
-                                       .arg(eintrag->text()));
+        eintrag->setToolTip(frei
+                ? QString()
+                : QStringLiteral("Noch nicht verfügbar: „%1“ ist in dieser Version noch nicht enthalten.")
+                      .arg(eintrag->text()));
     }
 }
 

@@ -136,7 +136,4 @@ protected:
 
 } // namespace
 
-void schliesstastenEinrichten(QMdiSubWindow* rahmen)
-{
-    rahmen->installEventFilter(new Escschliessen(rahmen));
-}
+void schliesstastenEinrichten(QMdiSubWindow* rahmen) { rahmen->installEventFilter(new Escschliessen(rahmen)); }

@@ -10,11 +10,9 @@
 #include "frmMandantWechsel.h"
 
 #include <QApplication>
-#include <QHeaderView>
-#include <QStandardItemModel>
-#include <QTreeView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,9 +23,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -238,12 +238,13 @@ private slots:
         }
     }
 
-    /// Spalten einer Liste sind so breit wie Inhalt und Überschrift; die letzte füllt den Rest, auch nach dem Vergrößern.
+    /// Spalten einer Liste sind so breit wie Inhalt und Überschrift; die letzte füllt den Rest, auch nach dem
+    /// Vergrößern.
     void spaltenPassenZumInhalt()
     {
         QStandardItemModel modell;
-        modell.setHorizontalHeaderLabels({ QStringLiteral("Nr"), QStringLiteral("IBAN"), QStringLiteral("Auftragsnummer"),
-            QStringLiteral("Sepa-Type"), QStringLiteral("Bemerkung") });
+        modell.setHorizontalHeaderLabels({ QStringLiteral("Nr"), QStringLiteral("IBAN"),
+            QStringLiteral("Auftragsnummer"), QStringLiteral("Sepa-Type"), QStringLiteral("Bemerkung") });
         QWidget fenster;
         QTreeView* ansicht = modellansicht(QStringLiteral("lvTest"), &modell, &fenster);
         (new QVBoxLayout(&fenster))->addWidget(ansicht);
@@ -259,7 +260,8 @@ private slots:
         QHeaderView* kopf = ansicht->header();
         const auto passt = [&](int spalte) {
             const QFontMetrics schrift = ansicht->fontMetrics();
-            int breitester = kopf->fontMetrics().horizontalAdvance(modell.headerData(spalte, Qt::Horizontal).toString());
+            int breitester
+                = kopf->fontMetrics().horizontalAdvance(modell.headerData(spalte, Qt::Horizontal).toString());
             for (int zeile = 0; zeile < modell.rowCount(); ++zeile)
                 breitester = std::max(breitester, schrift.horizontalAdvance(modell.item(zeile, spalte)->text()));
             return ansicht->columnWidth(spalte) > breitester;

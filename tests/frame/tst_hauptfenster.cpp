@@ -607,8 +607,7 @@ private slots:
 
     void lastBlzUpdate_data()
     {
-        const QString heute
-            = einstellungVerschluesseln(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        const QString heute = einstellungVerschluesseln(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
         QTest::addColumn<QString>("gespeichert");
         QTest::addColumn<QString>("erwartet");
         QTest::newRow("nichts") << QString() << heute;

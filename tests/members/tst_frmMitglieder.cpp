@@ -1,6 +1,8 @@
 #include "../reports/Berichtsbestand.h"
 #include "Auswahlliste.h"
 #include "Bedienung.h"
+#include "Hauptfenster.h"
+#include "Kindfenster.h"
 #include "Korrespondenz.h"
 #include "Listenbefehle.h"
 #include "Meldungsbox.h"
@@ -9,8 +11,6 @@
 #include "Zahlungszeilen.h"
 #include "frmBerichtVorschau.h"
 #include "frmMitglieder.h"
-#include "Hauptfenster.h"
-#include "Kindfenster.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,10 +28,10 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTabWidget>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 
@@ -1080,7 +1080,8 @@ void tst_frmMitglieder::mausradVerstelltKeineGeschlosseneListe()
     h.show();
     QVERIFY(QTest::qWaitForWindowExposed(&h));
     personalAnlegen(u);
-    u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge'), (2, 'Spenden')"));
+    u.sql(
+        QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge'), (2, 'Spenden')"));
     for (qint64 nr : { 40400, 40401 }) {
         Mitglied m = vollstaendig(nr);
         m.BankeinzugJN = true;
@@ -1178,13 +1179,13 @@ void tst_frmMitglieder::betraegeDeutschMitZweiStellen()
     personalAnlegen(u);
     u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
     QVERIFY(!mitgliedAnlegen(vollstaendig(50010)).istFehler());
-    u.sql(QStringLiteral("UPDATE Mitgliederstamm SET Mitgliedsbetrag = '%1' WHERE MitgliederID = 50010").arg(gespeichert));
+    u.sql(QStringLiteral("UPDATE Mitgliederstamm SET Mitgliedsbetrag = '%1' WHERE MitgliederID = 50010")
+              .arg(gespeichert));
     frmMitglieder f;
     f.Aufruf(QStringLiteral("Bearbeiten"), 50010, 1, QString(), QString());
     QCOMPARE(kind<QLineEdit>(f, "txtBetrag")->text(), gezeigt);
     QVERIFY(!f.ungespeichert());
 }
-
 
 /// Maximiert auf 1366×768 stehen Nummer, Name, Anschrift und Ort ohne Rollen im Fenster.
 void tst_frmMitglieder::stammdatenAuf1366x768ZuSehen()

@@ -210,8 +210,8 @@ void frmMitglieder::auswahllistenAuffrischen()
     auswahllisteAuffrischen(*m_cmbErloeskonto, ErloeskontenAnzeigen);
     const qint64 firma = schluessel(m_cmbFirma).value_or(0);
     if (firma > 0) {
-        auswahllisteAuffrischen(*m_cmbTeamleiter,
-            [firma](Auswahlliste& l) { PersonalNamenAnzeigen(l, firma, true, QStringLiteral("*")); });
+        auswahllisteAuffrischen(
+            *m_cmbTeamleiter, [firma](Auswahlliste& l) { PersonalNamenAnzeigen(l, firma, true, QStringLiteral("*")); });
         if (m_cmbPersonal->count() > 0) {
             const QString leiter
                 = m_cmbTeamleiter->wert().isEmpty() ? QStringLiteral("*") : m_cmbTeamleiter->wert().trimmed();

@@ -1,9 +1,9 @@
 #include "frmUpdate.h"
 
 #include "BLZImport.h"
+#include "Datumseingabe.h"
 #include "Einstellungen.h"
 #include "Fortschrittsbalken.h"
-#include "Datumseingabe.h"
 #include "Kindfenster.h"
 #include "Meldungsbox.h"
 #include "Sitzung.h"
@@ -135,8 +135,7 @@ void frmUpdate::installieren(const QString& pfad)
         bereit();
         return;
     }
-    sitzung().LastBLZUpdate
-        = einstellungVerschluesseln(datumAlsText(QDate::currentDate()));
+    sitzung().LastBLZUpdate = einstellungVerschluesseln(datumAlsText(QDate::currentDate()));
     meldung(QStringLiteral("Bankleitzahlen erfolgreich installiert!"), Symbol::Information, this);
     kindfensterSchliessen(this);
 }
