@@ -49,6 +49,9 @@ Gebietsschema gebietsschemaErmitteln(const QLocale& system)
 
 void deutscheQtTexteLaden()
 {
+    // Zahlen- und Datumsfelder von Qt (Ränder, Drehfelder) schreiben deutsch, auch auf einem
+    // System ohne oder mit anderem Gebietsschema: "20,0 mm", nicht "20.0 mm".
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     auto* uebersetzer = new QTranslator(QCoreApplication::instance());
     if (uebersetzer->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

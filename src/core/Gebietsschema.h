@@ -19,5 +19,8 @@ Gebietsschema gebietsschemaErmitteln(const QLocale& system = QLocale::system());
 /// Die Locale, mit der Beträge und Daten angezeigt werden (deutsch, wenn das System keine hat).
 QLocale anzeigeLocale(const QLocale& system = QLocale::system());
 
-/// Lädt die deutschen Texte von Qt (Schaltflächen der Standarddialoge, Fehler beim Lesen der Befehlszeile).
+/**
+ * Lädt die deutschen Texte von Qt (Schaltflächen der Standarddialoge, Fehler beim Lesen der
+ * Befehlszeile) und macht Deutsch zur Vorgabe für Zahlen und Daten, die Qt selbst schreibt.
+ */
 void deutscheQtTexteLaden();

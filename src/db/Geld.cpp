@@ -84,6 +84,17 @@ QString Geld::technisch() const { return festkomma(cent(), 2, QLatin1Char('.'), 
 
 QString Geld::deutsch() const { return festkomma(cent(), 2, QLatin1Char(','), QLatin1Char('.')); }
 
+QString Geld::anzeige(int mindestStellen) const
+{
+    QString text = festkomma(m_wert, 4, QLatin1Char(','), QLatin1Char('.'));
+    const int weg = 4 - std::clamp(mindestStellen, 0, 4);
+    for (int i = 0; i < weg && text.endsWith(QLatin1Char('0')); ++i)
+        text.chop(1);
+    if (text.endsWith(QLatin1Char(',')))
+        text.chop(1);
+    return text;
+}
+
 QVariant Geld::datenbankwert() const { return festkomma(m_wert, 4, QLatin1Char('.'), QChar()); }
 
 std::optional<Geld> Geld::ausText(const QString& text)

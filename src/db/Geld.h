@@ -36,6 +36,12 @@ public:
     QString technisch() const;
     /// "1.234,50" mit deutschem Tausender- und Dezimaltrenner.
     QString deutsch() const;
+    /**
+     * Wie ein Fenster oder eine Liste einen gespeicherten Betrag zeigt: deutsch, mit mindestens
+     * @p mindestStellen Nachkommastellen und so vielen mehr, wie der Betrag genau hat ("12,50",
+     * "12,345"); gezeigt und wieder gelesen ist es derselbe Betrag.
+     */
+    QString anzeige(int mindestStellen = 2) const;
     /// Wert für die Datenbank (Text mit vier Nachkommastellen, verlustfrei für NUMERIC).
     QVariant datenbankwert() const;
 

@@ -7,6 +7,7 @@
 #include "GespeicherteAbfrage.h"
 #include "Sitzung.h"
 
+#include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -327,4 +328,22 @@ void PrioritaetAnzeigen(Auswahlliste& liste, const QString& sprache)
     else if (sprache == QLatin1String("GB"))
         liste.zeilenHinzufuegen(
             { { QStringLiteral("Low") }, { QStringLiteral("Middle") }, { QStringLiteral("High") } });
+}
+
+void auswahllisteAuffrischen(Auswahlliste& liste, const std::function<void(Auswahlliste&)>& fuellen)
+{
+    const QSignalBlocker sperre(&liste);
+    const bool gewaehlt = liste.gewaehlteZeile() >= 0;
+    const QString schluessel = liste.wert();
+    const bool editierbar = liste.isEditable();
+    const QString text = liste.currentText();
+    fuellen(liste);
+    if (gewaehlt)
+        liste.setWert(schluessel);
+    else
+        liste.setGewaehlteZeile(-1);
+    if (editierbar) {
+        liste.setFreieEingabe(true);
+        liste.setEditText(text);
+    }
 }

@@ -2,7 +2,17 @@
 
 #include <QString>
 
+#include <functional>
+
 class Auswahlliste;
+
+/**
+ * Füllt eine Liste neu (mit einer der Füllroutinen unten) und lässt dabei, was der Anwender
+ * gewählt oder getippt hat: dieselbe Zeile nach ihrem Schlüssel, bei freier Eingabe den Text,
+ * ohne Wahl keine. Sendet keine Änderungssignale. Gibt es die gewählte Zeile nicht mehr, ist
+ * keine gewählt.
+ */
+void auswahllisteAuffrischen(Auswahlliste& liste, const std::function<void(Auswahlliste&)>& fuellen);
 
 /**
  * Die Füllroutinen der Auswahllisten. Jede leert die Liste, setzt ihre Spalten, gebundene

@@ -1,6 +1,8 @@
 #include "Datensatzfenster.h"
 
+#include "Auswahlliste.h"
 #include "Eingabefelder.h"
+#include "Kindfenster.h"
 #include "Meldungsbox.h"
 #include "Statustext.h"
 
@@ -19,8 +21,17 @@ namespace {
  */
 QVariant eingabe(const QWidget* feld)
 {
-    if (const auto* liste = qobject_cast<const QComboBox*>(feld))
+    if (const auto* liste = qobject_cast<const QComboBox*>(feld)) {
+        // In einer Liste mit freier Eingabe zählt der Text: dass die Ergänzung beim Verlassen die
+        // passende Zeile wählt, ist keine Eingabe des Anwenders.
+        if (liste->isEditable())
+            return liste->currentText();
+        // Eine Auswahlliste zählt nach dem Schlüssel der Wahl: frisch gefüllt kann dieselbe Wahl
+        // an anderer Stelle stehen.
+        if (const auto* auswahl = qobject_cast<const Auswahlliste*>(liste))
+            return QVariantList { auswahl->gewaehlteZeile() >= 0, auswahl->wert(), liste->currentText() };
         return QVariantList { liste->currentIndex(), liste->currentText() };
+    }
     const QMetaProperty eigenschaft = feld->metaObject()->userProperty();
     return eigenschaft.isValid() ? eigenschaft.read(feld) : QVariant();
 }
@@ -135,6 +146,15 @@ bool Datensatzfenster::aenderungenKlaeren()
         break;
     }
     return false;
+}
+
+bool Datensatzfenster::event(QEvent* event)
+{
+    if (event->type() == kindfensterAktiviertEreignis()) {
+        auswahllistenAuffrischen();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void Datensatzfenster::closeEvent(QCloseEvent* event)

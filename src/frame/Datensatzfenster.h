@@ -116,8 +116,16 @@ protected:
      */
     virtual bool eingabenSpeichern() = 0;
 
+    /**
+     * Füllt die Auswahllisten neu, deren Daten andere Fenster inzwischen geändert haben können;
+     * Wahl und Eingaben bleiben (auswahllisteAuffrischen). Das Fenster ruft es, wenn der Anwender
+     * es wieder aktiviert.
+     */
+    virtual void auswahllistenAuffrischen() { }
+
     /// Fragt nach ungespeicherten Eingaben; bleibt der Anwender, bleibt das Fenster offen.
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void anzeigen();

@@ -41,18 +41,22 @@ QLineEdit* textfeld(const QString& name, QWidget* eltern, const QString& tooltip
     return feld;
 }
 
-void ibanBreite(QLineEdit* feld)
+void mindestbreiteFuer(QLineEdit* feld, const QString& muster)
 {
-    // 22 Zeichen, Ziffern sind in den üblichen Schriften gleich breit; dazu Rahmen und Innenabstand.
+    // Ziffern sind in den üblichen Schriften gleich breit; dazu Rahmen und Innenabstand.
     QStyleOptionFrame option;
     option.initFrom(feld);
     option.lineWidth = feld->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, feld);
-    const int text = feld->fontMetrics().horizontalAdvance(QStringLiteral("DE00000000000000000000"));
+    const int text = feld->fontMetrics().horizontalAdvance(muster);
     const QMargins innen = feld->textMargins();
     // QLineEdit lässt links und rechts je 2 Pixel zwischen Rahmen und Text.
     const QSize inhalt(text + innen.left() + innen.right() + 4, feld->sizeHint().height());
     feld->setMinimumWidth(feld->style()->sizeFromContents(QStyle::CT_LineEdit, &option, inhalt, feld).width());
 }
+
+void ibanBreite(QLineEdit* feld) { mindestbreiteFuer(feld, QStringLiteral("DE00000000000000000000")); }
+
+void datumsbreite(QLineEdit* feld) { mindestbreiteFuer(feld, QStringLiteral("00.00.0000")); }
 
 Auswahlliste* liste(const QString& name, bool freieEingabe, QWidget* eltern)
 {

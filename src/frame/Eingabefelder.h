@@ -36,8 +36,14 @@ void feldtextSetzen(QWidget* feld, const QString& text);
 /// Ein Textfeld mit Objektnamen und Tooltip.
 QLineEdit* textfeld(const QString& name, QWidget* eltern, const QString& tooltip = QString());
 
+/// Macht ein Textfeld mindestens so breit, dass @p muster (in Ziffern) ganz zu sehen ist.
+void mindestbreiteFuer(QLineEdit* feld, const QString& muster);
+
 /// Macht ein Textfeld mindestens so breit, dass eine deutsche IBAN ganz zu sehen ist.
 void ibanBreite(QLineEdit* feld);
+
+/// Macht ein Datumsfeld mindestens so breit, dass "01.01.2027" ganz zu sehen ist, auch die führende 0.
+void datumsbreite(QLineEdit* feld);
 
 /// Eine Auswahlliste mit Objektnamen; @p freieEingabe erlaubt Text, der nicht in der Liste steht.
 Auswahlliste* liste(const QString& name, bool freieEingabe, QWidget* eltern);

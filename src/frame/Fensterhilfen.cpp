@@ -32,7 +32,10 @@
 
 namespace {
 
-const QColor Markiert(192, 191, 191);
+/// Ein heller Ton, wie ihn Desktop-Programme für fehlende Pflichtangaben nehmen: Grau läse sich als gesperrt.
+const QColor Markiert(255, 244, 194);
+/// Merkt am Feld, dass es schon auf das Ausfüllen wartet (eine Verbindung je Feld genügt).
+const char* const WartetAufEingabe = "tavPflichtfeldMarkiert";
 
 enum class Hintergrund { Markiert, Normal, Schaltflaeche };
 
@@ -62,6 +65,43 @@ void hintergrundSetzen(QWidget* feld, Hintergrund art)
     feld->setPalette(p);
 }
 
+bool istGefuellt(QWidget* feld);
+
+/// Sobald der Anwender ein markiertes Feld füllt, verschwindet die Markierung wieder.
+void markierungBisZumFuellen(QWidget* feld)
+{
+    if (feld->property(WartetAufEingabe).toBool())
+        return;
+    feld->setProperty(WartetAufEingabe, true);
+    const auto pruefen = [feld] {
+        if (!feld->property(WartetAufEingabe).toBool() || !istGefuellt(feld))
+            return;
+        feld->setProperty(WartetAufEingabe, false);
+        if (qobject_cast<QCheckBox*>(feld))
+            hintergrundSetzen(feld, Hintergrund::Schaltflaeche);
+        else
+            hintergrundSetzen(feld, feld->isEnabled() ? Hintergrund::Normal : Hintergrund::Schaltflaeche);
+    };
+    if (auto* e = qobject_cast<QLineEdit*>(feld))
+        QObject::connect(e, &QLineEdit::textChanged, feld, pruefen);
+    else if (auto* c = qobject_cast<QComboBox*>(feld))
+        QObject::connect(c, &QComboBox::currentTextChanged, feld, pruefen);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(feld))
+        QObject::connect(t, &QPlainTextEdit::textChanged, feld, pruefen);
+    else if (auto* t = qobject_cast<QTextEdit*>(feld))
+        QObject::connect(t, &QTextEdit::textChanged, feld, pruefen);
+    else if (auto* k = qobject_cast<QCheckBox*>(feld))
+        QObject::connect(k, &QCheckBox::toggled, feld, pruefen);
+    else
+        feld->setProperty(WartetAufEingabe, false); // eine Beschriftung füllt der Anwender nicht selbst
+}
+
+void markieren(QWidget* feld)
+{
+    hintergrundSetzen(feld, Hintergrund::Markiert);
+    markierungBisZumFuellen(feld);
+}
+
 /// Der Text eines Textfeldes, oder nichts, wenn das Feld keinen Text hat.
 std::optional<QString> textinhalt(QWidget* feld)
 {
@@ -74,6 +114,17 @@ std::optional<QString> textinhalt(QWidget* feld)
     if (auto* t = qobject_cast<QTextEdit*>(feld))
         return t->toPlainText();
     return std::nullopt;
+}
+
+bool istGefuellt(QWidget* feld)
+{
+    if (const auto text = textinhalt(feld))
+        return !text->trimmed().isEmpty();
+    if (auto* l = qobject_cast<QLabel*>(feld))
+        return !l->text().isEmpty();
+    if (auto* c = qobject_cast<QCheckBox*>(feld))
+        return c->isChecked();
+    return true;
 }
 
 bool istLeserlich(QWidget* feld)
@@ -175,14 +226,22 @@ bool PflichtfelderPruefen(const QList<QWidget*>& felder)
             if (leer && !erstesLeeres)
                 erstesLeeres = feld;
             // Ein gesperrtes Feld behält den Hintergrund der Sperre: weiß sähe es eingebbar aus.
-            hintergrundSetzen(feld,
-                leer ? Hintergrund::Markiert : (feld->isEnabled() ? Hintergrund::Normal : Hintergrund::Schaltflaeche));
+            if (leer)
+                markieren(feld);
+            else
+                hintergrundSetzen(feld, feld->isEnabled() ? Hintergrund::Normal : Hintergrund::Schaltflaeche);
         } else if (auto* l = qobject_cast<QLabel*>(feld)) {
             leer = l->text().isEmpty();
-            hintergrundSetzen(feld, leer ? Hintergrund::Markiert : Hintergrund::Normal);
+            if (leer)
+                markieren(feld);
+            else
+                hintergrundSetzen(feld, Hintergrund::Normal);
         } else if (auto* c = qobject_cast<QCheckBox*>(feld)) {
             leer = !c->isChecked();
-            hintergrundSetzen(feld, leer ? Hintergrund::Markiert : Hintergrund::Schaltflaeche);
+            if (leer)
+                markieren(feld);
+            else
+                hintergrundSetzen(feld, Hintergrund::Schaltflaeche);
         }
         anzahl += leer ? 1 : 0;
         if (!leer)
@@ -217,7 +276,7 @@ void PflichtfelderZeigen(const QList<QWidget*>& felder)
 {
     for (QWidget* feld : felder) {
         if (feld)
-            hintergrundSetzen(feld, Hintergrund::Markiert);
+            markieren(feld);
     }
 }
 

@@ -17,15 +17,16 @@ class QWidget;
 
 /**
  * Prüft Pflichtfelder: leere Textfelder, leere Beschriftungen und nicht angehakte
- * Kontrollkästchen werden grau markiert und gezählt; bei mindestens einem leeren Feld
- * erscheint die Meldung mit der Anzahl und den Namen der leeren Felder (ihrer Beschriftung,
+ * Kontrollkästchen werden hell getönt markiert (nie grau: das sähe gesperrt aus) und gezählt;
+ * die Markierung verschwindet, sobald der Anwender das Feld füllt; bei mindestens einem leeren
+ * Feld erscheint die Meldung mit der Anzahl und den Namen der leeren Felder (ihrer Beschriftung,
  * siehe QLabel::setBuddy, oder ihrem zugänglichen Namen), und das erste leere Textfeld erhält
  * den Fokus.
  * @return true, wenn mindestens ein Feld leer ist
  */
 bool PflichtfelderPruefen(const QList<QWidget*>& felder);
 
-/// Markiert alle Felder grau, ohne zu prüfen ("Zeige Pflichtfelder").
+/// Markiert alle Felder wie PflichtfelderPruefen, ohne zu prüfen ("Zeige Pflichtfelder").
 void PflichtfelderZeigen(const QList<QWidget*>& felder);
 
 /// Die vier Navigationsschaltflächen eines Fensters: erster, vorheriger, nächster, letzter.

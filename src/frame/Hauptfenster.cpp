@@ -2,8 +2,10 @@
 
 #include "Anmeldung.h"
 #include "Befehlstabelle.h"
+#include "Datumseingabe.h"
 #include "Einstellungen.h"
 #include "Fensterlage.h"
+#include "Mausrad.h"
 #include "Meldungsbox.h"
 #include "Programmstarts.h"
 #include "Ribbon.h"
@@ -25,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -81,6 +84,7 @@ Hauptfenster::Hauptfenster(QWidget* parent)
     , m_statustext(new QLabel(this))
 {
     g_hauptfenster = this;
+    mausradNurMitFokus(this);
     setWindowTitle(Beschriftung);
     setWindowIcon(QIcon(QStringLiteral(":/icons/logo.png")));
     setMenuWidget(m_menueband);
@@ -92,6 +96,9 @@ Hauptfenster::Hauptfenster(QWidget* parent)
     statusBar()->addWidget(status);
     statusBar()->addWidget(m_statustext, 1);
 
+    // F10 bringt die Tastatur ins Menüband, wie in Desktop-Programmen üblich.
+    auto* menuebandTaste = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuebandTaste, &QShortcut::activated, m_menueband, &Ribbon::tastaturfokusNehmen);
     connect(m_menueband, &Ribbon::ButtonClick, this, [this](const QString& id) { befehlAusfuehren(id); });
     aufklappmenuesAnlegen();
     rahmenbefehleEinrichten();
@@ -127,9 +134,8 @@ void Hauptfenster::laden()
     statusBar()->setVisible(istWahr(Einstellungen::lesen(QStringLiteral("Statusbar"), QStringLiteral("True"))));
 
     const QString blzUpdate = Einstellungen::lesen(QStringLiteral("LastBLZUpdate"));
-    sitzung().LastBLZUpdate = blzUpdate.isEmpty()
-        ? einstellungVerschluesseln(QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)))
-        : blzUpdate;
+    sitzung().LastBLZUpdate
+        = blzUpdate.isEmpty() ? einstellungVerschluesseln(datumAlsText(QDate::currentDate())) : blzUpdate;
 
     MenueNeuAufbauen();
     ThemaSetzen(Einstellungen::lesen(QStringLiteral("Ribbon"), QStringLiteral("0")));
@@ -173,10 +179,18 @@ void Hauptfenster::befehlFreigeben(const QString& id)
 {
     // Was noch nichts tut, bleibt gesperrt, statt auf einen Klick stumm zu bleiben.
     const bool frei = bool(m_aktionen.value(id));
-    if (QToolButton* knopf = m_menueband->schaltflaeche(id))
-        knopf->setEnabled(frei);
-    if (QAction* eintrag = m_menueeintraege.value(id))
+    if (QToolButton* knopf = m_menueband->schaltflaeche(id)) {
+        m_menueband->schaltflaecheFreigeben(id, frei,
+            QStringLiteral("Noch nicht verfügbar: „%1“ ist in dieser Version noch nicht enthalten.")
+                .arg(knopf->accessibleName()));
+    }
+    if (QAction* eintrag = m_menueeintraege.value(id)) {
         eintrag->setEnabled(frei);
+        eintrag->setToolTip(frei
+                ? QString()
+                : QStringLiteral("Noch nicht verfügbar: „%1“ ist in dieser Version noch nicht enthalten.")
+                      .arg(eintrag->text()));
+    }
 }
 
 void Hauptfenster::befehlAusfuehren(const QString& id)
@@ -229,6 +243,7 @@ void Hauptfenster::aufklappmenuesAnlegen()
 {
     for (const Aufklappmenue& m : aufklappmenues()) {
         auto* menue = new QMenu(this);
+        menue->setToolTipsVisible(true);
         menue->setObjectName(m.name);
         for (const Menueeintrag& e : m.eintraege) {
             QAction* eintrag = menue->addAction(e.befehl);

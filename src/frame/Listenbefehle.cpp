@@ -19,6 +19,8 @@ namespace {
 
 std::function<QString(const QString&)> g_abfang;
 
+const char* const SpaltenAnpassenVorgemerkt = "tavSpaltenAnpassenVorgemerkt";
+
 QHeaderView* spaltenkopf(QAbstractItemView* ansicht)
 {
     if (auto* baum = qobject_cast<QTreeView*>(ansicht))
@@ -66,12 +68,55 @@ void exportieren(
 
 } // namespace
 
+void spaltenAnpassen(QAbstractItemView* ansicht)
+{
+    QHeaderView* kopf = spaltenkopf(ansicht);
+    if (!kopf || !ansicht->model())
+        return;
+    int letzte = -1;
+    for (int i = kopf->count() - 1; i >= 0 && letzte < 0; --i) {
+        if (!kopf->isSectionHidden(kopf->logicalIndex(i)))
+            letzte = kopf->logicalIndex(i);
+    }
+    // Die letzte Spalte füllt den Rest und wächst mit dem Fenster; die anderen so breit wie
+    // Inhalt und Überschrift, damit "DE81207300…" und "Auftragsnumme" ganz zu lesen sind.
+    kopf->setStretchLastSection(true);
+    for (int spalte = 0; spalte < kopf->count(); ++spalte) {
+        if (spalte == letzte || kopf->isSectionHidden(spalte))
+            continue;
+        if (auto* baum = qobject_cast<QTreeView*>(ansicht))
+            baum->resizeColumnToContents(spalte);
+        else if (auto* tabelle = qobject_cast<QTableView*>(ansicht))
+            tabelle->resizeColumnToContents(spalte);
+    }
+}
+
 Listensortierung* listeEinrichten(QAbstractItemView* ansicht, QAbstractItemModel* modell)
 {
     auto* sortierung = new Listensortierung(ansicht);
     sortierung->setSourceModel(modell);
     ansicht->setModel(sortierung);
     if (QHeaderView* kopf = spaltenkopf(ansicht)) {
+        kopf->setStretchLastSection(true);
+        // Nach jedem Füllen einmal, auch wenn Zeilen einzeln dazukommen.
+        auto anpassen = [ansicht] {
+            if (ansicht->property(SpaltenAnpassenVorgemerkt).toBool())
+                return;
+            ansicht->setProperty(SpaltenAnpassenVorgemerkt, true);
+            QMetaObject::invokeMethod(
+                ansicht,
+                [ansicht] {
+                    ansicht->setProperty(SpaltenAnpassenVorgemerkt, false);
+                    spaltenAnpassen(ansicht);
+                },
+                Qt::QueuedConnection);
+        };
+        QObject::connect(sortierung, &QAbstractItemModel::modelReset, ansicht, anpassen);
+        QObject::connect(sortierung, &QAbstractItemModel::rowsInserted, ansicht, anpassen);
+        QObject::connect(sortierung, &QAbstractItemModel::columnsInserted, ansicht, anpassen);
+        QObject::connect(sortierung, &QAbstractItemModel::dataChanged, ansicht, anpassen);
+        QObject::connect(sortierung, &QAbstractItemModel::headerDataChanged, ansicht, anpassen);
+        anpassen();
         kopf->setSectionsClickable(true);
         QObject::connect(
             kopf, &QHeaderView::sectionClicked, ansicht, [ansicht](int spalte) { SpalteSortieren(ansicht, spalte); });

@@ -24,6 +24,12 @@ class QWidget;
  */
 Listensortierung* listeEinrichten(QAbstractItemView* ansicht, QAbstractItemModel* modell);
 
+/**
+ * Macht die Spalten so breit wie Inhalt und Überschrift; die letzte füllt den Rest und wächst
+ * mit dem Fenster. listeEinrichten tut das nach jedem Füllen der Liste von selbst.
+ */
+void spaltenAnpassen(QAbstractItemView* ansicht);
+
 /// Eine Listenansicht mit Objektnamen (flach, ganze Zeilen wählbar), eingerichtet mit listeEinrichten.
 QTreeView* modellansicht(const QString& name, QAbstractItemModel* modell, QWidget* eltern);
 

@@ -148,8 +148,9 @@ QVariant stammdatensatzAnlegen(const Stammdatenbeschreibung& b, const QVariantMa
 
 DbFehler stammdatensatzAendern(const Stammdatenbeschreibung& b, const QVariant& schluessel, const QVariantMap& werte)
 {
-    // Nichts zu schreiben: der Satz muss nur noch da sein.
-    if (werte.isEmpty() && !b.mitStempel) {
+    // Nichts zu schreiben: der Satz muss nur noch da sein. Ohne Änderung gibt es auch keinen
+    // Änderungsstempel, sonst stünde dort eine Änderung, die keiner gemacht hat.
+    if (werte.isEmpty()) {
         DbFehler fehler;
         stammdatensatzLesen(b, schluessel, &fehler);
         return fehler;

@@ -286,8 +286,16 @@ void Stammdateneditor::bearbeiten()
     if (PflichtfelderPruefen(felderFuer(Pflichtfall::Bearbeiten)) || !eingabenLesbar())
         return;
     const QVariant schluessel = aktuellerSchluessel();
+    const QVariantMap geaendert = eingaben(true);
+    if (schluessel.isValid() && geaendert.isEmpty()) {
+        const QString name = b.felder.isEmpty() ? QString() : feldtext(feld(b.felder.first().spalte)).trimmed();
+        meldung(QStringLiteral("Es wurde nichts geändert; „%1“ bleibt, wie gespeichert.")
+                    .arg(name.isEmpty() ? schluessel.toString() : name),
+            Symbol::Information, this);
+        return;
+    }
     const DbFehler fehler = schluessel.isValid()
-        ? stammdatensatzAendern(b, schluessel, eingaben(true))
+        ? stammdatensatzAendern(b, schluessel, geaendert)
         : DbFehler { Jet::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz.") };
     if (fehler.istFehler()) {
         speicherfehler(fehler);

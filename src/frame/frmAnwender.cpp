@@ -124,7 +124,7 @@ void frmAnwender::speichern()
     }
     meldung(QStringLiteral("Anwenderrechte geändert!\nÄnderungen werden erst nach dem nächsten Programmstart wirksam"),
         Symbol::Information, this);
-    close();
+    kindfensterSchliessen(this);
 }
 
 void frmAnwender::loeschen()

@@ -121,7 +121,7 @@ void frmDatenverknuepfung::verbinden()
         return;
     }
     katalogmeldung(112, Symbol::Information, QString(), this);
-    close();
+    kindfensterSchliessen(this);
 }
 
 void frmDatenverknuepfung::dieseDbVerwenden()

@@ -35,5 +35,5 @@ void frmMandantWechsel::ok()
         return;
     sitzung().FirmenID = m_mandant->wert().toLongLong();
     BriefkopfLaden(sitzung().FirmenID);
-    close();
+    kindfensterSchliessen(this);
 }

@@ -1,11 +1,10 @@
 #include "Feldableitung.h"
 
 #include "Mandatsreferenz.h"
+#include "Datumseingabe.h"
 #include "Mitgliedregeln.h"
 
 namespace {
-
-QString datumText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
 
 /// Das Ziel übernimmt @p neu, wenn es leer ist oder einen eigenen Wert des Fensters trägt.
 void folgen(QString& ziel, QStringList& eigene, const QString& neu)
@@ -26,7 +25,7 @@ void Feldableitung::mitgliedGezeigt(const Quellen& quellen)
     m_eigene.MandatsID.clear();
     m_eigene.PAnrede = { persoenlicheAnrede(quellen.Anrede, quellen.Name) };
     m_eigene.Kontoinhaber = { kontoinhaberAusNamen(quellen.Name, quellen.Vorname) };
-    m_eigene.AusweisErstelltAm = { datumText(quellen.Erstzahlung) };
+    m_eigene.AusweisErstelltAm = { datumAlsText(quellen.Erstzahlung) };
     m_eigene.GueltigBis = { ausweisGueltigBisAb(quellen.Erstzahlung) };
 }
 
@@ -56,7 +55,7 @@ Feldableitung::Ziele Feldableitung::nachfuehren(const Quellen& jetzt, Ziele feld
     if (jetzt.NaechsteFaelligkeit != vorher.NaechsteFaelligkeit)
         folgen(felder.SepaZweck, m_eigene.SepaZweck, sepaZweckAusFaelligkeit(jetzt.NaechsteFaelligkeit));
     if (jetzt.Erstzahlung != vorher.Erstzahlung) {
-        folgen(felder.AusweisErstelltAm, m_eigene.AusweisErstelltAm, datumText(jetzt.Erstzahlung));
+        folgen(felder.AusweisErstelltAm, m_eigene.AusweisErstelltAm, datumAlsText(jetzt.Erstzahlung));
         folgen(felder.GueltigBis, m_eigene.GueltigBis, ausweisGueltigBisAb(jetzt.Erstzahlung));
     }
     m_quellen = jetzt;

@@ -109,18 +109,7 @@ std::optional<int> intervallMonate(const QString& text)
     return ok && monate >= 1 ? std::optional<int>(monate) : std::nullopt;
 }
 
-QString betragText(Geld betrag, int mindestStellen)
-{
-    const std::int64_t z = betrag.zehntausendstel();
-    const std::uint64_t b = z < 0 ? std::uint64_t(0) - std::uint64_t(z) : std::uint64_t(z);
-    QString ganz = QString::number(b / Geld::Faktor);
-    for (qsizetype i = ganz.size() - 3; i > 0; i -= 3)
-        ganz.insert(i, QLatin1Char('.'));
-    QString bruch = QStringLiteral("%1").arg(b % Geld::Faktor, 4, 10, QLatin1Char('0'));
-    while (bruch.size() > mindestStellen && bruch.endsWith(QLatin1Char('0')))
-        bruch.chop(1);
-    return (z < 0 ? QStringLiteral("-") : QString()) + ganz + (bruch.isEmpty() ? QString() : QLatin1Char(',') + bruch);
-}
+QString betragText(Geld betrag, int mindestStellen) { return betrag.anzeige(mindestStellen); }
 
 Mitglied eingabeUebernehmen(const Mitglied& geladen, const Mitglied& gezeigt, const Mitglied& eingabe)
 {

@@ -66,7 +66,7 @@ std::optional<int> intervallMonate(const QString& text);
 
 /**
  * Ein Betrag deutsch geschrieben, mit mindestens @p mindestStellen Nachkommastellen und so
- * vielen mehr, wie der Betrag genau braucht: 12,345 bleibt "12,345", nie "12,35".
+ * vielen mehr, wie der Betrag genau braucht: 12,345 bleibt "12,345", nie "12,35" (Geld::anzeige).
  */
 QString betragText(Geld betrag, int mindestStellen);
 

@@ -1,7 +1,9 @@
 #include "Ribbon.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QTabBar>
@@ -33,18 +35,19 @@ struct Farbsatz {
     const char* ueberRand;
     const char* gedrueckt;
     const char* hintergrund;
+    const char* gesperrt; ///< Text gesperrter Schaltflächen: deutlich blasser als "text"
 };
 
 // 0 "Schwarz", 1 "Blau", 2 "Silber", 3 "Grün"
 constexpr std::array<Farbsatz, Ribbon::ThemaAnzahl> Themen { {
     { "#202124", "#c8cacd", "#ffffff", "#35373b", "#2f3136", "#45484e", "#eceef1", "#9aa0a8", "#41454c", "#5a5f68",
-        "#50555e", "#3a3c41" },
+        "#50555e", "#3a3c41", "#6f737a" },
     { "#2b579a", "#e6eefa", "#2b579a", "#3d6bb0", "#f5f8fc", "#c9d6e8", "#1c3557", "#5b708e", "#dce8f7", "#a9c3e6",
-        "#c2d7f2", "#d9e3f0" },
+        "#c2d7f2", "#d9e3f0", "#9aa6b6" },
     { "#d5d8dd", "#3b3f45", "#1f2226", "#e3e5e9", "#f7f8f9", "#cdd0d5", "#26292d", "#6f747b", "#e6e8eb", "#c3c7cd",
-        "#d6d9de", "#e7e9ec" },
+        "#d6d9de", "#e7e9ec", "#a3a7ad" },
     { "#217346", "#e5f2ea", "#217346", "#2e8656", "#f4f9f6", "#c6dfcf", "#1b3a28", "#587a65", "#d9ede1", "#a8d1b7",
-        "#c0e0cc", "#dbe8df" },
+        "#c0e0cc", "#dbe8df", "#98aa9f" },
 } };
 
 const char* const Stilvorlage = R"(
@@ -67,6 +70,9 @@ QLabel#RibbonGruppenname { color: {gruppenname}; font-size: 8pt; padding-bottom:
 }
 #RibbonSeiten QToolButton:hover { background: {ueber}; border-color: {ueberRand}; }
 #RibbonSeiten QToolButton:pressed { background: {gedrueckt}; border-color: {ueberRand}; }
+#RibbonSeiten QToolButton:focus { border: 1px dotted {text}; }
+#RibbonSeiten QToolButton:disabled { color: {gesperrt}; background: transparent; border-color: transparent; }
+QTabBar#RibbonRegister::tab:focus { border: 1px dotted {registerGewaehlt}; }
 )";
 
 QString stilvorlage(const Farbsatz& f)
@@ -83,6 +89,7 @@ QString stilvorlage(const Farbsatz& f)
         { "{ueber}", f.ueber },
         { "{ueberRand}", f.ueberRand },
         { "{gedrueckt}", f.gedrueckt },
+        { "{gesperrt}", f.gesperrt },
     };
     QString stil = QString::fromLatin1(Stilvorlage);
     for (const auto& [platzhalter, farbe] : farben)
@@ -131,7 +138,9 @@ Ribbon::Ribbon(QWidget* parent)
     m_register->setObjectName(QStringLiteral("RibbonRegister"));
     m_register->setDrawBase(false);
     m_register->setExpanding(false);
+    // Klicks nehmen dem bearbeiteten Feld den Fokus nicht; die Tastatur kommt mit F10 her.
     m_register->setFocusPolicy(Qt::NoFocus);
+    m_register->installEventFilter(this);
     m_flaeche->setObjectName(QStringLiteral("RibbonSeiten"));
     m_flaeche->setAttribute(Qt::WA_StyledBackground);
 
@@ -202,12 +211,14 @@ void Ribbon::AddButton(const QString& id, const QString& zSubCat, const QString&
     knopf->setMinimumWidth(Bildgroesse + 22);
     knopf->setFixedHeight(knopfHoehe());
     knopf->setText(anzeigetext(zCaption, zMore));
-    knopf->setToolTip(zToolTip.isEmpty() ? ohneKuerzelzeichen(zCaption) : zToolTip);
+    const QString tooltip = zToolTip.isEmpty() ? ohneKuerzelzeichen(zCaption) : zToolTip;
+    knopf->setToolTip(tooltip);
+    knopf->installEventFilter(this);
     knopf->setAccessibleName(ohneKuerzelzeichen(zCaption));
     knopf->setIcon(m_bilder.value(zPicture));
     k->schaltflaechen->layout()->addWidget(knopf);
     connect(knopf, &QToolButton::clicked, this, [this, id, zCaption] { emit ButtonClick(id, zCaption); });
-    m_knoepfe.append({ id, zPicture, knopf });
+    m_knoepfe.append({ id, zPicture, knopf, tooltip, k->schaltflaechen->parentWidget()->parentWidget() });
 }
 
 void Ribbon::setTheme(qint16 thema)
@@ -285,4 +296,106 @@ int Ribbon::knopfHoehe() const
 {
     // Bild, zwei Textzeilen und der Innenabstand der Schaltfläche: alle Schaltflächen gleich hoch.
     return Bildgroesse + 2 * fontMetrics().lineSpacing() + 14;
+}
+
+void Ribbon::schaltflaecheFreigeben(const QString& id, bool frei, const QString& grund)
+{
+    const auto it = std::find_if(m_knoepfe.cbegin(), m_knoepfe.cend(), [&](const Knopf& k) { return k.id == id; });
+    if (it == m_knoepfe.cend())
+        return;
+    it->widget->setEnabled(frei);
+    it->widget->setToolTip(frei || grund.isEmpty() ? it->tooltip : it->tooltip + QLatin1Char('\n') + grund);
+}
+
+void Ribbon::tastaturfokusNehmen()
+{
+    QWidget* jetzt = QApplication::focusWidget();
+    if (jetzt && !isAncestorOf(jetzt))
+        m_fokusVorher = jetzt;
+    m_register->setFocus(Qt::ShortcutFocusReason);
+}
+
+QList<QToolButton*> Ribbon::freieKnoepfeDerSeite() const
+{
+    const int index = m_register->currentIndex();
+    QList<QToolButton*> knoepfe;
+    if (index < 0 || index >= m_seiten.size())
+        return knoepfe;
+    for (const Knopf& k : m_knoepfe) {
+        if (k.seite == m_seiten.at(index).widget && k.widget->isEnabled())
+            knoepfe.append(k.widget);
+    }
+    return knoepfe;
+}
+
+void Ribbon::fokusZurueckgeben()
+{
+    if (m_fokusVorher)
+        m_fokusVorher->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w))
+        w->clearFocus();
+}
+
+bool Ribbon::eventFilter(QObject* objekt, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(objekt, event);
+    const int taste = static_cast<QKeyEvent*>(event)->key();
+    if (taste == Qt::Key_Escape || taste == Qt::Key_F10) {
+        fokusZurueckgeben();
+        return true;
+    }
+    if (objekt == m_register) {
+        const int anzahl = m_register->count();
+        if (anzahl == 0)
+            return false;
+        switch (taste) {
+        case Qt::Key_Left:
+            m_register->setCurrentIndex((m_register->currentIndex() + anzahl - 1) % anzahl);
+            return true;
+        case Qt::Key_Right:
+            m_register->setCurrentIndex((m_register->currentIndex() + 1) % anzahl);
+            return true;
+        case Qt::Key_Down:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab: {
+            const QList<QToolButton*> knoepfe = freieKnoepfeDerSeite();
+            if (!knoepfe.isEmpty())
+                knoepfe.first()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    auto* knopf = qobject_cast<QToolButton*>(objekt);
+    if (!knopf)
+        return QWidget::eventFilter(objekt, event);
+    const QList<QToolButton*> knoepfe = freieKnoepfeDerSeite();
+    const qsizetype i = knoepfe.indexOf(knopf);
+    switch (taste) {
+    case Qt::Key_Left:
+    case Qt::Key_Backtab:
+        if (i >= 0)
+            knoepfe.at((i + knoepfe.size() - 1) % knoepfe.size())->setFocus(Qt::TabFocusReason);
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+        if (i >= 0)
+            knoepfe.at((i + 1) % knoepfe.size())->setFocus(Qt::TabFocusReason);
+        return true;
+    case Qt::Key_Up:
+        m_register->setFocus(Qt::TabFocusReason);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        // Erst den Fokus zurück, dann auslösen: das Fenster, das der Befehl öffnet, soll ihn behalten.
+        fokusZurueckgeben();
+        knopf->click();
+        return true;
+    default:
+        return false;
+    }
 }

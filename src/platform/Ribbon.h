@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QTabBar;
@@ -54,6 +55,20 @@ public:
 
     /// Die Schaltfläche eines Befehls (nullptr, wenn es sie nicht gibt).
     QToolButton* schaltflaeche(const QString& id) const;
+    /**
+     * Gibt eine Schaltfläche frei oder sperrt sie. Eine gesperrte sieht gesperrt aus, und ihr
+     * Tooltip nennt nach dem eigenen @p grund, warum sie nichts tut.
+     */
+    void schaltflaecheFreigeben(const QString& id, bool frei, const QString& grund = QString());
+
+    /**
+     * Tastaturbedienung: danach hat die gewählte Registerkarte den Fokus. Links/Rechts wechseln
+     * die Karte, Ab geht zu den Schaltflächen der Karte, dort Links/Rechts von einer freien zur
+     * nächsten, Auf zurück zu den Karten, Eingabe oder Leertaste lösen aus, Esc gibt den Fokus
+     * zurück an das Feld, das ihn vorher hatte. F10 im Hauptfenster ruft das auf.
+     */
+    void tastaturfokusNehmen();
+
     /// Bildschirmrechteck einer Schaltfläche, etwa um ein Menü darunter zu öffnen; leer, wenn unbekannt.
     QRect schaltflaechenRechteck(const QString& id) const;
 
@@ -63,6 +78,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* objekt, QEvent* event) override;
 
 private:
     struct Kategorie {
@@ -77,12 +93,17 @@ private:
         QString id;
         qint16 bild = 0;
         QToolButton* widget = nullptr;
+        QString tooltip;
+        QWidget* seite = nullptr;
     };
 
     Seite* seite(const QString& id);
     Kategorie* kategorie(const QString& id);
     void seiteZeigen(int index);
     int knopfHoehe() const;
+    /// Die freien Schaltflächen der gewählten Registerkarte, von links nach rechts.
+    QList<QToolButton*> freieKnoepfeDerSeite() const;
+    void fokusZurueckgeben();
 
     QTabBar* m_register;
     QWidget* m_flaeche;
@@ -91,4 +112,5 @@ private:
     QList<Knopf> m_knoepfe;
     QHash<int, QIcon> m_bilder;
     qint16 m_thema = 0;
+    QPointer<QWidget> m_fokusVorher;
 };

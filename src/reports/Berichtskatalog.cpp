@@ -3,6 +3,7 @@
 #include "Berichtsformat.h"
 #include "Datenbank.h"
 #include "DatenbankVerbindung.h"
+#include "Datumseingabe.h"
 #include "Fehlerprotokoll.h"
 #include "Geld.h"
 #include "GespeicherteAbfrage.h"
@@ -77,15 +78,13 @@ QString besitzerWert(const QString& besitzer, const QString& platzhalter)
     return ja ? QStringLiteral("J") : QStringLiteral("N");
 }
 
-QString datumText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
-
 /// Ein fehlendes Datum filtert nicht: der Zeitraum reicht dann bis an den Rand.
 QDate vonOderAnfang(const QDate& d) { return d.isValid() ? d : QDate(1900, 1, 1); }
 QDate bisOderEnde(const QDate& d) { return d.isValid() ? d : QDate(9999, 12, 31); }
 
 QString zeitraum(const Berichtsanfrage& a)
 {
-    return datumText(a.DatumVon) + QStringLiteral(" - ") + datumText(a.DatumBis);
+    return datumAlsText(a.DatumVon) + QStringLiteral(" - ") + datumAlsText(a.DatumBis);
 }
 
 Berichtsspalte spalte(

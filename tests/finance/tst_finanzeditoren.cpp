@@ -46,10 +46,11 @@ private slots:
         w.funktionWaehlen(Funktion::Hinzufuegen);
         zeile(w, QStringLiteral("Erloeskonto"))->setText(QStringLiteral("8400"));
         ausfuehren(w, Funktion::Hinzufuegen);
-        // Kein Hinweis, die Felder sind danach leer, der neue Satz ist der aktuelle.
-        QVERIFY(m_meldungen.gezeigt.isEmpty());
-        QVERIFY(zeile(w, QStringLiteral("Erloeskonto"))->text().isEmpty());
-        QVERIFY(zeile(w, QStringLiteral("ErloeskontoID"))->text().isEmpty());
+        // Die Meldung sagt, dass gespeichert wurde; der neue Satz bleibt mit seinem Schlüssel zu sehen.
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt[0].text, MeldungLesen(68));
+        QCOMPARE(zeile(w, QStringLiteral("Erloeskonto"))->text(), QStringLiteral("8400"));
+        QCOMPARE(zeile(w, QStringLiteral("ErloeskontoID"))->text(), QString::number(neu));
         QCOMPARE(w.aktuellerSchluessel().toLongLong(), neu);
         QCOMPARE(
             u.wert(QStringLiteral("SELECT Erloeskonto FROM Erloeskonten WHERE ErloeskontoID = %1").arg(neu)).toString(),
@@ -61,6 +62,20 @@ private slots:
         QCOMPARE(u.wert(QStringLiteral("SELECT Bemerkung IS NULL FROM Erloeskonten WHERE ErloeskontoID = %1").arg(neu))
                      .toInt(),
             0);
+    }
+
+    void erloeskontoLoeschenMeldetEs()
+    {
+        Testumgebung u;
+        u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (3, '8400')"));
+        frmErloeskonten w;
+        QCOMPARE(zeile(w, QStringLiteral("Erloeskonto"))->text(), QStringLiteral("8400"));
+        ausfuehren(w, Funktion::Loeschen);
+        QCOMPARE(m_meldungen.gezeigt.size(), 2);
+        QCOMPARE(m_meldungen.gezeigt[0].text, MeldungLesen(74));
+        QCOMPARE(m_meldungen.gezeigt[1].text, MeldungLesen(69));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Erloeskonten")).toInt(), 0);
+        QVERIFY(zeile(w, QStringLiteral("Erloeskonto"))->text().isEmpty());
     }
 
     void erloeskontoAendernOhneZeilen()

@@ -115,12 +115,20 @@ private slots:
         const QDate heute = QDate::currentDate();
         QCOMPARE(liste(w)->model()->rowCount(), 0);
         QCOMPARE(feld(w, "txtGesamtanzahl"), QStringLiteral("0"));
-        QCOMPARE(feld(w, "txtBetrag"), QStringLiteral("0.00"));
+        // Dieselbe Schreibweise wie mit fälligen Beiträgen ("2.769,00 € /12").
+        QCOMPARE(feld(w, "txtBetrag"), QStringLiteral("0,00 € /0"));
         QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("0"));
         QVERIFY(!kind(w, QStringLiteral("txtAnzahl"))->isEnabled());
         QCOMPARE(feld(w, "txtDatumVon"), QDate(heute.year(), heute.month(), 1).toString(QStringLiteral("dd.MM.yyyy")));
         QCOMPARE(feld(w, "txtDatumBis"),
-            QDate(heute.year(), heute.month(), heute.daysInMonth()).toString(QStringLiteral("d.M.yyyy")));
+            QDate(heute.year(), heute.month(), heute.daysInMonth()).toString(QStringLiteral("dd.MM.yyyy")));
+        // Die Daten stehen ganz da, auch im kleinsten Fenster.
+        w.resize(w.minimumSizeHint());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(textGanzZuSehen(kind(w, QStringLiteral("txtDatumVon"))));
+        QVERIFY(textGanzZuSehen(kind(w, QStringLiteral("txtDatumBis"))));
+        w.hide();
         QVERIFY(kind<QCheckBox>(w, QStringLiteral("chkNurAbbuchung"))->isChecked());
         QCOMPARE(kind<QComboBox>(w, QStringLiteral("cmbEinzugsTyp"))->currentData().toString(), QStringLiteral("FRST"));
         QVERIFY(!kind<QPushButton>(w, QStringLiteral("cmdAusfuehren"))->isEnabled());
@@ -151,7 +159,7 @@ private slots:
         QTest::addColumn<QString>("von");
         QTest::addColumn<QString>("bis");
         QTest::newRow("Schaltjahr") << "15.02.2024"
-                                    << "29.2.2024";
+                                    << "29.02.2024";
         QTest::newRow("Jahresende kurz getippt") << "3.12.23"
                                                  << "31.12.2023";
         QTest::newRow("kein Datum") << "31.02.2024"

@@ -235,6 +235,8 @@ private slots:
         QVERIFY(!m_meldungen.gezeigt[0].text.isEmpty());
         QCOMPARE(verknuepfungLesen(server, QStringLiteral("Anwender")), QStringLiteral("ODBC;DSN=Verein;DATABASE=TAV"));
         QTRY_VERIFY(!manager);
+        // Mit dem Fenster geht sein Rahmen; kein leerer bleibt im Hauptfenster stehen.
+        QTRY_VERIFY(kindfensterListe().isEmpty());
     }
 
     void verknuepfenOhneServerdateiMeldetUndBleibtOffen()

@@ -1,6 +1,7 @@
 #include "Bedienung.h"
 #include "Druckeinstellung.h"
 #include "Einstellungen.h"
+#include "Gebietsschema.h"
 #include "Hauptfenster.h"
 #include "Meldungsfaenger.h"
 #include "Testumgebung.h"
@@ -220,6 +221,20 @@ private slots:
         });
         e = druckeinstellungLesen();
         QCOMPARE(e.seite.pageSize().id(), QPageSize::A5);
+    }
+
+    /// Ränder stehen deutsch im Fenster, wie das Programm sie nach dem Start schreibt: "20,0 mm".
+    void raenderDeutschGeschrieben()
+    {
+        deutscheQtTexteLaden(); // wie beim Programmstart
+        Hauptfenster h;
+        druckereinstellungBedienen(h, [](frmDruckereinstellung& f) {
+            auto* links = kind<QDoubleSpinBox>(f, "txtRandLinks");
+            QCOMPARE(links->text(), QStringLiteral("20,0 mm"));
+            links->setValue(12.5);
+            QCOMPARE(links->text(), QStringLiteral("12,5 mm"));
+            kind<QPushButton>(f, "cmdAbbrechen")->click();
+        });
     }
 
     void gewaehlterDruckerBleibtAuchWennDasSystemIhnGeradeNichtKennt()

@@ -10,11 +10,14 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTreeView>
+
+#include <functional>
 
 /// Die gemeinsamen Routinen der Eingabefenster.
 class tst_fensterhilfen : public QObject {
@@ -63,6 +66,66 @@ private slots:
         QVERIFY(!PflichtfelderPruefen({ voll, leer1, leer2, leer3 }));
         QCOMPARE(m_meldungen.gezeigt.size(), 1);
         QCOMPARE(leer1->palette().color(QPalette::Base), voll->palette().color(QPalette::Base));
+    }
+
+    void pflichtfeldmarkierung_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::newRow("Textfeld") << QStringLiteral("text");
+        QTest::newRow("Liste mit freier Eingabe") << QStringLiteral("liste");
+        QTest::newRow("mehrzeiliges Feld") << QStringLiteral("mehrzeilig");
+        QTest::newRow("Kontrollkästchen") << QStringLiteral("kaestchen");
+    }
+
+    /// Ein leeres Pflichtfeld ist hell getönt, nicht grau wie ein gesperrtes, und wird beim Füllen wieder normal.
+    void pflichtfeldmarkierung()
+    {
+        QFETCH(QString, art);
+        QWidget fenster;
+        QWidget* feld = nullptr;
+        std::function<void()> fuellen;
+        QPalette::ColorRole rolle = QPalette::Base;
+        if (art == QLatin1String("text")) {
+            auto* e = new QLineEdit(&fenster);
+            feld = e;
+            fuellen = [e] { QTest::keyClicks(e, QStringLiteral("Muster")); };
+        } else if (art == QLatin1String("liste")) {
+            auto* c = new QComboBox(&fenster);
+            c->setEditable(true);
+            feld = c;
+            fuellen = [c] { QTest::keyClicks(c->lineEdit(), QStringLiteral("50667")); };
+        } else if (art == QLatin1String("mehrzeilig")) {
+            auto* t = new QPlainTextEdit(&fenster);
+            feld = t;
+            fuellen = [t] { QTest::keyClicks(t, QStringLiteral("Notiz")); };
+        } else {
+            auto* k = new QCheckBox(QStringLiteral("Datenschutz zugestimmt"), &fenster);
+            feld = k;
+            rolle = QPalette::Window;
+            fuellen = [k] { k->click(); };
+        }
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        const QColor normal = feld->palette().color(rolle);
+        QLineEdit gesperrt;
+        EingabenSperren(true, { &gesperrt });
+
+        QVERIFY(PflichtfelderPruefen({ feld }));
+        const QColor markiert = feld->palette().color(rolle);
+        QVERIFY(markiert != normal);
+        QVERIFY2(markiert != gesperrt.palette().color(QPalette::Base), "markiert sieht aus wie gesperrt");
+        QVERIFY2(markiert.hsvSaturation() > 20 && markiert.value() > 200, qPrintable(markiert.name()));
+
+        fuellen();
+        QCOMPARE(feld->palette().color(rolle), normal);
+        // Wieder geleert und geprüft, wird es wieder markiert, und wieder gefüllt, wieder normal.
+        if (auto* e = qobject_cast<QLineEdit*>(feld)) {
+            e->clear();
+            QVERIFY(PflichtfelderPruefen({ feld }));
+            QCOMPARE(feld->palette().color(rolle), markiert);
+            fuellen();
+            QCOMPARE(feld->palette().color(rolle), normal);
+        }
     }
 
     void pflichtfelderBeschriftungUndKontrollkaestchen()

@@ -250,7 +250,11 @@ private slots:
         QCOMPARE(knopf->accessibleName(), angezeigt);
         QVERIFY(QString(knopf->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')).startsWith(beschriftung));
         QCOMPARE(knopf->text().endsWith(QStringLiteral("\u25BE")), aufklappbar);
-        QCOMPARE(knopf->toolTip(), tooltip);
+        // Ohne Aktion ist der Befehl gesperrt, und sein Tooltip sagt nach dem eigenen Text, warum.
+        if (!knopf->isEnabled())
+            QVERIFY(knopf->toolTip().startsWith(tooltip + QStringLiteral("\nNoch nicht verfügbar")));
+        else
+            QCOMPARE(knopf->toolTip(), tooltip);
         const auto vergleichbar
             = [](const QImage& bild) { return bild.convertToFormat(QImage::Format_ARGB32_Premultiplied); };
         const QImage erwartet = vergleichbar(QImage(QStringLiteral(":/icons/bild%1.png").arg(bild)));
@@ -270,6 +274,7 @@ private slots:
         // Der Klick liefert Kennung und Beschriftung, und das Hauptfenster führt genau diesen Befehl aus.
         auto zaehler = std::make_shared<QHash<QString, int>>();
         alleAktionenZaehlen(*h, zaehler);
+        QCOMPARE(knopf->toolTip(), tooltip);
         QSignalSpy klick(band, &Ribbon::ButtonClick);
         knopf->click();
         QCOMPARE(klick.size(), 1);
@@ -639,8 +644,7 @@ private slots:
 
     void lastBlzUpdate_data()
     {
-        const QString heute
-            = einstellungVerschluesseln(QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)));
+        const QString heute = einstellungVerschluesseln(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
         QTest::addColumn<QString>("gespeichert");
         QTest::addColumn<QString>("erwartet");
         QTest::newRow("nichts") << QString() << heute;

@@ -182,6 +182,55 @@ private slots:
         QVERIFY(textfeld(editor, "DatumAenderung")->text().startsWith(QDate::currentDate().toString("dd.MM.yyyy")));
     }
 
+    void bearbeitenOhneAenderungSchreibtNichts_data()
+    {
+        QTest::addColumn<QString>("tabelle");
+        QTest::newRow("Anreden") << QStringLiteral("Anreden");
+        QTest::newRow("Kategorien") << QStringLiteral("Kategorien");
+        QTest::newRow("Branchen") << QStringLiteral("Branchen");
+        QTest::newRow("Berufe") << QStringLiteral("Berufe");
+        QTest::newRow("PLZ") << QStringLiteral("PLZ");
+    }
+
+    /// "Bearbeiten" ohne getippte Änderung schreibt nichts, stempelt keine Änderung und sagt das.
+    void bearbeitenOhneAenderungSchreibtNichts()
+    {
+        QFETCH(QString, tabelle);
+        std::unique_ptr<Stammdateneditor> editor;
+        if (tabelle == QLatin1String("Anreden"))
+            editor = std::make_unique<frmAnreden>();
+        else if (tabelle == QLatin1String("Kategorien"))
+            editor = std::make_unique<frmKategorien>();
+        else if (tabelle == QLatin1String("Branchen"))
+            editor = std::make_unique<frmBranchen>();
+        else if (tabelle == QLatin1String("Berufe"))
+            editor = std::make_unique<frmBerufe>();
+        else
+            editor = std::make_unique<frmPLZ>(QStringLiteral("Bearbeiten"));
+        if (editor->anzahl() == 0) {
+            editor.reset();
+            m_umgebung->sql(tabelle == QLatin1String("PLZ")
+                    ? QStringLiteral("INSERT INTO PLZ (plz, Ort) VALUES ('10115', 'Berlin')")
+                    : QStringLiteral("INSERT INTO Branchen (BranchenID, Bezeichnung) VALUES (1, 'Handwerk')"));
+            if (tabelle == QLatin1String("PLZ"))
+                editor = std::make_unique<frmPLZ>(QStringLiteral("Bearbeiten"));
+            else
+                editor = std::make_unique<frmBranchen>();
+        }
+        QVERIFY(editor->anzahl() > 0);
+        QVERIFY(editor->position() >= 0);
+        const QString zeileVorher = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DatumAenderung IS NULL").arg(tabelle);
+        const int ungestempelt = zeilen(zeileVorher);
+        QVERIFY(ungestempelt > 0);
+
+        ausfuehren(*editor, Funktion::Bearbeiten);
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QVERIFY2(m_meldungen.gezeigt[0].text.startsWith(QStringLiteral("Es wurde nichts geändert")),
+            qPrintable(m_meldungen.gezeigt[0].text));
+        QCOMPARE(zeilen(zeileVorher), ungestempelt);
+        QVERIFY(textfeld(*editor, "DatumAenderung")->text().isEmpty());
+    }
+
     void bearbeitenOhneAktuellenSatz()
     {
         frmKategorien editor;

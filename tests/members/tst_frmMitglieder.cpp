@@ -2,6 +2,8 @@
 #include "Auswahlliste.h"
 #include "Bedienung.h"
 #include "Beispieldaten.h"
+#include "Hauptfenster.h"
+#include "Kindfenster.h"
 #include "Korrespondenz.h"
 #include "Listenbefehle.h"
 #include "Meldungsbox.h"
@@ -18,14 +20,19 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 
@@ -178,6 +185,17 @@ private slots:
     void filterwechselFragt_data();
     void filterwechselFragt();
     void kurzesDatumImFenster();
+    void durchTabbenAendertNichts();
+    void abgeleitetFolgtGetipptem_data();
+    void abgeleitetFolgtGetipptem();
+    void schnellsucheNameOhneVornameLeeren();
+    void mausradVerstelltKeineGeschlosseneListe();
+    void listenFolgenDenDaten();
+    void betraegeDeutschMitZweiStellen_data();
+    void betraegeDeutschMitZweiStellen();
+    void stammdatenAuf1366x768ZuSehen();
+    void escFragtVorDemSchliessen_data();
+    void escFragtVorDemSchliessen();
 
     // Der erste Arbeitstag: neue Datenbank und Beispielbestand ohne weitere Einrichtung
     void neueDatenbankNeuesMitglied();
@@ -1138,3 +1156,281 @@ void tst_frmMitglieder::teamleiterAusProvisionsliste()
 
 QTEST_MAIN(tst_frmMitglieder)
 #include "tst_frmMitglieder.moc"
+
+/// Nur durch die Felder gehen ist keine Eingabe: kein Feld ändert sich, Blättern fragt nicht.
+void tst_frmMitglieder::durchTabbenAendertNichts()
+{
+    Testumgebung u;
+    // Die Postleitzahl des Mitglieds kennt eine andere Region und einen anderen Ortsnamen als gespeichert.
+    u.sql(QStringLiteral("INSERT INTO PLZ (plz, Ort, Bundesland) VALUES ('50667', 'Köln am Rhein', 'NRW')"));
+    frmMitglieder f;
+    blaetterfenster(u, f);
+    f.resize(1366, 768);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QVariantMap vorher = zeile(u, 40200);
+    QCOMPARE(kind<QLineEdit>(f, "txtRegion")->text(), QString());
+    // Vom Namen über die Postleitzahl bis weit hinter den Ort, wie mit der Tabulatortaste.
+    kind<QLineEdit>(f, "txtName")->setFocus();
+    for (int i = 0; i < 15; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(kind<QLineEdit>(f, "txtOrt")->text(), QStringLiteral("Köln"));
+    QCOMPARE(kind<QLineEdit>(f, "txtRegion")->text(), QString());
+    QVERIFY(!f.ungespeichert());
+    m_meldungen.clear();
+    f.navigieren(2);
+    QCOMPARE(fragenNachEingaben(), 0);
+    QCOMPARE(f.gezeigtesMitglied(), 40201);
+    QCOMPARE(zeile(u, 40200), vorher);
+}
+
+void tst_frmMitglieder::abgeleitetFolgtGetipptem_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::newRow("Postleitzahl getippt, mit Tab verlassen") << QStringLiteral("tab");
+    QTest::newRow("Postleitzahl getippt, mit Enter bestätigt") << QStringLiteral("enter");
+}
+
+/// Eine getippte Postleitzahl bringt Ort und Region mit, gleich wie das Feld verlassen wird.
+void tst_frmMitglieder::abgeleitetFolgtGetipptem()
+{
+    QFETCH(QString, art);
+    Testumgebung u;
+    u.sql(QStringLiteral("INSERT INTO PLZ (plz, Ort, Bundesland) VALUES ('00000', 'Testdorf', 'TH')"));
+    frmMitglieder f;
+    blaetterfenster(u, f);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto* plz = kind<QComboBox>(f, "cmbPLZ");
+    plz->setFocus();
+    QTRY_VERIFY(plz->hasFocus());
+    plz->lineEdit()->selectAll();
+    QTest::keyClicks(plz->lineEdit(), QStringLiteral("00000"));
+    QTest::keyClick(QApplication::focusWidget(), art == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Return);
+    QCOMPARE(kind<QLineEdit>(f, "txtOrt")->text(), QStringLiteral("Testdorf"));
+    QCOMPARE(kind<QLineEdit>(f, "txtRegion")->text(), QStringLiteral("TH"));
+    QVERIFY(f.ungespeichert());
+}
+
+/// Enter im Namen sucht nach dem Namen; der Vorname des gezeigten Mitglieds schränkt die Suche nicht ein.
+void tst_frmMitglieder::schnellsucheNameOhneVornameLeeren()
+{
+    Testumgebung u;
+    personalAnlegen(u);
+    u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
+    Mitglied erste = vollstaendig(40300);
+    erste.Vorname = QStringLiteral("Max");
+    Mitglied zweite = vollstaendig(40301);
+    zweite.Name = QStringLiteral("Schmidt");
+    zweite.Vorname = QStringLiteral("Erika");
+    QVERIFY(!mitgliedAnlegen(erste).istFehler());
+    QVERIFY(!mitgliedAnlegen(zweite).istFehler());
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Erstellen"), 0, 1, QStringLiteral("*"), QStringLiteral("*"));
+    kind<Auswahlliste>(f, "cmbTeamleiter")->setWert(QStringLiteral("2"));
+    kind<Auswahlliste>(f, "cmbPersonal")->setWert(QStringLiteral("3"));
+    QCOMPARE(f.gezeigtesMitglied(), 40300);
+    QCOMPARE(kind<QLineEdit>(f, "txtVorname")->text(), QStringLiteral("Max"));
+    m_meldungen.clear();
+    enter(kind<QLineEdit>(f, "txtName"), QStringLiteral("Schmi"));
+    QVERIFY2(m_meldungen.isEmpty(), qPrintable(m_meldungen.value(0).text));
+    QCOMPARE(f.gezeigtesMitglied(), 40301);
+
+    // Ein getippter Vorname schränkt weiter ein.
+    kind<QLineEdit>(f, "txtVorname")->setText(QStringLiteral("Ma"));
+    enter(kind<QLineEdit>(f, "txtName"), QStringLiteral("u"));
+    QCOMPARE(f.gezeigtesMitglied(), 40300);
+}
+
+/// Rollen über die Bankseite verstellt weder den Lastschrifttyp noch eine andere Liste des Mitglieds.
+void tst_frmMitglieder::mausradVerstelltKeineGeschlosseneListe()
+{
+    Testumgebung u;
+    QApplication::setQuitOnLastWindowClosed(false);
+    Hauptfenster h;
+    h.resize(1366, 768);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    personalAnlegen(u);
+    u.sql(
+        QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge'), (2, 'Spenden')"));
+    for (qint64 nr : { 40400, 40401 }) {
+        Mitglied m = vollstaendig(nr);
+        m.BankeinzugJN = true;
+        m.SepaType = QStringLiteral("RCUR");
+        QVERIFY(!mitgliedAnlegen(m).istFehler());
+    }
+    auto* f = new frmMitglieder;
+    f->Aufruf(QStringLiteral("Bearbeiten"), 40400, 1, QString(), QString());
+    QCOMPARE(f->gezeigtesMitglied(), 40400);
+    QVERIFY(kindfensterZeigen(f));
+    auto* seiten = f->findChild<QTabWidget*>();
+    QVERIFY(seiten);
+    seiten->setCurrentIndex(1);
+    auto* nummer = kind<QLineEdit>(*f, "txtMitgliederID");
+    nummer->setFocus();
+    m_meldungen.clear();
+    for (const char* name : { "cmbSepaType", "cmbErloeskonto" }) {
+        auto* liste = kind<QComboBox>(*f, name);
+        QVERIFY2(liste->isEnabled() && liste->count() > 1, name);
+        const int vorher = liste->currentIndex();
+        for (int richtung : { -120, 120 }) {
+            const QPointF mitte = QPointF(liste->rect().center());
+            QWheelEvent drehung(mitte, liste->mapToGlobal(mitte), QPoint(), QPoint(0, richtung), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(liste, &drehung);
+            QCOMPARE(liste->currentIndex(), vorher);
+        }
+    }
+    QCOMPARE(kind<QComboBox>(*f, "cmbSepaType")->currentText(), QStringLiteral("Folge-Lastschrift"));
+    QVERIFY(!f->ungespeichert());
+    f->navigieren(2);
+    QCOMPARE(fragenNachEingaben(), 0);
+}
+
+/// Was andere Fenster inzwischen angelegt haben, steht beim Zurückkehren in den Listen; Wahl und Eingaben bleiben.
+void tst_frmMitglieder::listenFolgenDenDaten()
+{
+    Testumgebung u;
+    QApplication::setQuitOnLastWindowClosed(false);
+    Hauptfenster h;
+    h.resize(1366, 768);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    auto* f = new frmMitglieder;
+    blaetterfenster(u, *f);
+    QMdiSubWindow* rahmen = kindfensterZeigen(f);
+    QVERIFY(rahmen);
+    auto* erloes = kind<Auswahlliste>(*f, "cmbErloeskonto");
+    auto* leiter = kind<Auswahlliste>(*f, "cmbTeamleiter");
+    const QString gewaehltesKonto = erloes->wert();
+    QCOMPARE(erloes->findText(QStringLiteral("Spenden")), -1);
+    // Der Anwender hat schon etwas getippt, bevor er im anderen Fenster anlegt.
+    kind<QLineEdit>(*f, "txtName")->setText(QStringLiteral("Neuname"));
+
+    // Ein anderes Fenster legt ein Erlöskonto und einen Teamleiter an.
+    auto* anderes = new QLineEdit;
+    QMdiSubWindow* andererRahmen = kindfensterZeigen(anderes);
+    QVERIFY(andererRahmen);
+    u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (9, 'Spenden')"));
+    u.sql(QStringLiteral("INSERT INTO PersonalstammExtern (FirmenID, PersonalID, Name, Vorname, TeamleiterJN) "
+                         "VALUES (1, 9, 'Neuleiter', 'Nina', TRUE)"));
+    const int leiterVorher = leiter->count();
+    h.arbeitsflaeche()->setActiveSubWindow(rahmen);
+
+    QVERIFY(erloes->findText(QStringLiteral("Spenden")) >= 0);
+    QCOMPARE(leiter->count(), leiterVorher + 1);
+    QCOMPARE(erloes->wert(), gewaehltesKonto);
+    QCOMPARE(leiter->wert(), QStringLiteral("2"));
+    QCOMPARE(kind<Auswahlliste>(*f, "cmbPersonal")->wert(), QStringLiteral("3"));
+    QCOMPARE(f->gezeigtesMitglied(), 40200);
+    QCOMPARE(kind<QLineEdit>(*f, "txtName")->text(), QStringLiteral("Neuname"));
+    // Das Auffrischen selbst ist keine Eingabe: ohne den getippten Namen wäre nichts ungespeichert.
+    m_meldungen.clear();
+    kind<QLineEdit>(*f, "txtName")->setText(QStringLiteral("Muster"));
+    QVERIFY(!f->ungespeichert());
+    QCOMPARE(fragenNachEingaben(), 0);
+}
+
+void tst_frmMitglieder::betraegeDeutschMitZweiStellen_data()
+{
+    QTest::addColumn<QString>("gespeichert");
+    QTest::addColumn<QString>("gezeigt");
+    QTest::newRow("ganzer Betrag") << QStringLiteral("10") << QStringLiteral("10,00");
+    QTest::newRow("eine Stelle") << QStringLiteral("12.5") << QStringLiteral("12,50");
+    QTest::newRow("Tausender") << QStringLiteral("1234.5") << QStringLiteral("1.234,50");
+    QTest::newRow("mehr Stellen gespeichert") << QStringLiteral("12.345") << QStringLiteral("12,345");
+}
+
+/// Der Beitrag steht wie jeder Betrag: zwei Nachkommastellen, mehr nur, wenn gespeichert ("10,00", nicht "10,000").
+void tst_frmMitglieder::betraegeDeutschMitZweiStellen()
+{
+    QFETCH(QString, gespeichert);
+    QFETCH(QString, gezeigt);
+    Testumgebung u;
+    personalAnlegen(u);
+    u.sql(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (1, 'Beiträge')"));
+    QVERIFY(!mitgliedAnlegen(vollstaendig(50010)).istFehler());
+    u.sql(QStringLiteral("UPDATE Mitgliederstamm SET Mitgliedsbetrag = '%1' WHERE MitgliederID = 50010")
+              .arg(gespeichert));
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Bearbeiten"), 50010, 1, QString(), QString());
+    QCOMPARE(kind<QLineEdit>(f, "txtBetrag")->text(), gezeigt);
+    QVERIFY(!f.ungespeichert());
+}
+
+/// Maximiert auf 1366×768 stehen Nummer, Name, Anschrift und Ort ohne Rollen im Fenster.
+void tst_frmMitglieder::stammdatenAuf1366x768ZuSehen()
+{
+    Testumgebung u;
+    QApplication::setQuitOnLastWindowClosed(false);
+    Hauptfenster h;
+    h.setGeometry(0, 0, 1366, 768);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    auto* f = new frmMitglieder;
+    blaetterfenster(u, *f);
+    QMdiSubWindow* rahmen = kindfensterZeigen(f);
+    QVERIFY(rahmen);
+    rahmen->showMaximized();
+    QTRY_VERIFY(rahmen->isMaximized());
+    QTest::qWait(50);
+    auto* rollbereich = qobject_cast<QScrollArea*>(f->findChild<QTabWidget*>()->currentWidget());
+    QVERIFY(rollbereich);
+    QCOMPARE(rollbereich->verticalScrollBar()->value(), 0);
+    for (const char* name : { "txtMitgliederID", "txtName", "txtVorname", "txtStrasse", "txtOrt" }) {
+        QWidget* feld = kind<QWidget>(*f, name);
+        const QRect lage(feld->mapTo(rollbereich->viewport(), QPoint(0, 0)), feld->size());
+        QVERIFY2(rollbereich->viewport()->rect().contains(lage), name);
+    }
+    // Ein Datum steht ganz da, mit seiner führenden 0.
+    for (const char* name : { "txtGeburtsdatum", "txtMitgliedSeit", "txtAustrittsdatum", "txtErstzahlung",
+             "txtNaechsteFaelligkeit", "txtAusgestelltAm" }) {
+        auto* feld = kind<QLineEdit>(*f, name);
+        feld->setText(QStringLiteral("01.01.2027"));
+        QVERIFY2(textGanzZuSehen(feld), name);
+    }
+}
+
+void tst_frmMitglieder::escFragtVorDemSchliessen_data()
+{
+    QTest::addColumn<bool>("getippt");
+    QTest::addColumn<Antwort>("antwort");
+    QTest::addColumn<bool>("schliesst");
+    QTest::newRow("nichts getippt") << false << Antwort::Ja << true;
+    QTest::newRow("getippt, Abbrechen") << true << Antwort::Abbrechen << false;
+    QTest::newRow("getippt, Nein") << true << Antwort::Nein << true;
+}
+
+/// Esc schließt den Mitgliederstamm; mit ungespeicherten Eingaben erst nach der Frage.
+void tst_frmMitglieder::escFragtVorDemSchliessen()
+{
+    QFETCH(bool, getippt);
+    QFETCH(Antwort, antwort);
+    QFETCH(bool, schliesst);
+    Testumgebung u;
+    QApplication::setQuitOnLastWindowClosed(false);
+    Hauptfenster h;
+    h.resize(1366, 768);
+    h.show();
+    h.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h));
+    auto* f = new frmMitglieder;
+    blaetterfenster(u, *f);
+    QVERIFY(kindfensterZeigen(f));
+    const QVariantMap vorher = zeile(u, 40200);
+    auto* name = kind<QLineEdit>(*f, "txtName");
+    name->setFocus();
+    QTRY_VERIFY(name->hasFocus());
+    if (getippt)
+        QTest::keyClicks(name, QStringLiteral("x"));
+    m_antwort = antwort;
+    m_meldungen.clear();
+    QTest::keyClick(name, Qt::Key_Escape);
+    QCOMPARE(fragenNachEingaben(), getippt ? 1 : 0);
+    if (schliesst)
+        QTRY_VERIFY(h.arbeitsflaeche()->subWindowList().isEmpty());
+    else
+        QCOMPARE(h.arbeitsflaeche()->subWindowList().size(), 1);
+    QCOMPARE(zeile(u, 40200), vorher);
+}

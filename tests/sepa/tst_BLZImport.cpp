@@ -308,7 +308,7 @@ void tst_BLZImport::fensterLaedtUndInstalliert()
     QCOMPARE(umgebung.wert(QStringLiteral("SELECT Name FROM BLZ WHERE BLZ = '10000000'")).toString(),
         QStringLiteral("Bundesbank"));
     QCOMPARE(einstellungVerschluesseln(sitzung().LastBLZUpdate),
-        anzeigeLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+        QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     // Nach dem Erfolg schließt das Fenster.
     QTRY_VERIFY(fenster.isNull());
 }

@@ -17,12 +17,11 @@ Stammdatenbeschreibung erloeskontenBeschreibung()
             QStringLiteral("Geben Sie zusätzliche Bemerkungen zum Erlöskonto ein") },
     };
     b.funktionen = { Funktion::BitteWaehlen, Funktion::Hinzufuegen, Funktion::Bearbeiten, Funktion::Loeschen };
-    // Hinzufügen und Löschen leeren nur die Felder, ohne Meldung.
-    b.hinzugefuegt = {};
-    b.geloescht = {};
+    // Nach dem Hinzufügen bleibt der neue Satz mit seinem Schlüssel zu sehen, und die Meldung
+    // sagt, dass er gespeichert ist; nach dem Löschen sind die Felder leer.
+    b.geloescht = Rueckmeldung::Katalog(69);
     b.stempelNurDatum = true;
     b.tooltipAlsStatustext = true;
-    b.nachHinzufuegen = Felderleeren::Alle;
     b.loeschenBestaetigen = true;
     b.nachLoeschenLeeren = true;
     return b;

@@ -46,6 +46,7 @@ QLineEdit* auszugsdatumsfeld(const QString& name, QWidget* eltern)
 {
     QLineEdit* feld = textfeld(name, eltern);
     feld->setMaxLength(10);
+    datumsbreite(feld);
     return feld;
 }
 

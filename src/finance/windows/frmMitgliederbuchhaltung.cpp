@@ -46,20 +46,22 @@ QLineEdit* datumsfeld(const QString& name, QWidget* eltern)
 {
     QLineEdit* feld = textfeld(name, eltern);
     feld->setMaxLength(10);
+    datumsbreite(feld);
     return feld;
 }
 
 QString letzterTagDesMonats(const QDate& tag)
 {
-    return QDate(tag.year(), tag.month(), tag.daysInMonth()).toString(QStringLiteral("d.M.yyyy"));
+    return datumAlsText(QDate(tag.year(), tag.month(), tag.daysInMonth()));
 }
-
-const QString KeineZeilen = QStringLiteral("0.00");
 
 QString betragUndAnzahl(Geld summe, int anzahl)
 {
     return summe.deutsch() + QStringLiteral(" € /") + QString::number(anzahl);
 }
+
+/// Ohne fällige Beiträge dieselbe Schreibweise wie mit: "0,00 € /0", nicht "0.00".
+const QString KeineZeilen = betragUndAnzahl(Geld(), 0);
 
 } // namespace
 

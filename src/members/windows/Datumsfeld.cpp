@@ -1,6 +1,7 @@
 #include "Datumsfeld.h"
 
 #include "Datumseingabe.h"
+#include "Eingabefelder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@ Datumsfeld::Datumsfeld(Jahresanfang jahr, QWidget* eltern)
     : QLineEdit(eltern)
     , m_jahr(jahr)
 {
+    datumsbreite(this);
 }
 
 Datumsfeld::Datumsfeld(const QString& name, Jahresanfang jahr, QWidget* eltern)

@@ -69,13 +69,15 @@ void frmMitglieder::aufbauen()
         opt->addWidget(feld, zeile++, 1);
     }
     opt->addWidget(new QLabel(QStringLiteral("( * ) = Gesperrt"), this), 3, 1);
+    opt->setVerticalSpacing(2);
     const QStringList filtertitel { QStringLiteral("&Aktive (A, M, E, X) "), QStringLiteral("&Stornierte"),
         QStringLiteral("Gekündigte (K)"), QStringLiteral("Divers (U, V)"), QStringLiteral("A&lle") };
     for (int i = 0; i < filtertitel.size(); ++i) {
         auto* o = new QRadioButton(filtertitel.at(i), this);
         o->setObjectName(QStringLiteral("optFilter%1").arg(i));
         m_filter.append(o);
-        opt->addWidget(o, i, 2);
+        // Zwei Spalten statt fünf Zeilen: der Platz gehört den Stammdaten.
+        opt->addWidget(o, i % 3, 2 + i / 3);
         connect(o, &QRadioButton::clicked, this, &frmMitglieder::statusGewaehlt);
     }
     m_filter.first()->setChecked(true);
@@ -102,14 +104,16 @@ void frmMitglieder::aufbauen()
 
     auto* oben = new QHBoxLayout;
     oben->addWidget(optionen, 1);
-    oben->addWidget(funktion, 1);
+    // Befehlsliste und Blättern oben in ihrem Rahmen, ohne leere Fläche darunter.
+    oben->addWidget(funktion, 1, Qt::AlignTop);
     haupt->addLayout(oben);
 
     m_reiter = new QTabWidget(this);
     m_reiter->addTab(rollbar(stammdatenSeite()), QStringLiteral("Stammdaten"));
     m_reiter->addTab(rollbar(bankSeite()), QStringLiteral("Bank,-und Zahlungsinformationen"));
     m_reiter->addTab(rollbar(korrespondenzSeite()), QStringLiteral("Korrespondenz,-und Bemerkungen"));
-    haupt->addWidget(m_reiter, 3);
+    // Die Stammdaten bekommen den Platz: auf 1366×768 sollen sie ohne Rollen zu sehen sein.
+    haupt->addWidget(m_reiter, 4);
 
     auto* uebersicht = new QGroupBox(QStringLiteral("Übersicht"), this);
     auto* ueb = new QVBoxLayout(uebersicht);
@@ -197,6 +201,32 @@ void frmMitglieder::listenFuellen()
             m_cmbGueltigBis->addItem(QStringLiteral("%1/%2").arg(m, 2, 10, QLatin1Char('0')).arg(j));
     }
     m_cmbGueltigBis->setCurrentIndex(-1);
+}
+
+void frmMitglieder::auswahllistenAuffrischen()
+{
+    // Die Bank- und Postleitzahlenlisten ändert nur die Bankleitzahlen-Aktualisierung bzw. der
+    // Postleitzahl-Editor selten; sie sind groß und bleiben, wie sie sind.
+    auswahllisteAuffrischen(*m_cmbAnrede, AnredenAnzeigen);
+    auswahllisteAuffrischen(*m_cmbTitel, TitelAnzeigen);
+    auswahllisteAuffrischen(*m_cmbBeruf, BerufeAnzeigen);
+    auswahllisteAuffrischen(*m_cmbEinzug, EinzugsErmaechtigungAnzeigen);
+    auswahllisteAuffrischen(*m_cmbBeitrag, BeitraegeAnzeigen);
+    auswahllisteAuffrischen(*m_cmbKategorie, KategorienAnzeigen);
+    auswahllisteAuffrischen(*m_cmbAbteilung, AbteilungenAnzeigen);
+    auswahllisteAuffrischen(*m_cmbFamilienstand, FamilienstandAnzeigen);
+    auswahllisteAuffrischen(*m_cmbErloeskonto, ErloeskontenAnzeigen);
+    const qint64 firma = schluessel(m_cmbFirma).value_or(0);
+    if (firma > 0) {
+        auswahllisteAuffrischen(
+            *m_cmbTeamleiter, [firma](Auswahlliste& l) { PersonalNamenAnzeigen(l, firma, true, QStringLiteral("*")); });
+        if (m_cmbPersonal->count() > 0) {
+            const QString leiter
+                = m_cmbTeamleiter->wert().isEmpty() ? QStringLiteral("*") : m_cmbTeamleiter->wert().trimmed();
+            auswahllisteAuffrischen(
+                *m_cmbPersonal, [firma, leiter](Auswahlliste& l) { PersonalNamenAnzeigen(l, firma, false, leiter); });
+        }
+    }
 }
 
 void frmMitglieder::initialisieren()
@@ -459,7 +489,9 @@ void frmMitglieder::schnellsuche(QLineEdit* feld)
     if (feld == m_txtMitgliederID)
         gefunden = mitgliedSuchenNummer(m_liste, text.toLongLong());
     else if (feld == m_txtName)
-        gefunden = mitgliedSuchenName(m_liste, text, m_txtVorname->text());
+        // Der Vorname schränkt nur ein, wenn der Anwender ihn getippt hat; der des gezeigten
+        // Mitglieds müsste sonst erst gelöscht werden.
+        gefunden = mitgliedSuchenName(m_liste, text, feldGeaendert(m_txtVorname) ? m_txtVorname->text() : QString());
     else
         gefunden = mitgliedSuchenStrasse(m_liste, text);
     // Der Suchtext ist keine Änderung am gezeigten Mitglied: das Feld zeigt wieder, was es zeigte.

@@ -76,6 +76,8 @@ protected:
     QVariantList weitereEingaben() const override;
     /// Legt das neue Mitglied an oder ändert das geladene ("Hinzufügen", "Bearbeiten").
     bool eingabenSpeichern() override;
+    /// Stammdaten, Erlöskonten, Beitragsstufen und Personal können andere Fenster geändert haben.
+    void auswahllistenAuffrischen() override;
 
 private:
     // Aufbau (frmMitglieder.cpp und die Seitendateien)

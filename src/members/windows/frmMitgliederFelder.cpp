@@ -104,7 +104,7 @@ void frmMitglieder::felderSchreiben(const Mitglied& m)
     m_chkBankeinzug->setChecked(m.BankeinzugJN);
     m_chkAbbuchung->setChecked(m.AbbuchungJN);
     m_chkGebuehr->setChecked(m.BearbeitungsgebuehrJN);
-    m_txtGebuehr->setText(betragText(m.Bearbeitungsbetrag, 2));
+    m_txtGebuehr->setText(m.Bearbeitungsbetrag.anzeige());
     m_txtGebuehr->setEnabled(m.BearbeitungsgebuehrJN);
     m_chkErstbuchung->setChecked(m.ErstAbbuchungJN);
     m_txtErstzahlung->setDatum(m.GueltigAb);
@@ -113,7 +113,7 @@ void frmMitglieder::felderSchreiben(const Mitglied& m)
     if (sepaTypText(m.SepaType).isEmpty() || !m_cmbSepaType->setWert(m.SepaType))
         m_cmbSepaType->setGewaehlteZeile(-1);
     m_txtLetzteZahlung->setText(datumAlsText(m.LetzteZahlung));
-    m_txtBetrag->setText(betragText(m.Mitgliedsbetrag, 3));
+    m_txtBetrag->setText(m.Mitgliedsbetrag.anzeige());
     m_txtNaechsteFaelligkeit->setDatum(m.NaechsteFaelligkeit);
     schluesselWaehlen(m_cmbBeitrag, m.BeitragsID);
     schluesselWaehlen(m_cmbEinzug, m.EinzugsID);

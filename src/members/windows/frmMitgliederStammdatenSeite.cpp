@@ -31,6 +31,8 @@ QWidget* frmMitglieder::stammdatenSeite()
 
     auto* person = new QGroupBox(QStringLiteral("Person"), seite);
     auto* p = new QFormLayout(person);
+    // Dicht gesetzt, damit die Person auf 1366×768 ohne Rollen zu sehen ist.
+    p->setVerticalSpacing(2);
     m_txtMitgliederID = textfeld(QStringLiteral("txtMitgliederID"), seite);
     m_cmbAnrede = liste(QStringLiteral("cmbAnrede"), false, seite);
     m_cmbTitel = liste(QStringLiteral("cmbTitel"), false, seite);
@@ -156,6 +158,8 @@ QWidget* frmMitglieder::stammdatenSeite()
     for (QCheckBox* c : { m_chkMitglied, m_chkEhrenamtlich, m_chkAuMitglieder, m_chkOMitglieder, m_chkBesitzer,
              m_chkVermittler, m_chkPflegestelle })
         k->addWidget(c);
+    // Die Kennzeichen stehen oben beieinander statt über die Höhe verteilt.
+    k->addStretch();
 
     raster->addWidget(person, 0, 0, 2, 1);
     raster->addWidget(persoenlich, 0, 1);
@@ -197,9 +201,15 @@ void frmMitglieder::stammdatenVerbinden()
 
     for (QLineEdit* quelle : { m_txtMitgliederID, m_txtName, m_txtVorname })
         connect(quelle, &QLineEdit::editingFinished, this, &frmMitglieder::ableitungenNachfuehren);
-    connect(m_cmbPLZ, &QComboBox::activated, this, [this] { PLZVerlassen(m_cmbPLZ, m_txtOrt, m_txtRegion); });
+    // Ort, Region und Postleitzahl folgen nur dem, was der Anwender getippt oder gewählt hat: wer
+    // nur durch die Felder geht, ändert den gezeigten Satz nicht.
+    connect(m_cmbPLZ, &QComboBox::activated, this, [this] {
+        if (feldNeuEingegeben(m_cmbPLZ))
+            PLZVerlassen(m_cmbPLZ, m_txtOrt, m_txtRegion);
+    });
     connect(m_txtOrt, &QLineEdit::editingFinished, this, [this] {
-        if (m_cmbPLZ->currentText().trimmed().isEmpty() && !m_txtOrt->text().trimmed().isEmpty())
+        if (feldNeuEingegeben(m_txtOrt) && m_cmbPLZ->currentText().trimmed().isEmpty()
+            && !m_txtOrt->text().trimmed().isEmpty())
             m_cmbPLZ->setEditText(FindePLZ(m_txtOrt->text().trimmed()));
     });
 }

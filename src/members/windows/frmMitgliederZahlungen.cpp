@@ -55,7 +55,7 @@ void frmMitglieder::zahlungenAnzeigen()
             m_zahlungen->zeileAnhaengen({ { QString::number(z.Pos), z.Pos },
                 { datumAlsText(z.NaechsteFaelligkeit), z.NaechsteFaelligkeit }, { sepaTypText(z.SepaType) },
                 { z.Einzugsbezeichnung }, { z.Intervall },
-                { betragText(z.Beitrag, 2) + sitzung().Waehrungszeichen, QVariant::fromValue(z.Beitrag) },
+                { z.Beitrag.anzeige() + sitzung().Waehrungszeichen, QVariant::fromValue(z.Beitrag) },
                 { z.Verwendungszweck }, { z.IBAN }, { z.BIC }, { z.Kontoinhaber },
                 z.ErloeskontoID ? Listenzelle(QString::number(*z.ErloeskontoID), *z.ErloeskontoID) : Listenzelle() });
         }
@@ -77,10 +77,10 @@ void frmMitglieder::buchungenAnzeigen()
         // Eine zurückgebuchte Lastschrift steht fett und rot.
         m_buchungen->zeileAnhaengen(
             { { QString::number(b.SepaIndex), b.SepaIndex },
-                { betragText(b.Betrag, 2) + sitzung().Waehrungszeichen, QVariant::fromValue(b.Betrag) },
+                { b.Betrag.anzeige() + sitzung().Waehrungszeichen, QVariant::fromValue(b.Betrag) },
                 { datumAlsText(b.AusfuehrungDatum), b.AusfuehrungDatum },
                 { b.RueckbuchungJN ? QStringLiteral("Y") : QStringLiteral("N") },
-                { betragText(b.RueckbuchungsBetrag, 2) + sitzung().Waehrungszeichen,
+                { b.RueckbuchungsBetrag.anzeige() + sitzung().Waehrungszeichen,
                     QVariant::fromValue(b.RueckbuchungsBetrag) },
                 { prozent(b.TeamProvAktuell), QVariant::fromValue(b.TeamProvAktuell) },
                 { prozent(b.ProvAktuell), QVariant::fromValue(b.ProvAktuell) } },

@@ -90,6 +90,7 @@ QLineEdit* uebersichtDatum(const QString& name, QWidget* eltern)
 {
     QLineEdit* feld = textfeld(name, eltern);
     feld->setMaxLength(10);
+    datumsbreite(feld);
     return feld;
 }
 
@@ -169,7 +170,7 @@ void frmFinanzuebersicht::datumVonVerlassen()
         return;
     const std::optional<QDate> von = datumAusEingabe(m_txtDatumVon->text());
     if (von && von->isValid())
-        m_txtDatumBis->setText(monatsende(*von).toString(QStringLiteral("d.M.yyyy")));
+        m_txtDatumBis->setText(datumAlsText(monatsende(*von)));
     m_txtDatumVon->setModified(false);
 }
 

@@ -71,6 +71,7 @@ frmSepa::frmSepa(QWidget* eltern)
     setModal(true);
     m_chkTestlauf->setToolTip(QStringLiteral("Schreiben der Datei, ohne Änderungen an den Daten"));
     m_txtAusfuehrungstermin->setMaxLength(10);
+    datumsbreite(m_txtAusfuehrungstermin);
     // Kein vorgewählter Knopf: Enter in einem Feld öffnete sonst die Ordnerwahl, und einen Lauf über
     // Geld startet nur ein Klick auf "SEPA Datei erstellen", nie eine Taste beim Tippen.
     m_cmdOrdner->setAutoDefault(false);

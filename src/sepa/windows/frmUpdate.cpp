@@ -1,9 +1,9 @@
 #include "frmUpdate.h"
 
 #include "BLZImport.h"
+#include "Datumseingabe.h"
 #include "Einstellungen.h"
 #include "Fortschrittsbalken.h"
-#include "Gebietsschema.h"
 #include "Kindfenster.h"
 #include "Meldungsbox.h"
 #include "Sitzung.h"
@@ -135,10 +135,9 @@ void frmUpdate::installieren(const QString& pfad)
         bereit();
         return;
     }
-    sitzung().LastBLZUpdate
-        = einstellungVerschluesseln(anzeigeLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    sitzung().LastBLZUpdate = einstellungVerschluesseln(datumAlsText(QDate::currentDate()));
     meldung(QStringLiteral("Bankleitzahlen erfolgreich installiert!"), Symbol::Information, this);
-    close();
+    kindfensterSchliessen(this);
 }
 
 void frmUpdate::closeEvent(QCloseEvent* ereignis)
