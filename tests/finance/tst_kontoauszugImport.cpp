@@ -515,7 +515,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("archiv");
         QTest::addColumn<QString>("fehlerEnthaelt");
-        QTest::newRow("kein Archiv hinter dem Kennzeichen") << QByteArray("PK\x03\x04 kein Archiv", 18)
+        QTest::newRow("kein Archiv hinter dem Kennzeichen") << QByteArray("PK\x03\x04 kein Archiv")
                                                             << QStringLiteral("kein ZIP-Archiv");
         const QByteArray camt = camtDokument({ camtGutschrift("2026-12-01", "10.00", "Spende") });
         QByteArray verschluesselt;
