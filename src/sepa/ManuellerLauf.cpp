@@ -3,6 +3,7 @@
 #include "Datenbank.h"
 #include "Fehlerprotokoll.h"
 #include "Iban.h"
+#include "Mandatsreferenz.h"
 #include "Nummernkreise.h"
 #include "SepaDatei.h"
 #include "SepaLaufschritte.h"
@@ -129,9 +130,10 @@ SepaTransaktion zahlung(
     // Überwiesen wird in Cent: Lauf, Positionen und Kontrollsumme tragen den Betrag der Datei, sonst
     // wiche die gespeicherte Summe von der der Datei ab und der Lauf ließe sich nicht neu erstellen.
     t.Betrag = Geld::ausCent(p.Betrag.cent());
-    // Das Mandat, wie es am Mitglied steht: die Bank des Zahlers kennt es nur so (nicht "0006" für
-    // "6"), unterschrieben an seinem Tag, nicht am Tag des Laufs. Eine Überweisung braucht keins.
-    t.MndtId = mandat.MandatsID;
+    // Das Mandat des Mitglieds unter der Referenz, unter der es jeder Einzugslauf einzieht ("00006"
+    // für "6"): die Bank kennt es nur so, eine andere Schreibweise wäre ein anderes Mandat.
+    // Unterschrieben an seinem Tag, nicht am Tag des Laufs. Eine Überweisung braucht keins.
+    t.MndtId = mandat.MandatsID.trimmed().isEmpty() ? QString() : SepaMandatsreferenz(mandat.MandatsID, pos);
     t.DtOfSgntr = mandat.AusgestelltAm;
     t.Name = manuellerName(p);
     t.IBAN = ibanOhneLeerzeichen(p.IBAN).toUpper();
@@ -232,7 +234,9 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
     ergebnis.anzahl = int(transaktionen.size());
 
     const QString msgId = SepaMsgId(zeitpunkt) + u'-' + QString::number(*nummer);
-    const QString pfad = SepaDateiName(auftrag.ordner, auftrag.art);
+    // Ein Testlauf schreibt neben die Datei für die Bank, nie an ihren Platz: sonst läge unter ihrem
+    // Namen eine Datei, zu der es keinen Lauf gibt.
+    const QString pfad = SepaDateiName(auftrag.ordner, auftrag.art, QString(), auftrag.testlauf);
     if (fehler = SepaKopfSchreiben(
             db, auftrag, { *nummer, Art, anwender, zeitpunkt, pfad, msgId, ergebnis.anzahl, ergebnis.summe });
         fehler.istFehler())
@@ -241,7 +245,8 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
     SepaKopfdaten kopf = SepaKopfdatenBilden(auftrag, msgId, zeitpunkt);
     kopf.Programmversion = auftrag.Programmversion;
     SepaDateiEntwurf entwurf
-        = SepaDateiVorbereiten(auftrag.art, SepaVariante::ManuellerLauf, kopf, transaktionen, auftrag.ordner);
+        = SepaDateiVorbereiten(auftrag.art, SepaVariante::ManuellerLauf, kopf, transaktionen, auftrag.ordner,
+            { pfad, auftrag.testlauf });
     if (!entwurf.bereit())
         return scheitern(
             manuellAllgemein(QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(entwurf.fehler())));

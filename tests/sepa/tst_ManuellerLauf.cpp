@@ -34,6 +34,8 @@ private slots:
     void zahlerOhneGueltigeIbanErreichtKeineDatei();
     void vorhandeneDateiWirdDatiertGesichert();
     void testlaufSchreibtDateiOhneLaufUndNummer();
+    void testlaufLaesstDieDateiFuerDieBankAnIhremPlatz_data();
+    void testlaufLaesstDieDateiFuerDieBankAnIhremPlatz();
     void bruchteileEinesCentsStimmenInLaufUndDateiUeberein();
     void terminOhneGeschaeftstagHaeltDenLaufAuf_data();
     void terminOhneGeschaeftstagHaeltDenLaufAuf();
@@ -220,8 +222,10 @@ void tst_ManuellerLauf::schreibtDateiUndLauf()
     QCOMPARE(zwecke.at(2), QStringLiteral("SEPAVerwendung"));
     QVERIFY(!xml.contains(QStringLiteral("fehlt")));
     if (art == SepaArt::Lastschrift) {
-        // Mandat und Unterschrift, wie sie am Mitglied stehen: weder aufgefüllt noch vom Tag des Laufs.
-        QCOMPARE(alle(xml, QStringLiteral("MndtId")), QStringList({ "6", "VEREIN-12", "1234" }));
+        // Das Mandat des Mitglieds unter der Referenz, die auch jeder Einzugslauf sendet (Nummern
+        // fünfstellig, Texte unverändert), nicht nach der Mitgliedsnummer gebildet; die Unterschrift
+        // an ihrem Tag, nicht am Tag des Laufs.
+        QCOMPARE(alle(xml, QStringLiteral("MndtId")), QStringList({ "00006", "VEREIN-12", "01234" }));
         QCOMPARE(alle(xml, QStringLiteral("DtOfSgntr")), QStringList({ "2026-11-12", "2019-05-01", "2024-02-29" }));
     } else {
         // Die Position ohne BIC hat keinen Block der Empfängerbank.
@@ -384,11 +388,53 @@ void tst_ManuellerLauf::testlaufSchreibtDateiOhneLaufUndNummer()
     const ManuellesErgebnis e = ManuellerLaufErstellen(a);
     QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
     QVERIFY(!e.laufGespeichert);
-    QCOMPARE(dateien(), QStringList({ "SEPA-LST.XML" }));
-    QCOMPARE(alle(datei(QStringLiteral("SEPA-LST.XML")), QStringLiteral("EndToEndId")).size(), 3);
+    QCOMPARE(dateien(), QStringList({ "SEPA-LST-TEST.XML" }));
+    QCOMPARE(alle(datei(QStringLiteral("SEPA-LST-TEST.XML")), QStringLiteral("EndToEndId")).size(), 3);
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 0);
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
     QCOMPARE(wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'SEPA'")).toLongLong(), nummer);
+}
+
+void tst_ManuellerLauf::testlaufLaesstDieDateiFuerDieBankAnIhremPlatz_data()
+{
+    QTest::addColumn<SepaArt>("art");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("testname");
+    QTest::newRow("Lastschrift") << SepaArt::Lastschrift << "pain.008.001.08"
+                                 << "SEPA-LST.XML"
+                                 << "SEPA-LST-TEST.XML";
+    QTest::newRow("Überweisung") << SepaArt::Ueberweisung << "pain.001.001.09"
+                                 << "SEPA-UEB.XML"
+                                 << "SEPA-UEB-TEST.XML";
+}
+
+void tst_ManuellerLauf::testlaufLaesstDieDateiFuerDieBankAnIhremPlatz()
+{
+    QFETCH(SepaArt, art);
+    QFETCH(QString, version);
+    QFETCH(QString, name);
+    QFETCH(QString, testname);
+    // Erst der echte Lauf, dann eine Probe: unter dem Namen, den das Büro der Bank gibt, bleibt die
+    // Datei des Laufs, nicht eine, zu der es keinen Lauf gibt.
+    const ManuellesErgebnis lauf = ManuellerLaufErstellen(auftrag(art, version));
+    QVERIFY2(lauf.erfolgreich(), qPrintable(lauf.fehler));
+    const QString fuerDieBank = datei(name);
+    QVERIFY(!fuerDieBank.isEmpty());
+    ManuellerAuftrag probe = auftrag(art, version);
+    probe.testlauf = true;
+    probe.positionen.removeLast();
+    for (int i = 0; i < 2; ++i) {
+        const ManuellesErgebnis e = ManuellerLaufErstellen(probe);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(QFileInfo(e.pfad).fileName(), testname);
+        // Die zweite Probe ersetzt die erste, ohne eine Sicherung von ihr.
+        QCOMPARE(dateien(), QStringList({ testname, name }));
+        QCOMPARE(datei(name), fuerDieBank);
+        QCOMPARE(alle(datei(testname), QStringLiteral("EndToEndId")).size(), 2);
+        QCOMPARE(sepaSchemaFehler(datei(testname).toUtf8(), version), QString());
+    }
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 1);
 }
 
 void tst_ManuellerLauf::bruchteileEinesCentsStimmenInLaufUndDateiUeberein()
