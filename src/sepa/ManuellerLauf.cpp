@@ -196,10 +196,14 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
         return scheitern(abfrageFehler(position));
     // Die eingezogene Buchung trägt ihren Lauf: ein zweiter Lauf aus derselben Liste zöge sie sonst
-    // unbemerkt noch einmal ein.
+    // unbemerkt noch einmal ein. Nur wenn sie noch so dasteht wie bei der Übergabe: hat sie
+    // inzwischen ein anderer Arbeitsplatz eingezogen oder gelöscht, zöge dieser Lauf sie doppelt
+    // oder ohne Buchung ein.
     QSqlQuery vermerk(db);
-    if (!vermerk.prepare(QStringLiteral("UPDATE Buchungen SET SepaIndex = ? WHERE ID = ? AND FirmenID = ?")))
+    if (!vermerk.prepare(QStringLiteral(
+            "UPDATE Buchungen SET SepaIndex = ? WHERE ID = ? AND FirmenID = ? AND COALESCE(SepaIndex, 0) = ?")))
         return scheitern(abfrageFehler(vermerk));
+    QList<qint64> veraendert;
 
     const QDate heute = zeitpunkt.date();
     QList<SepaTransaktion> transaktionen;
@@ -223,14 +227,22 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
         if (fehler.istFehler())
             return scheitern(fehler);
         if (p.BuchungID > 0) {
-            if (fehler = abfrageAusfuehren(vermerk, { *nummer, p.BuchungID, auftrag.FirmenID }); fehler.istFehler())
+            if (fehler = abfrageAusfuehren(vermerk, { *nummer, p.BuchungID, auftrag.FirmenID, p.eingezogenMit });
+                fehler.istFehler())
                 return scheitern(fehler);
+            if (vermerk.numRowsAffected() != 1)
+                veraendert.append(p.MitgliederID);
         }
         ergebnis.summe += t.Betrag;
         transaktionen.append(std::move(t));
         if (fortschritt)
             fortschritt(i + 1, auftrag.positionen.size());
     }
+    if (!veraendert.isEmpty())
+        return scheitern(manuellAllgemein(
+            QStringLiteral("Die SEPA-Datei wurde nicht erstellt. Buchungen, die seit dem Öffnen der Liste ein anderer "
+                           "Lauf eingezogen hat oder die gelöscht wurden (Mitglieder-Nr.): %1.")
+                .arg(mitgliederNennen(veraendert))));
     ergebnis.anzahl = int(transaktionen.size());
 
     const QString msgId = SepaMsgId(zeitpunkt) + u'-' + QString::number(*nummer);

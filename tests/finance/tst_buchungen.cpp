@@ -602,7 +602,9 @@ private slots:
             texte << m.text;
         const bool gefragt = texte.join(u'|').contains(QStringLiteral("aus der Buchungsliste gelöscht werden"));
         if (testlauf) {
-            QVERIFY(QFileInfo(QDir(ziel.path()).filePath(QStringLiteral("SEPA-LST.XML"))).isFile());
+            // Die Probe liegt neben dem Platz der Datei für die Bank, nicht an ihm.
+            QVERIFY(QFileInfo(QDir(ziel.path()).filePath(QStringLiteral("SEPA-LST-TEST.XML"))).isFile());
+            QVERIFY(!QFileInfo::exists(QDir(ziel.path()).filePath(QStringLiteral("SEPA-LST.XML"))));
             QVERIFY2(!gefragt, qPrintable(texte.join(u'|')));
             QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(), 2);
             QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("2"));

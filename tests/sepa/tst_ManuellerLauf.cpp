@@ -43,6 +43,8 @@ private slots:
     void lastschriftOhneMandatAmMitgliedErreichtKeineDatei();
     void eingezogeneBuchungenTragenIhrenLauf_data();
     void eingezogeneBuchungenTragenIhrenLauf();
+    void inzwischenEingezogeneOderGeloeschteBuchungHaeltDenLaufAuf_data();
+    void inzwischenEingezogeneOderGeloeschteBuchungHaeltDenLaufAuf();
 
 private:
     ManuellerAuftrag auftrag(SepaArt art, const QString& version) const;
@@ -552,6 +554,59 @@ void tst_ManuellerLauf::eingezogeneBuchungenTragenIhrenLauf()
         vermerkt << q.value(0).toString() + u'|' + q.value(1).toString();
     const QString lauf = QString::number(testlauf ? 0 : e.SepaIndex);
     QCOMPARE(vermerkt, QStringList({ "7|" + lauf, "12|" + lauf, "99|0" }));
+}
+
+void tst_ManuellerLauf::inzwischenEingezogeneOderGeloeschteBuchungHaeltDenLaufAuf_data()
+{
+    // Was ein anderer Arbeitsplatz mit der Buchung von Mitglied 12 tat, während die Liste übergeben
+    // war; "vorher" ist der Lauf, den die übergebene Liste an ihr sah.
+    QTest::addColumn<QString>("inzwischen");
+    QTest::addColumn<qint64>("vorher");
+    QTest::addColumn<bool>("laeuft");
+    QTest::newRow("inzwischen eingezogen") << "UPDATE Buchungen SET SepaIndex = 40 WHERE MitgliederID = 12"
+                                           << qint64(0) << false;
+    QTest::newRow("inzwischen gelöscht") << "DELETE FROM Buchungen WHERE MitgliederID = 12" << qint64(0) << false;
+    QTest::newRow("noch einmal von einem anderen Lauf")
+        << "UPDATE Buchungen SET SepaIndex = 41 WHERE MitgliederID = 12" << qint64(40) << false;
+    // Wer die Frage nach dem früheren Lauf mit "Ja" beantwortet hat, zieht ein zweites Mal ein.
+    QTest::newRow("ausdrücklich ein zweites Mal") << "UPDATE Buchungen SET SepaIndex = 40 WHERE MitgliederID = 12"
+                                                  << qint64(40) << true;
+}
+
+void tst_ManuellerLauf::inzwischenEingezogeneOderGeloeschteBuchungHaeltDenLaufAuf()
+{
+    QFETCH(QString, inzwischen);
+    QFETCH(qint64, vorher);
+    QFETCH(bool, laeuft);
+    ManuellerAuftrag a = auftrag(SepaArt::Lastschrift, QStringLiteral("pain.008.001.08"));
+    for (int nr : { 7, 12 })
+        m_umgebung->sql(QStringLiteral("INSERT INTO Buchungen (MandantID, FirmenID, MitgliederID, Betrag) "
+                                       "VALUES (1, 1, %1, 1)")
+                            .arg(nr));
+    a.positionen[0].BuchungID = wert(QStringLiteral("SELECT ID FROM Buchungen WHERE MitgliederID = 7")).toLongLong();
+    a.positionen[1].BuchungID = wert(QStringLiteral("SELECT ID FROM Buchungen WHERE MitgliederID = 12")).toLongLong();
+    a.positionen[1].eingezogenMit = vorher;
+    m_umgebung->sql(inzwischen);
+    const QString buchungenVorher = wert(QStringLiteral(
+        "SELECT COUNT(*) || '|' || COALESCE(SUM(COALESCE(SepaIndex, 0)), 0) FROM Buchungen")).toString();
+
+    const ManuellesErgebnis e = ManuellerLaufErstellen(a);
+    if (laeuft) {
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(wert(QStringLiteral("SELECT SepaIndex FROM Buchungen WHERE MitgliederID = 12")).toLongLong(),
+            e.SepaIndex);
+        return;
+    }
+    QVERIFY(!e.erfolgreich());
+    QVERIFY2(e.fehler.contains(QStringLiteral("anderer Lauf eingezogen hat oder die gelöscht wurden (Mitglieder-Nr.): 12.")),
+        qPrintable(e.fehler));
+    QCOMPARE(dateien(), QStringList());
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 0);
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
+    // Auch die Buchung, die noch frei war, trägt keinen Lauf.
+    QCOMPARE(wert(QStringLiteral("SELECT COUNT(*) || '|' || COALESCE(SUM(COALESCE(SepaIndex, 0)), 0) FROM Buchungen"))
+                 .toString(),
+        buchungenVorher);
 }
 
 QTEST_GUILESS_MAIN(tst_ManuellerLauf)
