@@ -3,6 +3,7 @@
 #include "Berichtsformat.h"
 #include "Datenbank.h"
 #include "DatenbankVerbindung.h"
+#include "Dateiname.h"
 #include "Fehlerprotokoll.h"
 #include "Geld.h"
 #include "GespeicherteAbfrage.h"
@@ -582,10 +583,7 @@ const std::map<QString, std::function<bool(Aufbau&)>>& katalog()
 /// Titel, Lauf und Tag als Dateiname: nur Zeichen, die jedes Dateisystem in Namen annimmt.
 QString pdfDateiname(const Berichtsanfrage& a, const QString& titel)
 {
-    QString name;
-    for (const QChar c : titel)
-        name += c.isLetterOrNumber() || c == u'-' ? c : QChar(u' ');
-    name = name.simplified();
+    QString name = dateinameAusTitel(titel);
     if (name.isEmpty())
         name = a.Bericht;
     if (a.SepaIndex > 0)
