@@ -11,6 +11,7 @@
 #include "Sitzung.h"
 #include "Transaktion.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
 
@@ -249,21 +250,26 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
     // Ein Testlauf schreibt neben die Datei für die Bank, nie an ihren Platz: sonst läge unter ihrem
     // Namen eine Datei, zu der es keinen Lauf gibt.
     const QString pfad = SepaDateiName(auftrag.ordner, auftrag.art, QString(), auftrag.testlauf);
-    if (fehler = SepaKopfSchreiben(
-            db, auftrag, { *nummer, Art, anwender, zeitpunkt, pfad, msgId, ergebnis.anzahl, ergebnis.summe });
-        fehler.istFehler())
-        return scheitern(fehler);
-
     SepaKopfdaten kopf = SepaKopfdatenBilden(auftrag, msgId, zeitpunkt);
     kopf.Programmversion = auftrag.Programmversion;
-    SepaDateiEntwurf entwurf
-        = SepaDateiVorbereiten(auftrag.art, SepaVariante::ManuellerLauf, kopf, transaktionen, auftrag.ordner,
-            { pfad, auftrag.testlauf });
+    std::vector<SepaDateiEntwurf> entwuerfe;
+    entwuerfe.push_back(SepaDateiVorbereiten(
+        auftrag.art, SepaVariante::ManuellerLauf, kopf, transaktionen, auftrag.ordner, { pfad, auftrag.testlauf }));
+    SepaDateiEntwurf& entwurf = entwuerfe.front();
     if (!entwurf.bereit())
         return scheitern(
             manuellAllgemein(QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(entwurf.fehler())));
+    // Der Lauf vermerkt den Entwurf seiner Datei in derselben Transaktion: bricht das Programm nach
+    // dem Commit ab, bevor die Datei ihren Namen hat, stellt die nächste Prüfung sie fertig. Sonst
+    // stünde unter dem Namen weiter die Datei eines früheren Laufs, und der Lauf hätte keine.
+    if (fehler = SepaKopfSchreiben(db, auftrag,
+            { *nummer, Art, anwender, zeitpunkt, pfad, msgId, ergebnis.anzahl, ergebnis.summe, { pfad },
+                { QFileInfo(entwurf.vorlaeufig()).absoluteFilePath() } });
+        fehler.istFehler())
+        return scheitern(fehler);
 
-    const SepaLaufabschluss abschluss = SepaLaufAbschliessen(transaktion, entwurf, auftrag.testlauf, *nummer);
+    const SepaLaufabschluss abschluss
+        = SepaLaufAbschliessen(transaktion, entwuerfe, auftrag.testlauf, *nummer, true);
     ergebnis.laufGespeichert = abschluss.gespeichert;
     if (abschluss.dbFehler.istFehler())
         return manuellGescheitert(ergebnis, abschluss.dbFehler);

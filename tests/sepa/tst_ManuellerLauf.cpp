@@ -2,6 +2,7 @@
 #include "Iban.h"
 #include "Laufneuerstellung.h"
 #include "ManuellerLauf.h"
+#include "SepaLaufschritte.h"
 #include "SepaSchemaPruefung.h"
 #include "Testumgebung.h"
 
@@ -45,6 +46,7 @@ private slots:
     void eingezogeneBuchungenTragenIhrenLauf();
     void inzwischenEingezogeneOderGeloeschteBuchungHaeltDenLaufAuf_data();
     void inzwischenEingezogeneOderGeloeschteBuchungHaeltDenLaufAuf();
+    void dateiOhneNamenNachDemCommitStelltDieNaechstePruefungFertig();
 
 private:
     ManuellerAuftrag auftrag(SepaArt art, const QString& version) const;
@@ -607,6 +609,31 @@ void tst_ManuellerLauf::inzwischenEingezogeneOderGeloeschteBuchungHaeltDenLaufAu
     QCOMPARE(wert(QStringLiteral("SELECT COUNT(*) || '|' || COALESCE(SUM(COALESCE(SepaIndex, 0)), 0) FROM Buchungen"))
                  .toString(),
         buchungenVorher);
+}
+
+void tst_ManuellerLauf::dateiOhneNamenNachDemCommitStelltDieNaechstePruefungFertig()
+{
+    // Ein Ordner am Platz der Datei: nach dem Commit bekommt sie ihren Namen nicht, wie nach einem
+    // Abbruch zwischen Commit und Umbenennen.
+    QVERIFY(QDir(m_ziel->path()).mkpath(QStringLiteral("SEPA-LST.XML/belegt")));
+    const ManuellesErgebnis e
+        = ManuellerLaufErstellen(auftrag(SepaArt::Lastschrift, QStringLiteral("pain.008.001.08")));
+    QVERIFY(!e.erfolgreich());
+    QVERIFY(e.laufGespeichert);
+    QVERIFY2(e.fehler.contains(QStringLiteral("als Entwurf im Ordner")), qPrintable(e.fehler));
+
+    // Ist der Platz wieder frei, gibt die nächste Prüfung (Start, nächster Lauf, tavctl) dem
+    // geprüften Entwurf den Namen: die Datei enthält die Zahlungen dieses Laufs.
+    QVERIFY(QDir(QDir(m_ziel->path()).filePath(QStringLiteral("SEPA-LST.XML"))).removeRecursively());
+    const Laufdateipruefung pruefung = LaufdateienPruefen();
+    QVERIFY2(pruefung.fehlend.isEmpty(), qPrintable(pruefung.fehlend.join(u'\n')));
+    QCOMPARE(pruefung.fertiggestellt, QStringList({ QDir(m_ziel->path()).filePath(QStringLiteral("SEPA-LST.XML")) }));
+    QCOMPARE(dateien(), QStringList({ "SEPA-LST.XML" }));
+    const QString xml = datei(QStringLiteral("SEPA-LST.XML"));
+    QCOMPARE(alle(xml, QStringLiteral("EndToEndId")).size(), 3);
+    QCOMPARE(alle(xml, QStringLiteral("MsgId")).value(0),
+        wert(QStringLiteral("SELECT NachrichtenID FROM SepaKopf WHERE SepaIndex = ?"), { e.SepaIndex }).toString());
+    QCOMPARE(wert(QStringLiteral("SELECT COALESCE(Entwuerfe, '') FROM SepaKopf")).toString(), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_ManuellerLauf)
