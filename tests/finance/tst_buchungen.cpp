@@ -606,6 +606,10 @@ private slots:
             // Die Probe liegt neben dem Platz der Datei für die Bank, nicht an ihm.
             QVERIFY(QFileInfo(QDir(ziel.path()).filePath(QStringLiteral("SEPA-LST-TEST.XML"))).isFile());
             QVERIFY(!QFileInfo::exists(QDir(ziel.path()).filePath(QStringLiteral("SEPA-LST.XML"))));
+            // Die Meldung nennt die Probe und sagt, dass sie nicht für die Bank ist.
+            QVERIFY2(texte.join(u'|').contains(QStringLiteral("SEPA-LST-TEST.XML"))
+                    && texte.join(u'|').contains(QStringLiteral("nicht für die Bank bestimmt")),
+                qPrintable(texte.join(u'|')));
             QVERIFY2(!gefragt, qPrintable(texte.join(u'|')));
             QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(), 2);
             QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("2"));
