@@ -233,17 +233,30 @@ bool begleitzettel(Aufbau& b)
     auto feld = [&z](const QString& titel, const QString& name, Wertformat format = Wertformat::Text) {
         return Kopfzeile { titel + QLatin1Char(' ') + wertFormatieren(z.ersteZeile.value(name), format) };
     };
+    // Mehrere Dateien (eine je Sequenztyp): die Bank erhält jede unter ihrer eigenen
+    // Nachrichtenkennung, mit eigener Anzahl und Summe; der Kopf nennt den Lauf, jede Datei steht
+    // über ihren Lastschriften. Die Kennung des Laufs allein steht in keiner Datei.
+    const int dateien = z.ersteZeile.value(QStringLiteral("Dateianzahl")).toInt();
     r.kopfzeilen = { { QStringLiteral("Kreditor Informationen"), true },
         feld(QStringLiteral("Kreditor:"), QStringLiteral("Kontoinhaber")),
         feld(QStringLiteral("IBAN:"), QStringLiteral("KreditorIBAN")),
         feld(QStringLiteral("BIC:"), QStringLiteral("KreditorBIC")), { QStringLiteral("Dokument Informationen"), true },
         feld(QStringLiteral("Initiator:"), QStringLiteral("Initiator")),
         feld(QStringLiteral("Datum:"), QStringLiteral("DatumAnlage"), Wertformat::Datum),
-        feld(QStringLiteral("Nachrichtenkennung:"), QStringLiteral("NachrichtenID")),
+        dateien > 1 ? Kopfzeile { QStringLiteral("Dateien: %1 (Nachrichtenkennung, Anzahl und Summe je Datei unten)")
+                                      .arg(dateien) }
+                    : feld(QStringLiteral("Nachrichtenkennung:"), QStringLiteral("NachrichtenID")),
         feld(QStringLiteral("Ausführungsdatum:"), QStringLiteral("AusfuehrungDatum"), Wertformat::Datum),
         feld(QStringLiteral("Transaktionsanzahl:"), QStringLiteral("AnzahlDatensaetze"), Wertformat::Ganzzahl),
         feld(QStringLiteral("Summe:"), QStringLiteral("Kontrollsumme"), Wertformat::Zahl),
         { QStringLiteral("Transaktionen"), true } };
+    if (dateien > 1) {
+        r.gruppenfelder = { QStringLiteral("DateiNachrichtenID") };
+        r.gruppenkopf = { { Berichtswert::wert(QStringLiteral("Nachrichtenkennung:"), QStringLiteral("DateiNachrichtenID")),
+            Berichtswert::wert(
+                QStringLiteral("Transaktionsanzahl:"), QStringLiteral("DateiAnzahlDatensaetze"), Wertformat::Ganzzahl),
+            Berichtswert::wert(QStringLiteral("Summe:"), QStringLiteral("DateiKontrollsumme"), Wertformat::Zahl) } };
+    }
     r.zeilenAlsBlock = true;
     r.spalten = { spalte(QStringLiteral("Debitor:"), QStringLiteral("Debitor")),
         spalte(QStringLiteral("Betrag:"), QStringLiteral("Einzugsbetrag"), Wertformat::Betrag),

@@ -487,6 +487,44 @@ private slots:
         QVERIFY2(!text.contains(QStringLiteral("Ökonom")), qPrintable(text));
     }
 
+    /// Ein Lauf mit erster und Folgelastschrift schrieb zwei Dateien: der Begleitzettel nennt jede
+    /// mit der Nachrichtenkennung, Anzahl und Summe, die in ihr stehen, über ihren Lastschriften.
+    void begleitzettelNenntJedeDateiDesLaufs()
+    {
+        Testumgebung u;
+        anlegen(u);
+        sitzung().FirmenID = 1;
+        u.sql(QStringLiteral("INSERT INTO SepaKopf (SepaIndex, Art, AnzahlDatensaetze, Kontrollsumme, NachrichtenID, "
+                             "DatumAnlage, Kontoinhaber, IBAN, BIC, MandantID) VALUES (33, 'L', 3, 60.00, 'MSG-33', "
+                             "'2026-12-01 10:00:00', 'Mein Verein e.V.', 'DE89370400440532013000', 'COBADEFFXXX', 1)"));
+        u.sql(QStringLiteral(
+            "INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, Empfaenger, bank, IBAN, "
+            "Betrag, Verwendungszweck, TransaktionsID, Aktiv, MandatsID, AusgestelltAm, SeqTp) VALUES "
+            "(33, 0, 'L', 1, 1001, 'Folge Eins', 'Bank', 'DE02120300000000202051', 10, 'Beitrag', '0001', FALSE, "
+            "'00011', '2026-11-12', 'RCUR'), "
+            "(33, 1, 'L', 1, 1002, 'Erste Zwei', 'Bank', 'DE02120300000000202051', 20, 'Beitrag', '0002', FALSE, "
+            "'00012', '2026-11-12', 'FRST'), "
+            "(33, 2, 'L', 1, 1003, 'Folge Drei', 'Bank', 'DE02120300000000202051', 30, 'Beitrag', '0003', FALSE, "
+            "'00013', '2026-11-12', 'RCUR')"));
+        const QStringList zettel = alsText(u, lauf(QStringLiteral("rptBegleitzettelSEPA"), 33));
+        const QString text = zettel.join(u'\n');
+        for (const QStringList& teile : QList<QStringList> {
+                 { QStringLiteral("Nachrichtenkennung: MSG-33-FRST"), QStringLiteral("Transaktionsanzahl: 1"),
+                     QStringLiteral("Summe: 20,00") },
+                 { QStringLiteral("Nachrichtenkennung: MSG-33-RCUR"), QStringLiteral("Transaktionsanzahl: 2"),
+                     QStringLiteral("Summe: 40,00") },
+                 { QStringLiteral("Transaktionsanzahl: 3") }, { QStringLiteral("Summe: 60,00") } })
+            QVERIFY2(zeileMit(zettel, teile), qPrintable(teile.join(u' ') + u'\n' + text));
+        // Nur die beiden Dateien, nicht die Kennung des Laufs, die in keiner Datei steht.
+        QCOMPARE(text.count(QStringLiteral("Nachrichtenkennung: MSG-33")), 2);
+        // Die Lastschriften stehen unter ihrer Datei: die erste vor den Folgelastschriften.
+        const qsizetype frst = text.indexOf(QStringLiteral("MSG-33-FRST"));
+        const qsizetype rcur = text.indexOf(QStringLiteral("MSG-33-RCUR"));
+        QVERIFY(frst >= 0 && frst < text.indexOf(QStringLiteral("Erste Zwei")));
+        QVERIFY(text.indexOf(QStringLiteral("Erste Zwei")) < rcur);
+        QVERIFY(rcur < text.indexOf(QStringLiteral("Folge Eins")) && rcur < text.indexOf(QStringLiteral("Folge Drei")));
+    }
+
     void berichtUeberMehrereSeitenSummiertAlleZeilen()
     {
         Testumgebung u;
