@@ -43,7 +43,9 @@ Mitglied zahlerAlsMitglied(const Buchung& b, qint64 MitgliederID)
     m.IBAN = b.IBAN;
     m.BIC = b.BIC;
     m.Bankname = b.Bankname;
-    m.MandatsID = QStringLiteral("99999");
+    // Wie im Mitgliederfenster die Mitgliedsnummer: jeder Zahler unterschreibt sein eigenes Mandat.
+    // Eine Referenz für alle ("99999") zöge jeden getippten Zahler unter demselben Mandat ein.
+    m.MandatsID = QString::number(MitgliederID);
     m.SepaType = QStringLiteral("FRST");
     return m;
 }

@@ -99,6 +99,7 @@ QList<ManuellePosition> manuellePositionen(const QList<Buchung>& buchungen)
     for (const Buchung& b : buchungen) {
         ManuellePosition p;
         p.BuchungID = b.ID;
+        p.eingezogenMit = b.SepaIndex;
         p.MitgliederID = b.MitgliederID;
         p.Empfaenger = b.Empfaenger;
         p.Konto = b.Konto;

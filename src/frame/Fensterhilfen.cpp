@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -432,9 +433,15 @@ bool PositionenNeuNummerieren(qint64 schluessel, const QString& schluesselspalte
     return true;
 }
 
+QString Speicherordner()
+{
+    const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !dokumente.isEmpty() && QFileInfo(dokumente).isDir() ? dokumente : QDir::homePath();
+}
+
 QString Ordnerauswahl(QWidget* eltern, const QString& titel)
 {
-    const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString start = Speicherordner();
     const QString ordner = QFileDialog::getExistingDirectory(
         eltern, sitzung().Meldungstitel + QLatin1Char(' ') + titel, start, QFileDialog::ShowDirsOnly);
     return ordner.isEmpty() ? QString() : QDir(ordner).absolutePath() + QLatin1Char('/');

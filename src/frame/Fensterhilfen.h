@@ -68,8 +68,15 @@ bool DatensatzVorhanden(
  */
 bool PositionenNeuNummerieren(qint64 schluessel, const QString& schluesselspalte, const QString& tabelle);
 
-/// Ordnerdialog ab dem Dokumente-Ordner; der Pfad mit abschließendem "/" oder leer.
+/// Ordnerdialog ab dem Speicherordner; der Pfad mit abschließendem "/" oder leer.
 QString Ordnerauswahl(QWidget* eltern, const QString& titel);
+
+/**
+ * Der Ordner, in dem Speichern- und Ordnerdialoge beginnen: der der Dokumente, wenn es ihn gibt,
+ * sonst der Heimatordner. Einen Ordner, den es nicht gibt, schlüge der Dialog als Dateinamen vor
+ * ("Documents"), und gespeichert würde daneben.
+ */
+QString Speicherordner();
 
 /// Wartet die Sekunden ab und hält dabei die Fenster bedienbar.
 void Warten(double sekunden);

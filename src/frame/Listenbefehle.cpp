@@ -1,5 +1,6 @@
 #include "Listenbefehle.h"
 
+#include "Dateiname.h"
 #include "Fensterhilfen.h"
 #include "Listenexport.h"
 #include "Listensortierung.h"
@@ -8,10 +9,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDate>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTreeView>
 
@@ -30,13 +31,24 @@ QHeaderView* spaltenkopf(QAbstractItemView* ansicht)
     return nullptr;
 }
 
-QString dateiWaehlen(QWidget* eltern, const QString& titel, const QString& filter, const QString& endung)
+/// Was die Liste ist, für den vorgeschlagenen Dateinamen: der Titel ihres Fensters.
+QString listentitel(const QWidget* ansicht)
+{
+    for (const QWidget* w = ansicht; w; w = w->parentWidget())
+        if (const QString titel = dateinameAusTitel(w->windowTitle()); !titel.isEmpty())
+            return titel;
+    return QStringLiteral("Liste");
+}
+
+QString dateiWaehlen(QAbstractItemView* ansicht, const QString& titel, const QString& filter, const QString& endung)
 {
     if (g_abfang)
         return g_abfang(titel);
-    QFileDialog dialog(eltern, titel, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter);
+    // Ein Name, der sagt, was drinsteht, in einem Ordner, den es gibt.
+    QFileDialog dialog(ansicht->window(), titel, Speicherordner(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(endung);
+    dialog.selectFile(listentitel(ansicht) + u' ' + QDate::currentDate().toString(Qt::ISODate) + u'.' + endung);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().constFirst()
                                                                                    : QString();
 }
@@ -48,7 +60,7 @@ void exportieren(
 {
     if (!ansicht || !ansicht->model() || ansicht->model()->rowCount() == 0)
         return;
-    const QString datei = dateiWaehlen(ansicht->window(), titel, filter, endung);
+    const QString datei = dateiWaehlen(ansicht, titel, filter, endung);
     if (datei.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

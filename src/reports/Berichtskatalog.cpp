@@ -4,6 +4,7 @@
 #include "Datenbank.h"
 #include "DatenbankVerbindung.h"
 #include "Datumseingabe.h"
+#include "Dateiname.h"
 #include "Fehlerprotokoll.h"
 #include "Geld.h"
 #include "GespeicherteAbfrage.h"
@@ -231,17 +232,30 @@ bool begleitzettel(Aufbau& b)
     auto feld = [&z](const QString& titel, const QString& name, Wertformat format = Wertformat::Text) {
         return Kopfzeile { titel + QLatin1Char(' ') + wertFormatieren(z.ersteZeile.value(name), format) };
     };
+    // Mehrere Dateien (eine je Sequenztyp): die Bank erhält jede unter ihrer eigenen
+    // Nachrichtenkennung, mit eigener Anzahl und Summe; der Kopf nennt den Lauf, jede Datei steht
+    // über ihren Lastschriften. Die Kennung des Laufs allein steht in keiner Datei.
+    const int dateien = z.ersteZeile.value(QStringLiteral("Dateianzahl")).toInt();
     r.kopfzeilen = { { QStringLiteral("Kreditor Informationen"), true },
         feld(QStringLiteral("Kreditor:"), QStringLiteral("Kontoinhaber")),
         feld(QStringLiteral("IBAN:"), QStringLiteral("KreditorIBAN")),
         feld(QStringLiteral("BIC:"), QStringLiteral("KreditorBIC")), { QStringLiteral("Dokument Informationen"), true },
         feld(QStringLiteral("Initiator:"), QStringLiteral("Initiator")),
         feld(QStringLiteral("Datum:"), QStringLiteral("DatumAnlage"), Wertformat::Datum),
-        feld(QStringLiteral("Nachrichtenkennung:"), QStringLiteral("NachrichtenID")),
+        dateien > 1 ? Kopfzeile { QStringLiteral("Dateien: %1 (Nachrichtenkennung, Anzahl und Summe je Datei unten)")
+                                      .arg(dateien) }
+                    : feld(QStringLiteral("Nachrichtenkennung:"), QStringLiteral("NachrichtenID")),
         feld(QStringLiteral("Ausführungsdatum:"), QStringLiteral("AusfuehrungDatum"), Wertformat::Datum),
         feld(QStringLiteral("Transaktionsanzahl:"), QStringLiteral("AnzahlDatensaetze"), Wertformat::Ganzzahl),
         feld(QStringLiteral("Summe:"), QStringLiteral("Kontrollsumme"), Wertformat::Zahl),
         { QStringLiteral("Transaktionen"), true } };
+    if (dateien > 1) {
+        r.gruppenfelder = { QStringLiteral("DateiNachrichtenID") };
+        r.gruppenkopf = { { Berichtswert::wert(QStringLiteral("Nachrichtenkennung:"), QStringLiteral("DateiNachrichtenID")),
+            Berichtswert::wert(
+                QStringLiteral("Transaktionsanzahl:"), QStringLiteral("DateiAnzahlDatensaetze"), Wertformat::Ganzzahl),
+            Berichtswert::wert(QStringLiteral("Summe:"), QStringLiteral("DateiKontrollsumme"), Wertformat::Zahl) } };
+    }
     r.zeilenAlsBlock = true;
     r.spalten = { spalte(QStringLiteral("Debitor:"), QStringLiteral("Debitor")),
         spalte(QStringLiteral("Betrag:"), QStringLiteral("Einzugsbetrag"), Wertformat::Betrag),
@@ -599,10 +613,7 @@ const std::map<QString, std::function<bool(Aufbau&)>>& katalog()
 /// Titel, Lauf und Tag als Dateiname: nur Zeichen, die jedes Dateisystem in Namen annimmt.
 QString pdfDateiname(const Berichtsanfrage& a, const QString& titel)
 {
-    QString name;
-    for (const QChar c : titel)
-        name += c.isLetterOrNumber() || c == u'-' ? c : QChar(u' ');
-    name = name.simplified();
+    QString name = dateinameAusTitel(titel);
     if (name.isEmpty())
         name = a.Bericht;
     if (a.SepaIndex > 0)

@@ -3,6 +3,7 @@
 #include "Datenbank.h"
 #include "Fehlerprotokoll.h"
 #include "Iban.h"
+#include "Mandatsreferenz.h"
 #include "Nummernkreise.h"
 #include "SepaDatei.h"
 #include "SepaLaufschritte.h"
@@ -10,6 +11,7 @@
 #include "Sitzung.h"
 #include "Transaktion.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
 
@@ -127,9 +129,10 @@ SepaTransaktion zahlung(
     // Überwiesen wird in Cent: Lauf, Positionen und Kontrollsumme tragen den Betrag der Datei, sonst
     // wiche die gespeicherte Summe von der der Datei ab und der Lauf ließe sich nicht neu erstellen.
     t.Betrag = Geld::ausCent(p.Betrag.cent());
-    // Das Mandat, wie es am Mitglied steht: die Bank des Zahlers kennt es nur so (nicht "0006" für
-    // "6"), unterschrieben an seinem Tag, nicht am Tag des Laufs. Eine Überweisung braucht keins.
-    t.MndtId = mandat.MandatsID;
+    // Das Mandat des Mitglieds unter der Referenz, unter der es jeder Einzugslauf einzieht ("00006"
+    // für "6"): die Bank kennt es nur so, eine andere Schreibweise wäre ein anderes Mandat.
+    // Unterschrieben an seinem Tag, nicht am Tag des Laufs. Eine Überweisung braucht keins.
+    t.MndtId = mandat.MandatsID.trimmed().isEmpty() ? QString() : SepaMandatsreferenz(mandat.MandatsID, pos);
     t.DtOfSgntr = mandat.AusgestelltAm;
     t.Name = manuellerName(p);
     t.IBAN = ibanOhneLeerzeichen(p.IBAN).toUpper();
@@ -192,10 +195,14 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
         return scheitern(abfrageFehler(position));
     // Die eingezogene Buchung trägt ihren Lauf: ein zweiter Lauf aus derselben Liste zöge sie sonst
-    // unbemerkt noch einmal ein.
+    // unbemerkt noch einmal ein. Nur wenn sie noch so dasteht wie bei der Übergabe: hat sie
+    // inzwischen ein anderer Arbeitsplatz eingezogen oder gelöscht, zöge dieser Lauf sie doppelt
+    // oder ohne Buchung ein.
     QSqlQuery vermerk(db);
-    if (!vermerk.prepare(QStringLiteral("UPDATE Buchungen SET SepaIndex = ? WHERE ID = ? AND FirmenID = ?")))
+    if (!vermerk.prepare(QStringLiteral(
+            "UPDATE Buchungen SET SepaIndex = ? WHERE ID = ? AND FirmenID = ? AND COALESCE(SepaIndex, 0) = ?")))
         return scheitern(abfrageFehler(vermerk));
+    QList<qint64> veraendert;
 
     const QDate heute = zeitpunkt.date();
     QList<SepaTransaktion> transaktionen;
@@ -220,32 +227,48 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
         if (fehler.istFehler())
             return scheitern(fehler);
         if (p.BuchungID > 0) {
-            if (fehler = abfrageAusfuehren(vermerk, { *nummer, p.BuchungID, auftrag.FirmenID }); fehler.istFehler())
+            if (fehler = abfrageAusfuehren(vermerk, { *nummer, p.BuchungID, auftrag.FirmenID, p.eingezogenMit });
+                fehler.istFehler())
                 return scheitern(fehler);
+            if (vermerk.numRowsAffected() != 1)
+                veraendert.append(p.MitgliederID);
         }
         ergebnis.summe += t.Betrag;
         transaktionen.append(std::move(t));
         if (fortschritt)
             fortschritt(i + 1, auftrag.positionen.size());
     }
+    if (!veraendert.isEmpty())
+        return scheitern(manuellAllgemein(
+            QStringLiteral("Die SEPA-Datei wurde nicht erstellt. Buchungen, die seit dem Öffnen der Liste ein anderer "
+                           "Lauf eingezogen hat oder die gelöscht wurden (Mitglieder-Nr.): %1.")
+                .arg(mitgliederNennen(veraendert))));
     ergebnis.anzahl = int(transaktionen.size());
 
     const QString msgId = SepaMsgId(zeitpunkt) + u'-' + QString::number(*nummer);
-    const QString pfad = SepaDateiName(auftrag.ordner, auftrag.art);
-    if (fehler = SepaKopfSchreiben(
-            db, auftrag, { *nummer, Art, anwender, zeitpunkt, pfad, msgId, ergebnis.anzahl, ergebnis.summe });
-        fehler.istFehler())
-        return scheitern(fehler);
-
+    // Ein Testlauf schreibt neben die Datei für die Bank, nie an ihren Platz: sonst läge unter ihrem
+    // Namen eine Datei, zu der es keinen Lauf gibt.
+    const QString pfad = SepaDateiName(auftrag.ordner, auftrag.art, QString(), auftrag.testlauf);
     SepaKopfdaten kopf = SepaKopfdatenBilden(auftrag, msgId, zeitpunkt);
     kopf.Programmversion = auftrag.Programmversion;
-    SepaDateiEntwurf entwurf
-        = SepaDateiVorbereiten(auftrag.art, SepaVariante::ManuellerLauf, kopf, transaktionen, auftrag.ordner);
+    std::vector<SepaDateiEntwurf> entwuerfe;
+    entwuerfe.push_back(SepaDateiVorbereiten(
+        auftrag.art, SepaVariante::ManuellerLauf, kopf, transaktionen, auftrag.ordner, { pfad, auftrag.testlauf }));
+    SepaDateiEntwurf& entwurf = entwuerfe.front();
     if (!entwurf.bereit())
         return scheitern(
             manuellAllgemein(QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(entwurf.fehler())));
+    // Der Lauf vermerkt den Entwurf seiner Datei in derselben Transaktion: bricht das Programm nach
+    // dem Commit ab, bevor die Datei ihren Namen hat, stellt die nächste Prüfung sie fertig. Sonst
+    // stünde unter dem Namen weiter die Datei eines früheren Laufs, und der Lauf hätte keine.
+    if (fehler = SepaKopfSchreiben(db, auftrag,
+            { *nummer, Art, anwender, zeitpunkt, pfad, msgId, ergebnis.anzahl, ergebnis.summe, { pfad },
+                { QFileInfo(entwurf.vorlaeufig()).absoluteFilePath() } });
+        fehler.istFehler())
+        return scheitern(fehler);
 
-    const SepaLaufabschluss abschluss = SepaLaufAbschliessen(transaktion, entwurf, auftrag.testlauf, *nummer);
+    const SepaLaufabschluss abschluss
+        = SepaLaufAbschliessen(transaktion, entwuerfe, auftrag.testlauf, *nummer, true);
     ergebnis.laufGespeichert = abschluss.gespeichert;
     if (abschluss.dbFehler.istFehler())
         return manuellGescheitert(ergebnis, abschluss.dbFehler);

@@ -14,6 +14,9 @@
 struct ManuellePosition {
     /// Die Buchung der Liste; der Lauf vermerkt an ihr seine Nummer. 0: keine gespeicherte Buchung.
     qint64 BuchungID = 0;
+    /// Der Lauf, der die Buchung schon eingezogen hatte, als die Liste übergeben wurde; 0: keiner.
+    /// Trägt sie beim Lauf einen anderen (oder gibt es sie nicht mehr), hält sie ihn auf.
+    qint64 eingezogenMit = 0;
     /// Das Mitglied des Mandanten; eine Lastschrift zieht unter seinem gespeicherten Mandat ein.
     qint64 MitgliederID = 0;
     QString Empfaenger;
@@ -56,7 +59,8 @@ struct ManuellesErgebnis {
  * frei). Eine Lastschrift trägt Mandatsreferenz und Unterschriftsdatum, wie sie am Mitglied
  * gespeichert sind; die eingezogenen Buchungen tragen danach die Nummer des Laufs. Alles oder
  * nichts: Positionen ohne gültige IBAN, ohne Namen, ohne Betrag oder (bei einer Lastschrift) ohne
- * Mandat am Mitglied halten den ganzen Lauf auf; die geprüfte Datei erhält ihren Namen erst nach
+ * Mandat am Mitglied halten den ganzen Lauf auf, ebenso Buchungen, die seit der Übergabe ein
+ * anderer Lauf eingezogen hat oder die gelöscht wurden (etwa an einem anderen Arbeitsplatz); die geprüfte Datei erhält ihren Namen erst nach
  * dem Commit, eine vorhandene Datei gleichen Namens wird davor datiert gesichert. Fehler werden
  * protokolliert und im Ergebnis gemeldet.
  */

@@ -328,7 +328,8 @@ SepaDateiEntwurf SepaDateiVorbereiten(SepaArt art, SepaVariante variante, const 
         entwurf.m_fehler = QStringLiteral("Der Ordner %1 existiert nicht.").arg(QDir::toNativeSeparators(ordner));
         return entwurf;
     }
-    if (variante == SepaVariante::ManuellerLauf)
+    // Eine Testdatei ist nur zur Probe: die nächste ersetzt sie, ohne sie zu sichern.
+    if (variante == SepaVariante::ManuellerLauf && !ziel.testlauf)
         entwurf.m_sicherungstag = kopf.CreDtTm.date();
     verwaisteEntwuerfeEntfernen(ordner, ziel.vermerkteEntwuerfe);
 

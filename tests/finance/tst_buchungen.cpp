@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -320,7 +321,7 @@ private slots:
                      QStringLiteral("SELECT FirmenID, Verarbeitungsstatus, MandatsID, Name, Kontoinhaber, IBAN, "
                                     "SepaType FROM Mitgliederstamm WHERE MitgliederID = %1")
                          .arg(gebucht)),
-            QStringList({ QStringLiteral("1|10|99999|Neuer Zahler|Neuer Zahler|%1|FRST").arg(iban) }));
+            QStringList({ QStringLiteral("1|10|%1|Neuer Zahler|Neuer Zahler|%2|FRST").arg(gebucht).arg(iban) }));
         // Der neue Zahler steht danach in der Auswahl.
         QVERIFY(mitglied(w)->setWert(gebucht));
         QCOMPARE(liste(w)->model()->rowCount(), 1);
@@ -602,7 +603,13 @@ private slots:
             texte << m.text;
         const bool gefragt = texte.join(u'|').contains(QStringLiteral("aus der Buchungsliste gelöscht werden"));
         if (testlauf) {
-            QVERIFY(QFileInfo(QDir(ziel.path()).filePath(QStringLiteral("SEPA-LST.XML"))).isFile());
+            // Die Probe liegt neben dem Platz der Datei für die Bank, nicht an ihm.
+            QVERIFY(QFileInfo(QDir(ziel.path()).filePath(QStringLiteral("SEPA-LST-TEST.XML"))).isFile());
+            QVERIFY(!QFileInfo::exists(QDir(ziel.path()).filePath(QStringLiteral("SEPA-LST.XML"))));
+            // Die Meldung nennt die Probe und sagt, dass sie nicht für die Bank ist.
+            QVERIFY2(texte.join(u'|').contains(QStringLiteral("SEPA-LST-TEST.XML"))
+                    && texte.join(u'|').contains(QStringLiteral("nicht für die Bank bestimmt")),
+                qPrintable(texte.join(u'|')));
             QVERIFY2(!gefragt, qPrintable(texte.join(u'|')));
             QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(), 2);
             QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("2"));
@@ -612,6 +619,37 @@ private slots:
         QVERIFY2(gefragt && texte.last().contains(QStringLiteral("ohne SEPA-Datei")), qPrintable(texte.join(u'|')));
         QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Buchungen")).toInt(), 0);
         QCOMPARE(feld(w, "txtAnzahl"), QStringLiteral("0"));
+    }
+
+    /// Zwei getippte Zahler: jeder wird Mitglied mit eigenem Mandat, und der Lauf zieht jeden unter
+    /// seinem ein, nicht beide unter einer gemeinsamen Referenz.
+    void getippteZahlerZiehtDerLaufUnterEigenenMandatenEin()
+    {
+        Testumgebung u;
+        bestand(u);
+        const QString iban
+            = u.wert(QStringLiteral("SELECT IBAN FROM Mitgliederstamm WHERE MitgliederID = 2")).toString();
+        frmBuchungen w;
+        w.show();
+        for (const QString& nummer : { QStringLiteral("500"), QStringLiteral("501") }) {
+            nummerEingeben(w, nummer);
+            zahlerTippen(w, iban);
+            kind<QPushButton>(w, QStringLiteral("cmdBuchen"))->click();
+        }
+        QCOMPARE(zeilen(u,
+                     QStringLiteral("SELECT MitgliederID, MandatsID FROM Mitgliederstamm WHERE MitgliederID >= 500 "
+                                    "ORDER BY MitgliederID")),
+            QStringList({ QStringLiteral("500|500"), QStringLiteral("501|501") }));
+        QTemporaryDir ziel;
+        m_meldungen.einschalten(Antwort::Nein);
+        QVERIFY(sepaLauf(w, ziel.path(), false));
+        QFile datei(QDir(ziel.path()).filePath(QStringLiteral("SEPA-LST.XML")));
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QStringList mandate;
+        const QRegularExpression muster(QStringLiteral("<MndtId>([^<]*)</MndtId>"));
+        for (auto it = muster.globalMatch(QString::fromUtf8(datei.readAll())); it.hasNext();)
+            mandate << it.next().captured(1);
+        QCOMPARE(mandate, QStringList({ QStringLiteral("00500"), QStringLiteral("00501") }));
     }
 
     /// Eine eingezogene Liste, deren Buchungen nach "Nein" stehen blieben, zieht ein zweiter Klick

@@ -8,16 +8,22 @@
 #include "Meldungsfaenger.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QXmlStreamReader>
 
@@ -53,6 +59,8 @@ private slots:
     void fehlschlagWirdGemeldet();
     void exportNurFuerBerechtigte_data();
     void exportNurFuerBerechtigte();
+    void dialogSchlaegtEinenNamenInEinemVorhandenenOrdnerVor_data();
+    void dialogSchlaegtEinenNamenInEinemVorhandenenOrdnerVor();
 };
 
 namespace {
@@ -332,6 +340,57 @@ void tst_listenexport::exportNurFuerBerechtigte()
     QVERIFY2(dateimodus(datei) == modus, qPrintable(QString::number(dateimodus(datei), 8)));
     if (!gruppe.isEmpty())
         QCOMPARE(dateigruppe(datei), qint64(::getegid()));
+}
+
+void tst_listenexport::dialogSchlaegtEinenNamenInEinemVorhandenenOrdnerVor_data()
+{
+    QTest::addColumn<bool>("mitDokumenten");
+    QTest::newRow("ohne Ordner der Dokumente") << false;
+    QTest::newRow("mit Ordner der Dokumente") << true;
+}
+
+void tst_listenexport::dialogSchlaegtEinenNamenInEinemVorhandenenOrdnerVor()
+{
+    QFETCH(bool, mitDokumenten);
+    // Ein Anwender, dessen Heimatordner (noch) keinen Ordner der Dokumente hat, wie auf einem
+    // frischen Rechner: der Dialog schlug sonst "Documents" als Dateinamen vor.
+    QTemporaryDir heim;
+    const QByteArray altesHeim = qgetenv("HOME");
+    const QByteArray alteKonfiguration = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(heim.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(heim.filePath(QStringLiteral(".config"))));
+    const auto zurueck = qScopeGuard([&] {
+        qputenv("HOME", altesHeim);
+        if (alteKonfiguration.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", alteKonfiguration);
+    });
+    const QString dokumente = heim.filePath(QStringLiteral("Documents"));
+    if (mitDokumenten)
+        QVERIFY(QDir().mkpath(dokumente));
+    exportdateiAbfangen({});
+
+    QWidget fenster;
+    fenster.setWindowTitle(QStringLiteral("Mitglieder (Übersicht)"));
+    QStandardItemModel m;
+    fuellen(m);
+    auto* ansicht = new QTreeView(&fenster);
+    listeEinrichten(ansicht, &m);
+    fenster.show();
+    QString vorgeschlagen;
+    QTimer::singleShot(0, this, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            vorgeschlagen = dialog->selectedFiles().value(0);
+            dialog->reject();
+        }
+    });
+    TextExport(ansicht);
+    const QFileInfo datei(vorgeschlagen);
+    QCOMPARE(datei.fileName(),
+        QStringLiteral("Mitglieder Übersicht %1.txt").arg(QDate::currentDate().toString(Qt::ISODate)));
+    QCOMPARE(datei.absolutePath(), mitDokumenten ? dokumente : heim.path());
+    QVERIFY(datei.dir().exists());
 }
 
 QTEST_MAIN(tst_listenexport)

@@ -401,10 +401,11 @@ private slots:
         sitzung().FirmenID = 1;
         u.sql(QStringLiteral(
             "INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Name, Vorname, Kontoinhaber, MandatsID, "
-            "AusgestelltAm, NaechsteFaelligkeit, DatumAnlage, Anwender) VALUES "
-            "(1, 1005, 'Müller', 'Jürgen', NULL, '6', '2026-11-12', '2026-12-01', '2026-11-12 10:00:00', 'Test'), "
+            "AusgestelltAm, NaechsteFaelligkeit, DatumAnlage, Anwender, IBAN) VALUES "
+            "(1, 1005, 'Müller', 'Jürgen', NULL, '6', '2026-11-12', '2026-12-01', '2026-11-12 10:00:00', 'Test', "
+            "'DE02 1203 0000 0000 2020 51'), "
             "(1, 1006, 'Gößling', 'Björn', 'Gößling, Käthe', '7', '2026-11-13', '2026-12-01', "
-            "'2026-11-13 10:00:00', 'Test')"));
+            "'2026-11-13 10:00:00', 'Test', 'DE89370400440532013000')"));
         u.sql(QStringLiteral("INSERT INTO SepaKopf (SepaIndex, Art, AnzahlDatensaetze, Kontrollsumme, NachrichtenID, "
                              "DatumAnlage, Kontoinhaber, IBAN, BIC, MandantID) VALUES (31, 'L', 3, 30.00, 'MSG-31', "
                              "'2026-12-01 10:00:00', 'Mein Verein e.V.', 'DE89370400440532013000', 'COBADEFFXXX', 1)"));
@@ -434,6 +435,94 @@ private slots:
                  { QStringLiteral("Mandats-ID: M-1001"), QStringLiteral("Austellungsdatum: 01.03.2024") } })
             QVERIFY2(zeileMit(zettel, teile), qPrintable(teile.join(u' ') + u'\n' + text));
         QVERIFY2(!text.contains(QStringLiteral("Mandats-ID: 6")), qPrintable(text));
+    }
+
+    /// Der Name mit Umlauten gehört zum Konto, von dem eingezogen wurde: zahlt eine Zahlungszeile
+    /// von einem eigenen Konto, steht ihr Inhaber da; hat das Mitglied seit dem Lauf ein anderes
+    /// Konto, bleibt der Name, den der Lauf festhielt, nicht der des neuen Inhabers.
+    void laufListenNennenDenInhaberDesEingezogenenKontos()
+    {
+        Testumgebung u;
+        anlegen(u);
+        sitzung().FirmenID = 1;
+        u.sql(QStringLiteral(
+            "INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Name, Vorname, Kontoinhaber, MandatsID, "
+            "AusgestelltAm, NaechsteFaelligkeit, DatumAnlage, Anwender, IBAN) VALUES "
+            "(1, 1007, 'Schäfer', 'Lena', 'Lena Schäfer', '8', '2026-11-12', '2026-12-01', '2026-11-12 10:00:00', "
+            "'Test', 'DE89370400440532013000'), "
+            "(1, 1008, 'Weiß', 'Gerda', 'Ökonom GmbH', '9', '2026-11-12', '2026-12-01', '2026-11-12 10:00:00', "
+            "'Test', 'DE44500105175407324931')"));
+        u.sql(QStringLiteral(
+            "INSERT INTO MitgliederZahlungslauf (FirmenID, MitgliederID, Pos, Beitrag, IBAN, Kontoinhaber) VALUES "
+            "(1, 1007, 1, 5, 'DE02 1203 0000 0000 2020 51', 'Jörg Schäfer'), "
+            "(1, 1007, 2, 7, 'DE75512108001245126199', NULL)"));
+        u.sql(QStringLiteral("INSERT INTO SepaKopf (SepaIndex, Art, AnzahlDatensaetze, Kontrollsumme, NachrichtenID, "
+                             "DatumAnlage, Kontoinhaber, IBAN, BIC, MandantID) VALUES (32, 'L', 4, 32.00, 'MSG-32', "
+                             "'2026-12-01 10:00:00', 'Mein Verein e.V.', 'DE89370400440532013000', 'COBADEFFXXX', 1)"));
+        u.sql(QStringLiteral(
+            "INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, Empfaenger, bank, IBAN, "
+            "Betrag, Verwendungszweck, TransaktionsID, Aktiv, MandatsID, AusgestelltAm) VALUES "
+            "(32, 0, 'L', 1, 1007, 'Lena Schaefer', 'Bank', 'DE89370400440532013000', 10, 'Beitrag', 'T-0', TRUE, "
+            "'00008', '2026-11-12'), "
+            "(32, 1, 'L', 1, 1007, 'Joerg Schaefer', 'Bank', 'DE02120300000000202051', 5, 'Beitrag', 'T-1', TRUE, "
+            "'00008', '2026-11-12'), "
+            "(32, 2, 'L', 1, 1008, 'Gerda Weiss', 'Bank', 'DE12500105170648489890', 10, 'Beitrag', 'T-2', TRUE, "
+            "'00009', '2026-11-12'), "
+            "(32, 3, 'L', 1, 1007, 'Lena Schaefer', 'Bank', 'DE75512108001245126199', 7, 'Beitrag', 'T-3', TRUE, "
+            "'00008', '2026-11-12')"));
+
+        const QStringList liste = alsText(u, lauf(QStringLiteral("rptSepaListe"), 32));
+        const QStringList zettel = alsText(u, lauf(QStringLiteral("rptBegleitzettelSEPA"), 32));
+        for (const QStringList& teile : QList<QStringList> { { QStringLiteral("Lena Schäfer"), QStringLiteral("10,00") },
+                 { QStringLiteral("Jörg Schäfer"), QStringLiteral("5,00") },
+                 // Eine Zahlungszeile mit eigenem Konto, aber ohne eigenen Inhaber: der des Mitglieds.
+                 { QStringLiteral("Lena Schäfer"), QStringLiteral("7,00") },
+                 { QStringLiteral("Gerda Weiss"), QStringLiteral("10,00") } })
+            QVERIFY2(zeileMit(liste, teile), qPrintable(teile.join(u' ') + u'\n' + liste.join(u'\n')));
+        QVERIFY2(!liste.join(u'\n').contains(QStringLiteral("Ökonom")), qPrintable(liste.join(u'\n')));
+        const QString text = zettel.join(u'\n');
+        for (const QString& debitor : { QStringLiteral("Debitor: Lena Schäfer"), QStringLiteral("Debitor: Jörg Schäfer"),
+                 QStringLiteral("Debitor: Gerda Weiss") })
+            QVERIFY2(zeileMit(zettel, { debitor }), qPrintable(debitor + u'\n' + text));
+        QVERIFY2(!text.contains(QStringLiteral("Ökonom")), qPrintable(text));
+    }
+
+    /// Ein Lauf mit erster und Folgelastschrift schrieb zwei Dateien: der Begleitzettel nennt jede
+    /// mit der Nachrichtenkennung, Anzahl und Summe, die in ihr stehen, über ihren Lastschriften.
+    void begleitzettelNenntJedeDateiDesLaufs()
+    {
+        Testumgebung u;
+        anlegen(u);
+        sitzung().FirmenID = 1;
+        u.sql(QStringLiteral("INSERT INTO SepaKopf (SepaIndex, Art, AnzahlDatensaetze, Kontrollsumme, NachrichtenID, "
+                             "DatumAnlage, Kontoinhaber, IBAN, BIC, MandantID) VALUES (33, 'L', 3, 60.00, 'MSG-33', "
+                             "'2026-12-01 10:00:00', 'Mein Verein e.V.', 'DE89370400440532013000', 'COBADEFFXXX', 1)"));
+        u.sql(QStringLiteral(
+            "INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, Empfaenger, bank, IBAN, "
+            "Betrag, Verwendungszweck, TransaktionsID, Aktiv, MandatsID, AusgestelltAm, SeqTp) VALUES "
+            "(33, 0, 'L', 1, 1001, 'Folge Eins', 'Bank', 'DE02120300000000202051', 10, 'Beitrag', '0001', FALSE, "
+            "'00011', '2026-11-12', 'RCUR'), "
+            "(33, 1, 'L', 1, 1002, 'Erste Zwei', 'Bank', 'DE02120300000000202051', 20, 'Beitrag', '0002', FALSE, "
+            "'00012', '2026-11-12', 'FRST'), "
+            "(33, 2, 'L', 1, 1003, 'Folge Drei', 'Bank', 'DE02120300000000202051', 30, 'Beitrag', '0003', FALSE, "
+            "'00013', '2026-11-12', 'RCUR')"));
+        const QStringList zettel = alsText(u, lauf(QStringLiteral("rptBegleitzettelSEPA"), 33));
+        const QString text = zettel.join(u'\n');
+        for (const QStringList& teile : QList<QStringList> {
+                 { QStringLiteral("Nachrichtenkennung: MSG-33-FRST"), QStringLiteral("Transaktionsanzahl: 1"),
+                     QStringLiteral("Summe: 20,00") },
+                 { QStringLiteral("Nachrichtenkennung: MSG-33-RCUR"), QStringLiteral("Transaktionsanzahl: 2"),
+                     QStringLiteral("Summe: 40,00") },
+                 { QStringLiteral("Transaktionsanzahl: 3") }, { QStringLiteral("Summe: 60,00") } })
+            QVERIFY2(zeileMit(zettel, teile), qPrintable(teile.join(u' ') + u'\n' + text));
+        // Nur die beiden Dateien, nicht die Kennung des Laufs, die in keiner Datei steht.
+        QCOMPARE(text.count(QStringLiteral("Nachrichtenkennung: MSG-33")), 2);
+        // Die Lastschriften stehen unter ihrer Datei: die erste vor den Folgelastschriften.
+        const qsizetype frst = text.indexOf(QStringLiteral("MSG-33-FRST"));
+        const qsizetype rcur = text.indexOf(QStringLiteral("MSG-33-RCUR"));
+        QVERIFY(frst >= 0 && frst < text.indexOf(QStringLiteral("Erste Zwei")));
+        QVERIFY(text.indexOf(QStringLiteral("Erste Zwei")) < rcur);
+        QVERIFY(rcur < text.indexOf(QStringLiteral("Folge Eins")) && rcur < text.indexOf(QStringLiteral("Folge Drei")));
     }
 
     void berichtUeberMehrereSeitenSummiertAlleZeilen()

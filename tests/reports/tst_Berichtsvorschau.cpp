@@ -12,15 +12,20 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -217,6 +222,46 @@ private slots:
         // Ohne Lauf nur Titel und Tag; Satzzeichen des Titels stehen in keinem Dateinamen.
         QCOMPARE(
             QFileInfo(g->pdfVorschlag()).fileName(), QStringLiteral("Ein - und Ausgabenbuchungen %1.pdf").arg(heute));
+    }
+
+    /// Der Dialog hinter "PDF exportieren ..." beginnt in einem Ordner, den es gibt, mit diesem
+    /// Namen: auf einem frischen Rechner ohne Ordner der Dokumente der Heimatordner.
+    void pdfDialogBeginntMitDemNamenInEinemVorhandenenOrdner()
+    {
+        Testumgebung u;
+        anlegen(u);
+        QTemporaryDir heim;
+        const QByteArray altesHeim = qgetenv("HOME");
+        const QByteArray alteKonfiguration = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(heim.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(heim.filePath(QStringLiteral(".config"))));
+        const auto zurueck = qScopeGuard([&] {
+            qputenv("HOME", altesHeim);
+            if (alteKonfiguration.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", alteKonfiguration);
+        });
+        frmBerichtVorschau* f = BerichtVorschauDrucken(sepaListe(7));
+        QVERIFY(f);
+        QPushButton* pdf = nullptr;
+        for (QPushButton* b : f->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("PDF exportieren ..."))
+                pdf = b;
+        QVERIFY(pdf);
+        QString vorgeschlagen;
+        QTimer::singleShot(0, this, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                vorgeschlagen = dialog->selectedFiles().value(0);
+                dialog->reject();
+            }
+        });
+        pdf->click();
+        const QFileInfo datei(vorgeschlagen);
+        QCOMPARE(datei.fileName(),
+            QStringLiteral("Lastschriftenliste Lauf 7 %1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+        QCOMPARE(datei.absolutePath(), heim.path());
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
     }
 
     void pdfErsetztVorhandeneDateiNurVollstaendig()

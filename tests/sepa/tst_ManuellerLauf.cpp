@@ -2,6 +2,7 @@
 #include "Iban.h"
 #include "Laufneuerstellung.h"
 #include "ManuellerLauf.h"
+#include "SepaLaufschritte.h"
 #include "SepaSchemaPruefung.h"
 #include "Testumgebung.h"
 
@@ -34,6 +35,8 @@ private slots:
     void zahlerOhneGueltigeIbanErreichtKeineDatei();
     void vorhandeneDateiWirdDatiertGesichert();
     void testlaufSchreibtDateiOhneLaufUndNummer();
+    void testlaufLaesstDieDateiFuerDieBankAnIhremPlatz_data();
+    void testlaufLaesstDieDateiFuerDieBankAnIhremPlatz();
     void bruchteileEinesCentsStimmenInLaufUndDateiUeberein();
     void terminOhneGeschaeftstagHaeltDenLaufAuf_data();
     void terminOhneGeschaeftstagHaeltDenLaufAuf();
@@ -41,6 +44,9 @@ private slots:
     void lastschriftOhneMandatAmMitgliedErreichtKeineDatei();
     void eingezogeneBuchungenTragenIhrenLauf_data();
     void eingezogeneBuchungenTragenIhrenLauf();
+    void inzwischenEingezogeneOderGeloeschteBuchungHaeltDenLaufAuf_data();
+    void inzwischenEingezogeneOderGeloeschteBuchungHaeltDenLaufAuf();
+    void dateiOhneNamenNachDemCommitStelltDieNaechstePruefungFertig();
 
 private:
     ManuellerAuftrag auftrag(SepaArt art, const QString& version) const;
@@ -222,8 +228,10 @@ void tst_ManuellerLauf::schreibtDateiUndLauf()
     QCOMPARE(zwecke.at(2), QStringLiteral("SEPAVerwendung"));
     QVERIFY(!xml.contains(QStringLiteral("fehlt")));
     if (art == SepaArt::Lastschrift) {
-        // Mandat und Unterschrift, wie sie am Mitglied stehen: weder aufgefüllt noch vom Tag des Laufs.
-        QCOMPARE(alle(xml, QStringLiteral("MndtId")), QStringList({ "6", "VEREIN-12", "1234" }));
+        // Das Mandat des Mitglieds unter der Referenz, die auch jeder Einzugslauf sendet (Nummern
+        // fünfstellig, Texte unverändert), nicht nach der Mitgliedsnummer gebildet; die Unterschrift
+        // an ihrem Tag, nicht am Tag des Laufs.
+        QCOMPARE(alle(xml, QStringLiteral("MndtId")), QStringList({ "00006", "VEREIN-12", "01234" }));
         QCOMPARE(alle(xml, QStringLiteral("DtOfSgntr")), QStringList({ "2026-11-12", "2019-05-01", "2024-02-29" }));
     } else {
         // Die Position ohne BIC hat keinen Block der Empfängerbank.
@@ -387,11 +395,53 @@ void tst_ManuellerLauf::testlaufSchreibtDateiOhneLaufUndNummer()
     const ManuellesErgebnis e = ManuellerLaufErstellen(a);
     QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
     QVERIFY(!e.laufGespeichert);
-    QCOMPARE(dateien(), QStringList({ "SEPA-LST.XML" }));
-    QCOMPARE(alle(datei(QStringLiteral("SEPA-LST.XML")), QStringLiteral("EndToEndId")).size(), 3);
+    QCOMPARE(dateien(), QStringList({ "SEPA-LST-TEST.XML" }));
+    QCOMPARE(alle(datei(QStringLiteral("SEPA-LST-TEST.XML")), QStringLiteral("EndToEndId")).size(), 3);
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 0);
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
     QCOMPARE(wert(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'SEPA'")).toLongLong(), nummer);
+}
+
+void tst_ManuellerLauf::testlaufLaesstDieDateiFuerDieBankAnIhremPlatz_data()
+{
+    QTest::addColumn<SepaArt>("art");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("testname");
+    QTest::newRow("Lastschrift") << SepaArt::Lastschrift << "pain.008.001.08"
+                                 << "SEPA-LST.XML"
+                                 << "SEPA-LST-TEST.XML";
+    QTest::newRow("Überweisung") << SepaArt::Ueberweisung << "pain.001.001.09"
+                                 << "SEPA-UEB.XML"
+                                 << "SEPA-UEB-TEST.XML";
+}
+
+void tst_ManuellerLauf::testlaufLaesstDieDateiFuerDieBankAnIhremPlatz()
+{
+    QFETCH(SepaArt, art);
+    QFETCH(QString, version);
+    QFETCH(QString, name);
+    QFETCH(QString, testname);
+    // Erst der echte Lauf, dann eine Probe: unter dem Namen, den das Büro der Bank gibt, bleibt die
+    // Datei des Laufs, nicht eine, zu der es keinen Lauf gibt.
+    const ManuellesErgebnis lauf = ManuellerLaufErstellen(auftrag(art, version));
+    QVERIFY2(lauf.erfolgreich(), qPrintable(lauf.fehler));
+    const QString fuerDieBank = datei(name);
+    QVERIFY(!fuerDieBank.isEmpty());
+    ManuellerAuftrag probe = auftrag(art, version);
+    probe.testlauf = true;
+    probe.positionen.removeLast();
+    for (int i = 0; i < 2; ++i) {
+        const ManuellesErgebnis e = ManuellerLaufErstellen(probe);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(QFileInfo(e.pfad).fileName(), testname);
+        // Die zweite Probe ersetzt die erste, ohne eine Sicherung von ihr.
+        QCOMPARE(dateien(), QStringList({ testname, name }));
+        QCOMPARE(datei(name), fuerDieBank);
+        QCOMPARE(alle(datei(testname), QStringLiteral("EndToEndId")).size(), 2);
+        QCOMPARE(sepaSchemaFehler(datei(testname).toUtf8(), version), QString());
+    }
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 1);
 }
 
 void tst_ManuellerLauf::bruchteileEinesCentsStimmenInLaufUndDateiUeberein()
@@ -509,6 +559,84 @@ void tst_ManuellerLauf::eingezogeneBuchungenTragenIhrenLauf()
         vermerkt << q.value(0).toString() + u'|' + q.value(1).toString();
     const QString lauf = QString::number(testlauf ? 0 : e.SepaIndex);
     QCOMPARE(vermerkt, QStringList({ "7|" + lauf, "12|" + lauf, "99|0" }));
+}
+
+void tst_ManuellerLauf::inzwischenEingezogeneOderGeloeschteBuchungHaeltDenLaufAuf_data()
+{
+    // Was ein anderer Arbeitsplatz mit der Buchung von Mitglied 12 tat, während die Liste übergeben
+    // war; "vorher" ist der Lauf, den die übergebene Liste an ihr sah.
+    QTest::addColumn<QString>("inzwischen");
+    QTest::addColumn<qint64>("vorher");
+    QTest::addColumn<bool>("laeuft");
+    QTest::newRow("inzwischen eingezogen") << "UPDATE Buchungen SET SepaIndex = 40 WHERE MitgliederID = 12"
+                                           << qint64(0) << false;
+    QTest::newRow("inzwischen gelöscht") << "DELETE FROM Buchungen WHERE MitgliederID = 12" << qint64(0) << false;
+    QTest::newRow("noch einmal von einem anderen Lauf")
+        << "UPDATE Buchungen SET SepaIndex = 41 WHERE MitgliederID = 12" << qint64(40) << false;
+    // Wer die Frage nach dem früheren Lauf mit "Ja" beantwortet hat, zieht ein zweites Mal ein.
+    QTest::newRow("ausdrücklich ein zweites Mal") << "UPDATE Buchungen SET SepaIndex = 40 WHERE MitgliederID = 12"
+                                                  << qint64(40) << true;
+}
+
+void tst_ManuellerLauf::inzwischenEingezogeneOderGeloeschteBuchungHaeltDenLaufAuf()
+{
+    QFETCH(QString, inzwischen);
+    QFETCH(qint64, vorher);
+    QFETCH(bool, laeuft);
+    ManuellerAuftrag a = auftrag(SepaArt::Lastschrift, QStringLiteral("pain.008.001.08"));
+    for (int nr : { 7, 12 })
+        m_umgebung->sql(QStringLiteral("INSERT INTO Buchungen (MandantID, FirmenID, MitgliederID, Betrag) "
+                                       "VALUES (1, 1, %1, 1)")
+                            .arg(nr));
+    a.positionen[0].BuchungID = wert(QStringLiteral("SELECT ID FROM Buchungen WHERE MitgliederID = 7")).toLongLong();
+    a.positionen[1].BuchungID = wert(QStringLiteral("SELECT ID FROM Buchungen WHERE MitgliederID = 12")).toLongLong();
+    a.positionen[1].eingezogenMit = vorher;
+    m_umgebung->sql(inzwischen);
+    const QString buchungenVorher = wert(QStringLiteral(
+        "SELECT COUNT(*) || '|' || COALESCE(SUM(COALESCE(SepaIndex, 0)), 0) FROM Buchungen")).toString();
+
+    const ManuellesErgebnis e = ManuellerLaufErstellen(a);
+    if (laeuft) {
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(wert(QStringLiteral("SELECT SepaIndex FROM Buchungen WHERE MitgliederID = 12")).toLongLong(),
+            e.SepaIndex);
+        return;
+    }
+    QVERIFY(!e.erfolgreich());
+    QVERIFY2(e.fehler.contains(QStringLiteral("anderer Lauf eingezogen hat oder die gelöscht wurden (Mitglieder-Nr.): 12.")),
+        qPrintable(e.fehler));
+    QCOMPARE(dateien(), QStringList());
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 0);
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
+    // Auch die Buchung, die noch frei war, trägt keinen Lauf.
+    QCOMPARE(wert(QStringLiteral("SELECT COUNT(*) || '|' || COALESCE(SUM(COALESCE(SepaIndex, 0)), 0) FROM Buchungen"))
+                 .toString(),
+        buchungenVorher);
+}
+
+void tst_ManuellerLauf::dateiOhneNamenNachDemCommitStelltDieNaechstePruefungFertig()
+{
+    // Ein Ordner am Platz der Datei: nach dem Commit bekommt sie ihren Namen nicht, wie nach einem
+    // Abbruch zwischen Commit und Umbenennen.
+    QVERIFY(QDir(m_ziel->path()).mkpath(QStringLiteral("SEPA-LST.XML/belegt")));
+    const ManuellesErgebnis e
+        = ManuellerLaufErstellen(auftrag(SepaArt::Lastschrift, QStringLiteral("pain.008.001.08")));
+    QVERIFY(!e.erfolgreich());
+    QVERIFY(e.laufGespeichert);
+    QVERIFY2(e.fehler.contains(QStringLiteral("als Entwurf im Ordner")), qPrintable(e.fehler));
+
+    // Ist der Platz wieder frei, gibt die nächste Prüfung (Start, nächster Lauf, tavctl) dem
+    // geprüften Entwurf den Namen: die Datei enthält die Zahlungen dieses Laufs.
+    QVERIFY(QDir(QDir(m_ziel->path()).filePath(QStringLiteral("SEPA-LST.XML"))).removeRecursively());
+    const Laufdateipruefung pruefung = LaufdateienPruefen();
+    QVERIFY2(pruefung.fehlend.isEmpty(), qPrintable(pruefung.fehlend.join(u'\n')));
+    QCOMPARE(pruefung.fertiggestellt, QStringList({ QDir(m_ziel->path()).filePath(QStringLiteral("SEPA-LST.XML")) }));
+    QCOMPARE(dateien(), QStringList({ "SEPA-LST.XML" }));
+    const QString xml = datei(QStringLiteral("SEPA-LST.XML"));
+    QCOMPARE(alle(xml, QStringLiteral("EndToEndId")).size(), 3);
+    QCOMPARE(alle(xml, QStringLiteral("MsgId")).value(0),
+        wert(QStringLiteral("SELECT NachrichtenID FROM SepaKopf WHERE SepaIndex = ?"), { e.SepaIndex }).toString());
+    QCOMPARE(wert(QStringLiteral("SELECT COALESCE(Entwuerfe, '') FROM SepaKopf")).toString(), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_ManuellerLauf)

@@ -3,6 +3,7 @@
 #include "Berichtsausgabe.h"
 #include "Berichtsdrucker.h"
 #include "Berichtskatalog.h"
+#include "Fensterhilfen.h"
 #include "Fortschrittsbalken.h"
 
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -161,11 +161,10 @@ bool frmBerichtVorschau::pdfExportieren(const QString& datei)
 
 QString frmBerichtVorschau::pdfVorschlag() const
 {
-    // Ein Name, der sagt, was drinsteht (Bericht, Lauf, Tag), im Ordner der Dokumente.
-    const QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Ein Name, der sagt, was drinsteht (Bericht, Lauf, Tag), in einem Ordner, den es gibt.
     const QString name = m_vorschau->bericht().dateiname.isEmpty() ? m_vorschau->bericht().name + QStringLiteral(".pdf")
                                                                    : m_vorschau->bericht().dateiname;
-    return ordner.isEmpty() ? name : QDir(ordner).filePath(name);
+    return QDir(Speicherordner()).filePath(name);
 }
 
 void frmBerichtVorschau::pdfWaehlen()

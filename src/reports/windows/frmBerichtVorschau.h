@@ -33,7 +33,7 @@ public:
 
     /// Schreibt die PDF-Datei @p datei; zeigt einen Fehler an und gibt false zurück.
     bool pdfExportieren(const QString& datei);
-    /// Was "PDF exportieren ..." als Datei vorschlägt: Bericht, Lauf und Tag im Ordner der Dokumente.
+    /// Was "PDF exportieren ..." als Datei vorschlägt: Bericht, Lauf und Tag im Speicherordner.
     QString pdfVorschlag() const;
 
 protected:

@@ -30,6 +30,10 @@
 
 namespace {
 
+/// Was die Meldung nach einem Testlauf anhängt.
+const QString TestlaufHinweis = QStringLiteral(
+    "\n\nTestlauf: die Datei ist nur zur Probe und nicht für die Bank bestimmt; die Daten sind unverändert.");
+
 QComboBox* auswahl(const QString& name, QWidget* eltern)
 {
     auto* liste = new QComboBox(eltern);
@@ -340,7 +344,11 @@ bool frmSepa::manuellerLaufErstellen()
     m_laufGespeichert = ergebnis.laufGespeichert;
     if (!ergebnis.erfolgreich())
         return laufGescheitert(ergebnis.fehler, ergebnis.laufGespeichert);
-    katalogmeldung(122, Symbol::Information, auftrag.ordner, this);
+    // Eine Probe nennt ihre Datei: sie liegt neben der für die Bank, nicht an ihrem Platz.
+    katalogmeldung(122, Symbol::Information,
+        auftrag.testlauf ? auftrag.ordner + u'\n' + QFileInfo(ergebnis.pfad).fileName() + TestlaufHinweis
+                         : auftrag.ordner,
+        this);
     return true;
 }
 
@@ -377,8 +385,7 @@ bool frmSepa::einzugslaufErstellen()
         anhang += u'\n' + zeilen.join(u'\n');
     }
     if (ergebnis.testlauf)
-        anhang += QStringLiteral("\n\nTestlauf: die Datei ist nur zur Probe und nicht für die Bank bestimmt; "
-                                 "die Daten sind unverändert.");
+        anhang += TestlaufHinweis;
     if (ergebnis.ausgelassen > 0)
         anhang += QStringLiteral("\n\n%1 angekreuzte(r) Beitrag/Beiträge war(en) beim Start nicht mehr fällig "
                                  "und wurde(n) nicht eingezogen.")
