@@ -346,7 +346,7 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
             continue;
         }
         SepaTransaktion t;
-        t.EndToEndId = QString::number(e.zeile).rightJustified(4, u'0');
+        t.EndToEndId = SepaEndToEndId(lauf.SepaIndex, e.zeile);
         t.Betrag = e.betrag;
         t.MndtId = SepaMandatsreferenz(b.MandatsID, e.zeile);
         t.DtOfSgntr = b.AusgestelltAm.isValid() ? b.AusgestelltAm : lauf.zeitpunkt.date();

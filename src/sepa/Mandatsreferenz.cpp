@@ -9,3 +9,8 @@ QString SepaMandatsreferenz(const QString& MandatsID, int nummer)
     m.toULongLong(&zahl);
     return zahl ? m.rightJustified(5, u'0') : m;
 }
+
+QString SepaEndToEndId(qint64 SepaIndex, int nummer)
+{
+    return QString::number(SepaIndex) + u'-' + QString::number(nummer).rightJustified(4, u'0');
+}

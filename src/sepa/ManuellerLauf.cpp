@@ -3,6 +3,7 @@
 #include "Datenbank.h"
 #include "Fehlerprotokoll.h"
 #include "Iban.h"
+#include "Mandatsreferenz.h"
 #include "Nummernkreise.h"
 #include "SepaDatei.h"
 #include "SepaLaufschritte.h"
@@ -73,10 +74,11 @@ QString positionenPruefen(const QList<ManuellePosition>& positionen)
     return QStringLiteral("Die SEPA-Datei wurde nicht erstellt. ") + gruende.join(QStringLiteral("; ")) + u'.';
 }
 
-SepaTransaktion zahlung(const ManuellePosition& p, int pos, const QDate& heute, const QSet<QString>& bekannteBICs)
+SepaTransaktion zahlung(
+    const ManuellePosition& p, qint64 SepaIndex, int pos, const QDate& heute, const QSet<QString>& bekannteBICs)
 {
     SepaTransaktion t;
-    t.EndToEndId = vierstellig(pos);
+    t.EndToEndId = SepaEndToEndId(SepaIndex, pos);
     // Überwiesen wird in Cent: Lauf, Positionen und Kontrollsumme tragen den Betrag der Datei, sonst
     // wiche die gespeicherte Summe von der der Datei ab und der Lauf ließe sich nicht neu erstellen.
     t.Betrag = Geld::ausCent(p.Betrag.cent());
@@ -145,7 +147,7 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
     for (qsizetype i = 0; i < auftrag.positionen.size(); ++i) {
         const ManuellePosition& p = auftrag.positionen.at(i);
         const int pos = int(i + 1);
-        SepaTransaktion t = zahlung(p, pos, heute, *bekannteBICs);
+        SepaTransaktion t = zahlung(p, *nummer, pos, heute, *bekannteBICs);
         // Gespeichert wird die Buchung, wie sie ist: ganzer Zweck, Name und BIC wie erfasst. Mandat,
         // Unterschriftsdatum und ein ersetzter Zweck stehen nur in der Datei: die Position hält sie
         // fest, damit eine neu erstellte Datei dieselben Zahlungen enthält.

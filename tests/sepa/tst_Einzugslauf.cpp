@@ -23,6 +23,7 @@ private slots:
     void cleanup();
 
     void ziehtGenauDieAngekreuztenZeilen();
+    void endToEndIdsWiederholenSichInKeinemLauf();
     void reihenfolgeNachMitgliedNichtNachFaelligkeit();
     void ersteAbbuchungMitGebuehrDanachNurBeitrag();
     void centbruchteileWieInDerDatei();
@@ -66,6 +67,15 @@ private:
 };
 
 namespace {
+
+/// Die End-to-End-Referenzen der Zahlungen @p nummern des Laufs @p lauf: Laufnummer und Zahlung.
+QStringList referenzen(qint64 lauf, const QList<int>& nummern)
+{
+    QStringList ids;
+    for (const int n : nummern)
+        ids.append(QStringLiteral("%1-%2").arg(lauf).arg(n, 4, 10, QLatin1Char('0')));
+    return ids;
+}
 
 QString ibanFuer(qint64 nr) { return IBANBerechnenDE(QStringLiteral("10040010"), QString::number(1000000 + nr)); }
 
@@ -177,7 +187,8 @@ void tst_Einzugslauf::ziehtGenauDieAngekreuztenZeilen()
     QCOMPARE(e.pfad, QDir(m_ziel->path()).filePath(QStringLiteral("SEPA-LST.XML")));
 
     const QString xml = datei();
-    QCOMPARE(alle(xml, QStringLiteral("EndToEndId")), QStringList({ "0002", "0004" }));
+    const QStringList ids = referenzen(e.SepaIndex, { 2, 4 });
+    QCOMPARE(alle(xml, QStringLiteral("EndToEndId")), ids);
     QCOMPARE(alle(xml, QStringLiteral("NbOfTxs")).value(0), QStringLiteral("2"));
     QCOMPARE(alle(xml, QStringLiteral("MndtId")), QStringList({ "00002", "00004" }));
     QSqlQuery q(m_umgebung->db());
@@ -190,8 +201,8 @@ void tst_Einzugslauf::ziehtGenauDieAngekreuztenZeilen()
             q.value(7).toString() });
     // Jede Position hält das Mandat fest, unter dem sie in der Datei steht.
     QCOMPARE(positionen,
-        QList<QStringList>({ { "0", "0002", "2", "10.00", "A", "Ihr Beitrag bis 2", "00002" },
-            { "1", "0004", "4", "10.00", "A", "Ihr Beitrag bis 4", "00004" } }));
+        QList<QStringList>({ { "0", ids.at(0), "2", "10.00", "A", "Ihr Beitrag bis 2", "00002" },
+            { "1", ids.at(1), "4", "10.00", "A", "Ihr Beitrag bis 4", "00004" } }));
     QCOMPARE(alle(xml, QStringLiteral("DtOfSgntr")).value(0),
         wert(QStringLiteral("SELECT AusgestelltAm FROM SepaPositionen WHERE Pos = 0")).toDate().toString(Qt::ISODate));
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf WHERE SepaIndex = ? AND AnzahlDatensaetze = 2 "
@@ -310,6 +321,29 @@ void tst_Einzugslauf::testlaufSchreibtDateiUndLaesstDatenStehen()
     QCOMPARE(echt.SepaIndex, vorher + 2);
 }
 
+void tst_Einzugslauf::endToEndIdsWiederholenSichInKeinemLauf()
+{
+    // Die Zeilennummer allein ("0001") stünde in jedem Lauf wieder, für ein anderes Mitglied: eine
+    // Rücklastschrift, die nur ihre Referenz nennt, träfe dann einen fremden Einzug.
+    fuenfMitgliederAnlegen();
+    const Einzugsergebnis erster = EinzugslaufErstellen(auftrag({ 1, 2 }));
+    QVERIFY2(erster.erfolgreich(), qPrintable(erster.fehler));
+    const QStringList ersteIds = alle(datei(), QStringLiteral("EndToEndId"));
+    const Einzugsergebnis zweiter = EinzugslaufErstellen(auftrag({ 3, 4, 5 }));
+    QVERIFY2(zweiter.erfolgreich(), qPrintable(zweiter.fehler));
+    const QStringList zweiteIds = alle(datei(), QStringLiteral("EndToEndId"));
+    QCOMPARE(ersteIds, referenzen(erster.SepaIndex, { 1, 2 }));
+    QCOMPARE(zweiteIds, referenzen(zweiter.SepaIndex, { 1, 2, 3 }));
+    QVERIFY(erster.SepaIndex != zweiter.SepaIndex);
+    // Die Positionen tragen die Referenz der Datei.
+    QSqlQuery q(m_umgebung->db());
+    QVERIFY(q.exec(QStringLiteral("SELECT TransaktionsID FROM SepaPositionen ORDER BY SepaIndex, Pos")));
+    QStringList gespeichert;
+    while (q.next())
+        gespeichert.append(q.value(0).toString());
+    QCOMPARE(gespeichert, ersteIds + zweiteIds);
+}
+
 void tst_Einzugslauf::reihenfolgeNachMitgliedNichtNachFaelligkeit()
 {
     // Die Fälligkeiten folgen nicht den Nummern (nach Fälligkeit: 5, 2, 3, 1, 4): die Liste und die
@@ -330,7 +364,7 @@ void tst_Einzugslauf::reihenfolgeNachMitgliedNichtNachFaelligkeit()
     const Einzugsergebnis e = EinzugslaufErstellen(a);
     QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
     QCOMPARE(alle(datei(), QStringLiteral("MndtId")), QStringList({ "00001", "00002", "00003", "00004", "00005" }));
-    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), QStringList({ "0001", "0002", "0003", "0004", "0005" }));
+    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), referenzen(e.SepaIndex, { 1, 2, 3, 4, 5 }));
 }
 
 void tst_Einzugslauf::inzwischenGeaenderteZeileWirdAusgelassen()
@@ -344,7 +378,7 @@ void tst_Einzugslauf::inzwischenGeaenderteZeileWirdAusgelassen()
     QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
     QCOMPARE(e.anzahl, 2);
     QCOMPARE(e.ausgelassen, 1);
-    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), QStringList({ "0001", "0003" }));
+    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), referenzen(e.SepaIndex, { 1, 3 }));
     QCOMPARE(
         wert(QStringLiteral("SELECT NaechsteFaelligkeit FROM MitgliederZahlungslauf WHERE MitgliederID = 2")).toDate(),
         QDate(2026, 3, 20));
@@ -380,7 +414,7 @@ void tst_Einzugslauf::weitererLaufDerVerbindungBeiOffenerAbfrage()
     QVERIFY2(zweiter.erfolgreich(), qPrintable(zweiter.fehler));
     QCOMPARE(zweiter.anzahl, 3);
     QCOMPARE(zweiter.ausgelassen, 0);
-    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), QStringList({ "0001", "0002", "0003" }));
+    QCOMPARE(alle(datei(), QStringLiteral("EndToEndId")), referenzen(zweiter.SepaIndex, { 1, 2, 3 }));
     offen.finish();
     QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen WHERE SepaIndex = ?"), { zweiter.SepaIndex })
                  .toInt(),

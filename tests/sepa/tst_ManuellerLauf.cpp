@@ -190,7 +190,9 @@ void tst_ManuellerLauf::schreibtDateiUndLauf()
 
     const QString xml = datei(name);
     QCOMPARE(sepaSchemaFehler(xml.toUtf8(), version), QString());
-    QCOMPARE(alle(xml, QStringLiteral("EndToEndId")), QStringList({ "0001", "0002", "0003" }));
+    // Laufnummer und Position: die Position allein wiederholte sich in jedem Lauf.
+    const QString lauf = QString::number(e.SepaIndex);
+    QCOMPARE(alle(xml, QStringLiteral("EndToEndId")), QStringList({ lauf + "-0001", lauf + "-0002", lauf + "-0003" }));
     QCOMPARE(alle(xml, QStringLiteral("NbOfTxs")).value(0), QStringLiteral("3"));
     QCOMPARE(alle(xml, QStringLiteral("CtrlSum")).value(0), QStringLiteral("1234.80"));
     // Die letzten drei Namen sind die der Zahlungen: nur die ersten 27 Zeichen, bereinigt.
@@ -236,10 +238,10 @@ void tst_ManuellerLauf::schreibtDateiUndLauf()
             QCOMPARE(q.value(13).toString(), LangerZweck);
     }
     QCOMPARE(positionen,
-        QList<QStringList>({ { "1", "7", "0001", "1234.50", kennung, "1", "COBADEFFXXX", "5", "3", "1.25", "2026-03-02",
+        QList<QStringList>({ { "1", "7", lauf + "-0001", "1234.50", kennung, "1", "COBADEFFXXX", "5", "3", "1.25", "2026-03-02",
                                  "2026-03-10", "manuell" },
-            { "2", "12", "0002", "0.10", kennung, "1", "", "1", "0", "0.00", "2026-03-02", "2026-03-10", "manuell" },
-            { "3", "1234", "0003", "0.20", kennung, "1", "COBADEFFXXX", "1", "0", "0.00", "2026-03-02", "2026-03-10",
+            { "2", "12", lauf + "-0002", "0.10", kennung, "1", "", "1", "0", "0.00", "2026-03-02", "2026-03-10", "manuell" },
+            { "3", "1234", lauf + "-0003", "0.20", kennung, "1", "COBADEFFXXX", "1", "0", "0.00", "2026-03-02", "2026-03-10",
                 "manuell" } }));
 
     // Aus dem gespeicherten Lauf entsteht wieder dieselbe Art von Datei mit denselben Zahlungen.
