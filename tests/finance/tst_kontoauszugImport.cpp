@@ -648,6 +648,70 @@ private slots:
         QVERIFY2(liste.first().Zuordnungshinweis.contains(hinweis), qPrintable(liste.first().Zuordnungshinweis));
     }
 
+    /**
+     * Eine IBAN, die für zwei Mitglieder zahlt (Familienkonto), mit gleich hohen Einzügen im
+     * selben Lauf: über IBAN und Betrag bleibt offen, wessen Lastschrift zurückkam. Mandat oder
+     * Name der Rücklastschrift entscheiden; sonst bleibt sie ohne Position, statt dass "Kündigen"
+     * das falsche Mitglied trifft.
+     */
+    void gemeinsameIbanNurEindeutigZugeordnet_data()
+    {
+        QTest::addColumn<QString>("mandat");
+        QTest::addColumn<QString>("endToEnd");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("pos");
+        QTest::addColumn<qint64>("mitglied");
+        // Lauf 2: Pos 1 Mitglied 101 (Eva Adler, Mandat 101, "0002"), Pos 3 Mitglied 106 (Paul Adler, Mandat 106, "0004").
+        QTest::newRow("ohne Mandat und Name") << "" << "" << "" << qint64(-1) << qint64(0);
+        QTest::newRow("Mandat des einen") << "101" << "" << "" << qint64(1) << qint64(101);
+        QTest::newRow("Mandat des anderen") << "00106" << "" << "" << qint64(3) << qint64(106);
+        QTest::newRow("Name des einen") << "" << "" << "Adler, Eva" << qint64(1) << qint64(101);
+        QTest::newRow("Name des anderen") << "" << "" << "PAUL ADLER" << qint64(3) << qint64(106);
+        QTest::newRow("Referenz des anderen") << "" << "0004" << "" << qint64(3) << qint64(106);
+        QTest::newRow("fremdes Mandat, fremder Name") << "777" << "" << "Otto Adler" << qint64(-1) << qint64(0);
+    }
+
+    void gemeinsameIbanNurEindeutigZugeordnet()
+    {
+        QFETCH(QString, mandat);
+        QFETCH(QString, endToEnd);
+        QFETCH(QString, name);
+        QFETCH(qint64, pos);
+        QFETCH(qint64, mitglied);
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        u.sql(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Verarbeitungsstatus, Name, Vorname, "
+                             "NaechsteFaelligkeit, DatumAnlage, Anwender, IBAN, MandatsID) VALUES (1, 106, 20, 'Adler', "
+                             "'Paul', '2027-01-01', '2026-01-01 10:00:00', 'test', '%1', '106')")
+                  .arg(Kontoauszugsdaten::IbanMitglied101));
+        u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, IBAN, Betrag, "
+                             "TransaktionsID, AusfuehrungDatum, Aktiv) VALUES (2, 3, 'L', 1, 106, '%1', 25.00, '0004', "
+                             "'2026-12-01', TRUE)")
+                  .arg(Kontoauszugsdaten::IbanMitglied101));
+        const QByteArray inhalt = csvKopf()
+            + QStringLiteral("%1;06.12.2026;;RUECKLASTSCHRIFT;Rueckgabe AC04;;%2;%3;;;;%4;%5;;-25,00;EUR;\r\n")
+                  .arg(Kontoauszugsdaten::EigeneIBAN, mandat, endToEnd, name, Kontoauszugsdaten::IbanMitglied101)
+                  .toUtf8();
+        const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("r.csv"), inhalt), 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.ruecklastschriften, 1);
+        const QList<Kontoauszugseintrag> liste = heuteEingelesen();
+        QCOMPARE(liste.size(), 1);
+        const Kontoauszugseintrag& zeile = liste.first();
+        if (pos < 0) {
+            QCOMPARE(e.zugeordnet, 0);
+            QCOMPARE(zeile.SepaIndex, qint64(0));
+            QVERIFY2(zeile.Zuordnungshinweis.contains(QStringLiteral("101, 106")), qPrintable(zeile.Zuordnungshinweis));
+            QCOMPARE(e.nichtZugeordnet.size(), 1);
+            return;
+        }
+        QCOMPARE(e.zugeordnet, 1);
+        QCOMPARE(zeile.SepaIndex, qint64(2));
+        QCOMPARE(zeile.SepaPos, pos);
+        QCOMPARE(zeile.MitgliederID, mitglied);
+        QCOMPARE(zeile.Zuordnungshinweis, QString());
+    }
+
     /// Eine Datenbank einer früheren Version bekommt beim Öffnen die Tabelle der verarbeiteten
     /// Zeilen und die Spalte des Hinweises: Löschen und erneutes Einlesen gelingen dort ebenso.
     void fruehereDatenbankMerktVerarbeiteteZeilen()
