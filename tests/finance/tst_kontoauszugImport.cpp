@@ -1443,6 +1443,34 @@ private slots:
      * Kündigen keinen zurück: die jüngste Position der IBAN wäre geraten (hier in Euro, die
      * Rücklastschrift in US-Dollar, oder über 13 Monate zurück).
      */
+    /// Zahlt eine IBAN für zwei Mitglieder und ist die Rücklastschrift keinem Einzug zugeordnet,
+    /// nennt die Liste eines von beiden (das mit der kleinsten Nummer): "Kündigen" träfe geraten.
+    void kuendigenBeiGemeinsamerIbanOhneZuordnungKuendigtNiemanden()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        u.sql(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Verarbeitungsstatus, Name, Vorname, "
+                             "NaechsteFaelligkeit, DatumAnlage, Anwender, IBAN, MandatsID) VALUES (1, 106, 20, 'Adler', "
+                             "'Paul', '2027-01-01', '2026-01-01 10:00:00', 'test', '%1', '106')")
+                  .arg(Kontoauszugsdaten::IbanMitglied101));
+        u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, IBAN, Betrag, "
+                             "TransaktionsID, AusfuehrungDatum, Aktiv) VALUES (2, 3, 'L', 1, 106, '%1', 25.00, '0004', "
+                             "'2026-12-01', TRUE)")
+                  .arg(Kontoauszugsdaten::IbanMitglied101));
+        const QByteArray zeile = "DE02120300000000202051;06.12.2026;;RUECKLASTSCHRIFT;Rueckgabe AC04;;;;;;;;"
+            + Kontoauszugsdaten::IbanMitglied101.toUtf8() + ";;-25,00;EUR;\r\n";
+        QVERIFY(kontoauszugImportieren(datei(QStringLiteral("k.csv"), csvKopf() + zeile), 1, konto, m_heute).erfolgreich());
+        const QList<Kontoauszugseintrag> liste = heuteEingelesen();
+        QCOMPARE(liste.size(), 1);
+        QVERIFY(!liste.first().zugeordnet());
+        const Kuendigungsergebnis e = MitgliedKuendigen(1, liste.first(), QStringLiteral("pruefer"));
+        QVERIFY(!e.erfolgreich());
+        QVERIFY2(e.fehler.contains(QStringLiteral("101, 106")), qPrintable(e.fehler));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm WHERE Verarbeitungsstatus = 200")).toInt(), 0);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM SepaPositionen WHERE RueckbuchungJN = TRUE")).toInt(), 0);
+        QCOMPARE(zeilen(u), 1);
+    }
+
     void kuendigenOhneGewissenEinzugBuchtNichtsZurueck_data()
     {
         QTest::addColumn<QByteArray>("zeile");
