@@ -864,6 +864,45 @@ private slots:
             0);
     }
 
+    /**
+     * Eine camt-Rücklastschrift, die das Konto des Mitglieds nicht nennt: die Gegenseite ist der
+     * Zahlungspflichtige (das Mitglied), nicht der Gläubiger (der Verein); sein Name ordnet sie zu.
+     */
+    void camtRuecklastschriftOhneIbanNenntDenZahler_data()
+    {
+        QTest::addColumn<QByteArray>("parteien");
+        QTest::newRow("nur der Zahler") << QByteArray("<Dbtr><Nm>Eva Becker</Nm></Dbtr>");
+        QTest::newRow("Zahler und Verein ohne Konten")
+            << QByteArray("<Dbtr><Nm>Eva Becker</Nm></Dbtr><Cdtr><Nm>Tierschutzverein</Nm></Cdtr>");
+        QTest::newRow("Verein mit eigenem Konto")
+            << QByteArray("<Dbtr><Pty><Nm>Eva Becker</Nm></Pty></Dbtr><Cdtr><Pty><Nm>Tierschutzverein</Nm></Pty></Cdtr>"
+                          "<CdtrAcct><Id><IBAN>" + Kontoauszugsdaten::EigeneIBAN.toUtf8() + "</IBAN></Id></CdtrAcct>");
+    }
+
+    void camtRuecklastschriftOhneIbanNenntDenZahler()
+    {
+        QFETCH(QByteArray, parteien);
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QByteArray buchung = "<Ntry><Amt Ccy=\"EUR\">30.00</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts><Cd>BOOK</Cd></Sts>"
+                                   "<BookgDt><Dt>2026-12-05</Dt></BookgDt><NtryDtls><TxDtls><Refs><EndToEndId>0003"
+                                   "</EndToEndId></Refs><RltdPties>"
+            + parteien + "</RltdPties><RtrInf><Rsn><Cd>AC04</Cd></Rsn></RtrInf></TxDtls></NtryDtls></Ntry>";
+        const Kontoauszugsimport e
+            = kontoauszugImportieren(datei(QStringLiteral("r.xml"), camtDokument({ buchung })), 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.ruecklastschriften, 1);
+        const QList<Kontoauszugseintrag> liste = heuteEingelesen();
+        QCOMPARE(liste.size(), 1);
+        QCOMPARE(liste.first().Zahlungspflichtiger, QStringLiteral("Eva Becker"));
+        QCOMPARE(liste.first().IBAN, QString());
+        // "0003" ist in Lauf 2 Mitglied 102 (Becker), in Lauf 1 Mitglied 103.
+        QCOMPARE(e.zugeordnet, 1);
+        QCOMPARE(liste.first().SepaIndex, qint64(2));
+        QCOMPARE(liste.first().SepaPos, qint64(2));
+        QCOMPARE(liste.first().MitgliederID, qint64(102));
+    }
+
     void ohneReferenzenZaehltIbanUndBetrag()
     {
         Testumgebung u;
