@@ -694,17 +694,29 @@ private:
         return std::nullopt;
     }
 
-    /// Die Zeile des Texts, in der @p element beginnt (0, wenn pugixml die Stelle nicht kennt).
-    int zeileImText(const pugi::xml_node& element) const
+    /**
+     * Die Zeile des Texts, in der @p element beginnt (0, wenn pugixml die Stelle nicht kennt).
+     * Gezählt wird ab der zuletzt gefragten Stelle: die Buchungen kommen in der Reihenfolge des
+     * Texts, und jede vom Anfang an zu zählen hieße, einen großen Auszug einmal je Buchung zu lesen.
+     */
+    int zeileImText(const pugi::xml_node& element)
     {
         const std::ptrdiff_t stelle = element.offset_debug();
         if (stelle < 0 || stelle > m_text.size())
             return 0;
-        return int(m_text.first(qsizetype(stelle)).count('\n')) + 1;
+        if (qsizetype(stelle) < m_gezaehltBis) {
+            m_gezaehltBis = 0;
+            m_zeilenBis = 0;
+        }
+        m_zeilenBis += m_text.sliced(m_gezaehltBis, qsizetype(stelle) - m_gezaehltBis).count('\n');
+        m_gezaehltBis = qsizetype(stelle);
+        return int(m_zeilenBis) + 1;
     }
 
     const QByteArray& m_daten;
     QByteArrayView m_text; ///< das Dokument, wie pugixml es las (UTF-8)
+    qsizetype m_gezaehltBis = 0; ///< bis hier sind die Zeilenenden des Texts gezählt …
+    qsizetype m_zeilenBis = 0; ///< … so viele
     int m_buchung = 0;
     int m_buchungszeile = 0;
     int m_auszug = 0;
