@@ -165,6 +165,15 @@ private slots:
             << 0 << QStringLiteral("Zeile 3 ist unvollständig");
         QTest::newRow("letzte Zeile vollständig ohne Zeilenende")
             << csvKopf() + "DE02120300000000202051;01.12.2026;;;A;;;;;;;;;;1,00;EUR;Umsatz gebucht" << 1 << QString();
+        // Eine Bank bucht in Cent: drei Nachkommastellen sind ein verrutschtes Tausenderzeichen.
+        QTest::newRow("Betrag mit Bruchteil eines Cents")
+            << csvKopf() + "DE02120300000000202051;01.12.2026;;;A;;;;;;;;;;12,505;EUR;\r\n" << 0
+            << QStringLiteral("Zeile 2: \"12,505\"");
+        QTest::newRow("Gebühr mit Bruchteil eines Cents")
+            << csvKopf() + "DE02120300000000202051;01.12.2026;;RUECKLASTSCHRIFT;A;;;;;25,00;3,0001;;;;-28,00;EUR;\r\n" << 0
+            << QStringLiteral("Zeile 2: \"3,0001\"");
+        QTest::newRow("Betrag mit Tausenderpunkt")
+            << csvKopf() + "DE02120300000000202051;01.12.2026;;;A;;;;;;;;;;1.234,50;EUR;\r\n" << 1 << QString();
         QTest::newRow("Datumsfehler nennt das erste falsche Feld")
             << csvKopf() + "DE02120300000000202051;31.02.2026;99.99.2026;;A;;;;;;;;;;1,00;EUR;\r\n" << 0
             << QStringLiteral("\"31.02.2026\" ist kein Datum (Buchungstag)");
