@@ -1,5 +1,6 @@
 #include "Ruecklastschriftzuordnung.h"
 
+#include "SepaText.h"
 #include "Stapeleinfuegung.h"
 
 #include <QSet>
@@ -19,13 +20,12 @@ QString referenzNormalisiert(const QString& referenz)
     return zahl ? QString::number(wert) : r;
 }
 
-/// Ein Name zum Vergleichen: Großbuchstaben, Umlaute wie im Zahlungsverkehr umschrieben, die
-/// Wörter sortiert ("Adler, Eva" ist "Eva Adler").
+/// Ein Name zum Vergleichen: umschrieben wie im Zahlungsverkehr (der Lauf schrieb ihn so, die
+/// Bank des Mitglieds schreibt ihn womöglich mit Umlauten und Akzenten), in Großbuchstaben, die
+/// Wörter sortiert ("Adler, Eva" ist "Eva Adler", "René Müller" ist "Rene Mueller").
 QStringList nameZumVergleich(const QString& name)
 {
-    QString t = name.toUpper();
-    t.replace(QChar(u'Ä'), QLatin1String("AE")).replace(QChar(u'Ö'), QLatin1String("OE")).replace(QChar(u'Ü'), QLatin1String("UE"));
-    t.replace(QChar(u'ß'), QLatin1String("SS")).replace(QChar(0x1E9E), QLatin1String("SS"));
+    const QString t = SepaTextBereinigen(name).toUpper();
     QStringList woerter;
     QString wort;
     for (const QChar c : std::as_const(t)) {

@@ -609,6 +609,9 @@ private slots:
                                                    << qint64(0) << qint64(0) << "nicht eindeutig";
         QTest::newRow("Referenz und Name") << "06.12.2026" << "Rückgabe" << "" << "0003" << "BECKER, EVA" << "" << "EUR"
                                            << qint64(2) << qint64(2) << "";
+        // Die Bank des Mitglieds schreibt den Namen mit Akzenten, der Lauf schrieb ihn ohne.
+        QTest::newRow("Referenz und Name mit Akzenten") << "06.12.2026" << "Rückgabe" << "" << "0003" << "Éva Bécker" << ""
+                                                        << "EUR" << qint64(2) << qint64(2) << "";
         QTest::newRow("Referenz und Mandat") << "06.12.2026" << "Rückgabe" << "M-103" << "0003" << "" << "" << "EUR"
                                              << qint64(1) << qint64(2) << "";
         QTest::newRow("Einzug erst am Buchungstag") << "02.11.2026" << "Rückgabe" << "" << "" << "Eva Adler" << iban101
