@@ -1136,6 +1136,26 @@ private slots:
         QCOMPARE(zeilen(u), 0);
     }
 
+    /// Im ZIP-Archiv zählt jede Datei ihre Buchungen ab 1: "Buchung 1" allein sagte nicht, welche gemeint ist.
+    void nichtZugeordneteImArchivNennenIhreDatei()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const auto dollar = [](const char* betrag) {
+            return camtDokument({ QByteArray("<Ntry><Amt Ccy=\"USD\">") + betrag
+                + "</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts><Cd>BOOK</Cd></Sts><BookgDt><Dt>2026-12-05</Dt></BookgDt>"
+                  "<NtryDtls><TxDtls><RltdPties><DbtrAcct><Id><IBAN>"
+                + Kontoauszugsdaten::IbanMitglied101.toUtf8()
+                + "</IBAN></Id></DbtrAcct></RltdPties><RtrInf><Rsn><Cd>AC04</Cd></Rsn></RtrInf></TxDtls></NtryDtls></Ntry>" });
+        };
+        const QByteArray archiv = zipArchiv({ { "november.xml", dollar("25.00") }, { "dezember.xml", dollar("26.00") } });
+        const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("usd.zip"), archiv), 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.nichtZugeordnet,
+            QStringList({ QStringLiteral("dezember.xml, Buchung 1: Kein passender Einzug in USD."),
+                QStringLiteral("november.xml, Buchung 1: Kein passender Einzug in USD.") }));
+    }
+
     void camtImZipUndVersion02()
     {
         Testumgebung u;
