@@ -107,6 +107,30 @@ DbFehler hinweiseLesen(QList<Kontoauszugseintrag>& zeilen, qint64 FirmenID)
     return q.lastError().isValid() ? abfrageFehler(q) : DbFehler {};
 }
 
+/**
+ * Die Mitglieder des Mandanten mit der IBAN der Zeile, wenn es mehrere sind und der Import der
+ * Zeile keinen Einzug zuordnete: dann nennt die Liste eines von ihnen nur über die IBAN, und wer
+ * gekündigt würde, wäre geraten. Leer, wenn das Mitglied der Zeile gewiss ist.
+ */
+std::optional<QStringList> ungewisseMitglieder(
+    QSqlDatabase db, qint64 FirmenID, const Kontoauszugseintrag& zeile, DbFehler* fehler)
+{
+    if (zeile.zugeordnet() || zeile.IBAN.isEmpty())
+        return QStringList();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT MitgliederID FROM Mitgliederstamm WHERE FirmenID = ? AND REPLACE(IBAN, ' ', '') = ? "
+                             "ORDER BY MitgliederID"));
+    if (DbFehler f = abfrageAusfuehren(q, { FirmenID, zeile.IBAN }); f.istFehler())
+        return fehlerWeitergeben(fehler, f);
+    QStringList mitglieder;
+    while (q.next())
+        mitglieder.append(q.value(0).toString());
+    if (q.lastError().isValid())
+        return fehlerWeitergeben(fehler, abfrageFehler(q));
+    return mitglieder.size() > 1 ? mitglieder : QStringList();
+}
+
 } // namespace
 
 QList<Kontoauszugseintrag> KontoauszuegeLesen(qint64 FirmenID, const QDate& von, const QDate& bis, DbFehler* fehler)
@@ -172,6 +196,15 @@ Kuendigungsergebnis MitgliedKuendigen(
         return kuendigungGescheitert(
             satzFehlt(QStringLiteral("Zu dieser Kontoauszugszeile gehört kein Mitglied.")), beschreibung, funktion);
     QSqlDatabase db = hauptverbindung();
+    DbFehler ungewiss;
+    const std::optional<QStringList> mehrere = ungewisseMitglieder(db, FirmenID, zeile, &ungewiss);
+    if (!mehrere)
+        return kuendigungGescheitert(ungewiss, beschreibung, funktion);
+    if (!mehrere->isEmpty())
+        return { QStringLiteral("Das Mitglied wurde nicht gekündigt: die IBAN %1 gehört mehreren Mitgliedern (Nr. %2), "
+                                "und die Zeile ist keinem ihrer Einzüge zugeordnet; wer gekündigt würde, wäre geraten. "
+                                "Bitte kündigen Sie das richtige Mitglied im Mitgliederfenster.")
+                     .arg(zeile.IBAN, mehrere->join(QStringLiteral(", "))) };
     Transaktion transaktion(db);
     if (!transaktion.begonnen())
         return kuendigungGescheitert(transaktion.fehler(), beschreibung, funktion);

@@ -54,7 +54,9 @@ struct Kuendigungsergebnis {
  * Verwendungszweck an die Bemerkungen angehängt und den Änderungsstempel; die Einzugsposition
  * der Rücklastschrift (die zugeordnete, sonst die jüngste des Mitglieds zu dieser IBAN; keine, wenn
  * der Import keinen gewissen Einzug fand, siehe Zuordnungshinweis) wird als zurückgebucht markiert (Rückbuchungsbetrag = ihr Betrag, Zusatzbetrag 0), zu einer Gutschrift
- * keine; die Zeile wird gelöscht (ihre Kennung gemerkt wie bei BuchungssatzLoeschen). Ohne Mitglied geschieht nichts. Protokolliert Fehler.
+ * keine; die Zeile wird gelöscht (ihre Kennung gemerkt wie bei BuchungssatzLoeschen). Ohne Mitglied geschieht nichts,
+ * ebenso, wenn die Zeile keinem Einzug zugeordnet ist und mehrere Mitglieder ihre IBAN haben (das
+ * der Liste wäre geraten). Protokolliert Fehler.
  */
 Kuendigungsergebnis MitgliedKuendigen(qint64 FirmenID, const Kontoauszugseintrag& zeile, const QString& anwender,
     const QDateTime& jetzt = QDateTime::currentDateTime());

@@ -624,6 +624,24 @@ private:
         z.Sammlerreferenz = t[Camtfeld::PmtInfId];
         z.GlaeubigerID = t.erster({ Camtfeld::CdtrId, Camtfeld::CdtrPtyId, Camtfeld::CdtrSchmeId });
 
+        const bool eigenerCode = !t.erster({ Camtfeld::DomnCd, Camtfeld::PrtryCd }).isEmpty();
+        const Camtwerte& codequelle = eigenerCode ? t : b;
+        const QString familie = codequelle[Camtfeld::FmlyCd];
+        const QString unterfamilie = codequelle[Camtfeld::SubFmlyCd];
+        const QString proprietaer = codequelle[Camtfeld::PrtryCd];
+        if (const QString& domaene = codequelle[Camtfeld::DomnCd]; !domaene.isEmpty())
+            z.Buchungscode = domaene + u'/' + familie + u'/' + unterfamilie;
+        if (!proprietaer.isEmpty())
+            z.Buchungscode = z.Buchungscode.isEmpty() ? proprietaer : z.Buchungscode + u' ' + proprietaer;
+
+        z.Rueckgabegrund = t[Camtfeld::RtrRsnCd];
+        // Deutsche Geschäftsvorfallcodes der Rücklastschrift stehen an zweiter Stelle ("NRTI+109+…").
+        const QString geschaeftsvorfall = proprietaer.section(u'+', 1, 1);
+        const bool rueckgabecode = (familie == QLatin1String("IDDT")
+                                       && (unterfamilie == QLatin1String("UPDD") || unterfamilie == QLatin1String("RCDD")
+                                           || unterfamilie == QLatin1String("PRDD")))
+            || geschaeftsvorfall == QLatin1String("108") || geschaeftsvorfall == QLatin1String("109");
+        z.ruecklastschrift = !gutschrift && (rueckgabecode || !z.Rueckgabegrund.isEmpty());
         // Gegenseite ist, wer nicht das eigene Konto ist: bei einer Rücklastschrift steht der
         // Verein als Gläubiger in der Belastung, das Mitglied als Zahlungspflichtiger.
         const QString dbtrIban = ibanNormalisiert(t[Camtfeld::DbtrIban]);
@@ -637,7 +655,10 @@ private:
             return !(eigeneKontonummer && iban.size() == 22 && iban.startsWith(QLatin1String("DE"))
                 && QStringView(iban).right(10) == eigenesKonto.rightJustified(10, u'0'));
         };
-        bool gegenseiteZahler = gutschrift;
+        // Sagen die Konten es nicht (die Rücklastschrift nennt das Konto des Mitglieds nicht), ist
+        // bei einer Rücklastschrift der Zahlungspflichtige die Gegenseite, sonst bei einer
+        // Belastung der Empfänger; der Gläubiger einer Rücklastschrift ist der Verein selbst.
+        bool gegenseiteZahler = gutschrift || z.ruecklastschrift;
         if (fremd(dbtrIban) != fremd(cdtrIban))
             gegenseiteZahler = fremd(dbtrIban);
         if (gegenseiteZahler) {
@@ -657,24 +678,6 @@ private:
         if (z.Buchungstext.isEmpty())
             z.Buchungstext = t[Camtfeld::AddtlTxInf];
 
-        const bool eigenerCode = !t.erster({ Camtfeld::DomnCd, Camtfeld::PrtryCd }).isEmpty();
-        const Camtwerte& codequelle = eigenerCode ? t : b;
-        const QString familie = codequelle[Camtfeld::FmlyCd];
-        const QString unterfamilie = codequelle[Camtfeld::SubFmlyCd];
-        const QString proprietaer = codequelle[Camtfeld::PrtryCd];
-        if (const QString& domaene = codequelle[Camtfeld::DomnCd]; !domaene.isEmpty())
-            z.Buchungscode = domaene + u'/' + familie + u'/' + unterfamilie;
-        if (!proprietaer.isEmpty())
-            z.Buchungscode = z.Buchungscode.isEmpty() ? proprietaer : z.Buchungscode + u' ' + proprietaer;
-
-        z.Rueckgabegrund = t[Camtfeld::RtrRsnCd];
-        // Deutsche Geschäftsvorfallcodes der Rücklastschrift stehen an zweiter Stelle ("NRTI+109+…").
-        const QString geschaeftsvorfall = proprietaer.section(u'+', 1, 1);
-        const bool rueckgabecode = (familie == QLatin1String("IDDT")
-                                       && (unterfamilie == QLatin1String("UPDD") || unterfamilie == QLatin1String("RCDD")
-                                           || unterfamilie == QLatin1String("PRDD")))
-            || geschaeftsvorfall == QLatin1String("108") || geschaeftsvorfall == QLatin1String("109");
-        z.ruecklastschrift = !gutschrift && (rueckgabecode || !z.Rueckgabegrund.isEmpty());
         if (z.ruecklastschrift && z.Rueckgabegrund.isEmpty())
             z.Rueckgabegrund = rueckgabegrundImText(z.Verwendungszweck + u' ' + t[Camtfeld::RtrAddtlInf]);
         return z;
@@ -691,17 +694,29 @@ private:
         return std::nullopt;
     }
 
-    /// Die Zeile des Texts, in der @p element beginnt (0, wenn pugixml die Stelle nicht kennt).
-    int zeileImText(const pugi::xml_node& element) const
+    /**
+     * Die Zeile des Texts, in der @p element beginnt (0, wenn pugixml die Stelle nicht kennt).
+     * Gezählt wird ab der zuletzt gefragten Stelle: die Buchungen kommen in der Reihenfolge des
+     * Texts, und jede vom Anfang an zu zählen hieße, einen großen Auszug einmal je Buchung zu lesen.
+     */
+    int zeileImText(const pugi::xml_node& element)
     {
         const std::ptrdiff_t stelle = element.offset_debug();
         if (stelle < 0 || stelle > m_text.size())
             return 0;
-        return int(m_text.first(qsizetype(stelle)).count('\n')) + 1;
+        if (qsizetype(stelle) < m_gezaehltBis) {
+            m_gezaehltBis = 0;
+            m_zeilenBis = 0;
+        }
+        m_zeilenBis += m_text.sliced(m_gezaehltBis, qsizetype(stelle) - m_gezaehltBis).count('\n');
+        m_gezaehltBis = qsizetype(stelle);
+        return int(m_zeilenBis) + 1;
     }
 
     const QByteArray& m_daten;
     QByteArrayView m_text; ///< das Dokument, wie pugixml es las (UTF-8)
+    qsizetype m_gezaehltBis = 0; ///< bis hier sind die Zeilenenden des Texts gezählt …
+    qsizetype m_zeilenBis = 0; ///< … so viele
     int m_buchung = 0;
     int m_buchungszeile = 0;
     int m_auszug = 0;

@@ -257,7 +257,10 @@ Auszugsdatei kontoauszugCsvLesen(const QByteArray& daten)
         const auto betrag = [&](int n) -> std::optional<Geld> {
             if (feld(n).isEmpty())
                 return std::nullopt;
-            const std::optional<Geld> g = Geld::ausText(feld(n));
+            std::optional<Geld> g = Geld::ausText(feld(n));
+            // Die Bank bucht ganze Cent: "12,505" ist ein verrutschtes Tausenderzeichen, kein Betrag.
+            if (g && Geld::ausCent(g->cent()) != *g)
+                g.reset();
             if (!g && ungueltig.isEmpty())
                 ungueltig = QStringLiteral("Zeile %1: \"%2\" ist kein Betrag (%3).")
                                 .arg(zeilennummer)

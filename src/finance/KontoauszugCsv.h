@@ -16,7 +16,7 @@ const QStringList& kontoauszugCsvSpalten();
  * Liest einen CSV-Kontoauszug. Zeichensatz: UTF-8 (mit oder ohne Byte-Order-Mark), UTF-16
  * mit Byte-Order-Mark, sonst Windows-1252, wie deutsche Banken ihn oft schreiben. Abgelehnt (mit deutschem Grund) werden
  * Binärdaten, eine Kopfzeile mit anderer Feldzahl und jede Zeile mit zu vielen Feldern, einem
- * Datum oder Betrag, der keiner ist; der Grund nennt die Zeile.
+ * Datum oder Betrag, der keiner ist (auch einem Betrag mit Bruchteilen eines Cents); der Grund nennt die Zeile.
  */
 Auszugsdatei kontoauszugCsvLesen(const QByteArray& daten);
 

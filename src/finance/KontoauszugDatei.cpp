@@ -189,6 +189,7 @@ Auszugsdatei zipLesen(const QByteArray& daten, const Entpackgrenze& grenze)
         int letzter = auszuegeBisher;
         for (Kontoauszugszeile& z : teil.zeilen) {
             z.auszug += auszuegeBisher;
+            z.archiveintrag = name;
             letzter = std::max(letzter, z.auszug);
         }
         auszuegeBisher = letzter;

@@ -188,9 +188,12 @@ Kontoauszugsimport kontoauszugZeilenSpeichern(
             Ruecklastschriftziel ziel = zuordnung->zuordnen(*n.zeile);
             n.position = ziel.position;
             n.hinweis = std::move(ziel.hinweis);
+            // Im ZIP-Archiv zählt jede Datei ihre Buchungen ab 1: die Datei gehört zur Angabe.
             if (!n.position)
                 ergebnis.nichtZugeordnet.append(
-                    (n.zeile->auszug == 0 ? QStringLiteral("Zeile %1: %2") : QStringLiteral("Buchung %1: %2"))
+                    (n.zeile->auszug == 0              ? QStringLiteral("Zeile %1: %2")
+                            : n.zeile->archiveintrag.isEmpty() ? QStringLiteral("Buchung %1: %2")
+                                                               : n.zeile->archiveintrag + QStringLiteral(", Buchung %1: %2"))
                         .arg(n.zeile->quelle)
                         .arg(n.hinweis));
             if (n.position)

@@ -13,7 +13,7 @@ struct Kontoauszugsimport {
     int ruecklastschriften = 0; ///< davon (neu) als Rücklastschrift erkannt
     int zugeordnet = 0; ///< davon einer Einzugsposition zugeordnet
     int nichtGebucht = 0; ///< Buchungen, die die Bank erst vorgemerkt hat (nicht gespeichert)
-    /// Je neu eingelesener Rücklastschrift ohne Position: ihre Zeile (Buchung) und warum keine.
+    /// Je neu eingelesener Rücklastschrift ohne Position: ihre Zeile (Buchung, im ZIP-Archiv mit der Datei) und warum keine.
     QStringList nichtZugeordnet;
     QString fehler; ///< leer bei Erfolg; sonst der Grund auf Deutsch (nennt die Zeile), nichts gespeichert
 

@@ -34,6 +34,8 @@ struct Kontoauszugszeile {
     int quelle = 0; ///< Zeile der Datei (CSV) oder laufende Buchung (camt), für Fehlermeldungen
     /// Der wievielte Auszug der Datei (camt: Stmt, im ZIP-Archiv über alle Einträge gezählt; CSV: 0).
     int auszug = 0;
+    /// Der Eintrag des ZIP-Archivs, aus dem die Zeile stammt (jeder zählt seine Buchungen ab 1); sonst leer.
+    QString archiveintrag;
 
     /// Der Betrag, den die Lastschrift ursprünglich hatte (ohne Gebühren), ohne Vorzeichen.
     std::optional<Geld> eingezogenerBetrag() const;

@@ -1,10 +1,13 @@
 #include "Ruecklastschriftzuordnung.h"
 
+#include "SepaText.h"
 #include "Stapeleinfuegung.h"
 
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,13 +20,12 @@ QString referenzNormalisiert(const QString& referenz)
     return zahl ? QString::number(wert) : r;
 }
 
-/// Ein Name zum Vergleichen: Großbuchstaben, Umlaute wie im Zahlungsverkehr umschrieben, die
-/// Wörter sortiert ("Adler, Eva" ist "Eva Adler").
+/// Ein Name zum Vergleichen: umschrieben wie im Zahlungsverkehr (der Lauf schrieb ihn so, die
+/// Bank des Mitglieds schreibt ihn womöglich mit Umlauten und Akzenten), in Großbuchstaben, die
+/// Wörter sortiert ("Adler, Eva" ist "Eva Adler", "René Müller" ist "Rene Mueller").
 QStringList nameZumVergleich(const QString& name)
 {
-    QString t = name.toUpper();
-    t.replace(QChar(u'Ä'), QLatin1String("AE")).replace(QChar(u'Ö'), QLatin1String("OE")).replace(QChar(u'Ü'), QLatin1String("UE"));
-    t.replace(QChar(u'ß'), QLatin1String("SS")).replace(QChar(0x1E9E), QLatin1String("SS"));
+    const QString t = SepaTextBereinigen(name).toUpper();
     QStringList woerter;
     QString wort;
     for (const QChar c : std::as_const(t)) {
@@ -171,8 +173,8 @@ Ruecklastschriftziel Ruecklastschriftzuordnung::zuordnen(const Kontoauszugszeile
         return !gefunden.isEmpty();
     };
     // Dieselbe Referenz allein kann jeden Lauf meinen: ohne IBAN muss das Mandat oder der Name stimmen.
+    const QStringList name = nameZumVergleich(z.Name);
     if (z.IBAN.isEmpty()) {
-        const QStringList name = nameZumVergleich(z.Name);
         if (!sieben([&](const Kandidat& k) {
                 return (!z.Mandatsreferenz.isEmpty() && mandatPasst(k))
                     || (!name.isEmpty() && nameZumVergleich(k.Name) == name);
@@ -197,12 +199,35 @@ Ruecklastschriftziel Ruecklastschriftzuordnung::zuordnen(const Kontoauszugszeile
                         .arg(erstattung ? QStringLiteral("8 Wochen (Erstattung, MD06)") : QStringLiteral("13 Monaten"),
                             z.Buchungstag.toString(QStringLiteral("dd.MM.yyyy"))));
 
+    // Zahlt eine IBAN für mehrere Mitglieder (ein Familienkonto), sagen Mandat oder Name der
+    // Rücklastschrift, wessen Einzug zurückkam; stimmen sie bei keinem, bleibt es offen.
+    const auto mitgliederVon = [](const QList<Kandidat>& liste, auto passt) {
+        QList<qint64> mitglieder;
+        for (const Kandidat& k : liste)
+            if (passt(k) && !mitglieder.contains(k.position.MitgliederID))
+                mitglieder.append(k.position.MitgliederID);
+        return mitglieder;
+    };
+    const auto alle = [](const Kandidat&) { return true; };
+    if (mitgliederVon(gefunden, alle).size() > 1 && !z.Mandatsreferenz.isEmpty()
+        && !mitgliederVon(gefunden, mandatPasst).isEmpty())
+        gefunden.removeIf([&mandatPasst](const Kandidat& k) { return !mandatPasst(k); });
+    const auto namePasst = [&name](const Kandidat& k) { return nameZumVergleich(k.Name) == name; };
+    if (mitgliederVon(gefunden, alle).size() > 1 && !name.isEmpty() && !mitgliederVon(gefunden, namePasst).isEmpty())
+        gefunden.removeIf([&namePasst](const Kandidat& k) { return !namePasst(k); });
+
     const std::optional<Geld> betrag = z.eingezogenerBetrag();
     const auto belegt = [this](const Kandidat& k) {
         return k.zurueckgebucht || m_zugeordnet.contains({ k.position.SepaIndex, k.position.Pos });
     };
-    // Die jüngste passende; eine freie vor einer schon zurückgebuchten oder zugeordneten.
+    QList<qint64> mehrdeutig; // die Mitglieder, zwischen denen eine Stufe nicht entscheidet
+    // Die jüngste passende; eine freie vor einer schon zurückgebuchten oder zugeordneten. Passen
+    // Einzüge verschiedener Mitglieder, wäre jede Wahl geraten.
     const auto beste = [&](auto passt) -> std::optional<Einzugsposition> {
+        if (const QList<qint64> mitglieder = mitgliederVon(gefunden, passt); mitglieder.size() > 1) {
+            mehrdeutig = mitglieder;
+            return std::nullopt;
+        }
         const Kandidat* gewaehlt = nullptr;
         for (const Kandidat& k : std::as_const(gefunden))
             if (passt(k) && (!gewaehlt || (belegt(*gewaehlt) && !belegt(k))))
@@ -212,14 +237,29 @@ Ruecklastschriftziel Ruecklastschriftzuordnung::zuordnen(const Kontoauszugszeile
         m_zugeordnet.insert({ gewaehlt->position.SepaIndex, gewaehlt->position.Pos });
         return gewaehlt->position;
     };
+    const auto mehrdeutigText = [&]() {
+        std::sort(mehrdeutig.begin(), mehrdeutig.end());
+        QStringList nummern;
+        for (const qint64 m : std::as_const(mehrdeutig))
+            nummern.append(QString::number(m));
+        return ohne(QStringLiteral("Einzüge mehrerer Mitglieder (Nr. %1) passen zu der Rücklastschrift %2; weder "
+                                   "Mandatsreferenz noch Name zeigen, wessen Lastschrift zurückkam.")
+                        .arg(nummern.join(QStringLiteral(", ")),
+                            z.IBAN.isEmpty() ? QStringLiteral("mit der End-to-End-Referenz ") + z.EndToEndId
+                                             : QStringLiteral("von der IBAN ") + z.IBAN));
+    };
     if (!z.EndToEndId.isEmpty()) {
         const auto genau = [&](const Kandidat& k) {
             return k.TransaktionsID == z.EndToEndId && (z.Mandatsreferenz.isEmpty() || mandatPasst(k));
         };
         if (const auto mitBetrag = beste([&](const Kandidat& k) { return genau(k) && betrag && k.Betrag == *betrag; }))
             return { mitBetrag, {} };
+        if (!mehrdeutig.isEmpty())
+            return mehrdeutigText();
         if (const auto ohneBetrag = beste(genau))
             return { ohneBetrag, {} };
+        if (!mehrdeutig.isEmpty())
+            return mehrdeutigText();
     }
     if (z.IBAN.isEmpty())
         return ohne(QStringLiteral("Kein Einzug mit der End-to-End-Referenz %1 und der Mandatsreferenz %2.")
@@ -228,5 +268,7 @@ Ruecklastschriftziel Ruecklastschriftzuordnung::zuordnen(const Kontoauszugszeile
         return ohne(QStringLiteral("Die Rücklastschrift nennt keinen Betrag, über den sich der Einzug bestimmen ließe."));
     if (const auto mitBetrag = beste([&](const Kandidat& k) { return k.Betrag == *betrag; }))
         return { mitBetrag, {} };
+    if (!mehrdeutig.isEmpty())
+        return mehrdeutigText();
     return ohne(QStringLiteral("Kein Einzug über %1 %2 von der IBAN %3.").arg(betrag->deutsch(), waehrung, z.IBAN));
 }

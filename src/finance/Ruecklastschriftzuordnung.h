@@ -29,7 +29,10 @@ struct Ruecklastschriftziel {
  * Lastschrift zurückkommen kann (Erstattung auf Verlangen, MD06: 8 Wochen; sonst, etwa ohne
  * Mandat: 13 Monate). Die End-to-End-Referenzen älterer Läufe wiederholen sich ("0005" in jedem
  * Lauf): ohne IBAN gilt eine Position nur, wenn auch Mandatsreferenz oder Name übereinstimmen.
- * Unter mehreren gewinnt die jüngste, eine freie vor einer schon
+ * Passen Einzüge mehrerer Mitglieder (eine IBAN, die für die Familie zahlt), entscheiden
+ * Mandatsreferenz oder Name; sonst bleibt die Rücklastschrift ohne Position, denn "Kündigen"
+ * träfe womöglich das falsche Mitglied. Unter mehreren Einzügen eines Mitglieds gewinnt der
+ * jüngste, ein freier vor einem schon
  * zurückgebuchten oder schon einer Auszugszeile zugeordneten (aus einem früheren Import oder
  * weiter oben im selben): zwei gleiche Rücklastschriften buchen zwei Lastschriften zurück. Die
  * Mandatsreferenz einer Position ist die, unter der eingezogen wurde.

@@ -149,6 +149,56 @@ private slots:
     }
 
     /**
+     * Eine IBAN, die für zwei Mitglieder zahlt: die Rücklastschrift ohne Mandat und Name gehört
+     * keinem gewiss. Die Liste sagt es, und "Kündigen" kündigt nicht das Mitglied, das sie über
+     * die IBAN nennt, sondern sagt, warum nicht; die Zeile bleibt.
+     */
+    void kuendigenBeiGemeinsamerIbanKuendigtNiemanden()
+    {
+        Testumgebung u;
+        Kontoauszugsdaten::anlegen(u);
+        u.sql(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Verarbeitungsstatus, Name, Vorname, "
+                             "NaechsteFaelligkeit, DatumAnlage, Anwender, IBAN, MandatsID) VALUES (1, 106, 20, 'Adler', "
+                             "'Paul', '2027-01-01', '2026-01-01 10:00:00', 'test', '%1', '106')")
+                  .arg(Kontoauszugsdaten::IbanMitglied101));
+        u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, IBAN, Betrag, "
+                             "TransaktionsID, AusfuehrungDatum, Aktiv) VALUES (2, 3, 'L', 1, 106, '%1', 25.00, '0004', "
+                             "'2026-12-01', TRUE)")
+                  .arg(Kontoauszugsdaten::IbanMitglied101));
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath(QStringLiteral("familie.csv"));
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write("Auftragskonto;Buchungstag;Valutadatum;Buchungstext;Verwendungszweck;Glaeubiger ID;Mandatsreferenz;"
+                    "Kundenreferenz (End-to-End);Sammlerreferenz;Lastschrift Ursprungsbetrag;Auslagenersatz Ruecklastschrift;"
+                    "Beguenstigter/Zahlungspflichtiger;Kontonummer/IBAN;BIC (SWIFT-Code);Betrag;Waehrung;Info\r\n"
+            + Kontoauszugsdaten::EigeneIBAN.toUtf8() + ";06.12.2026;;RUECKLASTSCHRIFT;Rueckgabe AC04;;;;;;;;"
+            + Kontoauszugsdaten::IbanMitglied101.toUtf8() + ";;-25,00;EUR;\r\n");
+        datei.close();
+
+        frmKontoauszuege f;
+        auto* ansicht = kind<QTreeView>(f, QStringLiteral("lvKontodaten"));
+        m_meldungen.einschalten(Antwort::Ja);
+        frmKontoauszuege::dateiauswahlAbfangen([pfad] { return pfad; });
+        QVERIFY(funktion(f, QStringLiteral("Kontoauszug einlesen")));
+        QCOMPARE(ansicht->model()->rowCount(), 1);
+        const QString zuordnung = ansicht->model()->index(0, 8).data().toString();
+        QVERIFY2(zuordnung.startsWith(QStringLiteral("nicht zugeordnet:")) && zuordnung.contains(QStringLiteral("101, 106")),
+            qPrintable(zuordnung));
+
+        m_meldungen.einschalten(Antwort::Ja);
+        ansicht->setCurrentIndex(ansicht->model()->index(0, 0));
+        QVERIFY(funktion(f, QStringLiteral("Kündigen")));
+        QCOMPARE(m_meldungen.gezeigt.size(), 2);
+        QVERIFY(m_meldungen.gezeigt.at(0).jaNein);
+        QVERIFY2(m_meldungen.gezeigt.at(1).text.contains(QStringLiteral("nicht gekündigt")), qPrintable(m_meldungen.gezeigt.at(1).text));
+        QCOMPARE(ansicht->model()->rowCount(), 1);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm WHERE Verarbeitungsstatus = 200")).toInt(), 0);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM SepaPositionen WHERE RueckbuchungJN = TRUE")).toInt(), 0);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege")).toInt(), 1);
+    }
+
+    /**
      * Die Liste sagt je Rücklastschrift, welcher Einzug zurückgebucht ist oder warum keiner: eine
      * End-to-End-Referenz ohne IBAN, die in jedem Lauf vorkommt, trifft keinen. Eine gelöschte
      * Zeile kommt mit demselben Auszug nicht wieder.

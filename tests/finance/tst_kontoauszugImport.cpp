@@ -165,6 +165,15 @@ private slots:
             << 0 << QStringLiteral("Zeile 3 ist unvollständig");
         QTest::newRow("letzte Zeile vollständig ohne Zeilenende")
             << csvKopf() + "DE02120300000000202051;01.12.2026;;;A;;;;;;;;;;1,00;EUR;Umsatz gebucht" << 1 << QString();
+        // Eine Bank bucht in Cent: drei Nachkommastellen sind ein verrutschtes Tausenderzeichen.
+        QTest::newRow("Betrag mit Bruchteil eines Cents")
+            << csvKopf() + "DE02120300000000202051;01.12.2026;;;A;;;;;;;;;;12,505;EUR;\r\n" << 0
+            << QStringLiteral("Zeile 2: \"12,505\"");
+        QTest::newRow("Gebühr mit Bruchteil eines Cents")
+            << csvKopf() + "DE02120300000000202051;01.12.2026;;RUECKLASTSCHRIFT;A;;;;;25,00;3,0001;;;;-28,00;EUR;\r\n" << 0
+            << QStringLiteral("Zeile 2: \"3,0001\"");
+        QTest::newRow("Betrag mit Tausenderpunkt")
+            << csvKopf() + "DE02120300000000202051;01.12.2026;;;A;;;;;;;;;;1.234,50;EUR;\r\n" << 1 << QString();
         QTest::newRow("Datumsfehler nennt das erste falsche Feld")
             << csvKopf() + "DE02120300000000202051;31.02.2026;99.99.2026;;A;;;;;;;;;;1,00;EUR;\r\n" << 0
             << QStringLiteral("\"31.02.2026\" ist kein Datum (Buchungstag)");
@@ -600,6 +609,9 @@ private slots:
                                                    << qint64(0) << qint64(0) << "nicht eindeutig";
         QTest::newRow("Referenz und Name") << "06.12.2026" << "Rückgabe" << "" << "0003" << "BECKER, EVA" << "" << "EUR"
                                            << qint64(2) << qint64(2) << "";
+        // Die Bank des Mitglieds schreibt den Namen mit Akzenten, der Lauf schrieb ihn ohne.
+        QTest::newRow("Referenz und Name mit Akzenten") << "06.12.2026" << "Rückgabe" << "" << "0003" << "Éva Bécker" << ""
+                                                        << "EUR" << qint64(2) << qint64(2) << "";
         QTest::newRow("Referenz und Mandat") << "06.12.2026" << "Rückgabe" << "M-103" << "0003" << "" << "" << "EUR"
                                              << qint64(1) << qint64(2) << "";
         QTest::newRow("Einzug erst am Buchungstag") << "02.11.2026" << "Rückgabe" << "" << "" << "Eva Adler" << iban101
@@ -646,6 +658,70 @@ private slots:
         QCOMPARE(liste.first().SepaPos, pos);
         QCOMPARE(liste.first().Zuordnungshinweis.isEmpty(), hinweis.isEmpty());
         QVERIFY2(liste.first().Zuordnungshinweis.contains(hinweis), qPrintable(liste.first().Zuordnungshinweis));
+    }
+
+    /**
+     * Eine IBAN, die für zwei Mitglieder zahlt (Familienkonto), mit gleich hohen Einzügen im
+     * selben Lauf: über IBAN und Betrag bleibt offen, wessen Lastschrift zurückkam. Mandat oder
+     * Name der Rücklastschrift entscheiden; sonst bleibt sie ohne Position, statt dass "Kündigen"
+     * das falsche Mitglied trifft.
+     */
+    void gemeinsameIbanNurEindeutigZugeordnet_data()
+    {
+        QTest::addColumn<QString>("mandat");
+        QTest::addColumn<QString>("endToEnd");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("pos");
+        QTest::addColumn<qint64>("mitglied");
+        // Lauf 2: Pos 1 Mitglied 101 (Eva Adler, Mandat 101, "0002"), Pos 3 Mitglied 106 (Paul Adler, Mandat 106, "0004").
+        QTest::newRow("ohne Mandat und Name") << "" << "" << "" << qint64(-1) << qint64(0);
+        QTest::newRow("Mandat des einen") << "101" << "" << "" << qint64(1) << qint64(101);
+        QTest::newRow("Mandat des anderen") << "00106" << "" << "" << qint64(3) << qint64(106);
+        QTest::newRow("Name des einen") << "" << "" << "Adler, Eva" << qint64(1) << qint64(101);
+        QTest::newRow("Name des anderen") << "" << "" << "PAUL ADLER" << qint64(3) << qint64(106);
+        QTest::newRow("Referenz des anderen") << "" << "0004" << "" << qint64(3) << qint64(106);
+        QTest::newRow("fremdes Mandat, fremder Name") << "777" << "" << "Otto Adler" << qint64(-1) << qint64(0);
+    }
+
+    void gemeinsameIbanNurEindeutigZugeordnet()
+    {
+        QFETCH(QString, mandat);
+        QFETCH(QString, endToEnd);
+        QFETCH(QString, name);
+        QFETCH(qint64, pos);
+        QFETCH(qint64, mitglied);
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        u.sql(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Verarbeitungsstatus, Name, Vorname, "
+                             "NaechsteFaelligkeit, DatumAnlage, Anwender, IBAN, MandatsID) VALUES (1, 106, 20, 'Adler', "
+                             "'Paul', '2027-01-01', '2026-01-01 10:00:00', 'test', '%1', '106')")
+                  .arg(Kontoauszugsdaten::IbanMitglied101));
+        u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, IBAN, Betrag, "
+                             "TransaktionsID, AusfuehrungDatum, Aktiv) VALUES (2, 3, 'L', 1, 106, '%1', 25.00, '0004', "
+                             "'2026-12-01', TRUE)")
+                  .arg(Kontoauszugsdaten::IbanMitglied101));
+        const QByteArray inhalt = csvKopf()
+            + QStringLiteral("%1;06.12.2026;;RUECKLASTSCHRIFT;Rueckgabe AC04;;%2;%3;;;;%4;%5;;-25,00;EUR;\r\n")
+                  .arg(Kontoauszugsdaten::EigeneIBAN, mandat, endToEnd, name, Kontoauszugsdaten::IbanMitglied101)
+                  .toUtf8();
+        const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("r.csv"), inhalt), 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.ruecklastschriften, 1);
+        const QList<Kontoauszugseintrag> liste = heuteEingelesen();
+        QCOMPARE(liste.size(), 1);
+        const Kontoauszugseintrag& zeile = liste.first();
+        if (pos < 0) {
+            QCOMPARE(e.zugeordnet, 0);
+            QCOMPARE(zeile.SepaIndex, qint64(0));
+            QVERIFY2(zeile.Zuordnungshinweis.contains(QStringLiteral("101, 106")), qPrintable(zeile.Zuordnungshinweis));
+            QCOMPARE(e.nichtZugeordnet.size(), 1);
+            return;
+        }
+        QCOMPARE(e.zugeordnet, 1);
+        QCOMPARE(zeile.SepaIndex, qint64(2));
+        QCOMPARE(zeile.SepaPos, pos);
+        QCOMPARE(zeile.MitgliederID, mitglied);
+        QCOMPARE(zeile.Zuordnungshinweis, QString());
     }
 
     /// Eine Datenbank einer früheren Version bekommt beim Öffnen die Tabelle der verarbeiteten
@@ -798,6 +874,45 @@ private slots:
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Kontoauszuege WHERE IBAN = '%1'").arg(Kontoauszugsdaten::EigeneIBAN))
                      .toInt(),
             0);
+    }
+
+    /**
+     * Eine camt-Rücklastschrift, die das Konto des Mitglieds nicht nennt: die Gegenseite ist der
+     * Zahlungspflichtige (das Mitglied), nicht der Gläubiger (der Verein); sein Name ordnet sie zu.
+     */
+    void camtRuecklastschriftOhneIbanNenntDenZahler_data()
+    {
+        QTest::addColumn<QByteArray>("parteien");
+        QTest::newRow("nur der Zahler") << QByteArray("<Dbtr><Nm>Eva Becker</Nm></Dbtr>");
+        QTest::newRow("Zahler und Verein ohne Konten")
+            << QByteArray("<Dbtr><Nm>Eva Becker</Nm></Dbtr><Cdtr><Nm>Tierschutzverein</Nm></Cdtr>");
+        QTest::newRow("Verein mit eigenem Konto")
+            << QByteArray("<Dbtr><Pty><Nm>Eva Becker</Nm></Pty></Dbtr><Cdtr><Pty><Nm>Tierschutzverein</Nm></Pty></Cdtr>"
+                          "<CdtrAcct><Id><IBAN>" + Kontoauszugsdaten::EigeneIBAN.toUtf8() + "</IBAN></Id></CdtrAcct>");
+    }
+
+    void camtRuecklastschriftOhneIbanNenntDenZahler()
+    {
+        QFETCH(QByteArray, parteien);
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const QByteArray buchung = "<Ntry><Amt Ccy=\"EUR\">30.00</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts><Cd>BOOK</Cd></Sts>"
+                                   "<BookgDt><Dt>2026-12-05</Dt></BookgDt><NtryDtls><TxDtls><Refs><EndToEndId>0003"
+                                   "</EndToEndId></Refs><RltdPties>"
+            + parteien + "</RltdPties><RtrInf><Rsn><Cd>AC04</Cd></Rsn></RtrInf></TxDtls></NtryDtls></Ntry>";
+        const Kontoauszugsimport e
+            = kontoauszugImportieren(datei(QStringLiteral("r.xml"), camtDokument({ buchung })), 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.ruecklastschriften, 1);
+        const QList<Kontoauszugseintrag> liste = heuteEingelesen();
+        QCOMPARE(liste.size(), 1);
+        QCOMPARE(liste.first().Zahlungspflichtiger, QStringLiteral("Eva Becker"));
+        QCOMPARE(liste.first().IBAN, QString());
+        // "0003" ist in Lauf 2 Mitglied 102 (Becker), in Lauf 1 Mitglied 103.
+        QCOMPARE(e.zugeordnet, 1);
+        QCOMPARE(liste.first().SepaIndex, qint64(2));
+        QCOMPARE(liste.first().SepaPos, qint64(2));
+        QCOMPARE(liste.first().MitgliederID, qint64(102));
     }
 
     void ohneReferenzenZaehltIbanUndBetrag()
@@ -1019,6 +1134,26 @@ private slots:
         QVERIFY(!e.erfolgreich());
         QVERIFY2(e.fehler.contains(fehlerEnthaelt), qPrintable(e.fehler));
         QCOMPARE(zeilen(u), 0);
+    }
+
+    /// Im ZIP-Archiv zählt jede Datei ihre Buchungen ab 1: "Buchung 1" allein sagte nicht, welche gemeint ist.
+    void nichtZugeordneteImArchivNennenIhreDatei()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        const auto dollar = [](const char* betrag) {
+            return camtDokument({ QByteArray("<Ntry><Amt Ccy=\"USD\">") + betrag
+                + "</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts><Cd>BOOK</Cd></Sts><BookgDt><Dt>2026-12-05</Dt></BookgDt>"
+                  "<NtryDtls><TxDtls><RltdPties><DbtrAcct><Id><IBAN>"
+                + Kontoauszugsdaten::IbanMitglied101.toUtf8()
+                + "</IBAN></Id></DbtrAcct></RltdPties><RtrInf><Rsn><Cd>AC04</Cd></Rsn></RtrInf></TxDtls></NtryDtls></Ntry>" });
+        };
+        const QByteArray archiv = zipArchiv({ { "november.xml", dollar("25.00") }, { "dezember.xml", dollar("26.00") } });
+        const Kontoauszugsimport e = kontoauszugImportieren(datei(QStringLiteral("usd.zip"), archiv), 1, konto, m_heute);
+        QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+        QCOMPARE(e.nichtZugeordnet,
+            QStringList({ QStringLiteral("dezember.xml, Buchung 1: Kein passender Einzug in USD."),
+                QStringLiteral("november.xml, Buchung 1: Kein passender Einzug in USD.") }));
     }
 
     void camtImZipUndVersion02()
@@ -1379,6 +1514,34 @@ private slots:
      * Kündigen keinen zurück: die jüngste Position der IBAN wäre geraten (hier in Euro, die
      * Rücklastschrift in US-Dollar, oder über 13 Monate zurück).
      */
+    /// Zahlt eine IBAN für zwei Mitglieder und ist die Rücklastschrift keinem Einzug zugeordnet,
+    /// nennt die Liste eines von beiden (das mit der kleinsten Nummer): "Kündigen" träfe geraten.
+    void kuendigenBeiGemeinsamerIbanOhneZuordnungKuendigtNiemanden()
+    {
+        Testumgebung u;
+        const qint64 konto = Kontoauszugsdaten::anlegen(u);
+        u.sql(QStringLiteral("INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Verarbeitungsstatus, Name, Vorname, "
+                             "NaechsteFaelligkeit, DatumAnlage, Anwender, IBAN, MandatsID) VALUES (1, 106, 20, 'Adler', "
+                             "'Paul', '2027-01-01', '2026-01-01 10:00:00', 'test', '%1', '106')")
+                  .arg(Kontoauszugsdaten::IbanMitglied101));
+        u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, IBAN, Betrag, "
+                             "TransaktionsID, AusfuehrungDatum, Aktiv) VALUES (2, 3, 'L', 1, 106, '%1', 25.00, '0004', "
+                             "'2026-12-01', TRUE)")
+                  .arg(Kontoauszugsdaten::IbanMitglied101));
+        const QByteArray zeile = "DE02120300000000202051;06.12.2026;;RUECKLASTSCHRIFT;Rueckgabe AC04;;;;;;;;"
+            + Kontoauszugsdaten::IbanMitglied101.toUtf8() + ";;-25,00;EUR;\r\n";
+        QVERIFY(kontoauszugImportieren(datei(QStringLiteral("k.csv"), csvKopf() + zeile), 1, konto, m_heute).erfolgreich());
+        const QList<Kontoauszugseintrag> liste = heuteEingelesen();
+        QCOMPARE(liste.size(), 1);
+        QVERIFY(!liste.first().zugeordnet());
+        const Kuendigungsergebnis e = MitgliedKuendigen(1, liste.first(), QStringLiteral("pruefer"));
+        QVERIFY(!e.erfolgreich());
+        QVERIFY2(e.fehler.contains(QStringLiteral("101, 106")), qPrintable(e.fehler));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm WHERE Verarbeitungsstatus = 200")).toInt(), 0);
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM SepaPositionen WHERE RueckbuchungJN = TRUE")).toInt(), 0);
+        QCOMPARE(zeilen(u), 1);
+    }
+
     void kuendigenOhneGewissenEinzugBuchtNichtsZurueck_data()
     {
         QTest::addColumn<QByteArray>("zeile");
