@@ -1,5 +1,6 @@
 #include "Befehlszeile.h"
 
+#include "Datumseingabe.h"
 #include "Sitzung.h"
 #include "Terminal.h"
 
@@ -77,6 +78,17 @@ QString Befehlszeile::fehler(const QStringList& argumente) const
         return QStringLiteral("Zu viele Argumente: %1").arg(ueberzaehlig.join(QLatin1Char(' ')));
     }
     return {};
+}
+
+std::optional<QDate> Befehlszeile::datum(const QString& option, const QDate& vorgabe) const
+{
+    const QString text = wert(option);
+    if (text.isEmpty())
+        return vorgabe;
+    if (const QDate iso = QDate::fromString(text, Qt::ISODate); iso.isValid())
+        return iso;
+    const std::optional<QDate> datum = datumAusEingabe(text);
+    return datum && datum->isValid() ? datum : std::nullopt;
 }
 
 QString Befehlszeile::programmordner() const

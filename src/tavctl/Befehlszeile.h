@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCommandLineParser>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,9 @@ public:
     QString wert(const QString& option) const { return m_parser.value(option); }
     /// Der Schalter steht im Aufruf.
     bool gesetzt(const QString& schalter) const { return m_parser.isSet(schalter); }
+    /// Das Datum der Option (TT.MM.JJJJ oder JJJJ-MM-TT), @p vorgabe ohne sie; nichts bei einem
+    /// Text, der kein Datum ist.
+    std::optional<QDate> datum(const QString& option, const QDate& vorgabe = {}) const;
     /// Der Programmordner nach --programmordner, TAV_PROGRAMMORDNER oder dem Ordner des Programms.
     QString programmordner() const;
 

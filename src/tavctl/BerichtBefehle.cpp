@@ -5,7 +5,6 @@
 #include "Berichtskatalog.h"
 #include "Berichtslauf.h"
 #include "Datenbank.h"
-#include "Datumseingabe.h"
 #include "Programmdatenbank.h"
 #include "Sitzung.h"
 #include "Terminal.h"
@@ -34,18 +33,6 @@ std::optional<qint64> ganzzahl(const Befehlszeile& zeile, const QString& option,
     bool ok = false;
     const qint64 zahl = text.toLongLong(&ok);
     return ok ? std::optional<qint64>(zahl) : std::nullopt;
-}
-
-/// Ein Datum der Option (TT.MM.JJJJ oder JJJJ-MM-TT), ungültig ohne sie; nichts bei anderem Text.
-std::optional<QDate> berichtsdatumOption(const Befehlszeile& zeile, const QString& option)
-{
-    const QString text = zeile.wert(option);
-    if (text.isEmpty())
-        return QDate();
-    if (const QDate iso = QDate::fromString(text, Qt::ISODate); iso.isValid())
-        return iso;
-    const std::optional<QDate> datum = datumAusEingabe(text);
-    return datum && datum->isValid() ? datum : std::nullopt;
 }
 
 /// Liest der Bericht mindestens eine Zeile? Umbricht dafür nur die erste Seite.
@@ -104,8 +91,8 @@ int berichtBefehl(const QStringList& argumente)
     const auto jahr = ganzzahl(zeile, QStringLiteral("jahr"), -1);
     const auto monat = ganzzahl(zeile, QStringLiteral("monat"), 100);
     const auto personal = ganzzahl(zeile, QStringLiteral("personal"), einzelnachweis ? -1 : 0);
-    const auto von = berichtsdatumOption(zeile, QStringLiteral("von"));
-    const auto bis = berichtsdatumOption(zeile, QStringLiteral("bis"));
+    const auto von = zeile.datum(QStringLiteral("von"));
+    const auto bis = zeile.datum(QStringLiteral("bis"));
     if (!mandant || *mandant <= 0 || !lauf || !jahr || !personal)
         return falscherBerichtsaufruf(
             zeile, QStringLiteral("--mandant, --lauf, --jahr und --personal brauchen ganze Zahlen."));

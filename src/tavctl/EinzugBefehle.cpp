@@ -3,7 +3,6 @@
 #include "Befehlszeile.h"
 #include "Beispieldaten.h"
 #include "Datenbank.h"
-#include "Datumseingabe.h"
 #include "Einzugslauf.h"
 #include "GespeicherteAbfrage.h"
 #include "PainVersion.h"
@@ -32,21 +31,6 @@ int falscherWert(const Befehlszeile& zeile, const QString& text)
 {
     fehlerAusgeben(text + QStringLiteral("\n\n") + zeile.aufruf());
     return Befehlszeile::Aufruffehler;
-}
-
-/// Ein Datum der Option, oder @p vorgabe ohne sie; nichts bei einem Text, der kein Datum ist.
-std::optional<QDate> datumOption(const Befehlszeile& zeile, const QString& option, const QDate& vorgabe)
-{
-    const QString text = zeile.wert(option);
-    if (text.isEmpty())
-        return vorgabe;
-    const QDate iso = QDate::fromString(text, Qt::ISODate);
-    if (iso.isValid())
-        return iso;
-    const std::optional<QDate> datum = datumAusEingabe(text);
-    if (!datum || !datum->isValid())
-        return std::nullopt;
-    return datum;
 }
 
 /// Eine positive ganze Zahl der Option, oder @p vorgabe ohne sie; nichts bei einem anderen Text.
@@ -137,11 +121,11 @@ int einzugBefehl(const QStringList& argumente)
     const QDate heute = QDate::currentDate();
     const std::optional<qint64> mandant = zahlOption(zeile, QStringLiteral("mandant"), 1);
     const std::optional<QDate> von
-        = datumOption(zeile, QStringLiteral("von"), QDate(heute.year(), heute.month(), 1));
-    const std::optional<QDate> bis = datumOption(
-        zeile, QStringLiteral("bis"), QDate(heute.year(), heute.month(), heute.daysInMonth()));
+        = zeile.datum(QStringLiteral("von"), QDate(heute.year(), heute.month(), 1));
+    const std::optional<QDate> bis
+        = zeile.datum(QStringLiteral("bis"), QDate(heute.year(), heute.month(), heute.daysInMonth()));
     const std::optional<qint64> kontoID = zahlOption(zeile, QStringLiteral("konto"), 0);
-    const std::optional<QDate> termin = datumOption(zeile, QStringLiteral("termin"), QDate());
+    const std::optional<QDate> termin = zeile.datum(QStringLiteral("termin"));
     QString typ = zeile.wert(QStringLiteral("typ")).toUpper();
     if (typ.isEmpty() || typ == QLatin1String("ALLE"))
         typ = QStringLiteral("*");

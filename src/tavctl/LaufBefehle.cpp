@@ -2,7 +2,6 @@
 
 #include "Befehlszeile.h"
 #include "Datenbank.h"
-#include "Datumseingabe.h"
 #include "Laufneuerstellung.h"
 #include "PainVersion.h"
 #include "SepaLaufschritte.h"
@@ -17,16 +16,6 @@ namespace {
 
 constexpr int LaufdateiGescheitert = 1;
 constexpr int LaufFehlt = 3;
-
-/// Ein Datum "TT.MM.JJJJ" oder "JJJJ-MM-TT"; nichts bei einem anderen Text.
-std::optional<QDate> terminLesen(const QString& text)
-{
-    const QDate iso = QDate::fromString(text, Qt::ISODate);
-    if (iso.isValid())
-        return iso;
-    const std::optional<QDate> datum = datumAusEingabe(text);
-    return datum && datum->isValid() ? datum : std::nullopt;
-}
 
 /// Meldet, was die Prüfung der Läufe fand; wahr, wenn jeder Lauf seine Datei hat.
 bool laufpruefungAusgeben(const Laufdateipruefung& pruefung)
@@ -67,9 +56,7 @@ int laufDateiBefehl(const QStringList& argumente)
             + QStringLiteral("\n\n") + zeile.aufruf());
         return Befehlszeile::Aufruffehler;
     }
-    std::optional<QDate> termin = QDate();
-    if (const QString text = zeile.wert(QStringLiteral("termin")); !text.isEmpty())
-        termin = terminLesen(text);
+    const std::optional<QDate> termin = zeile.datum(QStringLiteral("termin"));
     if (!termin) {
         fehlerAusgeben(QStringLiteral("Der Termin ist kein Datum (TT.MM.JJJJ oder JJJJ-MM-TT).\n\n") + zeile.aufruf());
         return Befehlszeile::Aufruffehler;

@@ -2,7 +2,6 @@
 
 #include "Befehlszeile.h"
 #include "Datenbank.h"
-#include "Datumseingabe.h"
 #include "Journal.h"
 #include "Mitgliederstatistik.h"
 #include "Programmdatenbank.h"
@@ -14,18 +13,6 @@
 namespace {
 
 constexpr int StatistikGescheitert = 1;
-
-/// Ein Datum der Option (TT.MM.JJJJ oder JJJJ-MM-TT); ungültig ohne sie, nichts bei anderem Text.
-std::optional<QDate> statistikDatum(const Befehlszeile& zeile, const QString& option)
-{
-    const QString text = zeile.wert(option);
-    if (text.isEmpty())
-        return QDate();
-    if (const QDate iso = QDate::fromString(text, Qt::ISODate); iso.isValid())
-        return iso;
-    const std::optional<QDate> datum = datumAusEingabe(text);
-    return datum && datum->isValid() ? datum : std::nullopt;
-}
 
 std::optional<std::optional<qint64>> statistikNummer(const Befehlszeile& zeile, const QString& option)
 {
@@ -71,8 +58,8 @@ int statistikBefehl(const QStringList& argumente)
     const auto mandant = statistikNummer(zeile, QStringLiteral("mandant"));
     const auto team = statistikNummer(zeile, QStringLiteral("teamleiter"));
     const auto personal = statistikNummer(zeile, QStringLiteral("personal"));
-    const auto von = statistikDatum(zeile, QStringLiteral("von"));
-    const auto bis = statistikDatum(zeile, QStringLiteral("bis"));
+    const auto von = zeile.datum(QStringLiteral("von"));
+    const auto bis = zeile.datum(QStringLiteral("bis"));
     if (!mandant || !team || !personal)
         return statistikAufruffehler(zeile, QStringLiteral("Mandant, Teamleiter und Personal sind Nummern."));
     if (!von || !bis)
