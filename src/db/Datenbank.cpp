@@ -80,7 +80,14 @@ DbFehler satzAendern(QSqlQuery& q, const QString& satz)
     return {};
 }
 
-DbFehler sqliteOeffnen(const QString& pfad, const QString& name, int sperrWartezeitMs)
+namespace {
+
+/**
+ * Öffnet eine SQLite-Datei unter @p name mit den Verbindungsoptionen @p optionen und führt
+ * danach @p pragmas aus. Bei einem Fehler bleibt keine Verbindung zurück.
+ */
+DbFehler sqliteVerbinden(
+    const QString& pfad, const QString& name, const QString& optionen, std::initializer_list<const char*> pragmas)
 {
     verbindungSchliessen(name);
     if (!QFileInfo(pfad).isFile())
@@ -90,14 +97,12 @@ DbFehler sqliteOeffnen(const QString& pfad, const QString& name, int sperrWartez
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(pfad);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(sperrWartezeitMs));
+        db.setConnectOptions(optionen);
         if (!db.open())
             fehler = dbFehlerKlassifizieren(db.lastError());
         else if (!nocaseEinrichten(db))
             fehler = { Jet::AllgemeinerFehler, QStringLiteral("Die Sortierfolge NOCASE lässt sich nicht einrichten.") };
-        for (const char* pragma :
-            { "PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
-                "PRAGMA cache_size = -65536", "PRAGMA temp_store = MEMORY" }) {
+        for (const char* pragma : pragmas) {
             if (fehler.istFehler())
                 break;
             fehler = ausfuehren(db, QString::fromLatin1(pragma));
@@ -115,26 +120,18 @@ DbFehler sqliteOeffnen(const QString& pfad, const QString& name, int sperrWartez
     return fehler;
 }
 
+} // namespace
+
+DbFehler sqliteOeffnen(const QString& pfad, const QString& name, int sperrWartezeitMs)
+{
+    return sqliteVerbinden(pfad, name, QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(sperrWartezeitMs),
+        { "PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
+            "PRAGMA cache_size = -65536", "PRAGMA temp_store = MEMORY" });
+}
+
 DbFehler sqliteLesendOeffnen(const QString& pfad, const QString& name)
 {
-    verbindungSchliessen(name);
-    if (!QFileInfo(pfad).isFile())
-        return { Jet::DateiNichtGefunden, QStringLiteral("Datei nicht gefunden: %1").arg(pfad) };
-    DbFehler fehler;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(pfad);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open())
-            fehler = dbFehlerKlassifizieren(db.lastError());
-        else if (!nocaseEinrichten(db))
-            fehler = { Jet::AllgemeinerFehler, QStringLiteral("Die Sortierfolge NOCASE lässt sich nicht einrichten.") };
-        else if (fehler = ausfuehren(db, QStringLiteral("SELECT count(*) FROM sqlite_master")); fehler.istFehler())
-            fehler.nummer = Jet::DateiNichtGefunden;
-    }
-    if (fehler.istFehler())
-        verbindungSchliessen(name);
-    return fehler;
+    return sqliteVerbinden(pfad, name, QStringLiteral("QSQLITE_OPEN_READONLY"), {});
 }
 
 DbFehler serverOeffnen(const QString& verbindung, const QString& name, int sperrWartezeitMs)
