@@ -80,6 +80,59 @@ private slots:
         QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM EinAusgabeBuchung WHERE ArchivJN = TRUE AND GebuchtJN = TRUE")).toInt(), 1);
     }
 
+    /// Öffnen und ohne Tippen speichern lässt jeden gespeicherten Wert, wie er ist.
+    void speichernOhneTippenAendertNichts_data()
+    {
+        QTest::addColumn<QString>("konto"); // offen, gesperrt oder keins
+        QTest::addColumn<QString>("iban");
+        QTest::addColumn<QString>("betrag");
+        QTest::newRow("Betrag mit vier Stellen") << QStringLiteral("offen") << QStringLiteral("DE02120300000000202051")
+                                                << QStringLiteral("12.3456");
+        QTest::newRow("ohne Konto") << QStringLiteral("keins") << QString() << QStringLiteral("7");
+        QTest::newRow("gesperrtes Konto") << QStringLiteral("gesperrt") << QStringLiteral("DE89370400440532013000")
+                                          << QStringLiteral("7");
+        QTest::newRow("IBAN vom Tag der Erfassung") << QStringLiteral("offen") << QStringLiteral("DE12500105170648489890")
+                                                    << QStringLiteral("7");
+    }
+
+    void speichernOhneTippenAendertNichts()
+    {
+        QFETCH(QString, konto);
+        QFETCH(QString, iban);
+        QFETCH(QString, betrag);
+        Testumgebung u;
+        u.sql(QStringLiteral("INSERT INTO FirmenstammBanken (FirmenID, Bankname, IBAN, BIC, Kontoinhaber, SperreJN) "
+                             "VALUES (1, 'Hausbank', 'DE02120300000000202051', 'BYLADEM1001', 'Verein', FALSE)"));
+        const qint64 offen = u.wert(QStringLiteral("SELECT MAX(ID) FROM FirmenstammBanken")).toLongLong();
+        u.sql(QStringLiteral("INSERT INTO FirmenstammBanken (FirmenID, Bankname, IBAN, BIC, Kontoinhaber, SperreJN) "
+                             "VALUES (1, 'Altbank', 'DE89370400440532013000', 'COBADEFFXXX', 'Verein', TRUE)"));
+        const qint64 gesperrt = u.wert(QStringLiteral("SELECT MAX(ID) FROM FirmenstammBanken")).toLongLong();
+        const QString kontoWert = konto == QLatin1String("offen") ? QString::number(offen)
+            : konto == QLatin1String("gesperrt")                   ? QString::number(gesperrt)
+                                                                   : QStringLiteral("NULL");
+        // Der erste Eintrag steht auf dem offenen Konto: die Auswahl des Fensters kommt von ihm.
+        u.sql(QStringLiteral("INSERT INTO EinAusgabeBuchung (BuchungID, FirmenID, FirmenkontoID, IBAN, DatumBuchung, Name1, "
+                             "Betrag, Buchungstext, GebuchtJN, ArchivJN, Anwender) VALUES (1, 1, %1, 'DE02120300000000202051', "
+                             "'2026-03-01', 'Kasse', 5, 'erster', FALSE, FALSE, 'Tester')")
+                  .arg(offen));
+        u.sql(QStringLiteral("INSERT INTO EinAusgabeBuchung (BuchungID, FirmenID, FirmenkontoID, IBAN, DatumBuchung, Name1, "
+                             "Betrag, Buchungstext, GebuchtJN, ArchivJN, Anwender) VALUES (2, 1, %1, %2, '2026-03-02', 'Kasse', "
+                             "%3, 'zweiter', FALSE, FALSE, 'Tester')")
+                  .arg(kontoWert, iban.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + iban + QLatin1Char('\''), betrag));
+        const QString stand = QStringLiteral(
+            "SELECT COALESCE(CAST(FirmenkontoID AS VARCHAR(20)), '-') || '|' || COALESCE(IBAN, '-') || '|' || "
+            "CAST(CAST(ROUND(Betrag * 10000) AS BIGINT) AS VARCHAR(20)) FROM EinAusgabeBuchung WHERE BuchungID = 2");
+        const QString vorher = u.wert(stand).toString();
+
+        frmEinAusgabeBuchungen f;
+        QCOMPARE(f.gezeigteBuchung(), 1);
+        kind<QPushButton>(f, QStringLiteral("cmdNav2"))->click();
+        QCOMPARE(f.gezeigteBuchung(), 2);
+        funktion(f, QStringLiteral("Bearbeiten"));
+        QCOMPARE(m_meldungen.gezeigt.last().text, QStringLiteral("Die Änderungen wurden erfolgreich gespeichert."));
+        QCOMPARE(u.wert(stand).toString(), vorher);
+    }
+
     void loeschenNurNachJa()
     {
         Testumgebung u;
