@@ -8,6 +8,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -172,6 +175,26 @@ private slots:
 
         kind<QComboBox>(f, QStringLiteral("cmbArt"))->setCurrentIndex(3);
         QCOMPARE(dia->art(), Diagrammansicht::Art::Linie);
+    }
+
+    /// Im Fenster in seiner Größe beim Öffnen steht jeder Monat ganz unter seinem Balken, nicht "J...".
+    void monateUnterDenBalkenLesbar()
+    {
+        Testumgebung u;
+        u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, Betrag, AusfuehrungDatum) "
+                             "VALUES (1, 0, 'L', 1, 1, 3729.50, '%1')")
+                  .arg(QDate(QDate::currentDate().year(), 3, 5).toString(Qt::ISODate)));
+        frmUmsatzstatistik f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTest::qWait(50);
+        auto* dia = kind<Diagrammansicht>(f, QStringLiteral("diaJahr"));
+        QStringList beschriftungen;
+        for (QGraphicsItem* item : dia->findChild<QGraphicsView*>()->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+                beschriftungen.append(text->toPlainText());
+        for (const QString& monat : { QStringLiteral("Jan"), QStringLiteral("Mär"), QStringLiteral("Jul"), QStringLiteral("Dez") })
+            QVERIFY2(beschriftungen.contains(monat), qPrintable(beschriftungen.join(QLatin1Char('|'))));
     }
 };
 
