@@ -110,24 +110,32 @@ private slots:
         const QString kontoWert = konto == QLatin1String("offen") ? QString::number(offen)
             : konto == QLatin1String("gesperrt")                   ? QString::number(gesperrt)
                                                                    : QStringLiteral("NULL");
-        // Der erste Eintrag steht auf dem offenen Konto: die Auswahl des Fensters kommt von ihm.
+        // Der geprüfte Eintrag ist der erste; der zweite steht auf dem offenen Konto, und von ihm
+        // kommt man zurück: die Auswahl des Fensters stammt dann von ihm.
         u.sql(QStringLiteral("INSERT INTO EinAusgabeBuchung (BuchungID, FirmenID, FirmenkontoID, IBAN, DatumBuchung, Name1, "
-                             "Betrag, Buchungstext, GebuchtJN, ArchivJN, Anwender) VALUES (1, 1, %1, 'DE02120300000000202051', "
-                             "'2026-03-01', 'Kasse', 5, 'erster', FALSE, FALSE, 'Tester')")
-                  .arg(offen));
-        u.sql(QStringLiteral("INSERT INTO EinAusgabeBuchung (BuchungID, FirmenID, FirmenkontoID, IBAN, DatumBuchung, Name1, "
-                             "Betrag, Buchungstext, GebuchtJN, ArchivJN, Anwender) VALUES (2, 1, %1, %2, '2026-03-02', 'Kasse', "
-                             "%3, 'zweiter', FALSE, FALSE, 'Tester')")
+                             "Betrag, Buchungstext, GebuchtJN, ArchivJN, Anwender) VALUES (1, 1, %1, %2, '2026-03-02', 'Kasse', "
+                             "%3, 'geprüft', FALSE, FALSE, 'Tester')")
                   .arg(kontoWert, iban.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + iban + QLatin1Char('\''), betrag));
+        u.sql(QStringLiteral("INSERT INTO EinAusgabeBuchung (BuchungID, FirmenID, FirmenkontoID, IBAN, DatumBuchung, Name1, "
+                             "Betrag, Buchungstext, GebuchtJN, ArchivJN, Anwender) VALUES (2, 1, %1, 'DE02120300000000202051', "
+                             "'2026-03-01', 'Kasse', 5, 'anderer', FALSE, FALSE, 'Tester')")
+                  .arg(offen));
         const QString stand = QStringLiteral(
             "SELECT COALESCE(CAST(FirmenkontoID AS VARCHAR(20)), '-') || '|' || COALESCE(IBAN, '-') || '|' || "
-            "CAST(CAST(ROUND(Betrag * 10000) AS BIGINT) AS VARCHAR(20)) FROM EinAusgabeBuchung WHERE BuchungID = 2");
+            "CAST(CAST(ROUND(Betrag * 10000) AS BIGINT) AS VARCHAR(20)) FROM EinAusgabeBuchung WHERE BuchungID = 1");
         const QString vorher = u.wert(stand).toString();
 
         frmEinAusgabeBuchungen f;
         QCOMPARE(f.gezeigteBuchung(), 1);
+        // Ohne gewähltes Konto zeigt der Rahmen keine Bank, auch nicht gleich beim Öffnen.
+        if (konto != QLatin1String("offen"))
+            QCOMPARE(kind(f, QStringLiteral("txtBIC"))->text(), QString());
         kind<QPushButton>(f, QStringLiteral("cmdNav2"))->click();
         QCOMPARE(f.gezeigteBuchung(), 2);
+        kind<QPushButton>(f, QStringLiteral("cmdNav1"))->click();
+        QCOMPARE(f.gezeigteBuchung(), 1);
+        if (konto != QLatin1String("offen"))
+            QCOMPARE(kind(f, QStringLiteral("txtBIC"))->text(), QString());
         funktion(f, QStringLiteral("Bearbeiten"));
         QCOMPARE(m_meldungen.gezeigt.last().text, QStringLiteral("Die Änderungen wurden erfolgreich gespeichert."));
         QCOMPARE(u.wert(stand).toString(), vorher);

@@ -264,6 +264,7 @@ void frmEinAusgabeBuchungen::eintragZeigen()
     // Ohne Konto oder mit einem, das die Liste nicht mehr anbietet (gesperrt), bleibt keine
     // Auswahl des vorigen Eintrags stehen; gezeigt wird die gespeicherte IBAN.
     listeSetzen(m_cmbKonto, journalListenwert(e.FirmenkontoID));
+    kontoGewaehlt(); // auch beim Öffnen, vor der Verbindung mit der Liste
     if (m_cmbKonto->currentIndex() < 0)
         m_txtIBAN->setText(e.IBAN);
     m_chkGebucht->setChecked(e.GebuchtJN);
