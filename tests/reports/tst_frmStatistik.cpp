@@ -78,6 +78,12 @@ private slots:
         QCOMPARE(text(f, "lblGueltig"), QStringLiteral("0 ~ 0,00%"));
         QCOMPARE(text(f, "lblJaehrlich"), QStringLiteral("0,00 € ~ 0,00%"));
         QCOMPARE(liste->model()->rowCount(), 0);
+        // Ein vertipptes "Von" (31. April) gilt nicht still als "ohne Untergrenze": die Meldung nennt es.
+        m_meldungen.gezeigt.clear();
+        zeitraum(f, QStringLiteral("31.04.2026"), QStringLiteral("31.03.2030"));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QVERIFY2(m_meldungen.gezeigt[0].text.contains(QStringLiteral("31.04.2026")), qPrintable(m_meldungen.gezeigt[0].text));
+        QCOMPARE(liste->model()->rowCount(), 0);
     }
 
     void gekuendigteLoeschenMitAnonymisierung()

@@ -298,6 +298,14 @@ void frmMitgliederStatistik::StatistikAnzeigen()
 {
     m_cmdLoeschen->setEnabled(false);
     m_cmdVerlaengern->setEnabled(false);
+    // Ein vertipptes Datum gälte sonst als leer, und die Zahlen stünden für einen ganz anderen Zeitraum.
+    for (const auto& [feld, name] : { std::pair { m_txtVon, QStringLiteral("Von") }, { m_txtBis, QStringLiteral("Bis") } })
+        if (!feld->text().trimmed().isEmpty() && !datumAusEingabe(feld->text())) {
+            meldung(QStringLiteral("\"%1\" in \"%2\" ist kein Datum (TT.MM.JJJJ); die Statistik wurde nicht neu geladen.")
+                        .arg(feld->text(), name),
+                Symbol::Warnung, this);
+            return;
+        }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Statistikauswahl a = auswahl();
     DbFehler fehler;
