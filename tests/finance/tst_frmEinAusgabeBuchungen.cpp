@@ -141,6 +141,32 @@ private slots:
         QCOMPARE(u.wert(stand).toString(), vorher);
     }
 
+    /// Was getippt, aber keine Nummer, kein Datum oder kein Betrag ist, wird gemeldet und nicht still leer gespeichert.
+    void falscheEingabeSpeichertNichts_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("eingabe");
+        QTest::newRow("Mitglieds-ID") << QStringLiteral("txtMitglied") << QStringLiteral("12a");
+        QTest::newRow("Datum") << QStringLiteral("txtDatum") << QStringLiteral("31.04.2026");
+        QTest::newRow("Betrag") << QStringLiteral("txtBetrag") << QStringLiteral("zwölf");
+    }
+
+    void falscheEingabeSpeichertNichts()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, eingabe);
+        Testumgebung u;
+        u.sql(QStringLiteral("INSERT INTO EinAusgabeBuchung (BuchungID, FirmenID, MitgliederID, DatumBuchung, Betrag, Buchungstext, "
+                             "GebuchtJN, ArchivJN) VALUES (5, 1, 7, '2026-03-01', 10, 'alt', FALSE, FALSE)"));
+        frmEinAusgabeBuchungen f;
+        QCOMPARE(f.gezeigteBuchung(), 5);
+        kind(f, feld)->setText(eingabe);
+        funktion(f, QStringLiteral("Bearbeiten"));
+        QVERIFY2(m_meldungen.gezeigt.last().text.contains(eingabe), qPrintable(m_meldungen.gezeigt.last().text));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM EinAusgabeBuchung WHERE MitgliederID = 7 AND Betrag = 10 AND "
+                                       "DatumBuchung = '2026-03-01' AND DatumAenderung IS NULL")).toInt(), 1);
+    }
+
     void loeschenNurNachJa()
     {
         Testumgebung u;

@@ -336,6 +336,10 @@ void frmEinAusgabeBuchungen::speichern(bool neu)
         meldung(QStringLiteral("\"%1\" ist kein Datum.").arg(m_txtDatum->text()), Symbol::Warnung, this);
         return;
     }
+    if (!m_txtMitglied->text().trimmed().isEmpty() && !e.MitgliederID) {
+        meldung(QStringLiteral("\"%1\" ist keine Mitgliedsnummer.").arg(m_txtMitglied->text()), Symbol::Warnung, this);
+        return;
+    }
     if (!m_txtBetrag->text().trimmed().isEmpty() && !e.Betrag) {
         meldung(QStringLiteral("\"%1\" ist kein Betrag.").arg(m_txtBetrag->text()), Symbol::Warnung, this);
         return;
