@@ -5,6 +5,7 @@
 #include "frmMitgliederStatistik.h"
 #include "frmUmsatzstatistik.h"
 
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -72,6 +73,15 @@ private slots:
         QCOMPARE(liste->model()->rowCount(), 6);
         QCOMPARE(liste->model()->index(1, 10).data().toString(), QStringLiteral("10,00 €"));
         QCOMPARE(liste->model()->index(0, 3).data().toString(), QStringLiteral("0,08")); // 31 Tage bis zur Fälligkeit
+        // Die Zeilen nach Statusklasse: gültig gewöhnlich, gekündigt rot, 65 grün, storniert blau.
+        const auto farbe = [liste](int zeile) {
+            const QVariant v = liste->model()->index(zeile, 6).data(Qt::ForegroundRole);
+            return v.isValid() ? v.value<QBrush>().color() : QColor();
+        };
+        QCOMPARE(farbe(0), QColor());
+        QCOMPARE(farbe(2), QColor(Qt::red));
+        QCOMPARE(farbe(4), QColor(Qt::darkGreen));
+        QCOMPARE(farbe(5), QColor(Qt::blue));
         // Ein Zeitraum ohne Mitglieder: Nullen, keine Division.
         zeitraum(f, QStringLiteral("01.03.2030"), QStringLiteral("31.03.2030"));
         QCOMPARE(text(f, "lblGesamtanzahl"), QStringLiteral("0"));

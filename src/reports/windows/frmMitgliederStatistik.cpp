@@ -286,7 +286,7 @@ void frmMitgliederStatistik::listeZeigen(Listenmodell* modell, const QList<Stati
         if (ausweise)
             modell->zeileAnhaengen({ { QString::number(m.MitgliederID), nummer }, { m.Anrede }, { m.Name }, { m.Vorname },
                 { m.plz }, { m.Ort }, { m.AusweisErstelltAm.isValid() ? m.AusweisErstelltAm.toString(QStringLiteral("MM/yyyy")) : QString() },
-                { m.AusweisGueltigBis } });
+                { m.AusweisGueltigBis } }, mitgliedszeilenstil(m.Verarbeitungsstatus, false));
         else
             modell->zeileAnhaengen({ { QString::number(m.MitgliederID), nummer }, { datumAlsText(m.AuftragsDatum) },
                 { datumAlsText(m.Austrittsdatum) }, { m.Einzugsbezeichnung }, { m.Anrede }, { m.Name }, { m.Vorname },
@@ -323,7 +323,8 @@ void frmMitgliederStatistik::StatistikAnzeigen()
                 m_gesamtModell->zeileAnhaengen({ { QString::number(m.MitgliederID), m.MitgliederID }, { datumAlsText(m.MitgliedSeit) },
                     { datumAlsText(m.NaechsteFaelligkeit) }, { dauerInJahren(m.MitgliedSeit, m.NaechsteFaelligkeit) },
                     { m.Einzugsbezeichnung }, { m.Anrede }, { m.Name }, { m.Vorname }, { m.plz }, { m.Ort },
-                    { statistikBetrag(m.Mitgliedsbetrag) }, { QString::number(m.Verarbeitungsstatus) } });
+                    { statistikBetrag(m.Mitgliedsbetrag) }, { QString::number(m.Verarbeitungsstatus) } },
+                    mitgliedszeilenstil(m.Verarbeitungsstatus, true));
         break;
     case Zahlungslauf:
         zahlenZeigen(mitgliederzahlen(a, Statistikansicht::Zahlungslauf, &fehler));
@@ -332,7 +333,8 @@ void frmMitgliederStatistik::StatistikAnzeigen()
             for (const Statistikmitglied& m : zahlungsmitglieder(a, &fehler))
                 m_zahlungModell->zeileAnhaengen({ { QString::number(m.MitgliederID), m.MitgliederID },
                     { datumAlsText(m.AusfuehrungDatum) }, { m.Einzugsbezeichnung }, { m.Anrede }, { m.Name }, { m.Vorname },
-                    { m.plz }, { m.Ort }, { statistikBetrag(m.Beitrag) }, { QString::number(m.Verarbeitungsstatus) } });
+                    { m.plz }, { m.Ort }, { statistikBetrag(m.Beitrag) }, { QString::number(m.Verarbeitungsstatus) } },
+                    mitgliedszeilenstil(m.Verarbeitungsstatus, false));
         break;
     case Storno:
         m_chkAlleStorno->setChecked(false);
