@@ -20,11 +20,29 @@ void Listenmodell::leeren()
     endResetModel();
 }
 
+Zeilenstil mitgliedszeilenstil(int Verarbeitungsstatus, bool sonderstatus)
+{
+    if (Verarbeitungsstatus >= 150 && Verarbeitungsstatus <= 190)
+        return { QColor(Qt::blue), false };
+    if (Verarbeitungsstatus == 200)
+        return { QColor(Qt::red), false };
+    if (sonderstatus && Verarbeitungsstatus == 65)
+        return { QColor(Qt::darkGreen), false };
+    if (sonderstatus && Verarbeitungsstatus == 40)
+        return { QColor(), true };
+    return {};
+}
+
 void Listenmodell::zeileAnhaengen(const QList<Listenzelle>& zellen, bool hervorgehoben)
+{
+    zeileAnhaengen(zellen, hervorgehoben ? Zeilenstil { QColor(Qt::red), true } : Zeilenstil {});
+}
+
+void Listenmodell::zeileAnhaengen(const QList<Listenzelle>& zellen, const Zeilenstil& stil)
 {
     const int zeile = int(m_zeilen.size());
     beginInsertRows(QModelIndex(), zeile, zeile);
-    m_zeilen.append({ zellen, hervorgehoben, false });
+    m_zeilen.append({ zellen, stil, false });
     endInsertRows();
 }
 
@@ -61,14 +79,14 @@ QVariant Listenmodell::data(const QModelIndex& index, int rolle) const
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case Qt::FontRole:
-        if (z.hervorgehoben) {
+        if (z.stil.fett) {
             QFont fett;
             fett.setBold(true);
             return fett;
         }
         return {};
     case Qt::ForegroundRole:
-        return z.hervorgehoben ? QVariant(QBrush(Qt::red)) : QVariant();
+        return z.stil.farbe.isValid() ? QVariant(QBrush(z.stil.farbe)) : QVariant();
     case Qt::CheckStateRole:
         if (m_ankreuzbar && index.column() == 0)
             return z.angekreuzt ? Qt::Checked : Qt::Unchecked;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -17,6 +18,19 @@ struct Listenzelle {
     }
 };
 
+/// Wie eine Zeile einer Liste aussieht: Textfarbe (ungültig: die gewöhnliche) und fett.
+struct Zeilenstil {
+    QColor farbe;
+    bool fett = false;
+};
+
+/**
+ * Der Stil einer Mitgliederzeile nach der Statusklasse ihres Verarbeitungsstatus: storniert
+ * (150 bis 190) blau, gekündigt (200) rot, gültig gewöhnlich; mit @p sonderstatus (die
+ * Gesamtübersicht) auch 65 grün und 40 fett.
+ */
+Zeilenstil mitgliedszeilenstil(int Verarbeitungsstatus, bool sonderstatus);
+
 /**
  * Das Modell der einfachen Listen der Fenster: feste Spalten, Zeilen aus Zellen mit Text und
  * Wert (Rohwertrolle), damit Sortieren und Export nach dem Wert gehen. Eine hervorgehobene Zeile
@@ -31,6 +45,7 @@ public:
 
     void leeren();
     void zeileAnhaengen(const QList<Listenzelle>& zellen, bool hervorgehoben = false);
+    void zeileAnhaengen(const QList<Listenzelle>& zellen, const Zeilenstil& stil);
     /// Der Text einer Zelle, leer außerhalb der Liste.
     QString text(int zeile, int spalte) const;
     /// Gibt jeder Zeile ein Kästchen zum Ankreuzen (vor dem Füllen aufzurufen).
@@ -47,7 +62,7 @@ public:
 private:
     struct Zeile {
         QList<Listenzelle> zellen;
-        bool hervorgehoben = false;
+        Zeilenstil stil;
         bool angekreuzt = false;
     };
     bool m_ankreuzbar = false;

@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 
+#include <tuple>
+
 namespace {
 
 DbFehler bereinigungAbgelehnt(const QString& text) { return { Jet::VerwandteDatensaetze, text }; }
@@ -54,10 +56,14 @@ Bereinigungsergebnis gekuendigteLoeschen(qint64 FirmenID, const QList<qint64>& M
             f = bereinigungAbgelehnt(QStringLiteral("Das Mitglied %1 ist weder storniert noch gekündigt und wird nicht gelöscht.").arg(id));
             return e;
         }
-        // Was noch offen ist, verliert sonst sein Mitglied: lieber gar nichts löschen.
-        for (const auto& [tabelle, was] : { std::pair { QStringLiteral("Buchungen"), QStringLiteral("offene manuelle Buchungen") },
-                 { QStringLiteral("Planungspositionen"), QStringLiteral("Projektpositionen") } }) {
-            const qint64 n = verweise(db, tabelle, FirmenID, id, f);
+        // Was noch offen ist, verliert sonst sein Mitglied: lieber gar nichts löschen. Eine manuelle
+        // Buchung ist offen, solange kein Lauf sie eingezogen hat; Dokumente hängen über die
+        // Mitgliedsnummer am Mitglied (keyID) und blieben sonst als Waisen mit seinen Daten stehen.
+        for (const auto& [tabelle, was, zusatz] :
+            { std::tuple { QStringLiteral("Buchungen"), QStringLiteral("offene manuelle Buchungen"),
+                  QStringLiteral(" AND SepaIndex IS NULL") },
+                { QStringLiteral("Planungspositionen"), QStringLiteral("Projektpositionen"), QString() } }) {
+            const qint64 n = verweise(db, tabelle, FirmenID, id, f, zusatz);
             if (f.istFehler())
                 return e;
             if (n > 0) {
@@ -68,8 +74,25 @@ Bereinigungsergebnis gekuendigteLoeschen(qint64 FirmenID, const QList<qint64>& M
                 return e;
             }
         }
+        QSqlQuery dokumente(db);
+        dokumente.setForwardOnly(true);
+        dokumente.prepare(QStringLiteral("SELECT COUNT(*) FROM MSysDokumentenmanagement WHERE keyID = ?"));
+        if (f = abfrageAusfuehren(dokumente, { id }); f.istFehler())
+            return e;
+        if (const qint64 n = dokumente.next() ? dokumente.value(0).toLongLong() : 0; n > 0) {
+            f = bereinigungAbgelehnt(
+                QStringLiteral("Das Mitglied %1 hat noch %2 Dokumente in der Dokumentenverwaltung; es wurde kein Mitglied gelöscht.")
+                    .arg(id)
+                    .arg(n));
+            return e;
+        }
         const qint64 neueEinzuege = verweise(
             db, QStringLiteral("SepaPositionen"), FirmenID, id, f, QStringLiteral(" AND AusfuehrungDatum >= ?"), { fristbeginn });
+        if (f.istFehler())
+            return e;
+        // Eine eingezogene manuelle Buchung belegt einen Einzug wie eine Position des Laufs.
+        const qint64 neueBuchungen = verweise(db, QStringLiteral("Buchungen"), FirmenID, id, f,
+            QStringLiteral(" AND (Datum IS NULL OR Datum >= ?)"), { fristbeginn });
         if (f.istFehler())
             return e;
         const qint64 journal = verweise(db, QStringLiteral("EinAusgabeBuchung"), FirmenID, id, f);
@@ -85,7 +108,7 @@ Bereinigungsergebnis gekuendigteLoeschen(qint64 FirmenID, const QList<qint64>& M
                     { FirmenID, id });
                 f.istFehler())
                 return e;
-        if (neueEinzuege > 0 || journal > 0 || auszuege > 0) {
+        if (neueEinzuege > 0 || neueBuchungen > 0 || journal > 0 || auszuege > 0) {
             f = bereinigungAusfuehren(db,
                 QStringLiteral("UPDATE Mitgliederstamm SET Name = NULL, Vorname = NULL, PAnrede = NULL, Matchcode = NULL, "
                                "Strasse = NULL, plz = NULL, Ort = NULL, region = NULL, Telefon = NULL, Telefax = NULL, "
@@ -100,7 +123,8 @@ Bereinigungsergebnis gekuendigteLoeschen(qint64 FirmenID, const QList<qint64>& M
             ++e.anonymisiert;
             continue;
         }
-        for (const QString& tabelle : { QStringLiteral("SepaPositionen"), QStringLiteral("Mitgliederstamm") })
+        for (const QString& tabelle :
+            { QStringLiteral("SepaPositionen"), QStringLiteral("Buchungen"), QStringLiteral("Mitgliederstamm") })
             if (f = bereinigungAusfuehren(db, QStringLiteral("DELETE FROM %1 WHERE FirmenID = ? AND MitgliederID = ?").arg(tabelle),
                     { FirmenID, id });
                 f.istFehler())

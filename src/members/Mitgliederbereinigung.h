@@ -21,12 +21,14 @@ struct Bereinigungsergebnis {
  * Löscht stornierte und gekündigte Mitglieder (Status ab 150) des Mandanten mit ihren Notizen
  * und Zahlungszeilen, alle in einer Transaktion.
  *
- * - Ein Mitglied mit einem Einzug in den letzten AufbewahrungJahre Jahren (vor @p heute) oder
- *   mit Zeilen im Ein- und Ausgabenjournal oder in den Kontoauszügen bleibt als Satz stehen,
+ * - Ein Mitglied mit einem Einzug (Position eines Laufs oder eingezogene manuelle Buchung) in den
+ *   letzten AufbewahrungJahre Jahren (vor @p heute) oder mit Zeilen im Ein- und Ausgabenjournal
+ *   oder in den Kontoauszügen bleibt als Satz stehen,
  *   damit seine Buchungen belegt sind: Name, Anschrift, Kontakt und Bankverbindung werden
  *   geleert, Beträge und Daten bleiben.
- * - Einzugspositionen jenseits der Frist verschwinden mit dem Mitglied.
- * - Verweist noch eine offene manuelle Buchung oder ein Projekt auf ein Mitglied, oder ist es
+ * - Einzugspositionen und eingezogene manuelle Buchungen jenseits der Frist verschwinden mit dem Mitglied.
+ * - Verweist noch eine offene (nicht eingezogene) manuelle Buchung, ein Projekt oder ein Dokument
+ *   der Dokumentenverwaltung auf ein Mitglied, oder ist es
  *   nicht storniert oder gekündigt, wird nichts gelöscht; der Fehler nennt das Mitglied und
  *   wer auf es verweist.
  */

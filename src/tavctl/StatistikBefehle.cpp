@@ -8,6 +8,8 @@
 #include "Terminal.h"
 #include "Umsatzstatistik.h"
 
+#include <QSqlQuery>
+
 #include <QScopeGuard>
 
 namespace {
@@ -77,12 +79,43 @@ int statistikBefehl(const QStringList& argumente)
         QStringLiteral("alter"), QStringLiteral("einzuege"), QStringLiteral("journal") };
     if (!arten.contains(art))
         return statistikAufruffehler(zeile, QStringLiteral("Unbekannte Statistik: %1").arg(art));
+    if (von->isValid() && bis->isValid() && *bis < *von)
+        return statistikAufruffehler(zeile, QStringLiteral("--von (%1) liegt nach --bis (%2).")
+                                                .arg(von->toString(QStringLiteral("dd.MM.yyyy")), bis->toString(QStringLiteral("dd.MM.yyyy"))));
+    // Eine Option, die die gewählte Statistik nicht liest, wird nicht still übergangen: wer sie
+    // angibt, erwartet, dass sie die Zahlen bestimmt.
+    struct Geltung {
+        const char* option;
+        QStringList arten;
+    };
+    const Geltung geltungen[] = { { "jahr", { QStringLiteral("umsatz") } }, { "teamleiter", { QStringLiteral("mitglieder") } },
+        { "personal", { QStringLiteral("mitglieder") } }, { "vertraege", { QStringLiteral("mitglieder") } },
+        { "zahlungslauf", { QStringLiteral("mitglieder") } }, { "archiv", { QStringLiteral("journal") } },
+        { "von", { QStringLiteral("mitglieder"), QStringLiteral("entwicklung"), QStringLiteral("einzuege"), QStringLiteral("journal") } },
+        { "bis", { QStringLiteral("mitglieder"), QStringLiteral("entwicklung"), QStringLiteral("alter"), QStringLiteral("einzuege"),
+                     QStringLiteral("journal") } } };
+    for (const Geltung& g : geltungen) {
+        const QString option = QString::fromLatin1(g.option);
+        if (zeile.gesetzt(option) && !g.arten.contains(art))
+            return statistikAufruffehler(zeile, QStringLiteral("--%1 gilt nur für %2, nicht für \"%3\".")
+                                                    .arg(option, g.arten.join(QStringLiteral(", ")), art));
+    }
     const qint64 FirmenID = mandant->value_or(1);
 
     if (!programmdatenbankOeffnen(zeile.programmordner()))
         return Befehlszeile::Aufruffehler;
     const auto schliessen = qScopeGuard([] { verbindungSchliessen(Verbindung::Haupt); });
     DbFehler f;
+    {
+        // Ein vertippter Mandant gäbe sonst lauter Nullen, als hätte der Verein nichts.
+        QSqlQuery firma(hauptverbindung());
+        firma.setForwardOnly(true);
+        firma.prepare(QStringLiteral("SELECT 1 FROM FirmenstammExtern WHERE FirmenID = ?"));
+        if (f = abfrageAusfuehren(firma, { FirmenID }); f.istFehler())
+            return statistikDbFehler(f);
+        if (!firma.next())
+            return statistikAufruffehler(zeile, QStringLiteral("Den Mandanten %1 gibt es nicht.").arg(FirmenID));
+    }
     QStringList zeilen;
     if (art == QLatin1String("mitglieder")) {
         Statistikauswahl a;

@@ -85,6 +85,59 @@ private slots:
         QCOMPARE(zahl(u, QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm WHERE MitgliederID IN (4, 5) AND Name = 'Muster'")), 2);
     }
 
+    /// Was außer Läufen und Notizen noch auf ein Mitglied verweist, und was das Löschen daraus macht.
+    void verweiseAufDasMitglied_data()
+    {
+        QTest::addColumn<QString>("verweis");
+        QTest::addColumn<QString>("ergebnis"); // geloescht, anonymisiert oder abgelehnt
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("vorgemerkte manuelle Buchung")
+            << QStringLiteral("INSERT INTO Buchungen (MandantID, FirmenID, MitgliederID, Empfaenger, Datum, Betrag) "
+                              "VALUES (1, 1, 1, 'Muster', '2026-05-01', 12.5)")
+            << QStringLiteral("abgelehnt") << QStringLiteral("offene manuelle Buchungen");
+        QTest::newRow("eingezogene manuelle Buchung in der Frist")
+            << QStringLiteral("INSERT INTO Buchungen (MandantID, FirmenID, MitgliederID, Empfaenger, Datum, Betrag, SepaIndex) "
+                              "VALUES (1, 1, 1, 'Muster', '2025-05-01', 12.5, 7)")
+            << QStringLiteral("anonymisiert") << QString();
+        QTest::newRow("eingezogene manuelle Buchung jenseits der Frist")
+            << QStringLiteral("INSERT INTO Buchungen (MandantID, FirmenID, MitgliederID, Empfaenger, Datum, Betrag, SepaIndex) "
+                              "VALUES (1, 1, 1, 'Muster', '2014-05-01', 12.5, 7)")
+            << QStringLiteral("geloescht") << QString();
+        QTest::newRow("Dokument des Mitglieds")
+            << QStringLiteral("INSERT INTO MSysDokumentenmanagement (Key, keyID, FileName, FileSize) VALUES ('Vertrag', 1, 'vertrag.pdf', 3)")
+            << QStringLiteral("abgelehnt") << QStringLiteral("1 Dokumente");
+    }
+
+    void verweiseAufDasMitglied()
+    {
+        QFETCH(QString, verweis);
+        QFETCH(QString, ergebnis);
+        QFETCH(QString, meldung);
+        Testumgebung u;
+        mitglied(u, 1, 200);
+        mitglied(u, 2, 200);
+        u.sql(verweis);
+        const Bereinigungsergebnis r = gekuendigteLoeschen(1, { 2, 1 }, QDate(2026, 6, 30));
+        if (ergebnis == QLatin1String("abgelehnt")) {
+            QVERIFY(r.fehler.istFehler());
+            QVERIFY2(r.fehler.text.contains(QStringLiteral("Mitglied 1")) && r.fehler.text.contains(meldung), qPrintable(r.fehler.text));
+            QCOMPARE(zahl(u, QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm WHERE Name = 'Muster'")), 2);
+            return;
+        }
+        QVERIFY2(!r.fehler.istFehler(), qPrintable(r.fehler.text));
+        QCOMPARE(r.geloescht, ergebnis == QLatin1String("geloescht") ? 2 : 1);
+        QCOMPARE(r.anonymisiert, ergebnis == QLatin1String("anonymisiert") ? 1 : 0);
+        // Keine Zeile verweist auf ein Mitglied, das es nicht mehr gibt.
+        for (const QString& tabelle : { QStringLiteral("Buchungen"), QStringLiteral("SepaPositionen"),
+                 QStringLiteral("MitgliederKorrespondenz"), QStringLiteral("MitgliederZahlungslauf") })
+            QCOMPARE(zahl(u, QStringLiteral("SELECT COUNT(*) FROM %1 t WHERE t.MitgliederID IS NOT NULL AND NOT EXISTS "
+                                            "(SELECT 1 FROM Mitgliederstamm m WHERE m.MitgliederID = t.MitgliederID)")
+                                 .arg(tabelle)),
+                0);
+        QCOMPARE(zahl(u, QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE MitgliederID = 1")),
+            ergebnis == QLatin1String("anonymisiert") ? 1 : 0);
+    }
+
     void fehlerMittendrinLoeschtNichts()
     {
         Testumgebung u;

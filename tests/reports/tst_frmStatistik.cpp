@@ -5,9 +5,13 @@
 #include "frmMitgliederStatistik.h"
 #include "frmUmsatzstatistik.h"
 
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -69,11 +73,26 @@ private slots:
         QCOMPARE(liste->model()->rowCount(), 6);
         QCOMPARE(liste->model()->index(1, 10).data().toString(), QStringLiteral("10,00 €"));
         QCOMPARE(liste->model()->index(0, 3).data().toString(), QStringLiteral("0,08")); // 31 Tage bis zur Fälligkeit
+        // Die Zeilen nach Statusklasse: gültig gewöhnlich, gekündigt rot, 65 grün, storniert blau.
+        const auto farbe = [liste](int zeile) {
+            const QVariant v = liste->model()->index(zeile, 6).data(Qt::ForegroundRole);
+            return v.isValid() ? v.value<QBrush>().color() : QColor();
+        };
+        QCOMPARE(farbe(0), QColor());
+        QCOMPARE(farbe(2), QColor(Qt::red));
+        QCOMPARE(farbe(4), QColor(Qt::darkGreen));
+        QCOMPARE(farbe(5), QColor(Qt::blue));
         // Ein Zeitraum ohne Mitglieder: Nullen, keine Division.
         zeitraum(f, QStringLiteral("01.03.2030"), QStringLiteral("31.03.2030"));
         QCOMPARE(text(f, "lblGesamtanzahl"), QStringLiteral("0"));
         QCOMPARE(text(f, "lblGueltig"), QStringLiteral("0 ~ 0,00%"));
         QCOMPARE(text(f, "lblJaehrlich"), QStringLiteral("0,00 € ~ 0,00%"));
+        QCOMPARE(liste->model()->rowCount(), 0);
+        // Ein vertipptes "Von" (31. April) gilt nicht still als "ohne Untergrenze": die Meldung nennt es.
+        m_meldungen.gezeigt.clear();
+        zeitraum(f, QStringLiteral("31.04.2026"), QStringLiteral("31.03.2030"));
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QVERIFY2(m_meldungen.gezeigt[0].text.contains(QStringLiteral("31.04.2026")), qPrintable(m_meldungen.gezeigt[0].text));
         QCOMPARE(liste->model()->rowCount(), 0);
     }
 
@@ -172,6 +191,26 @@ private slots:
 
         kind<QComboBox>(f, QStringLiteral("cmbArt"))->setCurrentIndex(3);
         QCOMPARE(dia->art(), Diagrammansicht::Art::Linie);
+    }
+
+    /// Im Fenster in seiner Größe beim Öffnen steht jeder Monat ganz unter seinem Balken, nicht "J...".
+    void monateUnterDenBalkenLesbar()
+    {
+        Testumgebung u;
+        u.sql(QStringLiteral("INSERT INTO SepaPositionen (SepaIndex, Pos, Art, FirmenID, MitgliederID, Betrag, AusfuehrungDatum) "
+                             "VALUES (1, 0, 'L', 1, 1, 3729.50, '%1')")
+                  .arg(QDate(QDate::currentDate().year(), 3, 5).toString(Qt::ISODate)));
+        frmUmsatzstatistik f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTest::qWait(50);
+        auto* dia = kind<Diagrammansicht>(f, QStringLiteral("diaJahr"));
+        QStringList beschriftungen;
+        for (QGraphicsItem* item : dia->findChild<QGraphicsView*>()->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+                beschriftungen.append(text->toPlainText());
+        for (const QString& monat : { QStringLiteral("Jan"), QStringLiteral("Mär"), QStringLiteral("Jul"), QStringLiteral("Dez") })
+            QVERIFY2(beschriftungen.contains(monat), qPrintable(beschriftungen.join(QLatin1Char('|'))));
     }
 };
 

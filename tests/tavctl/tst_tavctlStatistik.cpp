@@ -55,6 +55,15 @@ private slots:
         QTest::newRow("Datum falsch") << QStringList { QStringLiteral("mitglieder"), QStringLiteral("--von"),
             QStringLiteral("32.01.2026") } << 2
                                       << QStringList { QStringLiteral("Datum") };
+        QTest::newRow("Zeitraum verkehrt") << QStringList { QStringLiteral("mitglieder"), QStringLiteral("--von"),
+            QStringLiteral("01.04.2026"), QStringLiteral("--bis"), QStringLiteral("01.03.2026") } << 2
+                                           << QStringList { QStringLiteral("--von (01.04.2026) liegt nach --bis (01.03.2026).") };
+        QTest::newRow("Mandant unbekannt") << QStringList { QStringLiteral("umsatz"), QStringLiteral("--mandant"), QStringLiteral("42") }
+                                           << 2 << QStringList { QStringLiteral("Den Mandanten 42 gibt es nicht.") };
+        QTest::newRow("Jahr bei Mitgliedern") << QStringList { QStringLiteral("mitglieder"), QStringLiteral("--jahr"), QStringLiteral("2026") }
+                                              << 2 << QStringList { QStringLiteral("--jahr gilt nur für umsatz") };
+        QTest::newRow("Archiv beim Umsatz") << QStringList { QStringLiteral("umsatz"), QStringLiteral("--archiv") } << 2
+                                            << QStringList { QStringLiteral("--archiv gilt nur für journal") };
     }
 
     void statistikAlsCsv()

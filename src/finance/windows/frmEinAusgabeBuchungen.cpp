@@ -253,15 +253,20 @@ void frmEinAusgabeBuchungen::eintragZeigen()
     m_txtBuchungID->setText(QString::number(e.BuchungID));
     m_txtAbweichend->setText(e.CodeAbweichend);
     m_txtMitglied->setText(e.MitgliederID ? QString::number(*e.MitgliederID) : QString());
-    m_txtBetrag->setText(e.Betrag ? e.Betrag->deutsch() : QStringLiteral("0"));
+    // So genau, wie er gespeichert ist: gezeigt und wieder gelesen bleibt es derselbe Betrag.
+    m_txtBetrag->setText(e.Betrag ? e.Betrag->anzeige() : QStringLiteral("0"));
     m_txtDatum->setText(datumAlsText(e.DatumBuchung));
     m_txtName->setText(e.Name1);
     m_txtBuchungstext->setPlainText(e.Buchungstext);
     listeSetzen(m_cmbBewegungsart, journalListenwert(e.BewegungsartID));
     listeSetzen(m_cmbBewegungscode, journalListenwert(e.BewegungscodeID));
     listeSetzen(m_cmbErloeskonto, journalListenwert(e.ErloeskontoID));
-    if (e.FirmenkontoID)
-        listeSetzen(m_cmbKonto, *e.FirmenkontoID);
+    // Ohne Konto oder mit einem, das die Liste nicht mehr anbietet (gesperrt), bleibt keine
+    // Auswahl des vorigen Eintrags stehen; gezeigt wird die gespeicherte IBAN.
+    listeSetzen(m_cmbKonto, journalListenwert(e.FirmenkontoID));
+    kontoGewaehlt(); // auch beim Öffnen, vor der Verbindung mit der Liste
+    if (m_cmbKonto->currentIndex() < 0)
+        m_txtIBAN->setText(e.IBAN);
     m_chkGebucht->setChecked(e.GebuchtJN);
     m_chkArchiv->setChecked(e.ArchivJN);
     // Gebucht bleibt gebucht; ins Archiv kommt erst ein gespeicherter gebuchter Eintrag.
@@ -278,8 +283,11 @@ Journaleintrag frmEinAusgabeBuchungen::ausFeldern() const
     if (m_gezeigt)
         e = *m_gezeigt;
     e.FirmenID = m_cmbMandant->wert().toLongLong();
-    e.FirmenkontoID = journalAuswahl(m_cmbKonto);
-    e.IBAN = m_txtIBAN->text();
+    // Konto und IBAN (die des Tages der Erfassung) ändern sich nur, wenn ein anderes Konto gewählt wird.
+    if (const auto konto = journalAuswahl(m_cmbKonto); !m_gezeigt || (konto && konto != m_gezeigt->FirmenkontoID)) {
+        e.FirmenkontoID = konto;
+        e.IBAN = m_txtIBAN->text();
+    }
     e.BewegungsartID = journalAuswahl(m_cmbBewegungsart);
     e.BewegungscodeID = journalAuswahl(m_cmbBewegungscode);
     e.ErloeskontoID = journalAuswahl(m_cmbErloeskonto);
@@ -326,6 +334,10 @@ void frmEinAusgabeBuchungen::speichern(bool neu)
     // Was getippt ist, aber kein Datum oder Betrag ist, wird nicht still zu "leer".
     if (!datumAusEingabe(m_txtDatum->text())) {
         meldung(QStringLiteral("\"%1\" ist kein Datum.").arg(m_txtDatum->text()), Symbol::Warnung, this);
+        return;
+    }
+    if (!m_txtMitglied->text().trimmed().isEmpty() && !e.MitgliederID) {
+        meldung(QStringLiteral("\"%1\" ist keine Mitgliedsnummer.").arg(m_txtMitglied->text()), Symbol::Warnung, this);
         return;
     }
     if (!m_txtBetrag->text().trimmed().isEmpty() && !e.Betrag) {

@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineSeries>
@@ -91,9 +92,6 @@ void Diagrammansicht::aufbauen()
     chart->setAnimationOptions(QChart::NoAnimation);
     auto* xAchse = new QBarCategoryAxis;
     xAchse->append(m_kategorien);
-    // Viele Kategorien (zwei Jahre Monate, viele Läufe): schräg, damit keine Beschriftung abbricht.
-    if (m_kategorien.size() > 13)
-        xAchse->setLabelsAngle(-60);
     auto* yAchse = new QValueAxis;
     yAchse->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(xAchse, Qt::AlignBottom);
@@ -172,6 +170,7 @@ void Diagrammansicht::aufbauen()
     QChart* alt = m_ansicht->chart();
     m_ansicht->setChart(chart);
     delete alt;
+    beschriftungAusrichten();
 
     m_tabelle->clear();
     m_tabelle->setRowCount(m_kategorien.size());
@@ -204,6 +203,35 @@ bool Diagrammansicht::bildSpeichern(const QString& pfad) const
         m_ansicht->resize(vorher);
     }
     return bild.save(pfad, "PNG");
+}
+
+void Diagrammansicht::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    beschriftungAusrichten();
+}
+
+void Diagrammansicht::beschriftungAusrichten()
+{
+    QChart* chart = m_ansicht->chart();
+    const QList<QAbstractAxis*> achsen = chart ? chart->axes(Qt::Horizontal) : QList<QAbstractAxis*>();
+    if (achsen.isEmpty() || m_kategorien.isEmpty())
+        return;
+    QAbstractAxis* achse = achsen.first();
+    // Waagerecht, solange jede Beschriftung ganz unter ihre Kategorie passt, sonst schräg oder
+    // senkrecht: Qt Charts kürzte sie sonst zu "J...", und kein Monat wäre mehr zu lesen.
+    const QFontMetrics fm(achse->labelsFont());
+    int breiteste = 0;
+    for (const QString& k : std::as_const(m_kategorien))
+        breiteste = std::max(breiteste, fm.horizontalAdvance(k));
+    breiteste += 2 * fm.averageCharWidth();
+    const qreal flaeche = chart->plotArea().width() > 0 ? chart->plotArea().width() : qreal(m_ansicht->width() - 80);
+    const qreal jeKategorie = flaeche / m_kategorien.size();
+    const int winkel = breiteste <= jeKategorie                             ? 0
+        : breiteste * 0.5 + fm.height() * 0.87 <= jeKategorie ? -60
+                                                              : -90;
+    if (achse->labelsAngle() != winkel)
+        achse->setLabelsAngle(winkel);
 }
 
 bool Diagrammansicht::pdfSpeichern(const QString& pfad) const

@@ -41,8 +41,12 @@ public:
     QTableWidget* tabelle() const { return m_tabelle; }
     bool zeigtTabelle() const;
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void aufbauen();
+    void beschriftungAusrichten();
     void dateiWaehlen(bool pdf);
 
     QString m_titel;

@@ -286,7 +286,7 @@ void frmMitgliederStatistik::listeZeigen(Listenmodell* modell, const QList<Stati
         if (ausweise)
             modell->zeileAnhaengen({ { QString::number(m.MitgliederID), nummer }, { m.Anrede }, { m.Name }, { m.Vorname },
                 { m.plz }, { m.Ort }, { m.AusweisErstelltAm.isValid() ? m.AusweisErstelltAm.toString(QStringLiteral("MM/yyyy")) : QString() },
-                { m.AusweisGueltigBis } });
+                { m.AusweisGueltigBis } }, mitgliedszeilenstil(m.Verarbeitungsstatus, false));
         else
             modell->zeileAnhaengen({ { QString::number(m.MitgliederID), nummer }, { datumAlsText(m.AuftragsDatum) },
                 { datumAlsText(m.Austrittsdatum) }, { m.Einzugsbezeichnung }, { m.Anrede }, { m.Name }, { m.Vorname },
@@ -298,6 +298,14 @@ void frmMitgliederStatistik::StatistikAnzeigen()
 {
     m_cmdLoeschen->setEnabled(false);
     m_cmdVerlaengern->setEnabled(false);
+    // Ein vertipptes Datum gälte sonst als leer, und die Zahlen stünden für einen ganz anderen Zeitraum.
+    for (const auto& [feld, name] : { std::pair { m_txtVon, QStringLiteral("Von") }, { m_txtBis, QStringLiteral("Bis") } })
+        if (!feld->text().trimmed().isEmpty() && !datumAusEingabe(feld->text())) {
+            meldung(QStringLiteral("\"%1\" in \"%2\" ist kein Datum (TT.MM.JJJJ); die Statistik wurde nicht neu geladen.")
+                        .arg(feld->text(), name),
+                Symbol::Warnung, this);
+            return;
+        }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Statistikauswahl a = auswahl();
     DbFehler fehler;
@@ -315,7 +323,8 @@ void frmMitgliederStatistik::StatistikAnzeigen()
                 m_gesamtModell->zeileAnhaengen({ { QString::number(m.MitgliederID), m.MitgliederID }, { datumAlsText(m.MitgliedSeit) },
                     { datumAlsText(m.NaechsteFaelligkeit) }, { dauerInJahren(m.MitgliedSeit, m.NaechsteFaelligkeit) },
                     { m.Einzugsbezeichnung }, { m.Anrede }, { m.Name }, { m.Vorname }, { m.plz }, { m.Ort },
-                    { statistikBetrag(m.Mitgliedsbetrag) }, { QString::number(m.Verarbeitungsstatus) } });
+                    { statistikBetrag(m.Mitgliedsbetrag) }, { QString::number(m.Verarbeitungsstatus) } },
+                    mitgliedszeilenstil(m.Verarbeitungsstatus, true));
         break;
     case Zahlungslauf:
         zahlenZeigen(mitgliederzahlen(a, Statistikansicht::Zahlungslauf, &fehler));
@@ -324,7 +333,8 @@ void frmMitgliederStatistik::StatistikAnzeigen()
             for (const Statistikmitglied& m : zahlungsmitglieder(a, &fehler))
                 m_zahlungModell->zeileAnhaengen({ { QString::number(m.MitgliederID), m.MitgliederID },
                     { datumAlsText(m.AusfuehrungDatum) }, { m.Einzugsbezeichnung }, { m.Anrede }, { m.Name }, { m.Vorname },
-                    { m.plz }, { m.Ort }, { statistikBetrag(m.Beitrag) }, { QString::number(m.Verarbeitungsstatus) } });
+                    { m.plz }, { m.Ort }, { statistikBetrag(m.Beitrag) }, { QString::number(m.Verarbeitungsstatus) } },
+                    mitgliedszeilenstil(m.Verarbeitungsstatus, false));
         break;
     case Storno:
         m_chkAlleStorno->setChecked(false);
