@@ -19,6 +19,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace Tabellenaustausch {
@@ -83,13 +84,69 @@ namespace {
         return Spaltenart::Text;
     }
 
+    /// "TT.MM.JJJJ" ohne den allgemeinen Formatierer: ein Export schreibt Tage zu Hunderttausenden.
+    QString deutscherTag(int jahr, int monat, int tag)
+    {
+        if (jahr < 1 || jahr > 9999)
+            return QDate(jahr, monat, tag).toString(QStringLiteral("dd.MM.yyyy"));
+        const char16_t z[10] = { char16_t(u'0' + tag / 10), char16_t(u'0' + tag % 10), u'.',
+            char16_t(u'0' + monat / 10), char16_t(u'0' + monat % 10), u'.', char16_t(u'0' + jahr / 1000),
+            char16_t(u'0' + jahr / 100 % 10), char16_t(u'0' + jahr / 10 % 10), char16_t(u'0' + jahr % 10) };
+        return QString(reinterpret_cast<const QChar*>(z), 10);
+    }
+
+    /// Die Ziffern @p von bis @p bis (ausschließlich) als Zahl; -1, wenn eine keine Ziffer ist.
+    int ziffern(QStringView text, qsizetype von, qsizetype bis)
+    {
+        int zahl = 0;
+        for (qsizetype i = von; i < bis; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            zahl = zahl * 10 + (c - u'0');
+        }
+        return zahl;
+    }
+
+    /// Ein ISO-Tag "JJJJ-MM-TT" am Anfang des Textes, wie die Datei ihn speichert; ungültig sonst.
+    QDate isoTagAmAnfang(QStringView text)
+    {
+        if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
+            return {};
+        return QDate(ziffern(text, 0, 4), ziffern(text, 5, 7), ziffern(text, 8, 10));
+    }
+
+    /**
+     * Ein gespeicherter Zeitpunkt "JJJJ-MM-TT hh:mm:ss[.zzz]" (oder mit T) als "TT.MM.JJJJ hh:mm:ss",
+     * die Millisekunden nur, wenn sie nicht 0 sind; leer, wenn der Text anders aussieht.
+     */
+    QString zeitpunktTextAusIso(QStringView text)
+    {
+        if (text.size() != 19 && text.size() != 23)
+            return {};
+        const QDate tag = isoTagAmAnfang(text);
+        if (!tag.isValid() || (text.at(10) != u' ' && text.at(10) != u'T') || text.at(13) != u':' || text.at(16) != u':'
+            || ziffern(text, 11, 13) < 0 || ziffern(text, 14, 16) < 0 || ziffern(text, 17, 19) < 0)
+            return {};
+        QString ergebnis = deutscherTag(tag.year(), tag.month(), tag.day());
+        ergebnis += QLatin1Char(' ');
+        ergebnis += text.sliced(11, 8);
+        if (text.size() == 23) {
+            if (text.at(19) != u'.' || ziffern(text, 20, 23) < 0)
+                return {};
+            if (ziffern(text, 20, 23) > 0)
+                ergebnis += text.sliced(19, 4);
+        }
+        return ergebnis;
+    }
+
     QDate tagAusWert(const QVariant& wert)
     {
         if (wert.typeId() == QMetaType::QDate)
             return wert.toDate();
         if (wert.typeId() == QMetaType::QDateTime)
             return wert.toDateTime().date();
-        return QDate::fromString(wert.toString().left(10), Qt::ISODate);
+        return isoTagAmAnfang(wert.toString());
     }
 
     QDateTime zeitpunktAusWert(const QVariant& wert)
@@ -265,9 +322,13 @@ QString feldText(const QVariant& wert, Spaltenart art)
         return QString::number(wert.toDouble(), 'g', 17).replace(QLatin1Char('.'), QLatin1Char(','));
     case Spaltenart::Tag: {
         const QDate d = tagAusWert(wert);
-        return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : wert.toString();
+        return d.isValid() ? deutscherTag(d.year(), d.month(), d.day()) : wert.toString();
     }
     case Spaltenart::Zeitpunkt: {
+        if (wert.typeId() == QMetaType::QString) {
+            if (QString text = zeitpunktTextAusIso(wert.toString()); !text.isEmpty())
+                return text;
+        }
         const QDateTime z = zeitpunktAusWert(wert);
         if (!z.isValid())
             return wert.toString();
@@ -350,73 +411,157 @@ std::optional<QVariant> feldWert(const QString& text, Spaltenart art, QString* g
     return QVariant(text);
 }
 
+namespace {
+
+    /// Liest die Spalten in @p inhalt und ruft @p jeZeile für jede Zeile der Abfrage; ein Fehler steht danach in
+    /// inhalt.fehler.
+    void zeilenLesen(QSqlDatabase db, const QString& tabelle, const std::optional<Filter>& filter, Inhalt& inhalt,
+        const std::function<void(const QSqlQuery&)>& jeZeile)
+    {
+        QString name;
+        if (!eingetragen(db, tabelle, &name, &inhalt.fehler))
+            return;
+        DbFehler f;
+        inhalt.spalten = spalten(db, name, &f);
+        if (f.istFehler()) {
+            inhalt.fehler = f.text;
+            return;
+        }
+        QStringList namen;
+        for (const Spalte& s : inhalt.spalten) {
+            if (!schlichterName(s.name)) {
+                inhalt.fehler = QStringLiteral("Die Spalte %1 kann nicht ausgetauscht werden.").arg(anfuehrung(s.name));
+                return;
+            }
+            namen.append(s.name);
+        }
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(namen.join(QStringLiteral(", ")), name);
+        QVariant gebunden;
+        if (filter) {
+            const auto spalte = std::find_if(inhalt.spalten.cbegin(), inhalt.spalten.cend(),
+                [&](const Spalte& s) { return s.name.compare(filter->spalte, Qt::CaseInsensitive) == 0; });
+            if (spalte == inhalt.spalten.cend()) {
+                inhalt.fehler
+                    = QStringLiteral("Die Tabelle %1 hat keine Spalte %2.").arg(name, anfuehrung(filter->spalte));
+                return;
+            }
+            if (!operanten().contains(filter->operant)) {
+                inhalt.fehler = QStringLiteral("Unbekannter Vergleich %1.").arg(anfuehrung(filter->operant));
+                return;
+            }
+            if (filter->operant == QLatin1String("like")) {
+                // Der Stern der Eingabe ist der Platzhalter; verglichen wird ohne Rücksicht auf Groß und klein.
+                sql += QStringLiteral(" WHERE LOWER(CAST(%1 AS TEXT)) LIKE LOWER(?)").arg(spalte->name);
+                gebunden = QString(filter->wert).replace(QLatin1Char('*'), QLatin1Char('%'));
+            } else {
+                QString grund;
+                const std::optional<QVariant> wert = feldWert(filter->wert, spalte->art, &grund);
+                if (!wert) {
+                    inhalt.fehler = QStringLiteral("Filter %1: %2").arg(spalte->name, grund);
+                    return;
+                }
+                sql += QStringLiteral(" WHERE %1 %2 ?").arg(spalte->name, filter->operant);
+                gebunden = *wert;
+            }
+        }
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        if (filter)
+            q.addBindValue(gebunden);
+        if (const DbFehler fehler = abfrageAusfuehren(q); fehler.istFehler()) {
+            inhalt.fehler = fehler.text;
+            return;
+        }
+        while (q.next())
+            jeZeile(q);
+        if (q.lastError().isValid())
+            inhalt.fehler = abfrageFehler(q).text;
+    }
+
+    /// Der Text einer Exportdatei, Zeile für Zeile aufgebaut, und das Schreiben in die Datei.
+    class Exporttext {
+    public:
+        Exporttext(const QList<Spalte>& spalten, Kodierung kodierung, Exportergebnis& ergebnis)
+            : m_spalten(spalten)
+            , m_kodierung(kodierung)
+            , m_ergebnis(ergebnis)
+        {
+            for (qsizetype s = 0; s < spalten.size(); ++s) {
+                if (s > 0)
+                    m_text += Trenner;
+                m_text += csvFeld(spalten.at(s).name, Trenner);
+            }
+            m_text += QLatin1String("\r\n");
+        }
+
+        template <class Wert> void zeile(const Wert& wert)
+        {
+            for (qsizetype s = 0; s < m_spalten.size(); ++s) {
+                const QString text = feldText(wert(int(s)), m_spalten.at(s).art);
+                if (m_kodierung == Kodierung::Windows1252) {
+                    QStringEncoder einzeln("windows-1252");
+                    const QByteArray probe = einzeln(text);
+                    Q_UNUSED(probe);
+                    if (einzeln.hasError())
+                        m_ergebnis.nichtDarstellbar.append(
+                            QStringLiteral("Zeile %1, %2: %3")
+                                .arg(QString::number(m_ergebnis.zeilen + 2), m_spalten.at(s).name, text));
+                }
+                if (s > 0)
+                    m_text += Trenner;
+                m_text += csvFeld(text, Trenner);
+            }
+            m_text += QLatin1String("\r\n");
+            ++m_ergebnis.zeilen;
+        }
+
+        void speichern(const QString& datei)
+        {
+            QSaveFile f(datei);
+            if (!f.open(QIODevice::WriteOnly)) {
+                m_ergebnis.fehler
+                    = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(datei, f.errorString());
+                return;
+            }
+            if (const QString fehler = Dateirechte::dateiSchuetzen(f, dateiGruppe()); !fehler.isEmpty()) {
+                f.cancelWriting();
+                m_ergebnis.fehler = fehler;
+                return;
+            }
+            if (m_kodierung == Kodierung::Windows1252) {
+                QStringEncoder kodierer("windows-1252");
+                f.write(kodierer(m_text));
+            } else {
+                f.write("\xEF\xBB\xBF");
+                f.write(m_text.toUtf8());
+            }
+            if (!f.commit())
+                m_ergebnis.fehler
+                    = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(datei, f.errorString());
+        }
+
+    private:
+        static constexpr QChar Trenner = QLatin1Char(';');
+        const QList<Spalte>& m_spalten;
+        Kodierung m_kodierung;
+        Exportergebnis& m_ergebnis;
+        QString m_text;
+    };
+
+} // namespace
+
 Inhalt lesen(QSqlDatabase db, const QString& tabelle, const std::optional<Filter>& filter)
 {
     Inhalt inhalt;
-    QString name;
-    if (!eingetragen(db, tabelle, &name, &inhalt.fehler))
-        return inhalt;
-    DbFehler f;
-    inhalt.spalten = spalten(db, name, &f);
-    if (f.istFehler()) {
-        inhalt.fehler = f.text;
-        return inhalt;
-    }
-    QStringList namen;
-    for (const Spalte& s : inhalt.spalten) {
-        if (!schlichterName(s.name)) {
-            inhalt.fehler = QStringLiteral("Die Spalte %1 kann nicht ausgetauscht werden.").arg(anfuehrung(s.name));
-            return inhalt;
-        }
-        namen.append(s.name);
-    }
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(namen.join(QStringLiteral(", ")), name);
-    QVariant gebunden;
-    if (filter) {
-        const auto spalte = std::find_if(inhalt.spalten.cbegin(), inhalt.spalten.cend(),
-            [&](const Spalte& s) { return s.name.compare(filter->spalte, Qt::CaseInsensitive) == 0; });
-        if (spalte == inhalt.spalten.cend()) {
-            inhalt.fehler = QStringLiteral("Die Tabelle %1 hat keine Spalte %2.").arg(name, anfuehrung(filter->spalte));
-            return inhalt;
-        }
-        if (!operanten().contains(filter->operant)) {
-            inhalt.fehler = QStringLiteral("Unbekannter Vergleich %1.").arg(anfuehrung(filter->operant));
-            return inhalt;
-        }
-        if (filter->operant == QLatin1String("like")) {
-            // Der Stern der Eingabe ist der Platzhalter; verglichen wird ohne Rücksicht auf Groß und klein.
-            sql += QStringLiteral(" WHERE LOWER(CAST(%1 AS TEXT)) LIKE LOWER(?)").arg(spalte->name);
-            gebunden = QString(filter->wert).replace(QLatin1Char('*'), QLatin1Char('%'));
-        } else {
-            QString grund;
-            const std::optional<QVariant> wert = feldWert(filter->wert, spalte->art, &grund);
-            if (!wert) {
-                inhalt.fehler = QStringLiteral("Filter %1: %2").arg(spalte->name, grund);
-                return inhalt;
-            }
-            sql += QStringLiteral(" WHERE %1 %2 ?").arg(spalte->name, filter->operant);
-            gebunden = *wert;
-        }
-    }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    if (filter)
-        q.addBindValue(gebunden);
-    if (const DbFehler fehler = abfrageAusfuehren(q); fehler.istFehler()) {
-        inhalt.fehler = fehler.text;
-        return inhalt;
-    }
-    const int anzahl = int(inhalt.spalten.size());
-    while (q.next()) {
+    zeilenLesen(db, tabelle, filter, inhalt, [&inhalt](const QSqlQuery& q) {
+        const int anzahl = int(inhalt.spalten.size());
         QVariantList zeile;
         zeile.reserve(anzahl);
         for (int s = 0; s < anzahl; ++s)
             zeile.append(q.value(s));
         inhalt.zeilen.append(zeile);
-    }
-    if (q.lastError().isValid())
-        inhalt.fehler = abfrageFehler(q).text;
+    });
     return inhalt;
 }
 
@@ -424,66 +569,32 @@ Exportergebnis schreiben(
     const Inhalt& inhalt, const QList<qsizetype>& auswahl, const QString& datei, Kodierung kodierung)
 {
     Exportergebnis ergebnis;
-    const QChar trenner = QLatin1Char(';');
-    QString text;
-    QStringList kopf;
-    for (const Spalte& s : inhalt.spalten)
-        kopf.append(csvFeld(s.name, trenner));
-    text += kopf.join(trenner) + QLatin1String("\r\n");
-    std::optional<QStringEncoder> pruefer;
-    if (kodierung == Kodierung::Windows1252)
-        pruefer.emplace("windows-1252");
+    Exporttext text(inhalt.spalten, kodierung, ergebnis);
     for (const qsizetype z : auswahl) {
         const QVariantList& zeile = inhalt.zeilen.at(z);
-        for (qsizetype s = 0; s < inhalt.spalten.size(); ++s) {
-            const QString wert = feldText(zeile.value(s), inhalt.spalten.at(s).art);
-            if (pruefer) {
-                QStringEncoder einzeln("windows-1252");
-                const QByteArray probe = einzeln(wert);
-                Q_UNUSED(probe);
-                if (einzeln.hasError())
-                    ergebnis.nichtDarstellbar.append(
-                        QStringLiteral("Zeile %1, %2: %3")
-                            .arg(QString::number(ergebnis.zeilen + 2), inhalt.spalten.at(s).name, wert));
-            }
-            if (s > 0)
-                text += trenner;
-            text += csvFeld(wert, trenner);
-        }
-        text += QLatin1String("\r\n");
-        ++ergebnis.zeilen;
+        text.zeile([&zeile](int s) { return zeile.value(s); });
     }
-
-    QSaveFile f(datei);
-    if (!f.open(QIODevice::WriteOnly)) {
-        ergebnis.fehler = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(datei, f.errorString());
-        return ergebnis;
-    }
-    if (const QString fehler = Dateirechte::dateiSchuetzen(f, dateiGruppe()); !fehler.isEmpty()) {
-        f.cancelWriting();
-        ergebnis.fehler = fehler;
-        return ergebnis;
-    }
-    if (kodierung == Kodierung::Windows1252) {
-        QStringEncoder kodierer("windows-1252");
-        f.write(kodierer(text));
-    } else {
-        f.write("\xEF\xBB\xBF");
-        f.write(text.toUtf8());
-    }
-    if (!f.commit())
-        ergebnis.fehler = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(datei, f.errorString());
+    text.speichern(datei);
     return ergebnis;
 }
 
 Exportergebnis exportieren(QSqlDatabase db, const QString& tabelle, const QString& datei, Kodierung kodierung)
 {
-    const Inhalt inhalt = lesen(db, tabelle);
-    if (!inhalt.fehler.isEmpty())
-        return { inhalt.fehler, 0, {} };
-    QList<qsizetype> alle(inhalt.zeilen.size());
-    std::iota(alle.begin(), alle.end(), qsizetype(0));
-    return schreiben(inhalt, alle, datei, kodierung);
+    // Zeile für Zeile aus der Abfrage in den Text, ohne die Tabelle vorher ganz zu lesen.
+    Exportergebnis ergebnis;
+    Inhalt kopf;
+    std::optional<Exporttext> text;
+    zeilenLesen(db, tabelle, std::nullopt, kopf, [&](const QSqlQuery& q) {
+        if (!text)
+            text.emplace(kopf.spalten, kodierung, ergebnis);
+        text->zeile([&q](int s) { return q.value(s); });
+    });
+    if (!kopf.fehler.isEmpty())
+        return { kopf.fehler, 0, {} };
+    if (!text)
+        text.emplace(kopf.spalten, kodierung, ergebnis);
+    text->speichern(datei);
+    return ergebnis;
 }
 
 QString dateitext(const QByteArray& daten)
@@ -598,20 +709,26 @@ Importergebnis importieren(
                        .arg(name, namen.join(QStringLiteral(", ")),
                            QStringList(namen.size(), QStringLiteral("?")).join(QStringLiteral(", ")))))
         return scheitern(0, abfrageFehler(q).text);
+    // Der Server verwirft nach einem doppelten Schlüssel die ganze Transaktion, darum steht dort
+    // jede Zeile in einem Sicherungspunkt. Die Datei nimmt nur die eine Anweisung zurück und
+    // braucht keinen.
+    const bool jeZeileSicherungspunkt = istServer(db);
     for (qsizetype z = 0; z < werte.size(); ++z) {
-        // Jede Zeile in einem Sicherungspunkt: ein doppelter Schlüssel verwirft nur sie (der
-        // Server verwürfe sonst die ganze Transaktion).
-        Transaktion zeile(db);
-        if (!zeile.begonnen())
-            return scheitern(nummern.at(z + 1), zeile.fehler().text);
+        std::optional<Transaktion> zeile;
+        if (jeZeileSicherungspunkt) {
+            zeile.emplace(db);
+            if (!zeile->begonnen())
+                return scheitern(nummern.at(z + 1), zeile->fehler().text);
+        }
         const DbFehler e = abfrageAusfuehren(q, werte.at(z));
         if (e.nummer == Jet::DoppelterSchluessel) {
-            zeile.rollback();
+            if (zeile)
+                zeile->rollback();
             ++ergebnis.doppelt;
         } else if (e.istFehler()) {
             return scheitern(nummern.at(z + 1), e.text);
-        } else if (!zeile.commit()) {
-            return scheitern(nummern.at(z + 1), zeile.fehler().text);
+        } else if (zeile && !zeile->commit()) {
+            return scheitern(nummern.at(z + 1), zeile->fehler().text);
         } else {
             ++ergebnis.gespeichert;
         }
