@@ -6,6 +6,7 @@
 #include "Dialekt.h"
 #include "Einstellungen.h"
 #include "Geld.h"
+#include "Stapeleinfuegung.h"
 #include "Transaktion.h"
 
 #include <QFile>
@@ -710,17 +711,20 @@ Importergebnis importieren(
                            QStringList(namen.size(), QStringLiteral("?")).join(QStringLiteral(", ")))))
         return scheitern(0, abfrageFehler(q).text);
     // Der Server verwirft nach einem doppelten Schlüssel die ganze Transaktion, darum steht dort
-    // jede Zeile in einem Sicherungspunkt. Die Datei nimmt nur die eine Anweisung zurück und
-    // braucht keinen.
-    const bool jeZeileSicherungspunkt = istServer(db);
+    // jede Zeile in einem Sicherungspunkt. Die Datei nimmt nur die eine Anweisung zurück; dort
+    // schreibt die Stapeleinfügung jede Zeile sofort und meldet ihren Fehler.
+    const bool aufServer = istServer(db);
+    std::optional<Stapeleinfuegung> stapel;
+    if (!aufServer)
+        stapel.emplace(db, name, namen);
     for (qsizetype z = 0; z < werte.size(); ++z) {
         std::optional<Transaktion> zeile;
-        if (jeZeileSicherungspunkt) {
+        if (aufServer) {
             zeile.emplace(db);
             if (!zeile->begonnen())
                 return scheitern(nummern.at(z + 1), zeile->fehler().text);
         }
-        const DbFehler e = abfrageAusfuehren(q, werte.at(z));
+        const DbFehler e = stapel ? stapel->zeile(werte.at(z)) : abfrageAusfuehren(q, werte.at(z));
         if (e.nummer == Jet::DoppelterSchluessel) {
             if (zeile)
                 zeile->rollback();
