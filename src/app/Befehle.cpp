@@ -8,6 +8,7 @@
 #include "SepaBefehle.h"
 #include "Stammdatenbefehle.h"
 #include "frmDatensicherung.h"
+#include "frmSchnittstelle.h"
 #include "StatistikfensterBefehle.h"
 
 void programmBefehleRegistrieren(Hauptfenster& fenster)
@@ -19,5 +20,6 @@ void programmBefehleRegistrieren(Hauptfenster& fenster)
     sepaBefehleRegistrieren(fenster);
     finanzBefehleRegistrieren(fenster);
     fenster.setAktion(QStringLiteral("Datensicherung"), [] { frmDatensicherung::Aufruf(); });
+    fenster.setAktion(QStringLiteral("Schnittstelle"), [] { frmSchnittstelle::Aufruf(); });
     statistikBefehleRegistrieren(fenster);
 }

@@ -1,5 +1,6 @@
 #include "Listenexport.h"
 
+#include "Csv.h"
 #include "Dateirechte.h"
 #include "Einstellungen.h"
 #include "Listenwerte.h"
@@ -32,9 +33,8 @@ QString feld(QString wert, QChar trenner)
     wert.replace(QLatin1String("\r\n"), QLatin1String(" "));
     wert.replace(QLatin1Char('\r'), QLatin1Char(' '));
     wert.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (wert.contains(trenner) || wert.contains(QLatin1Char('"')))
-        return QLatin1Char('"') + wert.replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-    return wert;
+    // Dieselbe Regel für Anführungszeichen wie jede andere Datei des Programms.
+    return csvFeld(wert, trenner);
 }
 
 QString textdateiSchreiben(

@@ -1,3 +1,4 @@
+#include "AustauschBefehle.h"
 #include "BankBefehle.h"
 #include "BerichtBefehle.h"
 #include "Befehlszeile.h"
@@ -47,6 +48,10 @@ const std::map<QString, Befehl>& befehle()
         { QStringLiteral("sicherung"), { sicherungBefehl, QStringLiteral("Datenbank sichern und die Sicherung prüfen") } },
         { QStringLiteral("wiederherstellen"),
             { wiederherstellenBefehl, QStringLiteral("eine Sicherung prüfen und wiederherstellen") } },
+        { QStringLiteral("csv-export"),
+            { csvExportBefehl, QStringLiteral("eine Tabelle der Schnittstelle als Semikolon-Datei schreiben") } },
+        { QStringLiteral("csv-import"),
+            { csvImportBefehl, QStringLiteral("eine Semikolon-Datei in eine Tabelle einlesen, ganz oder gar nicht") } },
         { QStringLiteral("beispieldaten"),
             { beispieldatenBefehl, QStringLiteral("Beispielbestand mit N fälligen Mitgliedern anlegen") } },
     };

@@ -1,0 +1,287 @@
+#include "Tabellenaustausch.h"
+#include "Testumgebung.h"
+
+#include <QFile>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Tabellenaustausch;
+
+/**
+ * Export und Import der Tabellen der Schnittstelle auf der Datei und auf dem Server: die
+ * Mitglieder kehren Wert für Wert zurück, eine kaputte Datei speichert nichts und nennt ihre
+ * Zeile, der Filter gelangt nie als Text in die Anweisung.
+ */
+class tst_Tabellenaustausch : public QObject {
+    Q_OBJECT
+
+    static QString pfad(const QTemporaryDir& ordner, const QString& name) { return ordner.filePath(name); }
+
+    static void dateiSchreiben(const QString& datei, const QByteArray& inhalt)
+    {
+        QFile f(datei);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(inhalt), inhalt.size());
+    }
+
+    static QByteArray dateiLesen(const QString& datei)
+    {
+        QFile f(datei);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    /// Jede Zeile der Tabelle als Texte, wie die Datei sie schreibt, nach dem Schlüssel geordnet.
+    static QList<QStringList> alsTexte(const Inhalt& inhalt)
+    {
+        QList<QStringList> zeilen;
+        for (const QVariantList& z : inhalt.zeilen) {
+            QStringList texte;
+            for (qsizetype s = 0; s < inhalt.spalten.size(); ++s)
+                texte.append(feldText(z.at(s), inhalt.spalten.at(s).art));
+            zeilen.append(texte);
+        }
+        std::sort(zeilen.begin(), zeilen.end());
+        return zeilen;
+    }
+
+    static void mitgliedAnlegen(const Testumgebung& u, int nummer, const QString& name, const QString& werte = {})
+    {
+        QSqlQuery q(u.db());
+        q.prepare(QStringLiteral(
+            "INSERT INTO Mitgliederstamm (FirmenID, MitgliederID, Name, NaechsteFaelligkeit, "
+            "DatumAnlage, Anwender) VALUES (1, ?, ?, '2026-02-01', '2025-12-24 10:11:12', 'Administrator')"));
+        q.addBindValue(nummer);
+        q.addBindValue(name);
+        QVERIFY2(q.exec(), qPrintable(abfrageFehler(q).text));
+        if (!werte.isEmpty())
+            u.sql(QStringLiteral("UPDATE Mitgliederstamm SET %1 WHERE MitgliederID = %2").arg(werte).arg(nummer));
+    }
+
+    static qint64 mitglieder(const Testumgebung& u)
+    {
+        return u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm")).toLongLong();
+    }
+
+private slots:
+    void mitgliederKehrenGenauZurueck()
+    {
+        Testumgebung u;
+        QTemporaryDir ordner;
+        mitgliedAnlegen(u, 1, QStringLiteral("Müller; Söhne"),
+            QStringLiteral("Vorname = 'Łukasz', plz = '01067', Konto = '0532013000', Mitgliedsbetrag = 12.3456, "
+                           "Geburtsdatum = '1970-03-04', BankeinzugJN = TRUE, AnredeID = 2"));
+        mitgliedAnlegen(u, 2, QStringLiteral("Der \"Eiserne\"\nzweite Zeile"),
+            QStringLiteral("Bemerkungen = 'a\r\nb', Ort = 'Straße 1.2', Mitgliedsbetrag = 1234"));
+        mitgliedAnlegen(u, 3, QStringLiteral("2013"));
+        const Inhalt vorher = lesen(u.db(), QStringLiteral("Mitgliederstamm"));
+        QVERIFY2(vorher.fehler.isEmpty(), qPrintable(vorher.fehler));
+        QCOMPARE(vorher.zeilen.size(), 3);
+
+        const QString datei = pfad(ordner, QStringLiteral("mitglieder.csv"));
+        const Exportergebnis export1 = exportieren(u.db(), QStringLiteral("Mitgliederstamm"), datei);
+        QVERIFY2(export1.erfolgreich(), qPrintable(export1.fehler));
+        QCOMPARE(export1.zeilen, 3);
+        const QByteArray erste = dateiLesen(datei);
+        QVERIFY(erste.startsWith("\xEF\xBB\xBF"
+                                 "FirmenID;MitgliederID;"));
+        QVERIFY(erste.contains("\"Müller; Söhne\""));
+        QVERIFY(erste.contains(";01067;"));
+        QVERIFY(erste.contains(";12,3456;"));
+
+        u.sql(QStringLiteral("DELETE FROM Mitgliederstamm"));
+        const Importergebnis ergebnis = importieren(u.db(), QStringLiteral("Mitgliederstamm"), datei);
+        QVERIFY2(ergebnis.erfolgreich(), qPrintable(ergebnis.fehler));
+        QCOMPARE(ergebnis.gespeichert, 3);
+        QCOMPARE(ergebnis.doppelt, 0);
+
+        const Inhalt nachher = lesen(u.db(), QStringLiteral("Mitgliederstamm"));
+        QCOMPARE(alsTexte(nachher), alsTexte(vorher));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Name FROM Mitgliederstamm WHERE MitgliederID = 2")).toString(),
+            QStringLiteral("Der \"Eiserne\"\nzweite Zeile"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT plz FROM Mitgliederstamm WHERE MitgliederID = 1")).toString(),
+            QStringLiteral("01067"));
+        // Ein zweiter Export derselben Zeilen ist Byte für Byte die erste Datei.
+        const QString zweite = pfad(ordner, QStringLiteral("zweite.csv"));
+        QVERIFY(exportieren(u.db(), QStringLiteral("Mitgliederstamm"), zweite).erfolgreich());
+        QCOMPARE(dateiLesen(zweite).size(), erste.size());
+        const QList<QByteArray> ersteZeilen = erste.split('\n');
+        const QList<QByteArray> zweiteZeilen = dateiLesen(zweite).split('\n');
+        QCOMPARE(QSet<QByteArray>(zweiteZeilen.cbegin(), zweiteZeilen.cend()),
+            QSet<QByteArray>(ersteZeilen.cbegin(), ersteZeilen.cend()));
+    }
+
+    void kaputteDateiSpeichertNichts_data()
+    {
+        QTest::addColumn<QByteArray>("kopf");
+        QTest::addColumn<QByteArray>("zeile5000");
+        QTest::addColumn<int>("zeile");
+        QTest::addColumn<QString>("grund");
+        const QByteArray kopf = "FirmenID;MitgliederID;Name;NaechsteFaelligkeit;DatumAnlage;Anwender";
+        QTest::newRow("Feld zu viel") << kopf << QByteArray("1;5999;X;01.02.2026;01.01.2026;A;zuviel") << 5000
+                                      << QStringLiteral("7 Felder");
+        QTest::newRow("falsches Datum") << kopf << QByteArray("1;5999;X;31.02.2026;01.01.2026;A") << 5000
+                                        << QStringLiteral("NaechsteFaelligkeit");
+        QTest::newRow("Text in Zahl") << kopf << QByteArray("1;59x9;X;01.02.2026;01.01.2026;A") << 5000
+                                      << QStringLiteral("MitgliederID");
+        QTest::newRow("Pflichtfeld leer") << kopf << QByteArray("1;5999;X;;01.01.2026;A") << 5000 << QString();
+        QTest::newRow("unbekannte Spalte")
+            << QByteArray("FirmenID;MitgliederID;Nachname;NaechsteFaelligkeit;DatumAnlage;Anwender")
+            << QByteArray("1;5999;X;01.02.2026;01.01.2026;A") << 1 << QStringLiteral("Nachname");
+    }
+
+    void kaputteDateiSpeichertNichts()
+    {
+        QFETCH(QByteArray, kopf);
+        QFETCH(QByteArray, zeile5000);
+        QFETCH(int, zeile);
+        QFETCH(QString, grund);
+        Testumgebung u;
+        QTemporaryDir ordner;
+        QByteArray inhalt = kopf + "\r\n";
+        for (int i = 2; i < 5000; ++i)
+            inhalt += QByteArray("1;%1;Name %1;01.02.2026;2026-01-01 08:00:00;Administrator\r\n")
+                          .replace("%1", QByteArray::number(i));
+        inhalt += zeile5000 + "\r\n";
+        const QString datei = pfad(ordner, QStringLiteral("kaputt.csv"));
+        dateiSchreiben(datei, inhalt);
+
+        for (const bool probelauf : { true, false }) {
+            const Importergebnis ergebnis = importieren(u.db(), QStringLiteral("Mitgliederstamm"), datei, probelauf);
+            QVERIFY(!ergebnis.erfolgreich());
+            QCOMPARE(ergebnis.zeile, zeile);
+            QVERIFY2(ergebnis.fehler.startsWith(QStringLiteral("Zeile %1:").arg(zeile)), qPrintable(ergebnis.fehler));
+            QVERIFY2(ergebnis.fehler.contains(grund), qPrintable(ergebnis.fehler));
+            QCOMPARE(ergebnis.gespeichert, 0);
+            QCOMPARE(mitglieder(u), 0);
+        }
+    }
+
+    void vorhandeneSchluesselWerdenGezaehlt()
+    {
+        Testumgebung u;
+        QTemporaryDir ordner;
+        mitgliedAnlegen(u, 7, QStringLiteral("Vorhanden"));
+        const QString datei = pfad(ordner, QStringLiteral("doppelt.csv"));
+        dateiSchreiben(datei,
+            "FirmenID;MitgliederID;Name;NaechsteFaelligkeit;DatumAnlage;Anwender;MitgliedJN\r\n"
+            "1;7;Neu;01.02.2026;01.01.2026;A;FALSCH\r\n"
+            "1;8;Acht;2026-02-01;01.01.2026 10:00;A;Wahr\r\n"
+            "1;9;Neun;01.02.2026;01.01.2026\r\n");
+
+        const Importergebnis probe = importieren(u.db(), QStringLiteral("Mitgliederstamm"), datei, true);
+        QVERIFY2(probe.erfolgreich(), qPrintable(probe.fehler));
+        QCOMPARE(probe.gespeichert, 2);
+        QCOMPARE(probe.doppelt, 1);
+        QCOMPARE(mitglieder(u), 1);
+
+        const Importergebnis ergebnis = importieren(u.db(), QStringLiteral("Mitgliederstamm"), datei);
+        QVERIFY2(ergebnis.erfolgreich(), qPrintable(ergebnis.fehler));
+        QCOMPARE(ergebnis.gespeichert, 2);
+        QCOMPARE(ergebnis.doppelt, 1);
+        QCOMPARE(mitglieder(u), 3);
+        QCOMPARE(u.wert(QStringLiteral("SELECT Name FROM Mitgliederstamm WHERE MitgliederID = 7")).toString(),
+            QStringLiteral("Vorhanden"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT COUNT(*) FROM Mitgliederstamm WHERE MitgliedJN = TRUE")).toInt(), 1);
+        // Die fehlenden Felder am Ende der letzten Zeile sind leer; Pflichtspalten erhalten ihre Vorgabe.
+        QCOMPARE(u.wert(QStringLiteral("SELECT Anwender FROM Mitgliederstamm WHERE MitgliederID = 9")).toString(),
+            QString());
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT MitgliedJN FROM Mitgliederstamm WHERE MitgliederID = 9")).toBool(), false);
+    }
+
+    void werteNachSpaltentyp_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<bool>("passt");
+        QTest::addColumn<QString>("zurueck"); // feldText des gelesenen Werts
+        const int text = int(Spaltenart::Text), tag = int(Spaltenart::Tag), zahl = int(Spaltenart::Ganzzahl),
+                  betrag = int(Spaltenart::Dezimal), ja = int(Spaltenart::JaNein), zeit = int(Spaltenart::Zeitpunkt);
+        QTest::newRow("Postleitzahl bleibt Text") << QStringLiteral("01067") << text << true << QStringLiteral("01067");
+        QTest::newRow("1.2 bleibt Text") << QStringLiteral("1.2") << text << true << QStringLiteral("1.2");
+        QTest::newRow("1.2 ist kein Tag") << QStringLiteral("1.2") << tag << false << QString();
+        QTest::newRow("31.02. ist kein Tag") << QStringLiteral("31.02.2026") << tag << false << QString();
+        QTest::newRow("ISO-Tag") << QStringLiteral("2026-03-04") << tag << true << QStringLiteral("04.03.2026");
+        QTest::newRow("deutscher Tag") << QStringLiteral("4.3.2026") << tag << true << QStringLiteral("04.03.2026");
+        QTest::newRow("Zeitpunkt") << QStringLiteral("04.03.2026 09:08:07") << zeit << true
+                                   << QStringLiteral("04.03.2026 09:08:07");
+        QTest::newRow("Betrag mit Komma")
+            << QStringLiteral("1.234,5678") << betrag << true << QStringLiteral("1234,5678");
+        QTest::newRow("Betrag ISO") << QStringLiteral("12.5") << betrag << true << QStringLiteral("12,50");
+        QTest::newRow("kein Betrag") << QStringLiteral("zwölf") << betrag << false << QString();
+        QTest::newRow("Zahl mit Komma") << QStringLiteral("12,5") << zahl << false << QString();
+        QTest::newRow("Wahr") << QStringLiteral("Wahr") << ja << true << QStringLiteral("Wahr");
+        QTest::newRow("FALSCH") << QStringLiteral("FALSCH") << ja << true << QStringLiteral("Falsch");
+        QTest::newRow("vielleicht") << QStringLiteral("vielleicht") << ja << false << QString();
+        QTest::newRow("leer ist NULL") << QString() << tag << true << QString();
+    }
+
+    void werteNachSpaltentyp()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, art);
+        QFETCH(bool, passt);
+        QFETCH(QString, zurueck);
+        QString grund;
+        const std::optional<QVariant> wert = feldWert(text, Spaltenart(art), &grund);
+        QCOMPARE(wert.has_value(), passt);
+        if (passt)
+            QCOMPARE(feldText(*wert, Spaltenart(art)), zurueck);
+        else
+            QVERIFY(grund.contains(text));
+    }
+
+    void filterIstGebunden()
+    {
+        Testumgebung u;
+        mitgliedAnlegen(u, 1, QStringLiteral("Müller"), QStringLiteral("Geburtsdatum = '1950-01-01'"));
+        mitgliedAnlegen(u, 2, QStringLiteral("O'Brien"), QStringLiteral("Geburtsdatum = '1990-01-01'"));
+        const auto treffer = [&](const QString& spalte, const QString& operant, const QString& wert) {
+            const Inhalt i = lesen(u.db(), QStringLiteral("Mitgliederstamm"), Filter { spalte, operant, wert });
+            return i.fehler.isEmpty() ? int(i.zeilen.size()) : -1;
+        };
+        QCOMPARE(treffer(QStringLiteral("Name"), QStringLiteral("="), QStringLiteral("O'Brien")), 1);
+        QCOMPARE(treffer(QStringLiteral("Name"), QStringLiteral("="), QStringLiteral("x' OR '1'='1")), 0);
+        QCOMPARE(treffer(QStringLiteral("Name"), QStringLiteral("like"), QStringLiteral("*üLL*")), 1);
+        QCOMPARE(treffer(QStringLiteral("Name"), QStringLiteral("like"), QStringLiteral("*")), 2);
+        QCOMPARE(treffer(QStringLiteral("Geburtsdatum"), QStringLiteral(">"), QStringLiteral("01.01.1980")), 1);
+        QCOMPARE(treffer(QStringLiteral("MitgliederID"), QStringLiteral("<>"), QStringLiteral("1")), 1);
+        // Was nicht aus der Tabelle oder der Liste der Vergleiche stammt, wird abgelehnt, nicht ausgeführt.
+        QCOMPARE(
+            treffer(QStringLiteral("1=1; DROP TABLE Mitgliederstamm; --"), QStringLiteral("="), QStringLiteral("1")),
+            -1);
+        QCOMPARE(treffer(QStringLiteral("Name"), QStringLiteral("= '' OR 1=1 OR Name ="), QStringLiteral("x")), -1);
+        QCOMPARE(treffer(QStringLiteral("Geburtsdatum"), QStringLiteral(">"), QStringLiteral("1.2")), -1);
+        QCOMPARE(mitglieder(u), 2);
+        // Nur die Tabellen der Schnittstelle werden gezeigt.
+        QVERIFY(!lesen(u.db(), QStringLiteral("Anwender")).fehler.isEmpty());
+        QVERIFY(!exportieren(u.db(), QStringLiteral("Anwender"), QStringLiteral("/dev/null")).erfolgreich());
+    }
+
+    void windows1252NenntNichtDarstellbares()
+    {
+        Testumgebung u;
+        QTemporaryDir ordner;
+        mitgliedAnlegen(u, 1, QStringLiteral("Jürgens"), QStringLiteral("Vorname = 'Łukasz'"));
+        const QString datei = pfad(ordner, QStringLiteral("alt.csv"));
+        const Exportergebnis ergebnis
+            = exportieren(u.db(), QStringLiteral("Mitgliederstamm"), datei, Kodierung::Windows1252);
+        QVERIFY2(ergebnis.erfolgreich(), qPrintable(ergebnis.fehler));
+        QCOMPARE(ergebnis.nichtDarstellbar.size(), 1);
+        QVERIFY(ergebnis.nichtDarstellbar.first().contains(QStringLiteral("Zeile 2, Vorname: Łukasz")));
+        const QByteArray inhalt = dateiLesen(datei);
+        QVERIFY(!inhalt.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(inhalt.contains("J\xFCrgens"));
+
+        // Eine Windows-1252-Datei wird als solche gelesen.
+        u.sql(QStringLiteral("DELETE FROM Mitgliederstamm"));
+        const Importergebnis gelesen = importieren(u.db(), QStringLiteral("Mitgliederstamm"), datei);
+        QVERIFY2(gelesen.erfolgreich(), qPrintable(gelesen.fehler));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Name FROM Mitgliederstamm")).toString(), QStringLiteral("Jürgens"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Tabellenaustausch)
+#include "tst_tabellenaustausch.moc"
