@@ -1,5 +1,6 @@
 #include "Einzugspruefung.h"
 
+#include "GlaeubigerId.h"
 #include "Iban.h"
 #include "Mandatsreferenz.h"
 #include "SepaLaufschritte.h"
@@ -104,7 +105,7 @@ std::optional<Mandatsreferenzen> mandatsreferenzenLesen(QSqlDatabase db, qint64 
 QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung& pruefung)
 {
     QList<qint64> ohneIban, falscheIban, ausserhalbSepa, ohneBetrag, zuHoch, ohneIntervall, ohneName, ohneUnterschrift,
-        kuenftigeUnterschrift, referenzZuLang, referenzZeichen, ohneAnschrift;
+        kuenftigeUnterschrift, referenzZuLang, referenzZeichen, ohneAnschrift, ohneBic;
     // Je Referenz die Mitglieder, die sie tragen: eine Referenz gehört zu genau einem Mandat.
     Mandatsreferenzen referenzen;
     referenzen.reserve(einzuege.size());
@@ -117,8 +118,14 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
             einmalAnhaengen(falscheIban, nr);
         else if (!ibanImSepaRaum(b.IBAN))
             einmalAnhaengen(ausserhalbSepa, nr);
-        else if (brauchtAnschrift(b) && (sepaLaufText(b.Ort).isEmpty() || sepaLaufText(b.Strasse).isEmpty()))
-            einmalAnhaengen(ohneAnschrift, nr);
+        else if (brauchtAnschrift(b)) {
+            if (sepaLaufText(b.Ort).isEmpty() || sepaLaufText(b.Strasse).isEmpty())
+                einmalAnhaengen(ohneAnschrift, nr);
+            // Nur innerhalb des EWR findet die Bank das Konto allein über die IBAN; sonst gehört die
+            // BIC der Bank des Zahlers in die Lastschrift (eine andere ließe lastschriftBilden weg).
+            if (!BICFormPruefen(pruefungOhneLeerzeichen(b.BIC)) || !bicPasstZurIban(b.BIC, b.IBAN))
+                einmalAnhaengen(ohneBic, nr);
+        }
         if (e.betrag <= Geld())
             einmalAnhaengen(ohneBetrag, nr);
         else if (e.betrag > SepaHoechstbetrag)
@@ -156,6 +163,7 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
     grundNennen(gruende, QStringLiteral("Mitglieder mit einer IBAN außerhalb des SEPA-Raums: "), ausserhalbSepa);
     grundNennen(gruende,
         QStringLiteral("Mitglieder mit einer Bank außerhalb des EWR ohne Anschrift (Straße und Ort): "), ohneAnschrift);
+    grundNennen(gruende, QStringLiteral("Mitglieder mit einer Bank außerhalb des EWR ohne BIC ihrer Bank: "), ohneBic);
     grundNennen(gruende, QStringLiteral("Mitglieder ohne Betrag: "), ohneBetrag);
     grundNennen(gruende,
         QStringLiteral("Mitglieder mit einem Betrag über dem SEPA-Höchstbetrag von %1 EUR: ")
@@ -218,8 +226,7 @@ SepaTransaktion lastschriftBilden(const Einzug& e, qint64 laufnummer, int nummer
     // Eine BIC, die das Verzeichnis nicht mehr kennt (Bankfusion), ließe die Bank die ganze
     // Datei ablehnen; eine BIC eines anderen Landes als die IBAN gehört zu einem anderen Konto.
     // Ohne BIC findet die Bank das Konto über die IBAN.
-    const QString bic = bicElfstellig(b.BIC);
-    const bool bekannt = bekannteBICs.isEmpty() || bekannteBICs.contains(bic);
+    const bool bekannt = !bicImVerzeichnisUnbekannt(bekannteBICs, b.BIC);
     t.BIC = bekannt && bicPasstZurIban(b.BIC, b.IBAN) ? pruefungOhneLeerzeichen(b.BIC) : QString();
     t.Verwendungszweck = einzugVerwendungszweck(b);
     if (brauchtAnschrift(b))

@@ -57,7 +57,7 @@ struct Lastschriftpruefung {
  * Einzugsintervall; ein Name, der nach der Bereinigung leer ist; ein Mandat ohne oder mit
  * künftigem Unterschriftsdatum; eine Mandatsreferenz, die zu lang ist, Zeichen außerhalb des
  * Bankzeichensatzes hat oder bei zwei Mitgliedern gleich ist; ein Zahler außerhalb des EWR ohne
- * Anschrift.
+ * Anschrift oder ohne BIC seiner Bank (dort verlangt das Regelwerk beides).
  * @return leer, wenn alle eingezogen werden können; sonst die Gründe auf Deutsch, je Grund die Mitglieder
  */
 QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung& pruefung);
@@ -74,8 +74,8 @@ QString einzugVerwendungszweck(const FaelligerBeitrag& b);
 /**
  * Die Lastschrift eines geprüften Einzugs als @p nummer -te Zahlung (ab 1) des Laufs
  * @p laufnummer: Kennung aus Lauf und Nummer, Mandat des Mitglieds, die ganze Bankverbindung
- * aus einer Quelle, die BIC nur, wenn das Verzeichnis sie kennt (ein leeres Verzeichnis kennt
- * alle) und ihr Land zur IBAN passt, die Anschrift für Zahler außerhalb des EWR.
+ * aus einer Quelle, die BIC nur, wenn das Verzeichnis sie nicht als unbekannt ausweist
+ * (bicImVerzeichnisUnbekannt) und ihr Land zur IBAN passt, die Anschrift für Zahler außerhalb des EWR.
  */
 SepaTransaktion lastschriftBilden(const Einzug& e, qint64 laufnummer, int nummer, const QSet<QString>& bekannteBICs);
 

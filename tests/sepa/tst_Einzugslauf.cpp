@@ -901,6 +901,14 @@ void tst_Einzugslauf::lastschriftHaeltDenLaufAuf_data()
         << beide.arg("IBAN = 'CH9300762011623852957', BIC = ''", "3")
                + ";UPDATE Mitgliederstamm SET Strasse = NULL WHERE MitgliederID = 3"
         << "außerhalb des EWR ohne Anschrift (Straße und Ort): 3";
+    QTest::newRow("Schweizer Bank ohne BIC")
+        << beide.arg("IBAN = 'CH9300762011623852957', BIC = ''", "3")
+               + ";UPDATE Mitgliederstamm SET Land = 'CH' WHERE MitgliederID = 3"
+        << "außerhalb des EWR ohne BIC ihrer Bank: 3";
+    QTest::newRow("Schweizer Bank mit deutscher BIC")
+        << beide.arg("IBAN = 'CH9300762011623852957', BIC = 'COBADEFFXXX'", "3")
+               + ";UPDATE Mitgliederstamm SET Land = 'CH' WHERE MitgliederID = 3"
+        << "außerhalb des EWR ohne BIC ihrer Bank: 3";
     QTest::newRow("Name wird bei der Bereinigung leer")
         << beide.arg("Kontoinhaber = '???'", "3") + ";UPDATE Mitgliederstamm SET Name = '!!', Vorname = '(-)' "
                                                     "WHERE MitgliederID = 3"
@@ -977,6 +985,9 @@ void tst_Einzugslauf::bankverbindungAusEinerQuelle_data()
     QTest::newRow("eigene IBAN der Zeile ohne BIC") << oesterreich << "" << oesterreich << "" << "Zeile Inhaber";
     QTest::newRow("BIC eines anderen Landes als die IBAN")
         << oesterreich << "COBADEFFXXX" << oesterreich << "" << "Zeile Inhaber";
+    // Das Verzeichnis führt nur deutsche Banken: eine BIC aus Österreich kann es weder bestätigen noch widerlegen.
+    QTest::newRow("BIC des Landes der IBAN, nicht im Verzeichnis")
+        << oesterreich << "BKAUATWWXXX" << oesterreich << "BKAUATWWXXX" << "Zeile Inhaber";
     QTest::newRow("Zeile ohne IBAN, mit BIC") << "" << "BYLADEMMXXX" << mitglied << "COBADEFFXXX" << "Erika Muster3";
 }
 
@@ -1073,7 +1084,8 @@ void tst_Einzugslauf::zahlerAusserhalbDesEwrMitAnschrift()
     QFETCH(QStringList, elemente);
     QFETCH(QStringList, werte);
     mitgliedAnlegen({ .nr = 1 });
-    mitgliedAnlegen({ .nr = 2, .iban = QStringLiteral("CH9300762011623852957"), .bic = QString() });
+    // Eine Bank außerhalb des EWR braucht ihre BIC in der Lastschrift; das deutsche Verzeichnis kennt sie nicht.
+    mitgliedAnlegen({ .nr = 2, .iban = QStringLiteral("CH9300762011623852957"), .bic = QStringLiteral("UBSWCHZH80A") });
     anweisungen(QStringLiteral("UPDATE Mitgliederstamm SET Strasse = 'Bahnhofstrasse 1', plz = '8001', "
                                "Ort = 'Zürich', Land = 'CH' WHERE MitgliederID = 2"));
     Einzugsauftrag a = auftrag({ 1, 2 });
@@ -1091,6 +1103,9 @@ void tst_Einzugslauf::zahlerAusserhalbDesEwrMitAnschrift()
         gefunden += alle(anschrift, element);
     QCOMPARE(gefunden, werte);
     QVERIFY(xml.indexOf(QStringLiteral("Erika Muster2")) < anfang);
+    QCOMPARE(alle(xml, version == QLatin1String("pain.008.001.08") ? QStringLiteral("BICFI") : QStringLiteral("BIC"))
+                 .mid(1),
+        QStringList({ "COBADEFFXXX", "UBSWCHZH80A" }));
 }
 
 /// Was erst die Prüfung gegen das Schema findet, nennt das Mitglied, in dessen Lastschrift es steht, auf Deutsch.
