@@ -33,16 +33,15 @@ bool referenzzeichen(QChar c, bool leerzeichen)
 }
 
 /// Das Land der Anschrift: das des Mitglieds, ohne gültiges Kürzel das seiner IBAN.
-QString anschriftLand(const FaelligerBeitrag& b)
+QString anschriftLand(const Zahlerangaben& z)
 {
-    const QString land = b.Land.trimmed().toUpper();
+    const QString land = z.Land.trimmed().toUpper();
     const bool kuerzel
         = land.size() == 2 && std::all_of(land.cbegin(), land.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
-    return kuerzel ? land : ibanLand(b.IBAN);
+    return kuerzel ? land : ibanLand(z.IBAN);
 }
 
-/// Braucht die Lastschrift die Anschrift des Zahlers (Bank außerhalb des EWR)?
-bool brauchtAnschrift(const FaelligerBeitrag& b) { return ibanAusserhalbEwr(b.IBAN); }
+Zahlerangaben zahlerDesBeitrags(const FaelligerBeitrag& b) { return { b.IBAN, b.BIC, b.Strasse, b.plz, b.Ort, b.Land }; }
 
 /// Die Mandatsreferenz, unter der ein neuer Lauf den Beitrag einzieht.
 QString einzugReferenz(const FaelligerBeitrag& b)
@@ -118,14 +117,8 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
             einmalAnhaengen(falscheIban, nr);
         else if (!ibanImSepaRaum(b.IBAN))
             einmalAnhaengen(ausserhalbSepa, nr);
-        else if (brauchtAnschrift(b)) {
-            if (sepaLaufText(b.Ort).isEmpty() || sepaLaufText(b.Strasse).isEmpty())
-                einmalAnhaengen(ohneAnschrift, nr);
-            // Nur innerhalb des EWR findet die Bank das Konto allein über die IBAN; sonst gehört die
-            // BIC der Bank des Zahlers in die Lastschrift (eine andere ließe lastschriftBilden weg).
-            if (!BICFormPruefen(pruefungOhneLeerzeichen(b.BIC)) || !bicPasstZurIban(b.BIC, b.IBAN))
-                einmalAnhaengen(ohneBic, nr);
-        }
+        else
+            zahlerAusserhalbEwrPruefen(zahlerDesBeitrags(b), nr, &ohneAnschrift, &ohneBic);
         if (e.betrag <= Geld())
             einmalAnhaengen(ohneBetrag, nr);
         else if (e.betrag > SepaHoechstbetrag)
@@ -161,9 +154,7 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
     grundNennen(gruende, QStringLiteral("Mitglieder ohne IBAN: "), ohneIban);
     grundNennen(gruende, QStringLiteral("Mitglieder mit ungültiger IBAN: "), falscheIban);
     grundNennen(gruende, QStringLiteral("Mitglieder mit einer IBAN außerhalb des SEPA-Raums: "), ausserhalbSepa);
-    grundNennen(gruende,
-        QStringLiteral("Mitglieder mit einer Bank außerhalb des EWR ohne Anschrift (Straße und Ort): "), ohneAnschrift);
-    grundNennen(gruende, QStringLiteral("Mitglieder mit einer Bank außerhalb des EWR ohne BIC ihrer Bank: "), ohneBic);
+    zahlerAusserhalbEwrNennen(gruende, ohneAnschrift, ohneBic);
     grundNennen(gruende, QStringLiteral("Mitglieder ohne Betrag: "), ohneBetrag);
     grundNennen(gruende,
         QStringLiteral("Mitglieder mit einem Betrag über dem SEPA-Höchstbetrag von %1 EUR: ")
@@ -199,6 +190,33 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
     return QStringLiteral("Der Einzug wurde nicht ausgeführt. ") + gruende.join(QStringLiteral("; ")) + u'.';
 }
 
+SepaAnschrift zahlerAnschrift(const Zahlerangaben& z)
+{
+    if (!ibanAusserhalbEwr(z.IBAN))
+        return {};
+    return { sepaLaufText(z.Strasse), sepaLaufText(z.plz), sepaLaufText(z.Ort), anschriftLand(z) };
+}
+
+void zahlerAusserhalbEwrPruefen(
+    const Zahlerangaben& z, qint64 nr, QList<qint64>* ohneAnschrift, QList<qint64>* ohneBic)
+{
+    if (!ibanAusserhalbEwr(z.IBAN))
+        return;
+    const SepaAnschrift anschrift = zahlerAnschrift(z);
+    if (anschrift.Ort.isEmpty() || anschrift.Strasse.isEmpty())
+        einmalAnhaengen(*ohneAnschrift, nr);
+    // Eine BIC eines anderen Landes ließe lastschriftBilden weg; ohne BIC lehnte die Bank die Lastschrift ab.
+    if (!BICFormPruefen(pruefungOhneLeerzeichen(z.BIC)) || !bicPasstZurIban(z.BIC, z.IBAN))
+        einmalAnhaengen(*ohneBic, nr);
+}
+
+void zahlerAusserhalbEwrNennen(QStringList& gruende, const QList<qint64>& ohneAnschrift, const QList<qint64>& ohneBic)
+{
+    grundNennen(gruende,
+        QStringLiteral("Mitglieder mit einer Bank außerhalb des EWR ohne Anschrift (Straße und Ort): "), ohneAnschrift);
+    grundNennen(gruende, QStringLiteral("Mitglieder mit einer Bank außerhalb des EWR ohne BIC ihrer Bank: "), ohneBic);
+}
+
 QString sepaLaufText(const QString& wert) { return SepaTextBereinigen(wert).trimmed(); }
 
 QString einzugKontoinhaber(const FaelligerBeitrag& b)
@@ -229,8 +247,7 @@ SepaTransaktion lastschriftBilden(const Einzug& e, qint64 laufnummer, int nummer
     const bool bekannt = !bicImVerzeichnisUnbekannt(bekannteBICs, b.BIC);
     t.BIC = bekannt && bicPasstZurIban(b.BIC, b.IBAN) ? pruefungOhneLeerzeichen(b.BIC) : QString();
     t.Verwendungszweck = einzugVerwendungszweck(b);
-    if (brauchtAnschrift(b))
-        t.Anschrift = { sepaLaufText(b.Strasse), sepaLaufText(b.plz), sepaLaufText(b.Ort), anschriftLand(b) };
+    t.Anschrift = zahlerAnschrift(zahlerDesBeitrags(b));
     return t;
 }
 

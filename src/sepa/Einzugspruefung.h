@@ -62,6 +62,30 @@ struct Lastschriftpruefung {
  */
 QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung& pruefung);
 
+/// Der Zahler einer Lastschrift, soweit seine Bank außerhalb des EWR Angaben verlangt.
+struct Zahlerangaben {
+    QString IBAN, BIC;
+    QString Strasse, plz, Ort, Land; ///< Anschrift des Mitglieds, ungereinigt
+};
+
+/**
+ * Die Anschrift, die die Lastschrift trägt: nur bei einer Bank außerhalb des EWR (dort verlangt
+ * das Regelwerk sie), bereinigt; das Land ist das der Anschrift, ohne gültiges Kürzel das der IBAN.
+ * Für jeden anderen Zahler leer.
+ */
+SepaAnschrift zahlerAnschrift(const Zahlerangaben& z);
+
+/**
+ * Was einem Zahler bei einer Bank außerhalb des EWR fehlt: die Anschrift (Straße und Ort) und
+ * die BIC seiner Bank (nur im EWR findet die Bank das Konto allein über die IBAN). Jedes Mitglied
+ * @p nr kommt höchstens einmal in die Listen. Lauf und Neuerstellung prüfen damit gleich.
+ */
+void zahlerAusserhalbEwrPruefen(
+    const Zahlerangaben& z, qint64 nr, QList<qint64>* ohneAnschrift, QList<qint64>* ohneBic);
+
+/// Hängt die Gründe von zahlerAusserhalbEwrPruefen an @p gruende an, je Grund die Mitglieder.
+void zahlerAusserhalbEwrNennen(QStringList& gruende, const QList<qint64>& ohneAnschrift, const QList<qint64>& ohneBic);
+
 /// Ein bereinigter Text ohne die Füllzeichen, die SepaTextBereinigen anhängt.
 QString sepaLaufText(const QString& wert);
 

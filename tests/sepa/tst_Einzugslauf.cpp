@@ -1106,6 +1106,30 @@ void tst_Einzugslauf::zahlerAusserhalbDesEwrMitAnschrift()
     QCOMPARE(alle(xml, version == QLatin1String("pain.008.001.08") ? QStringLiteral("BICFI") : QStringLiteral("BIC"))
                  .mid(1),
         QStringList({ "COBADEFFXXX", "UBSWCHZH80A" }));
+
+    // Die neu erstellte Datei braucht die Anschrift ebenso, sonst lehnte die Bank sie ab.
+    QTemporaryDir neu;
+    Neuerstellungsauftrag n;
+    n.SepaIndex = e.SepaIndex;
+    n.ordner = neu.path();
+    n.painVersion = version;
+    const Neuerstellungsergebnis wieder = LaufErneutErstellen(n);
+    QVERIFY2(wieder.erfolgreich(), qPrintable(wieder.fehler));
+    QFile f(wieder.pfad);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString neuXml = QString::fromUtf8(f.readAll());
+    f.close();
+    QCOMPARE(neuXml.count(QStringLiteral("<PstlAdr>")), 1);
+    const qsizetype neuAnfang = neuXml.indexOf(QStringLiteral("<PstlAdr>"));
+    QCOMPARE(neuXml.mid(neuAnfang, neuXml.indexOf(QStringLiteral("</PstlAdr>")) - neuAnfang), anschrift);
+    // Hat das Mitglied inzwischen keine Anschrift mehr, entsteht keine Datei, und die Meldung nennt es.
+    QVERIFY(QFile::remove(wieder.pfad));
+    anweisungen(QStringLiteral("UPDATE Mitgliederstamm SET Strasse = '' WHERE MitgliederID = 2"));
+    const Neuerstellungsergebnis ohne = LaufErneutErstellen(n);
+    QVERIFY(!ohne.erfolgreich());
+    QVERIFY2(ohne.fehler.contains(QStringLiteral("außerhalb des EWR ohne Anschrift (Straße und Ort): 2")),
+        qPrintable(ohne.fehler));
+    QVERIFY(QDir(neu.path()).isEmpty());
 }
 
 /// Was erst die Prüfung gegen das Schema findet, nennt das Mitglied, in dessen Lastschrift es steht, auf Deutsch.
