@@ -498,6 +498,7 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         return scheitern(fehler);
     const SepaLaufabschluss abschluss = SepaLaufAbschliessen(transaktion, entwuerfe, auftrag.testlauf, lauf.SepaIndex, true);
     ergebnis.laufGespeichert = abschluss.gespeichert;
+    ergebnis.gesichert = abschluss.gesichert;
     if (abschluss.dbFehler.istFehler())
         return gescheitert(ergebnis, abschluss.dbFehler);
     if (!abschluss.fehler.isEmpty())

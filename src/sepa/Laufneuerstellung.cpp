@@ -283,6 +283,8 @@ Neuerstellungsergebnis LaufErneutErstellen(const Neuerstellungsauftrag& auftrag)
             return neuerstellungGescheitert(ergebnis,
                 neuerstellungFehler(QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(grund)));
         ergebnis.dateien.append({ dateien.at(i).SeqTp, entwurf.pfad() });
+        if (!entwurf.gesichert().isEmpty())
+            ergebnis.gesichert.append(entwurf.gesichert());
     }
     // Der Lauf hat seine Datei wieder; ein Vermerk, sie fehle nach einem Abbruch, ist erledigt.
     if (const DbFehler f = LaufentwuerfeErledigt(auftrag.SepaIndex); f.istFehler())

@@ -104,7 +104,7 @@ QString sicherungSchuetzen(const QString& sicherung)
  * noch nicht bei der Bank. Die Kopie heißt nach ihrem Lauf ("SEPA-LST_12.XML"); eine Datei
  * ohne erkennbaren Lauf nach ihrer letzten Änderung. Eine vorhandene Sicherung wird nie ersetzt.
  */
-QString laufdateiSichern(const QString& pfad, qint64 SepaIndex)
+QString laufdateiSichern(const QString& pfad, qint64 SepaIndex, QString* gesichert = nullptr)
 {
     const QFileInfo vorhanden(pfad);
     // Nur eine Datei ist zu bewahren; an allem anderen an ihrem Platz scheitert das Umbenennen mit seinem Grund.
@@ -122,7 +122,14 @@ QString laufdateiSichern(const QString& pfad, qint64 SepaIndex)
     if (!QFile::copy(pfad, sicherung))
         return QStringLiteral("Die vorhandene Datei %1 konnte nicht gesichert werden.")
             .arg(QDir::toNativeSeparators(pfad));
-    return sicherungSchuetzen(sicherung);
+    const QString fehler = sicherungSchuetzen(sicherung);
+    if (fehler.isEmpty() && gesichert)
+        *gesichert = lauf > 0 ? QStringLiteral("Die Datei des Laufs %1 bleibt erhalten als %2.")
+                                    .arg(lauf)
+                                    .arg(QDir::toNativeSeparators(sicherung))
+                              : QStringLiteral("Die vorhandene Datei %1 bleibt erhalten als %2.")
+                                    .arg(QFileInfo(pfad).fileName(), QDir::toNativeSeparators(sicherung));
+    return fehler;
 }
 
 /// Die Sicherung einer vorhandenen Datei vor dem manuellen Lauf; eine ältere Sicherung desselben Tages weicht.
@@ -259,6 +266,7 @@ SepaDateiEntwurf::SepaDateiEntwurf(SepaDateiEntwurf&& anderer) noexcept
     , m_sicherungstag(anderer.m_sicherungstag)
     , m_laufdateiSichern(anderer.m_laufdateiSichern)
     , m_SepaIndex(anderer.m_SepaIndex)
+    , m_gesichert(std::move(anderer.m_gesichert))
 {
 }
 
@@ -272,6 +280,7 @@ SepaDateiEntwurf& SepaDateiEntwurf::operator=(SepaDateiEntwurf&& anderer) noexce
         m_sicherungstag = anderer.m_sicherungstag;
         m_laufdateiSichern = anderer.m_laufdateiSichern;
         m_SepaIndex = anderer.m_SepaIndex;
+        m_gesichert = std::move(anderer.m_gesichert);
     }
     return *this;
 }
@@ -291,7 +300,7 @@ QString SepaDateiEntwurf::uebernehmen(bool behalten)
     if (m_sicherungstag.isValid())
         fehler = sicherungAnlegen(m_pfad, m_sicherungstag);
     else if (m_laufdateiSichern)
-        fehler = laufdateiSichern(m_pfad, m_SepaIndex);
+        fehler = laufdateiSichern(m_pfad, m_SepaIndex, &m_gesichert);
     if (fehler.isEmpty()) {
         fehler = umbenennen(m_vorlaeufig, m_pfad);
         if (fehler.isEmpty()) {

@@ -630,6 +630,13 @@ void tst_Einzugslauf::dateiEinesEchtenLaufsGehtNieVerloren()
     QVERIFY2(zweiter.erfolgreich(), qPrintable(zweiter.fehler));
     const QString sicherung = QStringLiteral("SEPA-LST_%1.XML").arg(erster.SepaIndex);
     QCOMPARE(datei(sicherung), ersteDatei);
+    // Der Lauf sagt, wo die Datei des früheren Laufs jetzt liegt; der erste und der Testlauf ersetzten keine.
+    QVERIFY(erster.gesichert.isEmpty());
+    QVERIFY(test.gesichert.isEmpty());
+    QCOMPARE(zweiter.gesichert,
+        QStringList({ QStringLiteral("Die Datei des Laufs %1 bleibt erhalten als %2.")
+                          .arg(erster.SepaIndex)
+                          .arg(QDir::toNativeSeparators(QDir(m_ziel->path()).filePath(sicherung))) }));
     QVERIFY(datei() != ersteDatei);
     QCOMPARE(alle(datei(), QStringLiteral("MsgId")).value(0).section(u'-', 3, 3), QString::number(zweiter.SepaIndex));
     QCOMPARE(QDir(m_ziel->path()).entryList(QDir::Files, QDir::Name),
