@@ -244,7 +244,10 @@ SepaTransaktion lastschriftBilden(const Einzug& e, qint64 laufnummer, int nummer
     // Eine BIC, die das Verzeichnis nicht mehr kennt (Bankfusion), ließe die Bank die ganze
     // Datei ablehnen; eine BIC eines anderen Landes als die IBAN gehört zu einem anderen Konto.
     // Ohne BIC findet die Bank das Konto über die IBAN.
-    const bool bekannt = !bicImVerzeichnisUnbekannt(bekannteBICs, b.BIC);
+    // Außerhalb des EWR ist die BIC Pflicht (einzuegePruefen verlangt die ihres Landes); das
+    // Verzeichnis der Bundesbank kennt dort keine Bank und kann sie weder bestätigen noch widerlegen.
+    const QString bic = bicElfstellig(b.BIC);
+    const bool bekannt = ibanAusserhalbEwr(b.IBAN) || bekannteBICs.isEmpty() || bekannteBICs.contains(bic);
     t.BIC = bekannt && bicPasstZurIban(b.BIC, b.IBAN) ? pruefungOhneLeerzeichen(b.BIC) : QString();
     t.Verwendungszweck = einzugVerwendungszweck(b);
     t.Anschrift = zahlerAnschrift(zahlerDesBeitrags(b));

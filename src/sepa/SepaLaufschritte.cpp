@@ -118,24 +118,9 @@ std::optional<QSet<QString>> bekannteBICsLesen(QSqlDatabase db, DbFehler* fehler
         return std::nullopt;
     }
     QSet<QString> bics;
-    while (q.next()) {
-        const QString bic = bicElfstellig(q.value(0).toString());
-        bics.insert(bic);
-        // Dazu die Länder, deren Banken das Verzeichnis führt (zwei Zeichen, nie eine BIC).
-        if (bic.size() == 11)
-            bics.insert(bic.mid(4, 2));
-    }
+    while (q.next())
+        bics.insert(bicElfstellig(q.value(0).toString()));
     return bics;
-}
-
-bool bicImVerzeichnisUnbekannt(const QSet<QString>& bekannteBICs, const QString& bic)
-{
-    const QString b = bicElfstellig(bic);
-    if (bekannteBICs.isEmpty() || bekannteBICs.contains(b))
-        return false;
-    // Das Verzeichnis der Bundesbank führt nur deutsche Banken: eine BIC eines anderen Landes kann
-    // es weder bestätigen noch widerlegen (eine Bank in der Schweiz braucht ihre BIC sogar).
-    return b.size() != 11 || bekannteBICs.contains(b.mid(4, 2));
 }
 
 DbFehler SepaKopfSchreiben(QSqlDatabase db, const SepaLaufangaben& a, const SepaLaufkopf& k)

@@ -34,13 +34,8 @@ QString mitgliederNennen(const QList<qint64>& nummern);
 /// Eine BIC in der Form des Bankleitzahlenverzeichnisses (11 Stellen).
 QString bicElfstellig(const QString& bic);
 
-/// Alle BICs des Bankleitzahlenverzeichnisses (elfstellig) und die Länderkürzel ihrer Banken;
-/// leer, wenn es kein Verzeichnis gibt.
+/// Alle BICs des Bankleitzahlenverzeichnisses; leer, wenn es kein Verzeichnis gibt.
 std::optional<QSet<QString>> bekannteBICsLesen(QSqlDatabase db, DbFehler* fehler);
-
-/// Kennt das Verzeichnis die BIC nicht, obwohl es die Banken ihres Landes führt (etwa nach einer
-/// Bankfusion)? Eine BIC eines Landes, das es nicht führt, und jede BIC ohne Verzeichnis gilt.
-bool bicImVerzeichnisUnbekannt(const QSet<QString>& bekannteBICs, const QString& bic);
 
 /// Die Sequenztypen in der Reihenfolge, in der ein Lauf ihre Dateien schreibt.
 const QStringList& SepaSequenztypen();

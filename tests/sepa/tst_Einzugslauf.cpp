@@ -992,9 +992,9 @@ void tst_Einzugslauf::bankverbindungAusEinerQuelle_data()
     QTest::newRow("eigene IBAN der Zeile ohne BIC") << oesterreich << "" << oesterreich << "" << "Zeile Inhaber";
     QTest::newRow("BIC eines anderen Landes als die IBAN")
         << oesterreich << "COBADEFFXXX" << oesterreich << "" << "Zeile Inhaber";
-    // Das Verzeichnis führt nur deutsche Banken: eine BIC aus Österreich kann es weder bestätigen noch widerlegen.
+    // Im EWR genügt die IBAN: eine BIC, die das Verzeichnis nicht bestätigen kann, bleibt weg.
     QTest::newRow("BIC des Landes der IBAN, nicht im Verzeichnis")
-        << oesterreich << "BKAUATWWXXX" << oesterreich << "BKAUATWWXXX" << "Zeile Inhaber";
+        << oesterreich << "BKAUATWWXXX" << oesterreich << "" << "Zeile Inhaber";
     QTest::newRow("Zeile ohne IBAN, mit BIC") << "" << "BYLADEMMXXX" << mitglied << "COBADEFFXXX" << "Erika Muster3";
 }
 
