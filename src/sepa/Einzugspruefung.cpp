@@ -104,7 +104,9 @@ std::optional<Mandatsreferenzen> mandatsreferenzenLesen(QSqlDatabase db, qint64 
 QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung& pruefung)
 {
     QList<qint64> ohneIban, falscheIban, ausserhalbSepa, ohneBetrag, zuHoch, ohneIntervall, ohneName, ohneUnterschrift,
-        kuenftigeUnterschrift, referenzZuLang, referenzZeichen, ohneAnschrift, ohneBic;
+        kuenftigeUnterschrift, referenzZuLang, referenzZeichen, ohneAnschrift, ohneBic, endetNebenAnderen;
+    // Je Mitglied und Referenz: wie viele Lastschriften der Lauf aus dem Mandat zieht, und ob eine es beendet.
+    QHash<std::pair<qint64, QString>, std::pair<int, bool>> jeMandat;
     // Je Referenz die Mitglieder, die sie tragen: eine Referenz gehört zu genau einem Mandat.
     Mandatsreferenzen referenzen;
     referenzen.reserve(einzuege.size());
@@ -139,7 +141,16 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
                      [&](QChar c) { return referenzzeichen(c, pruefung.leerzeichenInReferenz); }))
             einmalAnhaengen(referenzZeichen, nr);
         einmalAnhaengen(referenzen[referenz], nr);
+        auto& mandat = jeMandat[{ nr, referenz }];
+        ++mandat.first;
+        mandat.second = mandat.second || SepaMandatEndet(e.SeqTp);
     }
+    // Nach einer einmaligen oder letztmaligen Lastschrift gibt es das Mandat nicht mehr: eine
+    // zweite aus ihm im selben Lauf wiese die Bank zurück (oder zöge aus einem beendeten Mandat ein).
+    for (auto it = jeMandat.cbegin(); it != jeMandat.cend(); ++it)
+        if (it->second && it->first > 1)
+            einmalAnhaengen(endetNebenAnderen, it.key().first);
+    std::sort(endetNebenAnderen.begin(), endetNebenAnderen.end());
     if (pruefung.mandant) {
         for (auto it = referenzen.begin(); it != referenzen.end(); ++it) {
             const auto andere = pruefung.mandant->constFind(it.key());
@@ -163,6 +174,10 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
     grundNennen(gruende, QStringLiteral("Mitglieder ohne Einzugsintervall: "), ohneIntervall);
     grundNennen(gruende, QStringLiteral("Mitglieder ohne Namen des Kontoinhabers: "), ohneName);
     grundNennen(gruende, QStringLiteral("Mitglieder ohne Unterschriftsdatum des Mandats: "), ohneUnterschrift);
+    grundNennen(gruende,
+        QStringLiteral("Mitglieder mit einer einmaligen oder letztmaligen Lastschrift (OOFF, FNAL) neben einer "
+                       "weiteren Lastschrift desselben Mandats: "),
+        endetNebenAnderen);
     grundNennen(gruende,
         QStringLiteral("Mitglieder mit einem Unterschriftsdatum des Mandats nach dem %1: ")
             .arg(pruefung.heute.toString(QStringLiteral("dd.MM.yyyy"))),

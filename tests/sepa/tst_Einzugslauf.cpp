@@ -47,6 +47,8 @@ private slots:
     void sequenztypAusDemMandat_data();
     void sequenztypAusDemMandat();
     void eineDateiJeSequenztyp();
+    void endetDasMandatEndenAlleSeineZeilen_data();
+    void endetDasMandatEndenAlleSeineZeilen();
     void faelligkeitstagBleibt_data();
     void faelligkeitstagBleibt();
     void abgebrochenerLaufWirdFertiggestellt_data();
@@ -688,6 +690,58 @@ void tst_Einzugslauf::sequenztypAusDemMandat()
         QVERIFY2(naechster.erfolgreich(), qPrintable(naechster.fehler));
         QCOMPARE(alle(datei(), QStringLiteral("SeqTp")), QStringList { danach });
     }
+}
+
+void tst_Einzugslauf::endetDasMandatEndenAlleSeineZeilen_data()
+{
+    QTest::addColumn<QString>("typ"); ///< der ersten Zeile
+    QTest::addColumn<QString>("referenz"); ///< Mandatsreferenz der zweiten Zeile; leer: die des Mitglieds
+    QTest::addColumn<QString>("zweiteFaellig"); ///< Fälligkeit der zweiten Zeile
+    QTest::addColumn<bool>("zweiteEndet");
+    QTest::newRow("letztmalig, später fällige Zeile desselben Mandats") << "FNAL" << "" << "2026-04-20" << true;
+    QTest::newRow("einmalig, später fällige Zeile desselben Mandats") << "OOFF" << "" << "2026-04-20" << true;
+    QTest::newRow("letztmalig, Zeile mit eigenem Mandat") << "FNAL" << "M-7-2" << "2026-04-20" << false;
+    QTest::newRow("fortlaufend, Zeile desselben Mandats") << "RCUR" << "" << "2026-04-20" << false;
+    QTest::newRow("letztmalig, Zeile desselben Mandats im selben Lauf") << "FNAL" << "" << "2026-03-20" << false;
+}
+
+/**
+ * Ein Mandat endet mit seiner einmaligen oder letztmaligen Lastschrift, nicht nur die Zeile, die
+ * sie trug: eine weitere Zeile desselben Mitglieds unter demselben Mandat zöge sonst im nächsten
+ * Lauf aus einem beendeten Mandat ein. Stehen beide im selben Lauf, hält er an.
+ */
+void tst_Einzugslauf::endetDasMandatEndenAlleSeineZeilen()
+{
+    QFETCH(QString, typ);
+    QFETCH(QString, referenz);
+    QFETCH(QString, zweiteFaellig);
+    QFETCH(bool, zweiteEndet);
+    mitgliedAnlegen({ .nr = 7, .typ = typ });
+    QSqlQuery z(m_umgebung->db());
+    z.prepare(QStringLiteral(
+        "INSERT INTO MitgliederZahlungslauf (FirmenID, MitgliederID, Pos, Beitrag, NaechsteFaelligkeit, SepaType, "
+        "EinzugsID, Intervall, IBAN, BIC, Kontoinhaber, MandatsID) SELECT FirmenID, MitgliederID, 2, 5, ?, 'RCUR', "
+        "EinzugsID, 1, IBAN, BIC, Kontoinhaber, ? FROM MitgliederZahlungslauf"));
+    z.addBindValue(QDate::fromString(zweiteFaellig, Qt::ISODate));
+    z.addBindValue(referenz.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(referenz));
+    QVERIFY2(z.exec(), qPrintable(z.lastError().text()));
+    const Einzugsergebnis e = EinzugslaufErstellen(auftrag({ 7 }));
+    if (zweiteFaellig.startsWith(QLatin1String("2026-03"))) {
+        QVERIFY(!e.erfolgreich());
+        QVERIFY2(e.fehler.contains(QStringLiteral("neben einer weiteren Lastschrift desselben Mandats: 7")),
+            qPrintable(e.fehler));
+        nichtsGeschrieben(1);
+        return;
+    }
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QCOMPARE(e.anzahl, 1);
+    QCOMPARE(wert(QStringLiteral("SELECT NaechsteFaelligkeit FROM MitgliederZahlungslauf WHERE Pos = 2")).toDate(),
+        zweiteEndet ? QDate() : QDate(2026, 4, 20));
+    m_monat = m_monat.addMonths(1);
+    const Einzugsergebnis naechster = EinzugslaufErstellen(auftrag({ 7 }));
+    QCOMPARE(naechster.erfolgreich(), !zweiteEndet);
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen WHERE MitgliederID = 7")).toInt(),
+        zweiteEndet ? 1 : (typ == QLatin1String("RCUR") ? 3 : 2));
 }
 
 /// Ein Lauf über mehrere Typen schreibt je Typ eine Datei mit einem einzigen Zahlungsblock; der Kopf verzeichnet sie.
