@@ -90,6 +90,46 @@ qint64 laufnummerAusNachrichtenId(const QString& msgId)
     return treffer.hasMatch() ? treffer.captured(1).toLongLong() : 0;
 }
 
+/// Derselbe Pfad, gleich wie geschrieben (Trenner, relativ zum Arbeitsordner)?
+bool gleicherPfad(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(a)).absoluteFilePath())
+        == QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(b)).absoluteFilePath());
+}
+
+/**
+ * Der Lauf @p SepaIndex verzeichnet seine Datei @p pfad künftig unter @p sicherung: die Übersicht
+ * der Läufe und die Prüfung der Laufdateien fänden unter dem alten Namen die Datei eines anderen
+ * Laufs. Ohne Verbindung dieses Threads bleibt der Vermerk, wie er ist (die Datei selbst ist gesichert).
+ */
+void gesicherteLaufdateiVermerken(qint64 SepaIndex, const QString& pfad, const QString& sicherung)
+{
+    if (QCoreApplication::instance() == nullptr || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
+    QSqlDatabase db = hauptverbindung();
+    if (!db.isValid() || !db.isOpen())
+        return;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT DateiName, Dateien FROM SepaKopf WHERE SepaIndex = ?"));
+    q.addBindValue(SepaIndex);
+    if (!q.exec() || !q.next())
+        return;
+    const QString neu = QDir::toNativeSeparators(sicherung);
+    QString name = q.value(0).toString();
+    if (gleicherPfad(name, pfad))
+        name = neu;
+    QStringList dateien = q.value(1).toString().split(u'\n', Qt::SkipEmptyParts);
+    for (QString& datei : dateien)
+        if (gleicherPfad(datei, pfad))
+            datei = neu;
+    q = QSqlQuery(db);
+    q.prepare(QStringLiteral("UPDATE SepaKopf SET DateiName = ?, Dateien = ? WHERE SepaIndex = ?"));
+    q.addBindValue(name);
+    q.addBindValue(dateien.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(dateien.join(u'\n')));
+    q.addBindValue(SepaIndex);
+    q.exec();
+}
+
 /// Schützt eine Sicherung wie die Datei selbst; ohne Schutz bleibt keine Kopie mit Namen und IBAN liegen.
 QString sicherungSchuetzen(const QString& sicherung)
 {
@@ -123,6 +163,8 @@ QString laufdateiSichern(const QString& pfad, qint64 SepaIndex, QString* gesiche
         return QStringLiteral("Die vorhandene Datei %1 konnte nicht gesichert werden.")
             .arg(QDir::toNativeSeparators(pfad));
     const QString fehler = sicherungSchuetzen(sicherung);
+    if (fehler.isEmpty() && lauf > 0)
+        gesicherteLaufdateiVermerken(lauf, pfad, sicherung);
     if (fehler.isEmpty() && gesichert)
         *gesichert = lauf > 0 ? QStringLiteral("Die Datei des Laufs %1 bleibt erhalten als %2.")
                                     .arg(lauf)

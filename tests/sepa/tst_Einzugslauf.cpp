@@ -639,6 +639,15 @@ void tst_Einzugslauf::dateiEinesEchtenLaufsGehtNieVerloren()
         QStringList({ QStringLiteral("Die Datei des Laufs %1 bleibt erhalten als %2.")
                           .arg(erster.SepaIndex)
                           .arg(QDir::toNativeSeparators(QDir(m_ziel->path()).filePath(sicherung))) }));
+    // Der erste Lauf verzeichnet seine Datei unter ihrem neuen Namen: die Übersicht der Läufe zeigte
+    // sonst beim ersten Lauf die Datei des zweiten.
+    const QString gesichert = QDir::toNativeSeparators(QDir(m_ziel->path()).filePath(sicherung));
+    QCOMPARE(wert(QStringLiteral("SELECT DateiName FROM SepaKopf WHERE SepaIndex = ?"), { erster.SepaIndex }).toString(),
+        gesichert);
+    QCOMPARE(wert(QStringLiteral("SELECT Dateien FROM SepaKopf WHERE SepaIndex = ?"), { erster.SepaIndex }).toString(),
+        gesichert);
+    QCOMPARE(wert(QStringLiteral("SELECT DateiName FROM SepaKopf WHERE SepaIndex = ?"), { zweiter.SepaIndex }).toString(),
+        zweiter.pfad);
     QVERIFY(datei() != ersteDatei);
     QCOMPARE(alle(datei(), QStringLiteral("MsgId")).value(0).section(u'-', 3, 3), QString::number(zweiter.SepaIndex));
     QCOMPARE(QDir(m_ziel->path()).entryList(QDir::Files, QDir::Name),
