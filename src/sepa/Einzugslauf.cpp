@@ -278,8 +278,8 @@ DbFehler beendeteMandateAbschliessen(QSqlDatabase db, qint64 FirmenID, const QLi
     if (mitglieder.isEmpty())
         return {};
     QSqlQuery beenden(db);
-    beenden.prepare(QStringLiteral(
-        "UPDATE MitgliederZahlungslauf SET NaechsteFaelligkeit = NULL WHERE FirmenID = ? AND MitgliederID = ? AND Pos = ?"));
+    beenden.prepare(QStringLiteral("UPDATE MitgliederZahlungslauf SET NaechsteFaelligkeit = NULL WHERE FirmenID = ? "
+                                   "AND MitgliederID = ? AND Pos = ?"));
     beenden.addBindValue(firmen);
     beenden.addBindValue(mitglieder);
     beenden.addBindValue(positionen);

@@ -41,7 +41,10 @@ QString anschriftLand(const Zahlerangaben& z)
     return kuerzel ? land : ibanLand(z.IBAN);
 }
 
-Zahlerangaben zahlerDesBeitrags(const FaelligerBeitrag& b) { return { b.IBAN, b.BIC, b.Strasse, b.plz, b.Ort, b.Land }; }
+Zahlerangaben zahlerDesBeitrags(const FaelligerBeitrag& b)
+{
+    return { b.IBAN, b.BIC, b.Strasse, b.plz, b.Ort, b.Land };
+}
 
 /// Die Mandatsreferenz, unter der ein neuer Lauf den Beitrag einzieht.
 QString einzugReferenz(const FaelligerBeitrag& b)
@@ -212,8 +215,7 @@ SepaAnschrift zahlerAnschrift(const Zahlerangaben& z)
     return { sepaLaufText(z.Strasse), sepaLaufText(z.plz), sepaLaufText(z.Ort), anschriftLand(z) };
 }
 
-void zahlerAusserhalbEwrPruefen(
-    const Zahlerangaben& z, qint64 nr, QList<qint64>* ohneAnschrift, QList<qint64>* ohneBic)
+void zahlerAusserhalbEwrPruefen(const Zahlerangaben& z, qint64 nr, QList<qint64>* ohneAnschrift, QList<qint64>* ohneBic)
 {
     if (!ibanAusserhalbEwr(z.IBAN))
         return;

@@ -99,7 +99,8 @@ QString einzugVerwendungszweck(const FaelligerBeitrag& b);
  * Die Lastschrift eines geprüften Einzugs als @p nummer -te Zahlung (ab 1) des Laufs
  * @p laufnummer: Kennung aus Lauf und Nummer, Mandat des Mitglieds, die ganze Bankverbindung
  * aus einer Quelle, die BIC nur, wenn ihr Land zur IBAN passt und das Verzeichnis sie kennt
- * (ein leeres Verzeichnis kennt alle; außerhalb des EWR, wo sie Pflicht ist, kennt es keine), die Anschrift für Zahler außerhalb des EWR.
+ * (ein leeres Verzeichnis kennt alle; außerhalb des EWR, wo sie Pflicht ist, kennt es keine),
+ * die Anschrift für Zahler außerhalb des EWR.
  */
 SepaTransaktion lastschriftBilden(const Einzug& e, qint64 laufnummer, int nummer, const QSet<QString>& bekannteBICs);
 

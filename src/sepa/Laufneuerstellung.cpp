@@ -180,7 +180,7 @@ Neuerstellungsergebnis LaufErneutErstellen(const Neuerstellungsauftrag& auftrag)
     Zahlerluecken luecken;
     const QList<SepaTransaktion> zahlungen = kopf
         ? zahlungenLesen(auftrag.SepaIndex, kopf->angelegt.isValid() ? kopf->angelegt : jetzt.date(),
-              laufArt(kopf->Art) == SepaArt::Lastschrift, &termin, &typen, &luecken, &fehler)
+            laufArt(kopf->Art) == SepaArt::Lastschrift, &termin, &typen, &luecken, &fehler)
         : QList<SepaTransaktion>();
     if (fehler.istFehler())
         return neuerstellungGescheitert(ergebnis, fehler);

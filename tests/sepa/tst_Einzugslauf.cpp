@@ -642,11 +642,13 @@ void tst_Einzugslauf::dateiEinesEchtenLaufsGehtNieVerloren()
     // Der erste Lauf verzeichnet seine Datei unter ihrem neuen Namen: die Übersicht der Läufe zeigte
     // sonst beim ersten Lauf die Datei des zweiten.
     const QString gesichert = QDir::toNativeSeparators(QDir(m_ziel->path()).filePath(sicherung));
-    QCOMPARE(wert(QStringLiteral("SELECT DateiName FROM SepaKopf WHERE SepaIndex = ?"), { erster.SepaIndex }).toString(),
+    QCOMPARE(
+        wert(QStringLiteral("SELECT DateiName FROM SepaKopf WHERE SepaIndex = ?"), { erster.SepaIndex }).toString(),
         gesichert);
     QCOMPARE(wert(QStringLiteral("SELECT Dateien FROM SepaKopf WHERE SepaIndex = ?"), { erster.SepaIndex }).toString(),
         gesichert);
-    QCOMPARE(wert(QStringLiteral("SELECT DateiName FROM SepaKopf WHERE SepaIndex = ?"), { zweiter.SepaIndex }).toString(),
+    QCOMPARE(
+        wert(QStringLiteral("SELECT DateiName FROM SepaKopf WHERE SepaIndex = ?"), { zweiter.SepaIndex }).toString(),
         zweiter.pfad);
     QVERIFY(datei() != ersteDatei);
     QCOMPARE(alle(datei(), QStringLiteral("MsgId")).value(0).section(u'-', 3, 3), QString::number(zweiter.SepaIndex));
@@ -707,11 +709,21 @@ void tst_Einzugslauf::endetDasMandatEndenAlleSeineZeilen_data()
     QTest::addColumn<QString>("referenz"); ///< Mandatsreferenz der zweiten Zeile; leer: die des Mitglieds
     QTest::addColumn<QString>("zweiteFaellig"); ///< Fälligkeit der zweiten Zeile
     QTest::addColumn<bool>("zweiteEndet");
-    QTest::newRow("letztmalig, später fällige Zeile desselben Mandats") << "FNAL" << "" << "2026-04-20" << true;
-    QTest::newRow("einmalig, später fällige Zeile desselben Mandats") << "OOFF" << "" << "2026-04-20" << true;
-    QTest::newRow("letztmalig, Zeile mit eigenem Mandat") << "FNAL" << "M-7-2" << "2026-04-20" << false;
-    QTest::newRow("fortlaufend, Zeile desselben Mandats") << "RCUR" << "" << "2026-04-20" << false;
-    QTest::newRow("letztmalig, Zeile desselben Mandats im selben Lauf") << "FNAL" << "" << "2026-03-20" << false;
+    QTest::newRow("letztmalig, später fällige Zeile desselben Mandats") << "FNAL"
+                                                                        << ""
+                                                                        << "2026-04-20" << true;
+    QTest::newRow("einmalig, später fällige Zeile desselben Mandats") << "OOFF"
+                                                                      << ""
+                                                                      << "2026-04-20" << true;
+    QTest::newRow("letztmalig, Zeile mit eigenem Mandat") << "FNAL"
+                                                          << "M-7-2"
+                                                          << "2026-04-20" << false;
+    QTest::newRow("fortlaufend, Zeile desselben Mandats") << "RCUR"
+                                                          << ""
+                                                          << "2026-04-20" << false;
+    QTest::newRow("letztmalig, Zeile desselben Mandats im selben Lauf") << "FNAL"
+                                                                        << ""
+                                                                        << "2026-03-20" << false;
 }
 
 /**
@@ -971,13 +983,12 @@ void tst_Einzugslauf::lastschriftHaeltDenLaufAuf_data()
         << beide.arg("IBAN = 'CH9300762011623852957', BIC = ''", "3")
                + ";UPDATE Mitgliederstamm SET Strasse = NULL WHERE MitgliederID = 3"
         << "außerhalb des EWR ohne Anschrift (Straße und Ort): 3";
-    QTest::newRow("Schweizer Bank ohne BIC")
-        << beide.arg("IBAN = 'CH9300762011623852957', BIC = ''", "3")
-               + ";UPDATE Mitgliederstamm SET Land = 'CH' WHERE MitgliederID = 3"
-        << "außerhalb des EWR ohne BIC ihrer Bank: 3";
+    QTest::newRow("Schweizer Bank ohne BIC") << beide.arg("IBAN = 'CH9300762011623852957', BIC = ''", "3")
+            + ";UPDATE Mitgliederstamm SET Land = 'CH' WHERE MitgliederID = 3"
+                                             << "außerhalb des EWR ohne BIC ihrer Bank: 3";
     QTest::newRow("Schweizer Bank mit deutscher BIC")
         << beide.arg("IBAN = 'CH9300762011623852957', BIC = 'COBADEFFXXX'", "3")
-               + ";UPDATE Mitgliederstamm SET Land = 'CH' WHERE MitgliederID = 3"
+            + ";UPDATE Mitgliederstamm SET Land = 'CH' WHERE MitgliederID = 3"
         << "außerhalb des EWR ohne BIC ihrer Bank: 3";
     QTest::newRow("Name wird bei der Bereinigung leer")
         << beide.arg("Kontoinhaber = '???'", "3") + ";UPDATE Mitgliederstamm SET Name = '!!', Vorname = '(-)' "
@@ -1056,8 +1067,8 @@ void tst_Einzugslauf::bankverbindungAusEinerQuelle_data()
     QTest::newRow("BIC eines anderen Landes als die IBAN")
         << oesterreich << "COBADEFFXXX" << oesterreich << "" << "Zeile Inhaber";
     // Im EWR genügt die IBAN: eine BIC, die das Verzeichnis nicht bestätigen kann, bleibt weg.
-    QTest::newRow("BIC des Landes der IBAN, nicht im Verzeichnis")
-        << oesterreich << "BKAUATWWXXX" << oesterreich << "" << "Zeile Inhaber";
+    QTest::newRow("BIC des Landes der IBAN, nicht im Verzeichnis") << oesterreich << "BKAUATWWXXX" << oesterreich << ""
+                                                                   << "Zeile Inhaber";
     QTest::newRow("Zeile ohne IBAN, mit BIC") << "" << "BYLADEMMXXX" << mitglied << "COBADEFFXXX" << "Erika Muster3";
 }
 
@@ -1173,8 +1184,8 @@ void tst_Einzugslauf::zahlerAusserhalbDesEwrMitAnschrift()
         gefunden += alle(anschrift, element);
     QCOMPARE(gefunden, werte);
     QVERIFY(xml.indexOf(QStringLiteral("Erika Muster2")) < anfang);
-    QCOMPARE(alle(xml, version == QLatin1String("pain.008.001.08") ? QStringLiteral("BICFI") : QStringLiteral("BIC"))
-                 .mid(1),
+    QCOMPARE(
+        alle(xml, version == QLatin1String("pain.008.001.08") ? QStringLiteral("BICFI") : QStringLiteral("BIC")).mid(1),
         QStringList({ "COBADEFFXXX", "UBSWCHZH80A" }));
 
     // Die neu erstellte Datei braucht die Anschrift ebenso, sonst lehnte die Bank sie ab.

@@ -339,9 +339,10 @@ private slots:
         QStringList texte;
         for (int i = 0; i < 2; ++i) {
             if (i == 1)
-                u.sql(QStringLiteral("UPDATE MitgliederZahlungslauf SET NaechsteFaelligkeit = '%1'")
-                          .arg(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1)
-                                  .toString(Qt::ISODate)));
+                u.sql(
+                    QStringLiteral("UPDATE MitgliederZahlungslauf SET NaechsteFaelligkeit = '%1'")
+                        .arg(
+                            QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).toString(Qt::ISODate)));
             m_meldungen.gezeigt.clear();
             frmSepa w;
             w.einzugVorbereiten(alleFaelligen(u, b));
