@@ -248,7 +248,10 @@ QString SepaDateiName(const QString& ordner, SepaArt art, const QString& SeqTp, 
     if (testlauf)
         name += QStringLiteral("-TEST");
     const QString standard = SepaDateiName(ordner, art);
-    return standard.chopped(QStringLiteral("SEPA-LST.XML").size()) + name + QStringLiteral(".XML");
+    // Mit vollem Pfad: der Lauf verzeichnet ihn, und wer die Datei nach einem Abbruch an ihren Platz
+    // bringt oder sie in der Übersicht zeigt, arbeitet vielleicht in einem anderen Ordner.
+    const QString pfad = standard.chopped(QStringLiteral("SEPA-LST.XML").size()) + name + QStringLiteral(".XML");
+    return QDir::toNativeSeparators(QFileInfo(QDir::fromNativeSeparators(pfad)).absoluteFilePath());
 }
 
 std::optional<QSet<QString>> SepaVermerkteEntwuerfe() { return vermerkteEntwuerfeLesen(); }

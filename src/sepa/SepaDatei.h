@@ -14,6 +14,7 @@ QString SepaDateiName(const QString& ordner, SepaArt art);
  * Der Pfad einer Datei eines Laufs, dessen Name sagt, was sie ist: mit dem Sequenztyp, wenn
  * der Lauf eine Datei je Sequenztyp schreibt ("SEPA-LST-FRST.XML"), und mit "-TEST" für die
  * Datei eines Testlaufs ("SEPA-LST-TEST.XML"), die so nie die Datei eines echten Laufs ersetzt.
+ * Immer mit vollem Pfad, auch zu einem relativ angegebenen Ordner.
  */
 QString SepaDateiName(const QString& ordner, SepaArt art, const QString& SeqTp, bool testlauf);
 

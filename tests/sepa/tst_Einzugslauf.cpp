@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -54,6 +55,7 @@ private slots:
     void abgebrochenerLaufWirdFertiggestellt_data();
     void abgebrochenerLaufWirdFertiggestellt();
     void umbenennenScheitertEntwurfBleibt();
+    void relativerOrdnerWirdVollVerzeichnet();
     void lastschriftHaeltDenLaufAuf_data();
     void lastschriftHaeltDenLaufAuf();
     void ohneMandatsreferenzDieVorgabeDesMitglieds();
@@ -928,6 +930,38 @@ void tst_Einzugslauf::abgebrochenerLaufWirdFertiggestellt()
     const Neuerstellungsergebnis wieder = LaufErneutErstellen(n);
     QVERIFY2(wieder.erfolgreich(), qPrintable(wieder.fehler));
     QCOMPARE(LaufdateienPruefen().meldung(), QString());
+}
+
+/**
+ * Ein Ordner, relativ zum Arbeitsordner angegeben (tavctl einzug --ordner aus), wird mit vollem
+ * Pfad verzeichnet: das Programm, das nach einem Abbruch die Datei an ihren Platz bringt, oder die
+ * Übersicht der Läufe arbeitet in einem anderen Ordner und fände sie sonst nicht oder legte sie
+ * an einen falschen Ort.
+ */
+void tst_Einzugslauf::relativerOrdnerWirdVollVerzeichnet()
+{
+    fuenfMitgliederAnlegen();
+    const QString vorher = QDir::currentPath();
+    const auto zurueck = qScopeGuard([&] { QDir::setCurrent(vorher); });
+    QVERIFY(QDir::setCurrent(QFileInfo(m_ziel->path()).absolutePath()));
+    Einzugsauftrag a = auftrag({ 1, 2, 3, 4, 5 });
+    a.ordner = QFileInfo(m_ziel->path()).fileName();
+    const Einzugsergebnis e = EinzugslaufErstellen(a);
+    QTemporaryDir anderswo;
+    QVERIFY(QDir::setCurrent(anderswo.path()));
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    const QString ziel = QDir::toNativeSeparators(QDir(m_ziel->path()).filePath(QStringLiteral("SEPA-LST.XML")));
+    QCOMPARE(e.pfad, ziel);
+    QCOMPARE(wert(QStringLiteral("SELECT DateiName FROM SepaKopf")).toString(), ziel);
+    QCOMPARE(wert(QStringLiteral("SELECT Dateien FROM SepaKopf")).toString(), ziel);
+    // Abgebrochen nach dem Commit, fertiggestellt aus einem anderen Arbeitsordner: die Datei kommt an ihren Platz.
+    const QString vorlaeufig = QDir(m_ziel->path()).filePath(QStringLiteral(".SEPA-LST.XML.Ab12Cd"));
+    QVERIFY(QFile::rename(ziel, vorlaeufig));
+    m_umgebung->sql(QStringLiteral("UPDATE SepaKopf SET Entwuerfe = '%1'").arg(vorlaeufig));
+    const Laufdateipruefung p = LaufdateienPruefen();
+    QCOMPARE(p.fertiggestellt, QStringList({ ziel }));
+    QVERIFY(QFileInfo::exists(ziel));
+    QVERIFY(QDir(anderswo.path()).isEmpty());
 }
 
 /**
