@@ -238,6 +238,56 @@ DbFehler mitgliederVorruecken(QSqlDatabase db, const Laufdaten& lauf, const QLis
     return ausgetreteneKuendigen(db, lauf.FirmenID, ausgetreten);
 }
 
+/**
+ * Ein Mandat, das mit diesem Lauf endet (OOFF, FNAL), endet für jede Zahlungszeile des Mitglieds,
+ * die unter seiner Referenz steht, nicht nur für die eingezogene (deren Fälligkeit setzt
+ * zeilenVorruecken): sonst zöge der nächste Lauf aus einem beendeten Mandat ein. Eine Zeile mit
+ * einer anderen Referenz (einem neuen Mandat) bleibt fällig. Die beendeten Zeilen des Laufs stehen
+ * in EinzugZeilen ohne neue Fälligkeit.
+ */
+DbFehler beendeteMandateAbschliessen(QSqlDatabase db, qint64 FirmenID, const QList<const Einzug*>& eingezogen)
+{
+    QSet<std::pair<qint64, QString>> beendet;
+    for (const Einzug* e : eingezogen)
+        if (SepaMandatEndet(e->SeqTp))
+            beendet.insert({ e->beitrag->schluessel.MitgliederID,
+                SepaMandatsreferenzDesMitglieds(e->beitrag->MandatsID, e->beitrag->schluessel.MitgliederID) });
+    if (beendet.isEmpty())
+        return {};
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(
+        "SELECT z.MitgliederID, z.Pos, COALESCE(NULLIF(z.MandatsID, ''), m.MandatsID) FROM MitgliederZahlungslauf z "
+        "INNER JOIN Mitgliederstamm m ON m.FirmenID = z.FirmenID AND m.MitgliederID = z.MitgliederID "
+        "WHERE z.FirmenID = ? AND z.NaechsteFaelligkeit IS NOT NULL "
+        "AND z.MitgliederID IN (SELECT MitgliederID FROM EinzugZeilen WHERE Neu IS NULL)"));
+    if (DbFehler f = abfrageAusfuehren(q, { FirmenID }); f.istFehler())
+        return f;
+    QVariantList firmen, mitglieder, positionen;
+    while (q.next()) {
+        const qint64 nr = q.value(0).toLongLong();
+        if (beendet.contains({ nr, SepaMandatsreferenzDesMitglieds(q.value(2).toString(), nr) })) {
+            firmen.append(FirmenID);
+            mitglieder.append(nr);
+            positionen.append(q.value(1).toInt());
+        }
+    }
+    if (q.lastError().isValid())
+        return abfrageFehler(q);
+    q = QSqlQuery();
+    if (mitglieder.isEmpty())
+        return {};
+    QSqlQuery beenden(db);
+    beenden.prepare(QStringLiteral("UPDATE MitgliederZahlungslauf SET NaechsteFaelligkeit = NULL WHERE FirmenID = ? "
+                                   "AND MitgliederID = ? AND Pos = ?"));
+    beenden.addBindValue(firmen);
+    beenden.addBindValue(mitglieder);
+    beenden.addBindValue(positionen);
+    if (!beenden.execBatch())
+        return abfrageFehler(beenden);
+    return {};
+}
+
 /// Schreibt die Positionen des Laufs; @p einzuege und @p transaktionen gehören Zeile für Zeile zusammen.
 /// Eine Position, deren Mandat mit ihr endet, hat keine nächste Fälligkeit.
 DbFehler positionenSchreiben(QSqlDatabase db, const QList<const Einzug*>& einzuege,
@@ -474,6 +524,8 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         return scheitern(fehler);
     if (fehler = mitgliederVorruecken(db, lauf, ergebnis.nachAustrittGekuendigt); fehler.istFehler())
         return scheitern(fehler);
+    if (fehler = beendeteMandateAbschliessen(db, lauf.FirmenID, eingezogen); fehler.istFehler())
+        return scheitern(fehler);
     if (fehler = hilfstabelleLeeren(db); fehler.istFehler())
         return scheitern(fehler);
     std::vector<SepaDateiEntwurf> entwuerfe = dateien.get();
@@ -498,6 +550,7 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         return scheitern(fehler);
     const SepaLaufabschluss abschluss = SepaLaufAbschliessen(transaktion, entwuerfe, auftrag.testlauf, lauf.SepaIndex, true);
     ergebnis.laufGespeichert = abschluss.gespeichert;
+    ergebnis.gesichert = abschluss.gesichert;
     if (abschluss.dbFehler.istFehler())
         return gescheitert(ergebnis, abschluss.dbFehler);
     if (!abschluss.fehler.isEmpty())

@@ -28,6 +28,8 @@ struct Einzugsergebnis {
     bool testlauf = false;
     /// Was die Prüfung früherer Läufe vor diesem fand (fertiggestellte oder fehlende Dateien); leer sonst.
     QString fruehereLaeufe;
+    /// Dateien früherer Läufe, die unter einem Namen dieses Laufs standen: wohin sie gesichert wurden (je ein Satz).
+    QStringList gesichert;
     /// Angekreuzte Beiträge, die beim Start nicht mehr fällig waren (anderswo geändert oder eingezogen).
     int ausgelassen = 0;
     /**

@@ -1,5 +1,6 @@
 #include "Einzugspruefung.h"
 
+#include "GlaeubigerId.h"
 #include "Iban.h"
 #include "Mandatsreferenz.h"
 #include "SepaLaufschritte.h"
@@ -32,16 +33,18 @@ bool referenzzeichen(QChar c, bool leerzeichen)
 }
 
 /// Das Land der Anschrift: das des Mitglieds, ohne gültiges Kürzel das seiner IBAN.
-QString anschriftLand(const FaelligerBeitrag& b)
+QString anschriftLand(const Zahlerangaben& z)
 {
-    const QString land = b.Land.trimmed().toUpper();
+    const QString land = z.Land.trimmed().toUpper();
     const bool kuerzel
         = land.size() == 2 && std::all_of(land.cbegin(), land.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
-    return kuerzel ? land : ibanLand(b.IBAN);
+    return kuerzel ? land : ibanLand(z.IBAN);
 }
 
-/// Braucht die Lastschrift die Anschrift des Zahlers (Bank außerhalb des EWR)?
-bool brauchtAnschrift(const FaelligerBeitrag& b) { return ibanAusserhalbEwr(b.IBAN); }
+Zahlerangaben zahlerDesBeitrags(const FaelligerBeitrag& b)
+{
+    return { b.IBAN, b.BIC, b.Strasse, b.plz, b.Ort, b.Land };
+}
 
 /// Die Mandatsreferenz, unter der ein neuer Lauf den Beitrag einzieht.
 QString einzugReferenz(const FaelligerBeitrag& b)
@@ -104,7 +107,9 @@ std::optional<Mandatsreferenzen> mandatsreferenzenLesen(QSqlDatabase db, qint64 
 QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung& pruefung)
 {
     QList<qint64> ohneIban, falscheIban, ausserhalbSepa, ohneBetrag, zuHoch, ohneIntervall, ohneName, ohneUnterschrift,
-        kuenftigeUnterschrift, referenzZuLang, referenzZeichen, ohneAnschrift;
+        kuenftigeUnterschrift, referenzZuLang, referenzZeichen, ohneAnschrift, ohneBic, endetNebenAnderen;
+    // Je Mitglied und Referenz: wie viele Lastschriften der Lauf aus dem Mandat zieht, und ob eine es beendet.
+    QHash<std::pair<qint64, QString>, std::pair<int, bool>> jeMandat;
     // Je Referenz die Mitglieder, die sie tragen: eine Referenz gehört zu genau einem Mandat.
     Mandatsreferenzen referenzen;
     referenzen.reserve(einzuege.size());
@@ -117,8 +122,8 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
             einmalAnhaengen(falscheIban, nr);
         else if (!ibanImSepaRaum(b.IBAN))
             einmalAnhaengen(ausserhalbSepa, nr);
-        else if (brauchtAnschrift(b) && (sepaLaufText(b.Ort).isEmpty() || sepaLaufText(b.Strasse).isEmpty()))
-            einmalAnhaengen(ohneAnschrift, nr);
+        else
+            zahlerAusserhalbEwrPruefen(zahlerDesBeitrags(b), nr, &ohneAnschrift, &ohneBic);
         if (e.betrag <= Geld())
             einmalAnhaengen(ohneBetrag, nr);
         else if (e.betrag > SepaHoechstbetrag)
@@ -139,7 +144,16 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
                      [&](QChar c) { return referenzzeichen(c, pruefung.leerzeichenInReferenz); }))
             einmalAnhaengen(referenzZeichen, nr);
         einmalAnhaengen(referenzen[referenz], nr);
+        auto& mandat = jeMandat[{ nr, referenz }];
+        ++mandat.first;
+        mandat.second = mandat.second || SepaMandatEndet(e.SeqTp);
     }
+    // Nach einer einmaligen oder letztmaligen Lastschrift gibt es das Mandat nicht mehr: eine
+    // zweite aus ihm im selben Lauf wiese die Bank zurück (oder zöge aus einem beendeten Mandat ein).
+    for (auto it = jeMandat.cbegin(); it != jeMandat.cend(); ++it)
+        if (it->second && it->first > 1)
+            einmalAnhaengen(endetNebenAnderen, it.key().first);
+    std::sort(endetNebenAnderen.begin(), endetNebenAnderen.end());
     if (pruefung.mandant) {
         for (auto it = referenzen.begin(); it != referenzen.end(); ++it) {
             const auto andere = pruefung.mandant->constFind(it.key());
@@ -154,8 +168,7 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
     grundNennen(gruende, QStringLiteral("Mitglieder ohne IBAN: "), ohneIban);
     grundNennen(gruende, QStringLiteral("Mitglieder mit ungültiger IBAN: "), falscheIban);
     grundNennen(gruende, QStringLiteral("Mitglieder mit einer IBAN außerhalb des SEPA-Raums: "), ausserhalbSepa);
-    grundNennen(gruende,
-        QStringLiteral("Mitglieder mit einer Bank außerhalb des EWR ohne Anschrift (Straße und Ort): "), ohneAnschrift);
+    zahlerAusserhalbEwrNennen(gruende, ohneAnschrift, ohneBic);
     grundNennen(gruende, QStringLiteral("Mitglieder ohne Betrag: "), ohneBetrag);
     grundNennen(gruende,
         QStringLiteral("Mitglieder mit einem Betrag über dem SEPA-Höchstbetrag von %1 EUR: ")
@@ -164,6 +177,10 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
     grundNennen(gruende, QStringLiteral("Mitglieder ohne Einzugsintervall: "), ohneIntervall);
     grundNennen(gruende, QStringLiteral("Mitglieder ohne Namen des Kontoinhabers: "), ohneName);
     grundNennen(gruende, QStringLiteral("Mitglieder ohne Unterschriftsdatum des Mandats: "), ohneUnterschrift);
+    grundNennen(gruende,
+        QStringLiteral("Mitglieder mit einer einmaligen oder letztmaligen Lastschrift (OOFF, FNAL) neben einer "
+                       "weiteren Lastschrift desselben Mandats: "),
+        endetNebenAnderen);
     grundNennen(gruende,
         QStringLiteral("Mitglieder mit einem Unterschriftsdatum des Mandats nach dem %1: ")
             .arg(pruefung.heute.toString(QStringLiteral("dd.MM.yyyy"))),
@@ -189,6 +206,32 @@ QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung
     if (gruende.isEmpty())
         return {};
     return QStringLiteral("Der Einzug wurde nicht ausgeführt. ") + gruende.join(QStringLiteral("; ")) + u'.';
+}
+
+SepaAnschrift zahlerAnschrift(const Zahlerangaben& z)
+{
+    if (!ibanAusserhalbEwr(z.IBAN))
+        return {};
+    return { sepaLaufText(z.Strasse), sepaLaufText(z.plz), sepaLaufText(z.Ort), anschriftLand(z) };
+}
+
+void zahlerAusserhalbEwrPruefen(const Zahlerangaben& z, qint64 nr, QList<qint64>* ohneAnschrift, QList<qint64>* ohneBic)
+{
+    if (!ibanAusserhalbEwr(z.IBAN))
+        return;
+    const SepaAnschrift anschrift = zahlerAnschrift(z);
+    if (anschrift.Ort.isEmpty() || anschrift.Strasse.isEmpty())
+        einmalAnhaengen(*ohneAnschrift, nr);
+    // Eine BIC eines anderen Landes ließe lastschriftBilden weg; ohne BIC lehnte die Bank die Lastschrift ab.
+    if (!BICFormPruefen(pruefungOhneLeerzeichen(z.BIC)) || !bicPasstZurIban(z.BIC, z.IBAN))
+        einmalAnhaengen(*ohneBic, nr);
+}
+
+void zahlerAusserhalbEwrNennen(QStringList& gruende, const QList<qint64>& ohneAnschrift, const QList<qint64>& ohneBic)
+{
+    grundNennen(gruende,
+        QStringLiteral("Mitglieder mit einer Bank außerhalb des EWR ohne Anschrift (Straße und Ort): "), ohneAnschrift);
+    grundNennen(gruende, QStringLiteral("Mitglieder mit einer Bank außerhalb des EWR ohne BIC ihrer Bank: "), ohneBic);
 }
 
 QString sepaLaufText(const QString& wert) { return SepaTextBereinigen(wert).trimmed(); }
@@ -218,12 +261,13 @@ SepaTransaktion lastschriftBilden(const Einzug& e, qint64 laufnummer, int nummer
     // Eine BIC, die das Verzeichnis nicht mehr kennt (Bankfusion), ließe die Bank die ganze
     // Datei ablehnen; eine BIC eines anderen Landes als die IBAN gehört zu einem anderen Konto.
     // Ohne BIC findet die Bank das Konto über die IBAN.
+    // Außerhalb des EWR ist die BIC Pflicht (einzuegePruefen verlangt die ihres Landes); das
+    // Verzeichnis der Bundesbank kennt dort keine Bank und kann sie weder bestätigen noch widerlegen.
     const QString bic = bicElfstellig(b.BIC);
-    const bool bekannt = bekannteBICs.isEmpty() || bekannteBICs.contains(bic);
+    const bool bekannt = ibanAusserhalbEwr(b.IBAN) || bekannteBICs.isEmpty() || bekannteBICs.contains(bic);
     t.BIC = bekannt && bicPasstZurIban(b.BIC, b.IBAN) ? pruefungOhneLeerzeichen(b.BIC) : QString();
     t.Verwendungszweck = einzugVerwendungszweck(b);
-    if (brauchtAnschrift(b))
-        t.Anschrift = { sepaLaufText(b.Strasse), sepaLaufText(b.plz), sepaLaufText(b.Ort), anschriftLand(b) };
+    t.Anschrift = zahlerAnschrift(zahlerDesBeitrags(b));
     return t;
 }
 

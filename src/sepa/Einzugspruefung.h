@@ -57,10 +57,34 @@ struct Lastschriftpruefung {
  * Einzugsintervall; ein Name, der nach der Bereinigung leer ist; ein Mandat ohne oder mit
  * künftigem Unterschriftsdatum; eine Mandatsreferenz, die zu lang ist, Zeichen außerhalb des
  * Bankzeichensatzes hat oder bei zwei Mitgliedern gleich ist; ein Zahler außerhalb des EWR ohne
- * Anschrift.
+ * Anschrift oder ohne BIC seiner Bank (dort verlangt das Regelwerk beides).
  * @return leer, wenn alle eingezogen werden können; sonst die Gründe auf Deutsch, je Grund die Mitglieder
  */
 QString einzuegePruefen(const QList<Einzug>& einzuege, const Lastschriftpruefung& pruefung);
+
+/// Der Zahler einer Lastschrift, soweit seine Bank außerhalb des EWR Angaben verlangt.
+struct Zahlerangaben {
+    QString IBAN, BIC;
+    QString Strasse, plz, Ort, Land; ///< Anschrift des Mitglieds, ungereinigt
+};
+
+/**
+ * Die Anschrift, die die Lastschrift trägt: nur bei einer Bank außerhalb des EWR (dort verlangt
+ * das Regelwerk sie), bereinigt; das Land ist das der Anschrift, ohne gültiges Kürzel das der IBAN.
+ * Für jeden anderen Zahler leer.
+ */
+SepaAnschrift zahlerAnschrift(const Zahlerangaben& z);
+
+/**
+ * Was einem Zahler bei einer Bank außerhalb des EWR fehlt: die Anschrift (Straße und Ort) und
+ * die BIC seiner Bank (nur im EWR findet die Bank das Konto allein über die IBAN). Jedes Mitglied
+ * @p nr kommt höchstens einmal in die Listen. Lauf und Neuerstellung prüfen damit gleich.
+ */
+void zahlerAusserhalbEwrPruefen(
+    const Zahlerangaben& z, qint64 nr, QList<qint64>* ohneAnschrift, QList<qint64>* ohneBic);
+
+/// Hängt die Gründe von zahlerAusserhalbEwrPruefen an @p gruende an, je Grund die Mitglieder.
+void zahlerAusserhalbEwrNennen(QStringList& gruende, const QList<qint64>& ohneAnschrift, const QList<qint64>& ohneBic);
 
 /// Ein bereinigter Text ohne die Füllzeichen, die SepaTextBereinigen anhängt.
 QString sepaLaufText(const QString& wert);
@@ -74,8 +98,9 @@ QString einzugVerwendungszweck(const FaelligerBeitrag& b);
 /**
  * Die Lastschrift eines geprüften Einzugs als @p nummer -te Zahlung (ab 1) des Laufs
  * @p laufnummer: Kennung aus Lauf und Nummer, Mandat des Mitglieds, die ganze Bankverbindung
- * aus einer Quelle, die BIC nur, wenn das Verzeichnis sie kennt (ein leeres Verzeichnis kennt
- * alle) und ihr Land zur IBAN passt, die Anschrift für Zahler außerhalb des EWR.
+ * aus einer Quelle, die BIC nur, wenn ihr Land zur IBAN passt und das Verzeichnis sie kennt
+ * (ein leeres Verzeichnis kennt alle; außerhalb des EWR, wo sie Pflicht ist, kennt es keine),
+ * die Anschrift für Zahler außerhalb des EWR.
  */
 SepaTransaktion lastschriftBilden(const Einzug& e, qint64 laufnummer, int nummer, const QSet<QString>& bekannteBICs);
 

@@ -1,6 +1,7 @@
 #include "Laufneuerstellung.h"
 
 #include "Datenbank.h"
+#include "Einzugspruefung.h"
 #include "Fehlerprotokoll.h"
 #include "GespeicherteAbfrage.h"
 #include "Mandatsreferenz.h"
@@ -48,6 +49,8 @@ std::optional<Laufkopf> laufkopfLesen(qint64 SepaIndex, DbFehler* fehler)
 struct Laufvermerk {
     QString MandatsID;
     QString SeqTp;
+    qint64 MitgliederID = 0;
+    QString Strasse, plz, Ort, Land; ///< die Anschrift des Mitglieds heute (die Position hält keine)
 };
 
 /**
@@ -59,19 +62,29 @@ std::optional<QHash<qint64, Laufvermerk>> laufvermerkeLesen(qint64 SepaIndex, Db
 {
     QSqlQuery q(hauptverbindung());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT Pos, MandatsID, SeqTp FROM SepaPositionen WHERE SepaIndex = ?"));
+    q.prepare(QStringLiteral("SELECT p.Pos, p.MandatsID, p.SeqTp, p.MitgliederID, m.Strasse, m.plz, m.Ort, m.Land "
+                             "FROM SepaPositionen p LEFT JOIN Mitgliederstamm m ON m.FirmenID = p.FirmenID "
+                             "AND m.MitgliederID = p.MitgliederID WHERE p.SepaIndex = ?"));
     if (*fehler = abfrageAusfuehren(q, { SepaIndex }); fehler->istFehler())
         return std::nullopt;
     QHash<qint64, Laufvermerk> vermerke;
     while (q.next())
-        vermerke.insert(q.value(0).toLongLong(), { q.value(1).toString(), q.value(2).toString().trimmed() });
+        vermerke.insert(q.value(0).toLongLong(),
+            { q.value(1).toString(), q.value(2).toString().trimmed(), q.value(3).toLongLong(), q.value(4).toString(),
+                q.value(5).toString(), q.value(6).toString(), q.value(7).toString() });
     return vermerke;
 }
 
+/// Was eine Lastschrift an einen Zahler außerhalb des EWR nicht hat, je Mitglied.
+struct Zahlerluecken {
+    QList<qint64> ohneAnschrift, ohneBic;
+};
+
 /// Die Zahlungen des Laufs in seiner Reihenfolge; @p termin erhält seine Ausführung, @p typen je
-/// Zahlung ihren vermerkten Sequenztyp (leer ohne Vermerk).
-QList<SepaTransaktion> zahlungenLesen(
-    qint64 SepaIndex, const QDate& ersatzdatum, QDate* termin, QStringList* typen, DbFehler* fehler)
+/// Zahlung ihren vermerkten Sequenztyp (leer ohne Vermerk). Eine Lastschrift an einen Zahler
+/// außerhalb des EWR erhält die Anschrift des Mitglieds wie im Lauf; was ihr dafür fehlt, nennt @p luecken.
+QList<SepaTransaktion> zahlungenLesen(qint64 SepaIndex, const QDate& ersatzdatum, bool lastschrift, QDate* termin,
+    QStringList* typen, Zahlerluecken* luecken, DbFehler* fehler)
 {
     QList<SepaTransaktion> zahlungen;
     const std::optional<QHash<qint64, Laufvermerk>> vermerke = laufvermerkeLesen(SepaIndex, fehler);
@@ -107,6 +120,11 @@ QList<SepaTransaktion> zahlungenLesen(
         t.IBAN = q.value(QStringLiteral("IBAN")).toString().remove(u' ').toUpper();
         t.BIC = q.value(QStringLiteral("BIC")).toString().remove(u' ').toUpper();
         t.Verwendungszweck = neuerstellungText(q.value(QStringLiteral("Verwendungszweck")).toString());
+        if (lastschrift && vermerk != vermerke->cend()) {
+            const Zahlerangaben zahler { t.IBAN, t.BIC, vermerk->Strasse, vermerk->plz, vermerk->Ort, vermerk->Land };
+            t.Anschrift = zahlerAnschrift(zahler);
+            zahlerAusserhalbEwrPruefen(zahler, vermerk->MitgliederID, &luecken->ohneAnschrift, &luecken->ohneBic);
+        }
         if (!termin->isValid())
             *termin = q.value(QStringLiteral("AusfuehrungDatum")).toDate();
         zahlungen.append(std::move(t));
@@ -159,9 +177,10 @@ Neuerstellungsergebnis LaufErneutErstellen(const Neuerstellungsauftrag& auftrag)
         return neuerstellungGescheitert(ergebnis, fehler);
     QDate termin;
     QStringList typen;
+    Zahlerluecken luecken;
     const QList<SepaTransaktion> zahlungen = kopf
-        ? zahlungenLesen(
-              auftrag.SepaIndex, kopf->angelegt.isValid() ? kopf->angelegt : jetzt.date(), &termin, &typen, &fehler)
+        ? zahlungenLesen(auftrag.SepaIndex, kopf->angelegt.isValid() ? kopf->angelegt : jetzt.date(),
+            laufArt(kopf->Art) == SepaArt::Lastschrift, &termin, &typen, &luecken, &fehler)
         : QList<SepaTransaktion>();
     if (fehler.istFehler())
         return neuerstellungGescheitert(ergebnis, fehler);
@@ -172,6 +191,14 @@ Neuerstellungsergebnis LaufErneutErstellen(const Neuerstellungsauftrag& auftrag)
     }
 
     const SepaArt art = laufArt(kopf->Art);
+    // Eine Datei ohne das, was die Bank des Zahlers verlangt, lehnte die Bank ab.
+    QStringList luecke;
+    zahlerAusserhalbEwrNennen(luecke, luecken.ohneAnschrift, luecken.ohneBic);
+    if (!luecke.isEmpty())
+        return neuerstellungGescheitert(ergebnis,
+            neuerstellungFehler(QStringLiteral("Die SEPA-Datei des Laufs %1 wurde nicht erstellt. %2.")
+                                    .arg(auftrag.SepaIndex)
+                                    .arg(luecke.join(QStringLiteral("; ")))));
     const QStringList versionen = PainListeFuellen(art);
     const QString version = auftrag.painVersion.isEmpty() ? versionen.value(0) : auftrag.painVersion;
     if (!versionen.contains(version))
@@ -256,6 +283,8 @@ Neuerstellungsergebnis LaufErneutErstellen(const Neuerstellungsauftrag& auftrag)
             return neuerstellungGescheitert(ergebnis,
                 neuerstellungFehler(QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(grund)));
         ergebnis.dateien.append({ dateien.at(i).SeqTp, entwurf.pfad() });
+        if (!entwurf.gesichert().isEmpty())
+            ergebnis.gesichert.append(entwurf.gesichert());
     }
     // Der Lauf hat seine Datei wieder; ein Vermerk, sie fehle nach einem Abbruch, ist erledigt.
     if (const DbFehler f = LaufentwuerfeErledigt(auftrag.SepaIndex); f.istFehler())

@@ -33,6 +33,8 @@ struct Neuerstellungsergebnis {
     QString pfad; ///< die (erste) geschriebene Datei
     /// Alle geschriebenen Dateien mit ihrem Sequenztyp, eine je Typ wie im Lauf.
     QList<std::pair<QString, QString>> dateien;
+    /// Dateien anderer Läufe, die unter einem der Namen standen: wohin sie gesichert wurden (je ein Satz).
+    QStringList gesichert;
     QDate Termin; ///< der Ausführungstermin der neuen Datei(en)
     int anzahl = 0;
     Geld summe;

@@ -90,6 +90,46 @@ qint64 laufnummerAusNachrichtenId(const QString& msgId)
     return treffer.hasMatch() ? treffer.captured(1).toLongLong() : 0;
 }
 
+/// Derselbe Pfad, gleich wie geschrieben (Trenner, relativ zum Arbeitsordner)?
+bool gleicherPfad(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(a)).absoluteFilePath())
+        == QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(b)).absoluteFilePath());
+}
+
+/**
+ * Der Lauf @p SepaIndex verzeichnet seine Datei @p pfad künftig unter @p sicherung: die Übersicht
+ * der Läufe und die Prüfung der Laufdateien fänden unter dem alten Namen die Datei eines anderen
+ * Laufs. Ohne Verbindung dieses Threads bleibt der Vermerk, wie er ist (die Datei selbst ist gesichert).
+ */
+void gesicherteLaufdateiVermerken(qint64 SepaIndex, const QString& pfad, const QString& sicherung)
+{
+    if (QCoreApplication::instance() == nullptr || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
+    QSqlDatabase db = hauptverbindung();
+    if (!db.isValid() || !db.isOpen())
+        return;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT DateiName, Dateien FROM SepaKopf WHERE SepaIndex = ?"));
+    q.addBindValue(SepaIndex);
+    if (!q.exec() || !q.next())
+        return;
+    const QString neu = QDir::toNativeSeparators(sicherung);
+    QString name = q.value(0).toString();
+    if (gleicherPfad(name, pfad))
+        name = neu;
+    QStringList dateien = q.value(1).toString().split(u'\n', Qt::SkipEmptyParts);
+    for (QString& datei : dateien)
+        if (gleicherPfad(datei, pfad))
+            datei = neu;
+    q = QSqlQuery(db);
+    q.prepare(QStringLiteral("UPDATE SepaKopf SET DateiName = ?, Dateien = ? WHERE SepaIndex = ?"));
+    q.addBindValue(name);
+    q.addBindValue(dateien.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(dateien.join(u'\n')));
+    q.addBindValue(SepaIndex);
+    q.exec();
+}
+
 /// Schützt eine Sicherung wie die Datei selbst; ohne Schutz bleibt keine Kopie mit Namen und IBAN liegen.
 QString sicherungSchuetzen(const QString& sicherung)
 {
@@ -104,7 +144,7 @@ QString sicherungSchuetzen(const QString& sicherung)
  * noch nicht bei der Bank. Die Kopie heißt nach ihrem Lauf ("SEPA-LST_12.XML"); eine Datei
  * ohne erkennbaren Lauf nach ihrer letzten Änderung. Eine vorhandene Sicherung wird nie ersetzt.
  */
-QString laufdateiSichern(const QString& pfad, qint64 SepaIndex)
+QString laufdateiSichern(const QString& pfad, qint64 SepaIndex, QString* gesichert = nullptr)
 {
     const QFileInfo vorhanden(pfad);
     // Nur eine Datei ist zu bewahren; an allem anderen an ihrem Platz scheitert das Umbenennen mit seinem Grund.
@@ -122,7 +162,16 @@ QString laufdateiSichern(const QString& pfad, qint64 SepaIndex)
     if (!QFile::copy(pfad, sicherung))
         return QStringLiteral("Die vorhandene Datei %1 konnte nicht gesichert werden.")
             .arg(QDir::toNativeSeparators(pfad));
-    return sicherungSchuetzen(sicherung);
+    const QString fehler = sicherungSchuetzen(sicherung);
+    if (fehler.isEmpty() && lauf > 0)
+        gesicherteLaufdateiVermerken(lauf, pfad, sicherung);
+    if (fehler.isEmpty() && gesichert)
+        *gesichert = lauf > 0 ? QStringLiteral("Die Datei des Laufs %1 bleibt erhalten als %2.")
+                                    .arg(lauf)
+                                    .arg(QDir::toNativeSeparators(sicherung))
+                              : QStringLiteral("Die vorhandene Datei %1 bleibt erhalten als %2.")
+                                    .arg(QFileInfo(pfad).fileName(), QDir::toNativeSeparators(sicherung));
+    return fehler;
 }
 
 /// Die Sicherung einer vorhandenen Datei vor dem manuellen Lauf; eine ältere Sicherung desselben Tages weicht.
@@ -199,7 +248,10 @@ QString SepaDateiName(const QString& ordner, SepaArt art, const QString& SeqTp, 
     if (testlauf)
         name += QStringLiteral("-TEST");
     const QString standard = SepaDateiName(ordner, art);
-    return standard.chopped(QStringLiteral("SEPA-LST.XML").size()) + name + QStringLiteral(".XML");
+    // Mit vollem Pfad: der Lauf verzeichnet ihn, und wer die Datei nach einem Abbruch an ihren Platz
+    // bringt oder sie in der Übersicht zeigt, arbeitet vielleicht in einem anderen Ordner.
+    const QString pfad = standard.chopped(QStringLiteral("SEPA-LST.XML").size()) + name + QStringLiteral(".XML");
+    return QDir::toNativeSeparators(QFileInfo(QDir::fromNativeSeparators(pfad)).absoluteFilePath());
 }
 
 std::optional<QSet<QString>> SepaVermerkteEntwuerfe() { return vermerkteEntwuerfeLesen(); }
@@ -259,6 +311,7 @@ SepaDateiEntwurf::SepaDateiEntwurf(SepaDateiEntwurf&& anderer) noexcept
     , m_sicherungstag(anderer.m_sicherungstag)
     , m_laufdateiSichern(anderer.m_laufdateiSichern)
     , m_SepaIndex(anderer.m_SepaIndex)
+    , m_gesichert(std::move(anderer.m_gesichert))
 {
 }
 
@@ -272,6 +325,7 @@ SepaDateiEntwurf& SepaDateiEntwurf::operator=(SepaDateiEntwurf&& anderer) noexce
         m_sicherungstag = anderer.m_sicherungstag;
         m_laufdateiSichern = anderer.m_laufdateiSichern;
         m_SepaIndex = anderer.m_SepaIndex;
+        m_gesichert = std::move(anderer.m_gesichert);
     }
     return *this;
 }
@@ -291,7 +345,7 @@ QString SepaDateiEntwurf::uebernehmen(bool behalten)
     if (m_sicherungstag.isValid())
         fehler = sicherungAnlegen(m_pfad, m_sicherungstag);
     else if (m_laufdateiSichern)
-        fehler = laufdateiSichern(m_pfad, m_SepaIndex);
+        fehler = laufdateiSichern(m_pfad, m_SepaIndex, &m_gesichert);
     if (fehler.isEmpty()) {
         fehler = umbenennen(m_vorlaeufig, m_pfad);
         if (fehler.isEmpty()) {

@@ -14,6 +14,7 @@ QString SepaDateiName(const QString& ordner, SepaArt art);
  * Der Pfad einer Datei eines Laufs, dessen Name sagt, was sie ist: mit dem Sequenztyp, wenn
  * der Lauf eine Datei je Sequenztyp schreibt ("SEPA-LST-FRST.XML"), und mit "-TEST" für die
  * Datei eines Testlaufs ("SEPA-LST-TEST.XML"), die so nie die Datei eines echten Laufs ersetzt.
+ * Immer mit vollem Pfad, auch zu einem relativ angegebenen Ordner.
  */
 QString SepaDateiName(const QString& ordner, SepaArt art, const QString& SeqTp, bool testlauf);
 
@@ -85,6 +86,9 @@ public:
     const QString& pfad() const { return m_pfad; }
     /// Der vorläufige Pfad, solange die Datei auf uebernehmen() wartet; der Lauf vermerkt ihn bei sich.
     const QString& vorlaeufig() const { return m_vorlaeufig; }
+    /// Nach uebernehmen(): stand unter dem Namen die Datei eines anderen Laufs, sagt dies, wohin
+    /// sie gesichert wurde ("Die Datei des Laufs 12 bleibt erhalten als …"); leer sonst.
+    const QString& gesichert() const { return m_gesichert; }
 
     /**
      * Gibt der Datei ihren endgültigen Namen; der manuelle Lauf sichert eine vorhandene Datei
@@ -108,6 +112,7 @@ private:
     /// Eine vorhandene Datei eines anderen Laufs wird unter ihrer Laufnummer gesichert (nicht beim Testlauf).
     bool m_laufdateiSichern = false;
     qint64 m_SepaIndex = 0;
+    QString m_gesichert;
 };
 
 /**

@@ -183,9 +183,12 @@ SepaLaufabschluss SepaLaufAbschliessen(Transaktion& transaktion, std::vector<Sep
     } else
         abschluss.gespeichert = true;
     QStringList gruende;
-    for (SepaDateiEntwurf& entwurf : entwuerfe)
+    for (SepaDateiEntwurf& entwurf : entwuerfe) {
         if (const QString grund = entwurf.uebernehmen(vermerkt && abschluss.gespeichert); !grund.isEmpty())
             gruende.append(grund);
+        if (!entwurf.gesichert().isEmpty())
+            abschluss.gesichert.append(entwurf.gesichert());
+    }
     if (!gruende.isEmpty()) {
         const QString grund = gruende.join(QStringLiteral("; "));
         abschluss.fehler = testlauf

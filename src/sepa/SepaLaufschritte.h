@@ -88,6 +88,9 @@ struct SepaLaufabschluss {
     QString fehler;
     /// Der Fehler kam von der Datenbank (Commit): er gehört mit seinem Fehler ins Protokoll.
     DbFehler dbFehler;
+    /// Dateien anderer Läufe, die unter den Namen standen, und wohin sie gesichert wurden
+    /// (SepaDateiEntwurf::gesichert).
+    QStringList gesichert;
 };
 
 /**

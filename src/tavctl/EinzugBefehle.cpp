@@ -219,6 +219,8 @@ int einzugBefehl(const QStringList& argumente)
         ausgeben(QStringLiteral("Datei: %1 (%2%3)")
                      .arg(QDir::toNativeSeparators(pfad), typ,
                          auftrag.testlauf ? QStringLiteral(", Testlauf") : QString()));
+    for (const QString& gesichert : ergebnis.gesichert)
+        ausgeben(gesichert);
     if (ergebnis.ausgelassen > 0)
         ausgeben(QStringLiteral("Ausgelassen: %1 (nicht mehr fällig)").arg(ergebnis.ausgelassen));
     if (const QString hinweis = ergebnis.austrittsHinweis(auftrag.testlauf); !hinweis.isEmpty())

@@ -87,6 +87,8 @@ int laufDateiBefehl(const QStringList& argumente)
     for (const auto& [typ, pfad] : ergebnis.dateien)
         ausgeben(typ.isEmpty() ? QStringLiteral("Datei: %1").arg(QDir::toNativeSeparators(pfad))
                                : QStringLiteral("Datei: %1 (%2)").arg(QDir::toNativeSeparators(pfad), typ));
+    for (const QString& gesichert : ergebnis.gesichert)
+        ausgeben(gesichert);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -47,11 +48,14 @@ private slots:
     void sequenztypAusDemMandat_data();
     void sequenztypAusDemMandat();
     void eineDateiJeSequenztyp();
+    void endetDasMandatEndenAlleSeineZeilen_data();
+    void endetDasMandatEndenAlleSeineZeilen();
     void faelligkeitstagBleibt_data();
     void faelligkeitstagBleibt();
     void abgebrochenerLaufWirdFertiggestellt_data();
     void abgebrochenerLaufWirdFertiggestellt();
     void umbenennenScheitertEntwurfBleibt();
+    void relativerOrdnerWirdVollVerzeichnet();
     void lastschriftHaeltDenLaufAuf_data();
     void lastschriftHaeltDenLaufAuf();
     void ohneMandatsreferenzDieVorgabeDesMitglieds();
@@ -630,6 +634,24 @@ void tst_Einzugslauf::dateiEinesEchtenLaufsGehtNieVerloren()
     QVERIFY2(zweiter.erfolgreich(), qPrintable(zweiter.fehler));
     const QString sicherung = QStringLiteral("SEPA-LST_%1.XML").arg(erster.SepaIndex);
     QCOMPARE(datei(sicherung), ersteDatei);
+    // Der Lauf sagt, wo die Datei des früheren Laufs jetzt liegt; der erste und der Testlauf ersetzten keine.
+    QVERIFY(erster.gesichert.isEmpty());
+    QVERIFY(test.gesichert.isEmpty());
+    QCOMPARE(zweiter.gesichert,
+        QStringList({ QStringLiteral("Die Datei des Laufs %1 bleibt erhalten als %2.")
+                          .arg(erster.SepaIndex)
+                          .arg(QDir::toNativeSeparators(QDir(m_ziel->path()).filePath(sicherung))) }));
+    // Der erste Lauf verzeichnet seine Datei unter ihrem neuen Namen: die Übersicht der Läufe zeigte
+    // sonst beim ersten Lauf die Datei des zweiten.
+    const QString gesichert = QDir::toNativeSeparators(QDir(m_ziel->path()).filePath(sicherung));
+    QCOMPARE(
+        wert(QStringLiteral("SELECT DateiName FROM SepaKopf WHERE SepaIndex = ?"), { erster.SepaIndex }).toString(),
+        gesichert);
+    QCOMPARE(wert(QStringLiteral("SELECT Dateien FROM SepaKopf WHERE SepaIndex = ?"), { erster.SepaIndex }).toString(),
+        gesichert);
+    QCOMPARE(
+        wert(QStringLiteral("SELECT DateiName FROM SepaKopf WHERE SepaIndex = ?"), { zweiter.SepaIndex }).toString(),
+        zweiter.pfad);
     QVERIFY(datei() != ersteDatei);
     QCOMPARE(alle(datei(), QStringLiteral("MsgId")).value(0).section(u'-', 3, 3), QString::number(zweiter.SepaIndex));
     QCOMPARE(QDir(m_ziel->path()).entryList(QDir::Files, QDir::Name),
@@ -681,6 +703,68 @@ void tst_Einzugslauf::sequenztypAusDemMandat()
         QVERIFY2(naechster.erfolgreich(), qPrintable(naechster.fehler));
         QCOMPARE(alle(datei(), QStringLiteral("SeqTp")), QStringList { danach });
     }
+}
+
+void tst_Einzugslauf::endetDasMandatEndenAlleSeineZeilen_data()
+{
+    QTest::addColumn<QString>("typ"); ///< der ersten Zeile
+    QTest::addColumn<QString>("referenz"); ///< Mandatsreferenz der zweiten Zeile; leer: die des Mitglieds
+    QTest::addColumn<QString>("zweiteFaellig"); ///< Fälligkeit der zweiten Zeile
+    QTest::addColumn<bool>("zweiteEndet");
+    QTest::newRow("letztmalig, später fällige Zeile desselben Mandats") << "FNAL"
+                                                                        << ""
+                                                                        << "2026-04-20" << true;
+    QTest::newRow("einmalig, später fällige Zeile desselben Mandats") << "OOFF"
+                                                                      << ""
+                                                                      << "2026-04-20" << true;
+    QTest::newRow("letztmalig, Zeile mit eigenem Mandat") << "FNAL"
+                                                          << "M-7-2"
+                                                          << "2026-04-20" << false;
+    QTest::newRow("fortlaufend, Zeile desselben Mandats") << "RCUR"
+                                                          << ""
+                                                          << "2026-04-20" << false;
+    QTest::newRow("letztmalig, Zeile desselben Mandats im selben Lauf") << "FNAL"
+                                                                        << ""
+                                                                        << "2026-03-20" << false;
+}
+
+/**
+ * Ein Mandat endet mit seiner einmaligen oder letztmaligen Lastschrift, nicht nur die Zeile, die
+ * sie trug: eine weitere Zeile desselben Mitglieds unter demselben Mandat zöge sonst im nächsten
+ * Lauf aus einem beendeten Mandat ein. Stehen beide im selben Lauf, hält er an.
+ */
+void tst_Einzugslauf::endetDasMandatEndenAlleSeineZeilen()
+{
+    QFETCH(QString, typ);
+    QFETCH(QString, referenz);
+    QFETCH(QString, zweiteFaellig);
+    QFETCH(bool, zweiteEndet);
+    mitgliedAnlegen({ .nr = 7, .typ = typ });
+    QSqlQuery z(m_umgebung->db());
+    z.prepare(QStringLiteral(
+        "INSERT INTO MitgliederZahlungslauf (FirmenID, MitgliederID, Pos, Beitrag, NaechsteFaelligkeit, SepaType, "
+        "EinzugsID, Intervall, IBAN, BIC, Kontoinhaber, MandatsID) SELECT FirmenID, MitgliederID, 2, 5, ?, 'RCUR', "
+        "EinzugsID, 1, IBAN, BIC, Kontoinhaber, ? FROM MitgliederZahlungslauf"));
+    z.addBindValue(QDate::fromString(zweiteFaellig, Qt::ISODate));
+    z.addBindValue(referenz.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(referenz));
+    QVERIFY2(z.exec(), qPrintable(z.lastError().text()));
+    const Einzugsergebnis e = EinzugslaufErstellen(auftrag({ 7 }));
+    if (zweiteFaellig.startsWith(QLatin1String("2026-03"))) {
+        QVERIFY(!e.erfolgreich());
+        QVERIFY2(e.fehler.contains(QStringLiteral("neben einer weiteren Lastschrift desselben Mandats: 7")),
+            qPrintable(e.fehler));
+        nichtsGeschrieben(1);
+        return;
+    }
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    QCOMPARE(e.anzahl, 1);
+    QCOMPARE(wert(QStringLiteral("SELECT NaechsteFaelligkeit FROM MitgliederZahlungslauf WHERE Pos = 2")).toDate(),
+        zweiteEndet ? QDate() : QDate(2026, 4, 20));
+    m_monat = m_monat.addMonths(1);
+    const Einzugsergebnis naechster = EinzugslaufErstellen(auftrag({ 7 }));
+    QCOMPARE(naechster.erfolgreich(), !zweiteEndet);
+    QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen WHERE MitgliederID = 7")).toInt(),
+        zweiteEndet ? 1 : (typ == QLatin1String("RCUR") ? 3 : 2));
 }
 
 /// Ein Lauf über mehrere Typen schreibt je Typ eine Datei mit einem einzigen Zahlungsblock; der Kopf verzeichnet sie.
@@ -849,6 +933,38 @@ void tst_Einzugslauf::abgebrochenerLaufWirdFertiggestellt()
 }
 
 /**
+ * Ein Ordner, relativ zum Arbeitsordner angegeben (tavctl einzug --ordner aus), wird mit vollem
+ * Pfad verzeichnet: das Programm, das nach einem Abbruch die Datei an ihren Platz bringt, oder die
+ * Übersicht der Läufe arbeitet in einem anderen Ordner und fände sie sonst nicht oder legte sie
+ * an einen falschen Ort.
+ */
+void tst_Einzugslauf::relativerOrdnerWirdVollVerzeichnet()
+{
+    fuenfMitgliederAnlegen();
+    const QString vorher = QDir::currentPath();
+    const auto zurueck = qScopeGuard([&] { QDir::setCurrent(vorher); });
+    QVERIFY(QDir::setCurrent(QFileInfo(m_ziel->path()).absolutePath()));
+    Einzugsauftrag a = auftrag({ 1, 2, 3, 4, 5 });
+    a.ordner = QFileInfo(m_ziel->path()).fileName();
+    const Einzugsergebnis e = EinzugslaufErstellen(a);
+    QTemporaryDir anderswo;
+    QVERIFY(QDir::setCurrent(anderswo.path()));
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    const QString ziel = QDir::toNativeSeparators(QDir(m_ziel->path()).filePath(QStringLiteral("SEPA-LST.XML")));
+    QCOMPARE(e.pfad, ziel);
+    QCOMPARE(wert(QStringLiteral("SELECT DateiName FROM SepaKopf")).toString(), ziel);
+    QCOMPARE(wert(QStringLiteral("SELECT Dateien FROM SepaKopf")).toString(), ziel);
+    // Abgebrochen nach dem Commit, fertiggestellt aus einem anderen Arbeitsordner: die Datei kommt an ihren Platz.
+    const QString vorlaeufig = QDir(m_ziel->path()).filePath(QStringLiteral(".SEPA-LST.XML.Ab12Cd"));
+    QVERIFY(QFile::rename(ziel, vorlaeufig));
+    m_umgebung->sql(QStringLiteral("UPDATE SepaKopf SET Entwuerfe = '%1'").arg(vorlaeufig));
+    const Laufdateipruefung p = LaufdateienPruefen();
+    QCOMPARE(p.fertiggestellt, QStringList({ ziel }));
+    QVERIFY(QFileInfo::exists(ziel));
+    QVERIFY(QDir(anderswo.path()).isEmpty());
+}
+
+/**
  * Scheitert nach dem Commit das Umbenennen (etwas belegt den Namen), bleibt der vermerkte
  * Entwurf liegen; ist der Name wieder frei, stellt die nächste Prüfung die Datei fertig.
  */
@@ -901,6 +1017,13 @@ void tst_Einzugslauf::lastschriftHaeltDenLaufAuf_data()
         << beide.arg("IBAN = 'CH9300762011623852957', BIC = ''", "3")
                + ";UPDATE Mitgliederstamm SET Strasse = NULL WHERE MitgliederID = 3"
         << "außerhalb des EWR ohne Anschrift (Straße und Ort): 3";
+    QTest::newRow("Schweizer Bank ohne BIC") << beide.arg("IBAN = 'CH9300762011623852957', BIC = ''", "3")
+            + ";UPDATE Mitgliederstamm SET Land = 'CH' WHERE MitgliederID = 3"
+                                             << "außerhalb des EWR ohne BIC ihrer Bank: 3";
+    QTest::newRow("Schweizer Bank mit deutscher BIC")
+        << beide.arg("IBAN = 'CH9300762011623852957', BIC = 'COBADEFFXXX'", "3")
+            + ";UPDATE Mitgliederstamm SET Land = 'CH' WHERE MitgliederID = 3"
+        << "außerhalb des EWR ohne BIC ihrer Bank: 3";
     QTest::newRow("Name wird bei der Bereinigung leer")
         << beide.arg("Kontoinhaber = '???'", "3") + ";UPDATE Mitgliederstamm SET Name = '!!', Vorname = '(-)' "
                                                     "WHERE MitgliederID = 3"
@@ -977,6 +1100,9 @@ void tst_Einzugslauf::bankverbindungAusEinerQuelle_data()
     QTest::newRow("eigene IBAN der Zeile ohne BIC") << oesterreich << "" << oesterreich << "" << "Zeile Inhaber";
     QTest::newRow("BIC eines anderen Landes als die IBAN")
         << oesterreich << "COBADEFFXXX" << oesterreich << "" << "Zeile Inhaber";
+    // Im EWR genügt die IBAN: eine BIC, die das Verzeichnis nicht bestätigen kann, bleibt weg.
+    QTest::newRow("BIC des Landes der IBAN, nicht im Verzeichnis") << oesterreich << "BKAUATWWXXX" << oesterreich << ""
+                                                                   << "Zeile Inhaber";
     QTest::newRow("Zeile ohne IBAN, mit BIC") << "" << "BYLADEMMXXX" << mitglied << "COBADEFFXXX" << "Erika Muster3";
 }
 
@@ -1073,7 +1199,8 @@ void tst_Einzugslauf::zahlerAusserhalbDesEwrMitAnschrift()
     QFETCH(QStringList, elemente);
     QFETCH(QStringList, werte);
     mitgliedAnlegen({ .nr = 1 });
-    mitgliedAnlegen({ .nr = 2, .iban = QStringLiteral("CH9300762011623852957"), .bic = QString() });
+    // Eine Bank außerhalb des EWR braucht ihre BIC in der Lastschrift; das deutsche Verzeichnis kennt sie nicht.
+    mitgliedAnlegen({ .nr = 2, .iban = QStringLiteral("CH9300762011623852957"), .bic = QStringLiteral("UBSWCHZH80A") });
     anweisungen(QStringLiteral("UPDATE Mitgliederstamm SET Strasse = 'Bahnhofstrasse 1', plz = '8001', "
                                "Ort = 'Zürich', Land = 'CH' WHERE MitgliederID = 2"));
     Einzugsauftrag a = auftrag({ 1, 2 });
@@ -1091,6 +1218,33 @@ void tst_Einzugslauf::zahlerAusserhalbDesEwrMitAnschrift()
         gefunden += alle(anschrift, element);
     QCOMPARE(gefunden, werte);
     QVERIFY(xml.indexOf(QStringLiteral("Erika Muster2")) < anfang);
+    QCOMPARE(
+        alle(xml, version == QLatin1String("pain.008.001.08") ? QStringLiteral("BICFI") : QStringLiteral("BIC")).mid(1),
+        QStringList({ "COBADEFFXXX", "UBSWCHZH80A" }));
+
+    // Die neu erstellte Datei braucht die Anschrift ebenso, sonst lehnte die Bank sie ab.
+    QTemporaryDir neu;
+    Neuerstellungsauftrag n;
+    n.SepaIndex = e.SepaIndex;
+    n.ordner = neu.path();
+    n.painVersion = version;
+    const Neuerstellungsergebnis wieder = LaufErneutErstellen(n);
+    QVERIFY2(wieder.erfolgreich(), qPrintable(wieder.fehler));
+    QFile f(wieder.pfad);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString neuXml = QString::fromUtf8(f.readAll());
+    f.close();
+    QCOMPARE(neuXml.count(QStringLiteral("<PstlAdr>")), 1);
+    const qsizetype neuAnfang = neuXml.indexOf(QStringLiteral("<PstlAdr>"));
+    QCOMPARE(neuXml.mid(neuAnfang, neuXml.indexOf(QStringLiteral("</PstlAdr>")) - neuAnfang), anschrift);
+    // Hat das Mitglied inzwischen keine Anschrift mehr, entsteht keine Datei, und die Meldung nennt es.
+    QVERIFY(QFile::remove(wieder.pfad));
+    anweisungen(QStringLiteral("UPDATE Mitgliederstamm SET Strasse = '' WHERE MitgliederID = 2"));
+    const Neuerstellungsergebnis ohne = LaufErneutErstellen(n);
+    QVERIFY(!ohne.erfolgreich());
+    QVERIFY2(ohne.fehler.contains(QStringLiteral("außerhalb des EWR ohne Anschrift (Straße und Ort): 2")),
+        qPrintable(ohne.fehler));
+    QVERIFY(QDir(neu.path()).isEmpty());
 }
 
 /// Was erst die Prüfung gegen das Schema findet, nennt das Mitglied, in dessen Lastschrift es steht, auf Deutsch.

@@ -325,6 +325,44 @@ private slots:
         QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 0);
     }
 
+    /// Ein zweiter Lauf in denselben Ordner sagt, unter welchem Namen die Datei des ersten (vielleicht
+    /// noch nicht hochgeladen) erhalten bleibt; der erste ersetzte keine und sagt nichts dazu.
+    void zweiterLaufNenntDieGesicherteDatei()
+    {
+        Testumgebung u;
+        const Beispielergebnis b = BeispieldatenAnlegen(3, QDate::currentDate());
+        QVERIFY2(b.erfolgreich(), qPrintable(b.fehler));
+        // Alle mit derselben Art der Lastschrift: jeder Lauf schreibt dieselbe eine Datei.
+        u.sql(QStringLiteral("UPDATE MitgliederZahlungslauf SET SepaType = 'RCUR'"));
+        QTemporaryDir ziel;
+        QList<qint64> laeufe;
+        QStringList texte;
+        for (int i = 0; i < 2; ++i) {
+            if (i == 1)
+                u.sql(
+                    QStringLiteral("UPDATE MitgliederZahlungslauf SET NaechsteFaelligkeit = '%1'")
+                        .arg(
+                            QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).toString(Qt::ISODate)));
+            m_meldungen.gezeigt.clear();
+            frmSepa w;
+            w.einzugVorbereiten(alleFaelligen(u, b));
+            w.show();
+            kind(w, QStringLiteral("txtOrdner"))->setText(ziel.path());
+            kind<QPushButton>(w, QStringLiteral("cmdErstellen"))->click();
+            QVERIFY(w.SepaDateiErstellt());
+            QCOMPARE(m_meldungen.gezeigt.size(), 1);
+            texte.append(m_meldungen.gezeigt[0].text);
+            laeufe.append(u.wert(QStringLiteral("SELECT max(SepaIndex) FROM SepaKopf")).toLongLong());
+        }
+        const QString sicherung = QDir(ziel.path()).filePath(QStringLiteral("SEPA-LST_%1.XML").arg(laeufe[0]));
+        QVERIFY(QFileInfo::exists(sicherung));
+        QVERIFY2(!texte[0].contains(QStringLiteral("bleibt erhalten")), qPrintable(texte[0]));
+        QVERIFY2(texte[1].contains(QStringLiteral("Die Datei des Laufs %1 bleibt erhalten als %2.")
+                                       .arg(laeufe[0])
+                                       .arg(QDir::toNativeSeparators(sicherung))),
+            qPrintable(texte[1]));
+    }
+
     /// "Sepa-Datei erneut erstellen" schlägt für einen alten Lauf einen Termin vor, den die Bank
     /// annimmt, und schreibt keinen vergangenen oder einen am Wochenende.
     void neuerstellungMitGueltigemTermin()

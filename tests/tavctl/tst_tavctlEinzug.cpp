@@ -324,6 +324,24 @@ private slots:
         QCOMPARE(lauf.status, 1);
         QVERIFY(lastschriftdateien(ziel.path()).isEmpty());
 
+        // Steht unter dem Namen die Datei eines anderen Laufs, bleibt sie erhalten, und die Ausgabe sagt, wo.
+        QTemporaryDir belegt;
+        const QString fremd = QDir(belegt.path()).filePath(QFileInfo(originale.first()).fileName());
+        {
+            QFile f(fremd);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("<Document><MsgId>ID-270101-1200-77</MsgId></Document>");
+        }
+        QStringList inBelegt = aufruf;
+        inBelegt[inBelegt.indexOf(ziel.path())] = belegt.path();
+        lauf = ausfuehren(inBelegt);
+        QVERIFY2(lauf.status == 0, qPrintable(lauf.fehler));
+        const QString gesichert = fremd.chopped(4) + QStringLiteral("_77.XML");
+        QVERIFY(QFileInfo::exists(gesichert));
+        QVERIFY2(lauf.ausgabe.contains(QStringLiteral("Die Datei des Laufs 77 bleibt erhalten als %1.")
+                                           .arg(QDir::toNativeSeparators(gesichert))),
+            qPrintable(lauf.ausgabe));
+
         lauf = ausfuehren({ QStringLiteral("lauf-datei"), QStringLiteral("999"), QStringLiteral("--programmordner"),
             ordner.pfad(), QStringLiteral("--ordner"), ziel.path() });
         QCOMPARE(lauf.status, 3);

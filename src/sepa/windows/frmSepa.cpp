@@ -384,6 +384,8 @@ bool frmSepa::einzugslaufErstellen()
             zeilen.append(QStringLiteral("%1: %2").arg(typ, QFileInfo(pfad).fileName()));
         anhang += u'\n' + zeilen.join(u'\n');
     }
+    if (!ergebnis.gesichert.isEmpty())
+        anhang += QStringLiteral("\n\n") + ergebnis.gesichert.join(u'\n');
     if (ergebnis.testlauf)
         anhang += TestlaufHinweis;
     if (ergebnis.ausgelassen > 0)
@@ -474,9 +476,11 @@ bool frmSepa::laufdateiNeuErstellen()
     for (const auto& [typ, pfad] : ergebnis.dateien)
         dateien.append(typ.isEmpty() ? QDir::toNativeSeparators(pfad)
                                      : QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(pfad), typ));
-    meldung(QStringLiteral("Die SEPA-Datei des Laufs %1 wurde zum %2 erstellt:\n%3")
+    const QString gesichert
+        = ergebnis.gesichert.isEmpty() ? QString() : QStringLiteral("\n\n") + ergebnis.gesichert.join(u'\n');
+    meldung(QStringLiteral("Die SEPA-Datei des Laufs %1 wurde zum %2 erstellt:\n%3%4")
                 .arg(m_neuerstellungsIndex)
-                .arg(datumAlsText(ergebnis.Termin), dateien.join(u'\n')),
+                .arg(datumAlsText(ergebnis.Termin), dateien.join(u'\n'), gesichert),
         Symbol::Information, this);
     return true;
 }
