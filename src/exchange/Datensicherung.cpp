@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
@@ -23,6 +24,12 @@
 #include <QThread>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
 
 namespace Datensicherung {
 namespace {
@@ -87,6 +94,25 @@ QString pruefsummeBilden(const QString& datei, QByteArray* summe)
 
 QString pruefsummendatei(const QString& datei) { return datei + QStringLiteral(".sha256"); }
 
+/**
+ * Gibt einer fertigen Datei ihren Namen im selben Ordner, ohne je etwas zu ersetzen oder einem
+ * Verweis zu folgen: Liegt unter dem Namen schon etwas (auch ein Verweis ins Leere), scheitert
+ * es. QFile::rename schriebe in diesem Fall eine Kopie durch den Verweis an dessen Ziel.
+ */
+bool ablegen(const QString& von, const QString& nach)
+{
+    const QByteArray alt = QFile::encodeName(von), neu = QFile::encodeName(nach);
+    if (::renameat2(AT_FDCWD, alt.constData(), AT_FDCWD, neu.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // Ein Dateisystem ohne RENAME_NOREPLACE: link legt nie über etwas Vorhandenes an.
+    if (::link(alt.constData(), neu.constData()) != 0)
+        return false;
+    ::unlink(alt.constData());
+    return true;
+}
+
 /// Die Prüfsumme daneben, im Format von sha256sum, damit sich eine Kopie auch ohne das Programm prüfen lässt.
 QString pruefsummeSchreiben(const QString& datei, const QString& anzeigename, const QString& gruppe)
 {
@@ -137,10 +163,77 @@ QString freierName(const QDir& ordner, const QString& vorsilbe, const QString& e
     const QRegularExpression muster(QStringLiteral("^%1(?:_(\\d+))?%2(?:\\.sha256)?$")
                                         .arg(QRegularExpression::escape(basis), QRegularExpression::escape(endung)));
     int hoechste = 0;
-    for (const QString& name : ordner.entryList({ basis + QLatin1Char('*') }, QDir::Files))
+    // QDir::System: auch ein Verweis, dessen Ziel fehlt, belegt den Namen.
+    for (const QString& name :
+        ordner.entryList({ basis + QLatin1Char('*') }, QDir::Files | QDir::System | QDir::Hidden))
         if (const auto m = muster.match(name); m.hasMatch())
             hoechste = std::max(hoechste, m.captured(1).isEmpty() ? 1 : m.captured(1).toInt());
     return hoechste == 0 ? basis + endung : basis + QStringLiteral("_%1").arg(hoechste + 1) + endung;
+}
+
+/**
+ * Ein Hilfsordner nur für den Besitzer, in dem eine Sicherung entsteht oder ein Archiv entpackt
+ * wird. Er trägt eine Sperre, solange sein Lauf arbeitet: Wird ein Lauf abgebrochen (Absturz,
+ * kill, Stromausfall), bliebe sonst eine vollständige, unverschlüsselte Kopie der Daten liegen,
+ * bei jedem Abbruch eine weitere. Der nächste Lauf erkennt solche Reste an der verwaisten
+ * Sperre und entfernt sie (verwaisteEntfernen).
+ */
+class Hilfsordner {
+public:
+    Hilfsordner(const QDir& in, const QString& vorsilbe)
+        : m_ordner(in.filePath(vorsilbe + QStringLiteral("XXXXXX")))
+    {
+        if (!m_ordner.isValid())
+            return;
+        m_sperre = std::make_unique<QLockFile>(sperrdatei(m_ordner.path()));
+        if (!m_sperre->tryLock(0))
+            m_sperre.reset();
+    }
+    bool isValid() const { return m_ordner.isValid() && m_sperre; }
+    QString errorString() const
+    {
+        return m_ordner.isValid() ? QStringLiteral("Die Sperre des Hilfsordners lässt sich nicht anlegen.")
+                                  : m_ordner.errorString();
+    }
+    QString path() const { return m_ordner.path(); }
+    QString filePath(const QString& name) const { return m_ordner.filePath(name); }
+
+    static QString sperrdatei(const QString& ordner) { return QDir(ordner).filePath(QStringLiteral(".sperre")); }
+
+private:
+    // Die Sperre fällt vor dem Ordner (umgekehrte Reihenfolge der Mitglieder).
+    QTemporaryDir m_ordner;
+    std::unique_ptr<QLockFile> m_sperre;
+};
+
+/// Ein Lauf auf einem anderen Rechner gilt erst nach so langer Zeit als verwaist.
+constexpr int VerwaistNachMs = 6 * 60 * 60 * 1000;
+
+/**
+ * Entfernt die Hilfsordner abgebrochener Läufe in @p in: deren Prozess lebt nicht mehr (auf
+ * diesem Rechner) oder ihre Sperre ist älter als VerwaistNachMs. Ein Ordner ohne Sperre
+ * (abgebrochen zwischen Anlegen und Sperren) gilt nach derselben Zeit als verwaist.
+ */
+void verwaisteEntfernen(const QDir& in, const QString& vorsilbe)
+{
+    const QDateTime grenze = QDateTime::currentDateTime().addMSecs(-VerwaistNachMs);
+    for (const QString& name : in.entryList(
+             { vorsilbe + QLatin1Char('*') }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        const QString pfad = in.filePath(name);
+        if (!QFileInfo::exists(Hilfsordner::sperrdatei(pfad))) {
+            if (QFileInfo(pfad).lastModified() < grenze)
+                QDir(pfad).removeRecursively();
+            continue;
+        }
+        {
+            QLockFile sperre(Hilfsordner::sperrdatei(pfad));
+            sperre.setStaleLockTime(VerwaistNachMs);
+            if (!sperre.tryLock(0))
+                continue;
+        }
+        // Ein Hilfsordner wird nie wieder benutzt: frei gegeben, kann ihn nur noch ein anderer Aufräumer entfernen.
+        QDir(pfad).removeRecursively();
+    }
 }
 
 /// Entfernt die ältesten Sicherungen derselben Art, bis @p behalten bleiben.
@@ -351,7 +444,8 @@ Ergebnis sichernAls(const Auftrag& auftrag, const QString& vorsilbe, int behalte
     const QDir ordner(ordnerPfad);
     // Die Sicherung entsteht in einem Hilfsordner (nur für den Besitzer) auf demselben
     // Laufwerk und erhält ihren Namen erst, wenn sie geprüft ist.
-    QTemporaryDir hilfsordner(ordner.filePath(QStringLiteral(".sicherung-XXXXXX")));
+    verwaisteEntfernen(ordner, QStringLiteral(".sicherung-"));
+    Hilfsordner hilfsordner(ordner, QStringLiteral(".sicherung-"));
     if (!hilfsordner.isValid()) {
         ergebnis.fehler = QStringLiteral("Im Sicherungsordner %1 lässt sich nicht schreiben: %2")
                               .arg(QDir::toNativeSeparators(ordnerPfad), hilfsordner.errorString());
@@ -361,9 +455,14 @@ Ergebnis sichernAls(const Auftrag& auftrag, const QString& vorsilbe, int behalte
     const QString hilfsdatei = hilfsordner.filePath(QStringLiteral("sicherung") + endung);
     Zeilenzahlen quelle;
     if (server) {
+        // pg_dump meldet keinen Fortschritt: Anfang und Ende zeigen wenigstens, dass er läuft.
+        if (auftrag.fortschritt)
+            auftrag.fortschritt(0, 1);
         DbFehler f;
         const QString verbindung = serverVerbindung(&f);
         ergebnis.fehler = f.istFehler() ? f.text : Serversicherung::sichern(verbindung, hilfsdatei, &quelle);
+        if (ergebnis.erfolgreich() && auftrag.fortschritt)
+            auftrag.fortschritt(1, 1);
     } else {
         ergebnis.fehler = dateiSichern(hilfsdatei, auftrag.fortschritt, &quelle);
     }
@@ -402,10 +501,10 @@ Ergebnis sichernAls(const Auftrag& auftrag, const QString& vorsilbe, int behalte
             return ergebnis;
         }
     }
-    // rename ersetzt nie eine vorhandene Datei: ein gleichnamiger Rest bleibt stehen, die neue scheitert.
+    // Nie über Vorhandenes: ein gleichnamiger Rest (auch ein Verweis) bleibt stehen, die neue scheitert.
     const QString pfad = ordner.filePath(name);
-    const bool pruefsummeAbgelegt = QFile::rename(pruefsummendatei(ablage), pruefsummendatei(pfad));
-    if (!pruefsummeAbgelegt || !QFile::rename(ablage, pfad)) {
+    const bool pruefsummeAbgelegt = ablegen(pruefsummendatei(ablage), pruefsummendatei(pfad));
+    if (!pruefsummeAbgelegt || !ablegen(ablage, pfad)) {
         // Nur die eigene Prüfsumme zurücknehmen; eine fremde Datei dieses Namens bleibt, wie sie ist.
         if (pruefsummeAbgelegt)
             QFile::remove(pruefsummendatei(pfad));
@@ -433,16 +532,21 @@ Ergebnis sichern(const Auftrag& auftrag)
 namespace {
 
 /// Ein Hilfsordner neben der Datenbank: dort ist Platz für eine Sicherung ihrer Größe.
-QString entschluesselnNach(QTemporaryDir& ordner, const QString& archiv, const QString& kennwort, QString* sicherung)
+QString entschluesselnNach(Hilfsordner& ordner, const QString& archiv, const QString& kennwort, QString* sicherung)
 {
     if (!ordner.isValid())
         return QStringLiteral("Kein Platz zum Entschlüsseln: %1").arg(ordner.errorString());
     return Sicherungsarchiv::entpacken(archiv, kennwort, ordner.path(), sicherung);
 }
 
-QString entschluesselungsordner()
+const QString EntschluesseltVorsilbe = QStringLiteral(".entschluesselt-");
+
+/// Ein Hilfsordner neben der Datenbank; entschlüsselte Reste abgebrochener Läufe verschwinden vorher.
+QDir entschluesselungsort()
 {
-    return QFileInfo(sitzung().DatenbankPfad).absoluteDir().filePath(QStringLiteral(".entschluesselt-XXXXXX"));
+    const QDir ort = QFileInfo(sitzung().DatenbankPfad).absoluteDir();
+    verwaisteEntfernen(ort, EntschluesseltVorsilbe);
+    return ort;
 }
 
 } // namespace
@@ -457,7 +561,7 @@ Pruefung pruefen(const QString& datei, const QString& kennwort)
     if (pruefung.fehler = pruefsummeVergleichen(datei, &pruefung.pruefsumme); !pruefung.gueltig())
         return pruefung;
     if (Sicherungsarchiv::istArchiv(datei)) {
-        QTemporaryDir ordner(entschluesselungsordner());
+        Hilfsordner ordner(entschluesselungsort(), EntschluesseltVorsilbe);
         QString sicherung;
         if (pruefung.fehler = entschluesselnNach(ordner, datei, kennwort, &sicherung); !pruefung.gueltig())
             return pruefung;
@@ -583,7 +687,7 @@ Wiederherstellungsergebnis wiederherstellen(const QString& datei, const Wiederhe
         bool pruefsumme = false;
         if (ergebnis.fehler = pruefsummeVergleichen(datei, &pruefsumme); !ergebnis.erfolgreich())
             return ergebnis;
-        QTemporaryDir ordner(entschluesselungsordner());
+        Hilfsordner ordner(entschluesselungsort(), EntschluesseltVorsilbe);
         QString sicherung;
         if (ergebnis.fehler = entschluesselnNach(ordner, datei, auftrag.kennwort, &sicherung); !ergebnis.erfolgreich())
             return ergebnis;

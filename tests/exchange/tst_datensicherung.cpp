@@ -8,10 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <csignal>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -45,6 +51,38 @@ public:
             }
         }
         return 0;
+    }
+
+    /**
+     * Der abgebrochene Lauf: sichert (@p was "sichern") oder stellt @p datei wieder her und stirbt
+     * beim ersten Fortschritt an SIGKILL, mitten in der Arbeit, ohne aufzuräumen.
+     */
+    static int abbrechen(const QString& ordner, const QString& was, const QString& datei)
+    {
+        QSettings::setPath(
+            QSettings::IniFormat, QSettings::UserScope, QDir(ordner).filePath(QStringLiteral("einstellungen")));
+        SitzungInitialisieren(ordner);
+        bool server = false;
+        if (DbFehler f = datenbankOeffnen(sitzung().DatenbankPfad, Verbindung::Haupt, SperrWartezeitMs, &server);
+            f.istFehler()) {
+            qWarning("Abbruch: %s", qPrintable(f.text));
+            return 1;
+        }
+        sitzung().ServerBetrieb = server;
+        sitzung().Anwender = QStringLiteral("Administrator");
+        const Fortschritt sterben = [](qsizetype, qsizetype) { ::kill(::getpid(), SIGKILL); };
+        if (was == QLatin1String("sichern")) {
+            Datensicherung::Auftrag auftrag;
+            auftrag.fortschritt = sterben;
+            Datensicherung::sichern(auftrag);
+        } else {
+            Datensicherung::Wiederherstellung auftrag;
+            auftrag.kennwort = Testumgebung::AdminKennwort;
+            auftrag.fortschritt = sterben;
+            Datensicherung::wiederherstellen(datei, auftrag);
+        }
+        qWarning("Abbruch: der Lauf meldete keinen Fortschritt");
+        return 1;
     }
 
 private:
@@ -329,6 +367,87 @@ private slots:
             QStringList());
     }
 
+    void sicherungLegtNieDurchEinenVerweisAb()
+    {
+        Testumgebung umgebung;
+        const QString ordner = Datensicherung::sicherungsordner();
+        QVERIFY(QDir().mkpath(ordner));
+        QTemporaryDir draussen;
+        // Verweise ins Leere unter jedem Namen, den eine Sicherung in der nächsten halben Minute
+        // trüge (Datei und Prüfsumme): Ihr Ziel läge außerhalb des Sicherungsordners.
+        const QString vorsilbe = umgebung.aufServer() ? QStringLiteral("DatenSQL_") : QStringLiteral("Daten_");
+        const QString endung = umgebung.aufServer() ? QStringLiteral(".dump") : QStringLiteral(".mdb");
+        const QDateTime jetzt = QDateTime::currentDateTime();
+        for (int sekunde = -1; sekunde <= 30; ++sekunde) {
+            const QString name
+                = vorsilbe + jetzt.addSecs(sekunde).toString(QStringLiteral("yyyy-MM-dd_HHmmss")) + endung;
+            for (const QString& n : { name, name + QStringLiteral(".sha256") })
+                QVERIFY(QFile::link(draussen.filePath(n), QDir(ordner).filePath(n)));
+        }
+
+        const Datensicherung::Ergebnis ergebnis = Datensicherung::sichern();
+        QVERIFY2(ergebnis.erfolgreich(), qPrintable(ergebnis.fehler));
+        QVERIFY(!QFileInfo(ergebnis.pfad).isSymLink());
+        QVERIFY(!QFileInfo(ergebnis.pfad + QStringLiteral(".sha256")).isSymLink());
+        QCOMPARE(QFileInfo(ergebnis.pfad).absolutePath(), QFileInfo(ordner).absoluteFilePath());
+        QCOMPARE(QDir(draussen.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        const Datensicherung::Pruefung pruefung = Datensicherung::pruefen(ergebnis.pfad);
+        QVERIFY2(pruefung.gueltig(), qPrintable(pruefung.fehler));
+        QVERIFY(pruefung.pruefsumme);
+    }
+
+    void abgebrochenerLaufHinterlaesstKeineKopie_data()
+    {
+        QTest::addColumn<QString>("was");
+        QTest::newRow("Sicherung") << "sichern";
+        if (!Testumgebung::aufServer())
+            QTest::newRow("Wiederherstellung einer verschlüsselten Sicherung") << "wiederherstellen";
+    }
+
+    void abgebrochenerLaufHinterlaesstKeineKopie()
+    {
+        QFETCH(QString, was);
+        Testumgebung umgebung;
+        const QString ordner = Datensicherung::sicherungsordner();
+        const QDir datenbankordner = QFileInfo(umgebung.datenbankdatei()).absoluteDir();
+        QString archiv;
+        if (was == QLatin1String("wiederherstellen")) {
+            Datensicherung::Auftrag auftrag;
+            auftrag.kennwort = Testumgebung::AdminKennwort;
+            const Datensicherung::Ergebnis sicherung = Datensicherung::sichern(auftrag);
+            QVERIFY2(sicherung.erfolgreich(), qPrintable(sicherung.fehler));
+            archiv = sicherung.pfad;
+        }
+        // Die Sicherheitskopie vor einer Wiederherstellung ist schon fertig, wenn der Lauf stirbt.
+        const auto gueltige = [&] {
+            return sicherungen(ordner).filter(QRegularExpression(QStringLiteral("^(?!Daten_vor_Wiederherstellung)")));
+        };
+        const QStringList vorher = gueltige();
+        const auto hilfsordner
+            = [](const QDir& in) { return in.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot); };
+
+        QProcess lauf;
+        lauf.setProcessChannelMode(QProcess::ForwardedChannels);
+        lauf.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--abbrechen"), umgebung.programmordner(), was, archiv });
+        QVERIFY(lauf.waitForFinished(120000));
+        QCOMPARE(lauf.exitStatus(), QProcess::CrashExit);
+        // Was der abgebrochene Lauf schrieb, gilt nicht als Sicherung.
+        QCOMPARE(gueltige(), vorher);
+
+        // Der nächste Lauf räumt die Reste des abgebrochenen weg: keine Kopie der Daten bleibt liegen.
+        if (!archiv.isEmpty()) {
+            const Datensicherung::Pruefung pruefung = Datensicherung::pruefen(archiv, Testumgebung::AdminKennwort);
+            QVERIFY2(pruefung.gueltig(), qPrintable(pruefung.fehler));
+            QCOMPARE(hilfsordner(datenbankordner), QStringList());
+        }
+        const Datensicherung::Ergebnis danach = Datensicherung::sichern();
+        QVERIFY2(danach.erfolgreich(), qPrintable(danach.fehler));
+        QCOMPARE(hilfsordner(QDir(ordner)), QStringList());
+        QCOMPARE(
+            umgebung.wert(QStringLiteral("SELECT count(*) FROM Anwender WHERE Anwender = 'Administrator'")).toInt(), 1);
+    }
+
     void wiederherstellungVerlangtPassendenBetrieb()
     {
         Testumgebung umgebung;
@@ -359,6 +478,9 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--schreiber") == 0)
         return tst_Datensicherung::schreiben(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 5 && qstrcmp(argv[1], "--abbrechen") == 0)
+        return tst_Datensicherung::abbrechen(
+            QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
     tst_Datensicherung test;
     return QTest::qExec(&test, argc, argv);
 }
