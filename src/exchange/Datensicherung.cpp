@@ -328,6 +328,31 @@ QString sqliteKopieren(sqlite3* quelle, sqlite3* ziel, const Fortschritt& fortsc
 }
 
 /**
+ * Eine Sicherung, deren Tabellen eine Spalte dieser Programmversion fehlt, stammt aus einer
+ * anderen Version: wiederhergestellt, scheiterte danach jede Maske und jeder Lauf, der die Spalte
+ * liest. Zusätzliche Spalten stören nicht.
+ */
+QString spaltenVergleichen(const QString& datei, const Spalten& vorhanden)
+{
+    QStringList fehlend;
+    const QMap<QString, QStringList> schema = schemaSpalten();
+    for (auto it = schema.begin(); it != schema.end(); ++it) {
+        const QStringList spalten = vorhanden.value(it.key().toLower());
+        QStringList ohne;
+        for (const QString& spalte : it.value())
+            if (!spalten.contains(spalte.toLower()))
+                ohne.append(spalte);
+        if (!ohne.isEmpty())
+            fehlend.append(QStringLiteral("%1.%2").arg(it.key(), ohne.join(QStringLiteral(", %1.").arg(it.key()))));
+    }
+    if (fehlend.isEmpty())
+        return {};
+    return QStringLiteral("%1 stammt nicht aus dieser Programmversion und lässt sich nicht lesen: es fehlen die "
+                          "Spalten %2.")
+        .arg(QDir::toNativeSeparators(datei), fehlend.join(QStringLiteral(", ")));
+}
+
+/**
  * Prüft eine lokale Sicherungsdatei, ohne sie zu ändern. @p gruendlich: auch jeder Index gegen
  * seine Tabelle (integrity_check); sonst die Struktur jeder Seite und jedes Baums (quick_check).
  * Das genügt, wo die Prüfsumme jedes Byte schon bestätigt hat oder die Datei gerade Seite für
@@ -367,6 +392,16 @@ QString dateiPruefen(const QString& datei, bool gruendlich, Zeilenzahlen* zeilen
         return QStringLiteral("%1 stammt nicht aus dieser Programmversion und lässt sich nicht lesen: "
                               "es fehlen die Tabellen %2.")
             .arg(QDir::toNativeSeparators(datei), fehlend.join(QStringLiteral(", ")));
+    Spalten spalten;
+    for (const QString& tabelle : schemaTabellen()) {
+        QStringList namen;
+        if (q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabelle)))
+            while (q.next())
+                namen.append(q.value(1).toString().toLower());
+        spalten.insert(tabelle.toLower(), namen);
+    }
+    if (QString f = spaltenVergleichen(datei, spalten); !f.isEmpty())
+        return f;
     q.finish();
     return dateiZaehlen(db, zeilen);
 }
@@ -574,8 +609,14 @@ Pruefung pruefen(const QString& datei, const QString& kennwort)
     if (f.open(QIODevice::ReadOnly))
         kopf = f.read(16);
     pruefung.server = kopf.startsWith("PGDMP");
-    pruefung.fehler = pruefung.server ? Serversicherung::lesen(datei, &pruefung.zeilen)
-                                      : dateiPruefen(datei, !pruefung.pruefsumme, &pruefung.zeilen);
+    if (pruefung.server) {
+        Spalten spalten;
+        pruefung.fehler = Serversicherung::lesen(datei, &pruefung.zeilen, &spalten);
+        if (pruefung.gueltig())
+            pruefung.fehler = spaltenVergleichen(datei, spalten);
+    } else {
+        pruefung.fehler = dateiPruefen(datei, !pruefung.pruefsumme, &pruefung.zeilen);
+    }
     return pruefung;
 }
 

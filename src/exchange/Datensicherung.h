@@ -26,6 +26,8 @@ namespace Datensicherung {
 
 /// Tabellenname (wie in der Quelle) → Zeilen.
 using Zeilenzahlen = QMap<QString, qint64>;
+/// Tabellenname (klein geschrieben) → Spaltennamen (klein geschrieben), wie eine Sicherung sie trägt.
+using Spalten = QMap<QString, QStringList>;
 
 /// Der Sicherungsordner: Einstellung "BackupPath", sonst Programmordner/Backup.
 QString sicherungsordner();

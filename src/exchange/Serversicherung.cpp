@@ -161,7 +161,7 @@ QString sichern(const QString& verbindung, const QString& datei, Datensicherung:
         ziel.umgebung());
 }
 
-QString lesen(const QString& datei, Datensicherung::Zeilenzahlen* zeilen)
+QString lesen(const QString& datei, Datensicherung::Zeilenzahlen* zeilen, Datensicherung::Spalten* spalten)
 {
     QString fehler;
     const QString pgRestore = werkzeug(QStringLiteral("pg_restore"), &fehler);
@@ -173,7 +173,7 @@ QString lesen(const QString& datei, Datensicherung::Zeilenzahlen* zeilen)
     p.start(pgRestore, { QStringLiteral("--data-only"), QStringLiteral("--file=-"), datei });
     if (!p.waitForStarted())
         return QStringLiteral("pg_restore lässt sich nicht starten: %1").arg(p.errorString());
-    static const QRegularExpression kopf(QStringLiteral("^COPY (?:\"?\\w+\"?\\.)?\"?(\\w+)\"? "));
+    static const QRegularExpression kopf(QStringLiteral("^COPY (?:\"?\\w+\"?\\.)?\"?(\\w+)\"? (?:\\(([^)]*)\\))?"));
     QString tabelle;
     QByteArray rest;
     const auto zeileLesen = [&](const QByteArray& zeile) {
@@ -182,6 +182,12 @@ QString lesen(const QString& datei, Datensicherung::Zeilenzahlen* zeilen)
                 const auto m = kopf.match(QString::fromUtf8(zeile));
                 tabelle = m.hasMatch() ? m.captured(1).toLower() : QStringLiteral("?");
                 zeilen->insert(tabelle, 0);
+                if (spalten) {
+                    QStringList namen;
+                    for (const QString& n : m.captured(2).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                        namen.append(n.trimmed().remove(QLatin1Char('"')).toLower());
+                    spalten->insert(tabelle, namen);
+                }
             }
         } else if (zeile == "\\.") {
             tabelle.clear();

@@ -206,6 +206,7 @@ private slots:
         QTest::newRow("keine Sicherung") << "text" << true << "";
         if (!Testumgebung::aufServer())
             QTest::newRow("Tabelle fehlt (andere Programmversion)") << "version" << true << "Programmversion";
+        QTest::newRow("Spalte fehlt (andere Programmversion)") << "spalte" << true << "Dokumententypen.AenderungsAnwender";
     }
 
     void beschaedigteSicherungWirdAbgelehnt()
@@ -214,6 +215,10 @@ private slots:
         QFETCH(bool, ohnePruefsumme);
         QFETCH(QString, meldung);
         Testumgebung umgebung;
+        // Eine Sicherung einer Version, der eine Spalte fehlt: auf dem Server aus einer solchen Datenbank.
+        const QString spalteEntfernen = QStringLiteral("ALTER TABLE Dokumententypen DROP COLUMN AenderungsAnwender");
+        if (schaden == QLatin1String("spalte") && umgebung.aufServer())
+            umgebung.sql(spalteEntfernen);
         const Datensicherung::Ergebnis sicherung = Datensicherung::sichern();
         QVERIFY2(sicherung.erfolgreich(), qPrintable(sicherung.fehler));
         const QString datei = sicherung.pfad;
@@ -224,10 +229,11 @@ private slots:
             daten[daten.size() / 2 + 7] = char(daten[daten.size() / 2 + 7] ^ 0x5a);
         else if (schaden == QLatin1String("text"))
             daten = "Das ist keine Sicherung.\n";
-        if (schaden == QLatin1String("version")) {
+        if (schaden == QLatin1String("version") || (schaden == QLatin1String("spalte") && !umgebung.aufServer())) {
             QFile::remove(datei + QStringLiteral(".sha256"));
             sqliteOeffnen(datei, QStringLiteral("tst_version"));
-            QSqlQuery(QSqlDatabase::database(QStringLiteral("tst_version"), false)).exec(QStringLiteral("DROP TABLE Dokumententypen"));
+            QSqlQuery aendern(QSqlDatabase::database(QStringLiteral("tst_version"), false));
+            QVERIFY(aendern.exec(schaden == QLatin1String("version") ? QStringLiteral("DROP TABLE Dokumententypen") : spalteEntfernen));
             verbindungSchliessen(QStringLiteral("tst_version"));
             QFile::remove(datei + QStringLiteral("-wal"));
         } else {
