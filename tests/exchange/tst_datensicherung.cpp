@@ -373,6 +373,25 @@ private slots:
             QStringList());
     }
 
+    void unterUmaskNullNurFuerDenBesitzer()
+    {
+        Testumgebung umgebung;
+        const mode_t umaskVorher = umask(0);
+        const auto umaskZurueck = qScopeGuard([&] { umask(umaskVorher); });
+        QFile::remove(Datensicherung::protokolldatei());
+        // Ein neuer Zielordner mehrere Ebenen tief, wie ein frischer Wechseldatenträger.
+        const QString stick = QDir(umgebung.programmordner()).filePath(QStringLiteral("Stick"));
+        Datensicherung::Auftrag auftrag;
+        auftrag.ordner = QDir(stick).filePath(QStringLiteral("Verein/Sicherungen"));
+        const Datensicherung::Ergebnis ergebnis = Datensicherung::sichern(auftrag);
+        QVERIFY2(ergebnis.erfolgreich(), qPrintable(ergebnis.fehler));
+        const QFile::Permissions fremd = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::WriteOther | QFile::ExeOther;
+        for (const QString& pfad : { stick, QDir(stick).filePath(QStringLiteral("Verein")), auftrag.ordner, ergebnis.pfad,
+                 ergebnis.pfad + QStringLiteral(".sha256"), Datensicherung::protokolldatei() })
+            QVERIFY2((QFileInfo(pfad).permissions() & fremd) == QFile::Permissions(), qPrintable(pfad));
+    }
+
     void sicherungLegtNieDurchEinenVerweisAb()
     {
         Testumgebung umgebung;
