@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace Datensicherung {
@@ -622,6 +623,36 @@ Pruefung pruefen(const QString& datei, const QString& kennwort)
 
 namespace {
 
+qint64 seitengroesse(const QString& verbindung)
+{
+    QSqlQuery q(QSqlDatabase::database(verbindung, false));
+    return q.exec(QStringLiteral("PRAGMA page_size")) && q.next() ? q.value(0).toLongLong() : 0;
+}
+
+/**
+ * In eine Datenbank im WAL-Betrieb schreibt die Online-Sicherung nur Seiten ihrer eigenen Größe.
+ * Eine Sicherung mit anderer Seitengröße (einer anders angelegten Datenbank) wird darum zuerst
+ * in einer Kopie auf die Seitengröße der Datenbank umgebaut; die Sicherung selbst bleibt, wie sie ist.
+ */
+QString seitenAngleichen(const QString& datei, qint64 groesse, const QString& kopie)
+{
+    if (!QFile::copy(datei, kopie))
+        return QStringLiteral("%1 lässt sich nicht kopieren.").arg(QDir::toNativeSeparators(datei));
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(kopie).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const QString text = db ? sqliteText(db) : QString();
+        sqlite3_close(db);
+        return text;
+    }
+    const QByteArray sql = QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA page_size = %1; VACUUM;").arg(groesse).toUtf8();
+    QString fehler;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fehler = sqliteText(db);
+    if (sqlite3_close(db) != SQLITE_OK && fehler.isEmpty())
+        fehler = QStringLiteral("Die Kopie lässt sich nicht abschließen.");
+    return fehler;
+}
+
 Wiederherstellungsergebnis dateiWiederherstellen(const QString& datei, const Pruefung& pruefung, const Fortschritt& fortschritt)
 {
     Wiederherstellungsergebnis ergebnis;
@@ -654,6 +685,7 @@ Wiederherstellungsergebnis dateiWiederherstellen(const QString& datei, const Pru
     // Die Sicherung ersetzt den Inhalt in einer Schreibtransaktion der Datenbank selbst: andere
     // Arbeitsplätze sehen den alten oder den neuen Stand, nie einen halben; scheitert die Kopie,
     // rollt SQLite sie zurück.
+    std::optional<Hilfsordner> angeglichen;
     const auto schliessen = qScopeGuard([] { verbindungSchliessen(ZielName); verbindungSchliessen(PruefName); });
     if (DbFehler f = sqliteOeffnen(pfad, ZielName); f.istFehler()) {
         ergebnis.fehler = f.text;
@@ -662,6 +694,21 @@ Wiederherstellungsergebnis dateiWiederherstellen(const QString& datei, const Pru
     if (DbFehler f = sqliteLesendOeffnen(datei, PruefName); f.istFehler()) {
         ergebnis.fehler = f.text;
         return ergebnis;
+    }
+    if (const qint64 soll = seitengroesse(ZielName); soll > 0 && seitengroesse(PruefName) != soll) {
+        verbindungSchliessen(PruefName);
+        angeglichen.emplace(entschluesselungsort(), EntschluesseltVorsilbe);
+        const QString kopie = angeglichen->filePath(QStringLiteral("sicherung.mdb"));
+        QString f = angeglichen->isValid() ? seitenAngleichen(datei, soll, kopie) : angeglichen->errorString();
+        if (f.isEmpty())
+            if (DbFehler o = sqliteLesendOeffnen(kopie, PruefName); o.istFehler())
+                f = o.text;
+        if (!f.isEmpty()) {
+            ergebnis.fehler = QStringLiteral("Die Sicherung %1 hat eine andere Seitengröße als die Datenbank und lässt "
+                                             "sich nicht angleichen; die Datenbank hat ihren bisherigen Stand: %2")
+                                  .arg(QDir::toNativeSeparators(datei), f);
+            return ergebnis;
+        }
     }
     const QSqlDatabase ziel = QSqlDatabase::database(ZielName, false);
     ergebnis.fehler = sqliteKopieren(sqliteHandle(QSqlDatabase::database(PruefName, false)), sqliteHandle(ziel), fortschritt);

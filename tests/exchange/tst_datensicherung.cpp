@@ -392,6 +392,40 @@ private slots:
             QVERIFY2((QFileInfo(pfad).permissions() & fremd) == QFile::Permissions(), qPrintable(pfad));
     }
 
+    void sicherungAndererSeitengroesseWirdWiederhergestellt()
+    {
+        if (Testumgebung::aufServer())
+            QSKIP("Seitengrößen gibt es nur in der Datei; der Server spielt in eine neue Datenbank ein.");
+        Testumgebung umgebung;
+        const Datensicherung::Ergebnis sicherung = Datensicherung::sichern();
+        QVERIFY2(sicherung.erfolgreich(), qPrintable(sicherung.fehler));
+        // Dieselben Daten aus einer Datenbank mit kleineren Seiten (etwa einer anders angelegten).
+        QFile::remove(sicherung.pfad + QStringLiteral(".sha256"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tst_seiten"));
+            db.setDatabaseName(sicherung.pfad);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const char* sql : { "PRAGMA journal_mode = DELETE", "PRAGMA page_size = 1024", "VACUUM" })
+                QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(abfrageFehler(q).text));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA page_size")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 1024);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("tst_seiten"));
+        const QByteArray sicherungVorher = inhalt(sicherung.pfad);
+        umgebung.sql(QStringLiteral("INSERT INTO Berufe (BerufID, Berufsbezeichnung) VALUES (79, 'nach der Sicherung')"));
+
+        Datensicherung::Wiederherstellung auftrag;
+        auftrag.ohnePruefsumme = true;
+        const Datensicherung::Wiederherstellungsergebnis ergebnis = Datensicherung::wiederherstellen(sicherung.pfad, auftrag);
+        QVERIFY2(ergebnis.erfolgreich(), qPrintable(ergebnis.fehler));
+        QCOMPARE(ergebnis.zeilen, sicherung.zeilen);
+        QCOMPARE(umgebung.wert(QStringLiteral("SELECT count(*) FROM Berufe WHERE BerufID = 79")).toInt(), 0);
+        QCOMPARE(inhalt(sicherung.pfad), sicherungVorher);
+        QCOMPARE(QDir(QFileInfo(umgebung.datenbankdatei()).absolutePath()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+    }
+
     void sicherungLegtNieDurchEinenVerweisAb()
     {
         Testumgebung umgebung;
