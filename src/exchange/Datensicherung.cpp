@@ -237,9 +237,9 @@ void verwaisteEntfernen(const QDir& in, const QString& vorsilbe)
     }
 }
 
-/// Entfernt die ältesten Sicherungen derselben Art, bis @p behalten bleiben.
+/// Entfernt die ältesten Sicherungen derselben Art, bis @p behalten bleiben, mit der neuen @p neue.
 QStringList aufraeumen(QDir ordner, const QString& vorsilbe, const QString& endung, int behalten,
-    QStringList* hinweise)
+    const QString& neue, QStringList* hinweise)
 {
     const QRegularExpression muster(QStringLiteral("^%1_\\d{4}-\\d{2}-\\d{2}_\\d{6}(_\\d+)?%2$")
                                         .arg(QRegularExpression::escape(vorsilbe), QRegularExpression::escape(endung)));
@@ -257,6 +257,10 @@ QStringList aufraeumen(QDir ordner, const QString& vorsilbe, const QString& endu
         const QString za = a.left(vorsilbe.size() + 18), zb = b.left(vorsilbe.size() + 18);
         return za != zb ? za < zb : zahl(a) < zahl(b);
     });
+    // Die eben geschriebene zählt mit, wird aber nie entfernt: ging die Uhr zurück (Ende der
+    // Sommerzeit, gestellte Uhr), sortierte ihr Name vor ältere und sie fiele sonst als erste.
+    if (sicherungen.removeAll(neue) > 0)
+        --behalten;
     QStringList entfernt;
     while (sicherungen.size() > behalten) {
         const QString name = sicherungen.takeFirst();
@@ -550,7 +554,7 @@ Ergebnis sichernAls(const Auftrag& auftrag, const QString& vorsilbe, int behalte
     ergebnis.pfad = pfad;
     ergebnis.zeilen = quelle;
     if (behalten > 0)
-        ergebnis.entfernt = aufraeumen(ordner, server ? ServerVorsilbe : LokalVorsilbe, ablageendung, behalten, &ergebnis.hinweise);
+        ergebnis.entfernt = aufraeumen(ordner, server ? ServerVorsilbe : LokalVorsilbe, ablageendung, behalten, name, &ergebnis.hinweise);
     if (QString f = protokollieren(gruppe); !f.isEmpty())
         ergebnis.hinweise.append(QStringLiteral("Das Protokoll %1 ließ sich nicht schreiben: %2")
                                      .arg(QDir::toNativeSeparators(protokolldatei()), f));

@@ -320,6 +320,29 @@ private slots:
         QCOMPARE(Datensicherung::sicherungsordner(), QDir(umgebung.programmordner()).filePath(QStringLiteral("Sicherungen/relativ")));
     }
 
+    void aufraeumenBehaeltDieNeueAuchNachZurueckgestellterUhr()
+    {
+        Testumgebung umgebung;
+        // Eine Sicherung, deren Name nach der nächsten sortiert: geschrieben, bevor die Uhr zurückging.
+        const Datensicherung::Ergebnis frueher = Datensicherung::sichern();
+        QVERIFY2(frueher.erfolgreich(), qPrintable(frueher.fehler));
+        const QString endung = umgebung.aufServer() ? QStringLiteral(".dump") : QStringLiteral(".mdb");
+        const QString spaeter = QDir(QFileInfo(frueher.pfad).absolutePath())
+                                    .filePath((umgebung.aufServer() ? QStringLiteral("DatenSQL") : QStringLiteral("Daten"))
+                                        + QStringLiteral("_2099-10-25_023000") + endung);
+        QVERIFY(QFile::rename(frueher.pfad, spaeter));
+        QVERIFY(QFile::rename(frueher.pfad + QStringLiteral(".sha256"), spaeter + QStringLiteral(".sha256")));
+
+        Datensicherung::Auftrag auftrag;
+        auftrag.behalten = 1;
+        const Datensicherung::Ergebnis neu = Datensicherung::sichern(auftrag);
+        QVERIFY2(neu.erfolgreich(), qPrintable(neu.fehler));
+        QCOMPARE(neu.entfernt, QStringList { spaeter });
+        QCOMPARE(sicherungen(QFileInfo(neu.pfad).absolutePath()), QStringList { QFileInfo(neu.pfad).fileName() });
+        const Datensicherung::Pruefung pruefung = Datensicherung::pruefen(neu.pfad);
+        QVERIFY2(pruefung.gueltig(), qPrintable(pruefung.fehler));
+    }
+
     void verschluesselteSicherungNurMitKennwort_data()
     {
         QTest::addColumn<QString>("kennwort");
