@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -108,10 +109,18 @@ bool ablegen(const QString& von, const QString& nach)
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // Ein Dateisystem ohne RENAME_NOREPLACE: link legt nie über etwas Vorhandenes an.
-    if (::link(alt.constData(), neu.constData()) != 0)
+    if (::link(alt.constData(), neu.constData()) == 0) {
+        ::unlink(alt.constData());
+        return true;
+    }
+    if (errno == EEXIST)
         return false;
-    ::unlink(alt.constData());
-    return true;
+    // Auch ohne feste Verweise (etwa FAT auf einem Wechseldatenträger, der selbst keine Verweise
+    // kennt): nur wenn unter dem Namen nichts liegt, auch kein Verweis.
+    struct stat info;
+    if (::lstat(neu.constData(), &info) == 0 || errno != ENOENT)
+        return false;
+    return ::rename(alt.constData(), neu.constData()) == 0;
 }
 
 /// Die Prüfsumme daneben, im Format von sha256sum, damit sich eine Kopie auch ohne das Programm prüfen lässt.
