@@ -738,7 +738,8 @@ Wiederherstellungsergebnis dateiWiederherstellen(const QString& datei, const Pru
     return ergebnis;
 }
 
-Wiederherstellungsergebnis serverWiederherstellen(const QString& datei, const Pruefung& pruefung, const QString& ziel)
+Wiederherstellungsergebnis serverWiederherstellen(
+    const QString& datei, const Pruefung& pruefung, const QString& ziel, const Fortschritt& fortschritt)
 {
     Wiederherstellungsergebnis ergebnis;
     if (ziel.trimmed().isEmpty()) {
@@ -746,7 +747,7 @@ Wiederherstellungsergebnis serverWiederherstellen(const QString& datei, const Pr
                                          "eingespielt: bitte die Zieldatenbank angeben (\"DSN=…;DATABASE=…\").");
         return ergebnis;
     }
-    if (ergebnis.fehler = Serversicherung::einspielen(datei, ziel); !ergebnis.erfolgreich())
+    if (ergebnis.fehler = Serversicherung::einspielen(datei, ziel, fortschritt); !ergebnis.erfolgreich())
         return ergebnis;
     const QString name = QStringLiteral("tav_wiederherstellung_server");
     const auto schliessen = qScopeGuard([&] { verbindungSchliessen(name); });
@@ -820,7 +821,7 @@ Wiederherstellungsergebnis wiederherstellen(const QString& datei, const Wiederhe
                   .arg(QDir::toNativeSeparators(datei));
         return ergebnis;
     }
-    return pruefung.server ? serverWiederherstellen(datei, pruefung, auftrag.serverZiel)
+    return pruefung.server ? serverWiederherstellen(datei, pruefung, auftrag.serverZiel, auftrag.fortschritt)
                            : dateiWiederherstellen(datei, pruefung, auftrag.fortschritt);
 }
 

@@ -78,6 +78,7 @@ public:
         } else {
             Datensicherung::Wiederherstellung auftrag;
             auftrag.kennwort = Testumgebung::AdminKennwort;
+            auftrag.serverZiel = qEnvironmentVariable("TAV_TEST_ZIEL");
             auftrag.fortschritt = sterben;
             Datensicherung::wiederherstellen(datei, auftrag);
         }
@@ -484,6 +485,8 @@ private slots:
         QTest::newRow("Sicherung") << "sichern";
         if (!Testumgebung::aufServer())
             QTest::newRow("Wiederherstellung einer verschlüsselten Sicherung") << "wiederherstellen";
+        else
+            QTest::newRow("Einspielen in die leere Datenbank") << "wiederherstellen";
     }
 
     void abgebrochenerLaufHinterlaesstKeineKopie()
@@ -493,9 +496,13 @@ private slots:
         const QString ordner = Datensicherung::sicherungsordner();
         const QDir datenbankordner = QFileInfo(umgebung.datenbankdatei()).absoluteDir();
         QString archiv;
+        std::optional<LeereServerdatenbank> leer;
         if (was == QLatin1String("wiederherstellen")) {
             Datensicherung::Auftrag auftrag;
-            auftrag.kennwort = Testumgebung::AdminKennwort;
+            if (umgebung.aufServer())
+                leer.emplace();
+            else
+                auftrag.kennwort = Testumgebung::AdminKennwort;
             const Datensicherung::Ergebnis sicherung = Datensicherung::sichern(auftrag);
             QVERIFY2(sicherung.erfolgreich(), qPrintable(sicherung.fehler));
             archiv = sicherung.pfad;
@@ -510,15 +517,50 @@ private slots:
 
         QProcess lauf;
         lauf.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (leer) {
+            QProcessEnvironment umgebungDesLaufs = QProcessEnvironment::systemEnvironment();
+            umgebungDesLaufs.insert(QStringLiteral("TAV_TEST_ZIEL"), leer->verbindung);
+            lauf.setProcessEnvironment(umgebungDesLaufs);
+        }
         lauf.start(QCoreApplication::applicationFilePath(),
             { QStringLiteral("--abbrechen"), umgebung.programmordner(), was, archiv });
         QVERIFY(lauf.waitForFinished(120000));
         QCOMPARE(lauf.exitStatus(), QProcess::CrashExit);
+        if (leer) {
+            // pg_restore endet mit dem Lauf. Erst wenn kein Werkzeug mit der Zieldatenbank mehr läuft
+            // und ihre Sitzung fort ist, zeigt sich, ob es weiter einspielte.
+            const auto werkzeugLaeuft = [&] {
+                for (const QString& pid :
+                    QDir(QStringLiteral("/proc")).entryList({ QStringLiteral("[0-9]*") }, QDir::Dirs)) {
+                    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+                    if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(leer->name.toUtf8()))
+                        return true;
+                }
+                return false;
+            };
+            for (int i = 0; i < 1200 && werkzeugLaeuft(); ++i)
+                QThread::msleep(50);
+            QVERIFY(!werkzeugLaeuft());
+            const auto sitzungen = [&] {
+                return zahl(QSqlDatabase::database(QStringLiteral("tst_verwaltung"), false),
+                    QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = '%1'").arg(leer->name));
+            };
+            for (int i = 0; i < 1200 && sitzungen() != 0; ++i)
+                QThread::msleep(50);
+            QCOMPARE(sitzungen(), 0);
+            const QString v = QStringLiteral("tst_leer");
+            QVERIFY(!serverOeffnen(leer->verbindung, v).istFehler());
+            QCOMPARE(
+                zahl(QSqlDatabase::database(v, false),
+                    QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = 'public'")),
+                0);
+            verbindungSchliessen(v);
+        }
         // Was der abgebrochene Lauf schrieb, gilt nicht als Sicherung.
         QCOMPARE(gueltige(), vorher);
 
         // Der nächste Lauf räumt die Reste des abgebrochenen weg: keine Kopie der Daten bleibt liegen.
-        if (!archiv.isEmpty()) {
+        if (!archiv.isEmpty() && !leer) {
             const Datensicherung::Pruefung pruefung = Datensicherung::pruefen(archiv, Testumgebung::AdminKennwort);
             QVERIFY2(pruefung.gueltig(), qPrintable(pruefung.fehler));
             QCOMPARE(hilfsordner(datenbankordner), QStringList());
