@@ -461,10 +461,16 @@ QString serverVerbindung(DbFehler* fehler)
 QString sicherungsordner()
 {
     const QString ordner = Einstellungen::lesen(QStringLiteral("BackupPath")).trimmed();
-    // Ein relativer Ordner gilt vom Programmordner aus, nicht vom Arbeitsverzeichnis des Aufrufs.
     if (!ordner.isEmpty())
-        return QDir::cleanPath(QDir(sitzung().Programmordner).absoluteFilePath(QDir::fromNativeSeparators(ordner)));
+        return ordnerAufloesen(ordner);
     return QDir(sitzung().Programmordner).filePath(QStringLiteral("Backup"));
+}
+
+QString ordnerAufloesen(const QString& ordner)
+{
+    // Ein relativer Ordner gilt vom Programmordner aus, nicht vom Arbeitsverzeichnis des Aufrufs.
+    return QDir::cleanPath(
+        QDir(sitzung().Programmordner).absoluteFilePath(QDir::fromNativeSeparators(ordner.trimmed())));
 }
 
 int sicherungenBehalten()

@@ -31,6 +31,8 @@ using Spalten = QMap<QString, QStringList>;
 
 /// Der Sicherungsordner: Einstellung "BackupPath", sonst Programmordner/Backup.
 QString sicherungsordner();
+/// Ein eingestellter oder getippter Ordner, wie die Sicherung ihn nimmt: relativ gilt er vom Programmordner aus.
+QString ordnerAufloesen(const QString& ordner);
 /// Wie viele Sicherungen bleiben (Einstellung "BackupAnzahl", Vorgabe 10, mindestens 1).
 int sicherungenBehalten();
 /// Das Protokoll der Sicherungen: Backup/Backup.txt im Programmordner.

@@ -141,6 +141,27 @@ private slots:
             1);
     }
 
+    void getippterRelativerOrdnerZeigtSeineSicherungen()
+    {
+        Testumgebung umgebung;
+        Meldungsfaenger meldungen;
+        meldungen.einschalten(Antwort::Ja);
+        auto* fenster = new frmDatensicherung;
+        fenster->show();
+        // Relativ getippt: die Sicherung geht in den Programmordner, und die Liste zeigt diesen Ordner,
+        // nicht einen gleichnamigen im Arbeitsverzeichnis des Programms.
+        ordnerTippen(*fenster, QStringLiteral("Sicherungen/relativ"));
+        knopf(*fenster, "cmdOK")->click();
+        QCOMPARE(meldungen.gezeigt.size(), 1);
+        QCOMPARE(meldungen.gezeigt.constFirst().symbol, Symbol::Information);
+        const QStringList gesichert
+            = QDir(QDir(umgebung.programmordner()).filePath(QStringLiteral("Sicherungen/relativ")))
+                  .entryList({ QStringLiteral("Daten_*.mdb"), QStringLiteral("DatenSQL_*.dump") }, QDir::Files);
+        QCOMPARE(gesichert.size(), 1);
+        QCOMPARE(eintraege(*fenster), gesichert);
+        fenster->close();
+    }
+
     void fehlschlagWirdGemeldet()
     {
         Testumgebung umgebung;

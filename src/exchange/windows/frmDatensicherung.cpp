@@ -139,7 +139,8 @@ void frmDatensicherung::ordnerWaehlen()
 void frmDatensicherung::listeFuellen()
 {
     m_sicherungen->clear();
-    const QDir ordner(QDir::fromNativeSeparators(m_ordner->text().trimmed()));
+    // Derselbe Ordner, in den Durchführen sichert, auch wenn er relativ getippt ist.
+    const QDir ordner(Datensicherung::ordnerAufloesen(m_ordner->text()));
     QFileInfoList dateien = ordner.entryInfoList(
         { QStringLiteral("Daten*.mdb"), QStringLiteral("DatenSQL*.dump"), QStringLiteral("Daten*") + Sicherungsarchiv::Endung },
         QDir::Files, QDir::Name | QDir::Reversed);
