@@ -27,10 +27,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Datensicherung {
@@ -672,6 +673,100 @@ QString seitenAngleichen(const QString& datei, qint64 groesse, const QString& ko
     return fehler;
 }
 
+/**
+ * Die Datenbankdatei ist selbst beschädigt (nicht bloß gesperrt): SQLite erkennt sie nicht als
+ * Datenbank, oder die Prüfung ihrer Seiten findet Fehler. Gerade dann wird eine Sicherung
+ * gebraucht, und von ihr lässt sich keine geprüfte Sicherheitskopie mehr ziehen.
+ */
+bool dateiBeschaedigt(const QString& pfad)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    bool beschaedigt = rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+    sqlite3_stmt* pruefung = nullptr;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, SperrWartezeitMs);
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &pruefung, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(pruefung);
+            if (rc == SQLITE_ROW)
+                beschaedigt = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(pruefung, 0)), "ok") != 0;
+        }
+        beschaedigt = beschaedigt || rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+    }
+    sqlite3_finalize(pruefung);
+    sqlite3_close(db);
+    return beschaedigt;
+}
+
+/**
+ * Für eine fehlende oder beschädigte Datenbankdatei: Die beschädigte bleibt, wie sie gefunden
+ * wurde (samt -wal), als Daten_beschaedigt_… im Sicherungsordner; eine geprüfte Kopie der
+ * Sicherung neben der Datenbank ersetzt sie dann in einem Schritt (rename), nie halb.
+ */
+Wiederherstellungsergebnis dateiErsetzen(const QString& datei, const Pruefung& pruefung)
+{
+    Wiederherstellungsergebnis ergebnis;
+    const QString pfad = sitzung().DatenbankPfad;
+    const QString gruppe = dateiGruppe();
+    const QString anzeige = QDir::toNativeSeparators(pfad);
+    if (QFileInfo::exists(pfad)) {
+        const QString ordnerPfad = sicherungsordner();
+        if (QString f = Dateirechte::ordnerAnlegen(ordnerPfad, gruppe); !f.isEmpty()) {
+            ergebnis.fehler = QStringLiteral("Der Sicherungsordner %1 lässt sich nicht anlegen: %2")
+                                  .arg(QDir::toNativeSeparators(ordnerPfad), f);
+            return ergebnis;
+        }
+        const QString ablage
+            = QDir(ordnerPfad)
+                  .filePath(freierName(QDir(ordnerPfad), QStringLiteral("Daten_beschaedigt"), dateiendung(false)));
+        for (const QString& endung : { QString(), QStringLiteral("-wal") }) {
+            if (!QFileInfo::exists(pfad + endung))
+                continue;
+            QString f = QFile::copy(pfad + endung, ablage + endung)
+                ? Dateirechte::dateiSchuetzen(ablage + endung, gruppe)
+                : QStringLiteral("Kopieren gescheitert");
+            if (!f.isEmpty()) {
+                ergebnis.fehler
+                    = QStringLiteral("Die beschädigte Datenbank %1 lässt sich nicht beiseitelegen, darum bleibt "
+                                     "sie, wie sie ist: %2")
+                          .arg(anzeige, f);
+                return ergebnis;
+            }
+        }
+        ergebnis.sicherheitskopie = ablage;
+    }
+    Hilfsordner hilfe(entschluesselungsort(), EntschluesseltVorsilbe);
+    const QString kopie = hilfe.filePath(QStringLiteral("Daten.mdb"));
+    QString fehler = hilfe.isValid() ? QString() : hilfe.errorString();
+    if (fehler.isEmpty() && !QFile::copy(datei, kopie))
+        fehler
+            = QStringLiteral("%1 lässt sich nicht neben die Datenbank kopieren.").arg(QDir::toNativeSeparators(datei));
+    if (fehler.isEmpty())
+        fehler = Dateirechte::dateiSchuetzen(kopie, gruppe);
+    if (fehler.isEmpty())
+        fehler = dateiPruefen(kopie, false, &ergebnis.zeilen);
+    if (fehler.isEmpty())
+        fehler = zeilenVergleichen(pruefung.zeilen, ergebnis.zeilen);
+    if (!fehler.isEmpty()) {
+        ergebnis.fehler
+            = QStringLiteral("Die Wiederherstellung ist gescheitert, %1 ist unverändert: %2").arg(anzeige, fehler);
+        return ergebnis;
+    }
+    // Erst das Journal der alten Datei fort: neben der neuen spielte SQLite es sonst in sie ein.
+    for (const QString& endung : { QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") }) {
+        if (QFileInfo::exists(pfad + endung) && !QFile::remove(pfad + endung)) {
+            ergebnis.fehler = QStringLiteral("Die Wiederherstellung ist gescheitert: %1 lässt sich nicht entfernen.")
+                                  .arg(QDir::toNativeSeparators(pfad + endung));
+            return ergebnis;
+        }
+    }
+    if (::rename(QFile::encodeName(kopie).constData(), QFile::encodeName(pfad).constData()) != 0)
+        ergebnis.fehler = QStringLiteral("Die Wiederherstellung ist gescheitert: %1 lässt sich nicht ersetzen (%2).")
+                              .arg(anzeige, QString::fromLocal8Bit(std::strerror(errno)));
+    return ergebnis;
+}
+
 Wiederherstellungsergebnis dateiWiederherstellen(const QString& datei, const Pruefung& pruefung, const Fortschritt& fortschritt)
 {
     Wiederherstellungsergebnis ergebnis;
@@ -691,8 +786,13 @@ Wiederherstellungsergebnis dateiWiederherstellen(const QString& datei, const Pru
             BerichtsverbindungOeffnen();
     });
 
+    // Fehlt die Datei, gibt es keinen Stand zu sichern (und das Öffnen legte eine leere an).
+    if (!QFileInfo::exists(pfad))
+        return dateiErsetzen(datei, pruefung);
     // Erst der jetzige Stand, geprüft wie jede Sicherung: damit lässt sich alles zurücknehmen.
     const Ergebnis kopie = sichernAls({}, KopieVorsilbe, 0);
+    if (!kopie.erfolgreich() && dateiBeschaedigt(pfad))
+        return dateiErsetzen(datei, pruefung);
     if (!kopie.erfolgreich()) {
         ergebnis.fehler = QStringLiteral("Die Sicherheitskopie des jetzigen Standes ist nicht gelungen, darum bleibt "
                                          "die Datenbank, wie sie ist: %1")

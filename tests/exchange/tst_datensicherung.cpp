@@ -450,6 +450,58 @@ private slots:
             QStringList());
     }
 
+    void fehlendeOderBeschaedigteDatenbankWirdWiederhergestellt_data()
+    {
+        QTest::addColumn<bool>("fehlt");
+        QTest::newRow("Datei fehlt") << true;
+        QTest::newRow("Datei beschädigt") << false;
+    }
+
+    void fehlendeOderBeschaedigteDatenbankWirdWiederhergestellt()
+    {
+        QFETCH(bool, fehlt);
+        if (Testumgebung::aufServer())
+            QSKIP("Auf dem Server geht eine Sicherung immer in eine neue, leere Datenbank.");
+        Testumgebung umgebung;
+        const Datensicherung::Ergebnis sicherung = Datensicherung::sichern();
+        QVERIFY2(sicherung.erfolgreich(), qPrintable(sicherung.fehler));
+        umgebung.sql(
+            QStringLiteral("INSERT INTO Berufe (BerufID, Berufsbezeichnung) VALUES (80, 'nach der Sicherung')"));
+        verbindungSchliessen(Verbindung::Haupt);
+        const QString pfad = umgebung.datenbankdatei();
+        QFile::remove(pfad + QStringLiteral("-shm"));
+        QByteArray beschaedigt;
+        if (fehlt) {
+            QVERIFY(QFile::remove(pfad));
+            QFile::remove(pfad + QStringLiteral("-wal"));
+        } else {
+            // Seiten mitten in der Datei überschrieben, wie nach einem Plattenfehler.
+            beschaedigt = inhalt(pfad);
+            for (qsizetype i = 4096; i < 6 * 4096 && i < beschaedigt.size(); ++i)
+                beschaedigt[i] = char(0xa5);
+            schreibenNach(pfad, beschaedigt);
+        }
+
+        const Datensicherung::Wiederherstellungsergebnis ergebnis = Datensicherung::wiederherstellen(sicherung.pfad);
+        QVERIFY2(ergebnis.erfolgreich(), qPrintable(ergebnis.fehler));
+        QCOMPARE(ergebnis.zeilen, sicherung.zeilen);
+        // Die beschädigte Datei bleibt, wie sie gefunden wurde.
+        QCOMPARE(ergebnis.sicherheitskopie.isEmpty(), fehlt);
+        if (!fehlt)
+            QCOMPARE(inhalt(ergebnis.sicherheitskopie), beschaedigt);
+        const Datensicherung::Pruefung nachher = Datensicherung::pruefen(pfad);
+        QVERIFY2(nachher.gueltig(), qPrintable(nachher.fehler));
+        QCOMPARE(nachher.zeilen, sicherung.zeilen);
+        QVERIFY(!datenbankOeffnen(pfad, Verbindung::Haupt).istFehler());
+        QCOMPARE(umgebung.wert(QStringLiteral("SELECT count(*) FROM Berufe WHERE BerufID = 80")).toInt(), 0);
+        QCOMPARE(
+            umgebung.wert(QStringLiteral("SELECT count(*) FROM Anwender WHERE Anwender = 'Administrator'")).toInt(), 1);
+        QCOMPARE(QFileInfo(pfad).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+            QFile::Permissions());
+        QCOMPARE(QDir(QFileInfo(pfad).absolutePath()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+    }
+
     void sicherungLegtNieDurchEinenVerweisAb()
     {
         Testumgebung umgebung;
