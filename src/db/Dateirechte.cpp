@@ -154,14 +154,29 @@ QString ordnerAnlegen(const QString& pfad, const QString& gruppe)
     if (const QString fehler = gruppePruefen(gruppe); !fehler.isEmpty())
         return fehler;
     const QString nichtAngelegt = QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(anzeigepfad(ordner));
+#ifdef Q_OS_UNIX
+    // Auch jeder fehlende Ordner darüber (etwa Stick/Verein/Sicherungen): mit mkpath erhielte er
+    // die Rechte der umask, unter 000 für jeden beschreibbar, und ein anderer könnte den
+    // Sicherungsordner darin austauschen.
+    QStringList fehlend;
+    for (QString teil = ordner; !QFileInfo::exists(teil); teil = QFileInfo(teil).absolutePath()) {
+        fehlend.prepend(teil);
+        if (QFileInfo(teil).absolutePath() == teil)
+            break;
+    }
+    for (const QString& teil : std::as_const(fehlend)) {
+        // Von Anfang an nur für den Besitzer: die umask kann Rechte nur wegnehmen, nie hinzufügen.
+        if (::mkdir(QFile::encodeName(teil).constData(), S_IRWXU) != 0 && errno != EEXIST)
+            return nichtAngelegt + QStringLiteral(": ") + systemfehler(errno);
+        if (const QString fehler = pfadSchuetzen(teil, Art::Ordner, gruppe); !fehler.isEmpty())
+            return fehler;
+    }
+    if (!QFileInfo(ordner).isDir())
+        return nichtAngelegt + QLatin1Char('.');
+    return {};
+#else
     if (!QDir().mkpath(QFileInfo(ordner).absolutePath()))
         return nichtAngelegt + QLatin1Char('.');
-#ifdef Q_OS_UNIX
-    // Von Anfang an nur für den Besitzer: die umask kann Rechte nur wegnehmen, nie hinzufügen.
-    if (::mkdir(QFile::encodeName(ordner).constData(), S_IRWXU) != 0)
-        return nichtAngelegt + QStringLiteral(": ") + systemfehler(errno);
-    return pfadSchuetzen(ordner, Art::Ordner, gruppe);
-#else
     return QDir().mkdir(ordner) ? QString() : nichtAngelegt + QLatin1Char('.');
 #endif
 }

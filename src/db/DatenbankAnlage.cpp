@@ -345,6 +345,33 @@ QStringList schemaTabellen()
     return tabellen;
 }
 
+QMap<QString, QStringList> schemaSpalten()
+{
+    static const QMap<QString, QStringList> spalten = [] {
+        QMap<QString, QStringList> ergebnis;
+        const QString name = QStringLiteral("tav_schemaspalten");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                for (const QString& sql : anweisungen(ressourceLesen(QStringLiteral(":/db/schema.sql"))))
+                    q.exec(sql);
+                for (const QString& tabelle : schemaTabellen()) {
+                    QStringList namen;
+                    if (q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabelle)))
+                        while (q.next())
+                            namen.append(q.value(1).toString());
+                    ergebnis.insert(tabelle, namen);
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return ergebnis;
+    }();
+    return spalten;
+}
+
 namespace {
 
 /// Eine gespeicherte Abfrage, wie sie in der Datenbank steht.

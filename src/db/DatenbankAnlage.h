@@ -2,6 +2,7 @@
 
 #include "DbFehler.h"
 
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,13 @@ QString standardServerVerbindung();
 
 /// Die Tabellen des Schemas in der Reihenfolge ihrer Anlage.
 QStringList schemaTabellen();
+
+/**
+ * Die Spalten jeder Tabelle des Schemas (Tabellenname wie in schemaTabellen() → Spaltennamen),
+ * aus dem Schema dieser Programmversion gelesen: woran sich eine Datei einer anderen Version
+ * erkennen lässt, die dieses Programm nicht lesen kann.
+ */
+QMap<QString, QStringList> schemaSpalten();
 
 /// Die Namen aller mitgelieferten gespeicherten Abfragen.
 QStringList mitgelieferteAbfragen();

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
@@ -23,6 +24,15 @@
 #include <QThread>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Datensicherung {
 namespace {
@@ -87,6 +97,33 @@ QString pruefsummeBilden(const QString& datei, QByteArray* summe)
 
 QString pruefsummendatei(const QString& datei) { return datei + QStringLiteral(".sha256"); }
 
+/**
+ * Gibt einer fertigen Datei ihren Namen im selben Ordner, ohne je etwas zu ersetzen oder einem
+ * Verweis zu folgen: Liegt unter dem Namen schon etwas (auch ein Verweis ins Leere), scheitert
+ * es. QFile::rename schriebe in diesem Fall eine Kopie durch den Verweis an dessen Ziel.
+ */
+bool ablegen(const QString& von, const QString& nach)
+{
+    const QByteArray alt = QFile::encodeName(von), neu = QFile::encodeName(nach);
+    if (::renameat2(AT_FDCWD, alt.constData(), AT_FDCWD, neu.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // Ein Dateisystem ohne RENAME_NOREPLACE: link legt nie über etwas Vorhandenes an.
+    if (::link(alt.constData(), neu.constData()) == 0) {
+        ::unlink(alt.constData());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    // Auch ohne feste Verweise (etwa FAT auf einem Wechseldatenträger, der selbst keine Verweise
+    // kennt): nur wenn unter dem Namen nichts liegt, auch kein Verweis.
+    struct stat info;
+    if (::lstat(neu.constData(), &info) == 0 || errno != ENOENT)
+        return false;
+    return ::rename(alt.constData(), neu.constData()) == 0;
+}
+
 /// Die Prüfsumme daneben, im Format von sha256sum, damit sich eine Kopie auch ohne das Programm prüfen lässt.
 QString pruefsummeSchreiben(const QString& datei, const QString& anzeigename, const QString& gruppe)
 {
@@ -137,15 +174,82 @@ QString freierName(const QDir& ordner, const QString& vorsilbe, const QString& e
     const QRegularExpression muster(QStringLiteral("^%1(?:_(\\d+))?%2(?:\\.sha256)?$")
                                         .arg(QRegularExpression::escape(basis), QRegularExpression::escape(endung)));
     int hoechste = 0;
-    for (const QString& name : ordner.entryList({ basis + QLatin1Char('*') }, QDir::Files))
+    // QDir::System: auch ein Verweis, dessen Ziel fehlt, belegt den Namen.
+    for (const QString& name :
+        ordner.entryList({ basis + QLatin1Char('*') }, QDir::Files | QDir::System | QDir::Hidden))
         if (const auto m = muster.match(name); m.hasMatch())
             hoechste = std::max(hoechste, m.captured(1).isEmpty() ? 1 : m.captured(1).toInt());
     return hoechste == 0 ? basis + endung : basis + QStringLiteral("_%1").arg(hoechste + 1) + endung;
 }
 
-/// Entfernt die ältesten Sicherungen derselben Art, bis @p behalten bleiben.
+/**
+ * Ein Hilfsordner nur für den Besitzer, in dem eine Sicherung entsteht oder ein Archiv entpackt
+ * wird. Er trägt eine Sperre, solange sein Lauf arbeitet: Wird ein Lauf abgebrochen (Absturz,
+ * kill, Stromausfall), bliebe sonst eine vollständige, unverschlüsselte Kopie der Daten liegen,
+ * bei jedem Abbruch eine weitere. Der nächste Lauf erkennt solche Reste an der verwaisten
+ * Sperre und entfernt sie (verwaisteEntfernen).
+ */
+class Hilfsordner {
+public:
+    Hilfsordner(const QDir& in, const QString& vorsilbe)
+        : m_ordner(in.filePath(vorsilbe + QStringLiteral("XXXXXX")))
+    {
+        if (!m_ordner.isValid())
+            return;
+        m_sperre = std::make_unique<QLockFile>(sperrdatei(m_ordner.path()));
+        if (!m_sperre->tryLock(0))
+            m_sperre.reset();
+    }
+    bool isValid() const { return m_ordner.isValid() && m_sperre; }
+    QString errorString() const
+    {
+        return m_ordner.isValid() ? QStringLiteral("Die Sperre des Hilfsordners lässt sich nicht anlegen.")
+                                  : m_ordner.errorString();
+    }
+    QString path() const { return m_ordner.path(); }
+    QString filePath(const QString& name) const { return m_ordner.filePath(name); }
+
+    static QString sperrdatei(const QString& ordner) { return QDir(ordner).filePath(QStringLiteral(".sperre")); }
+
+private:
+    // Die Sperre fällt vor dem Ordner (umgekehrte Reihenfolge der Mitglieder).
+    QTemporaryDir m_ordner;
+    std::unique_ptr<QLockFile> m_sperre;
+};
+
+/// Ein Lauf auf einem anderen Rechner gilt erst nach so langer Zeit als verwaist.
+constexpr int VerwaistNachMs = 6 * 60 * 60 * 1000;
+
+/**
+ * Entfernt die Hilfsordner abgebrochener Läufe in @p in: deren Prozess lebt nicht mehr (auf
+ * diesem Rechner) oder ihre Sperre ist älter als VerwaistNachMs. Ein Ordner ohne Sperre
+ * (abgebrochen zwischen Anlegen und Sperren) gilt nach derselben Zeit als verwaist.
+ */
+void verwaisteEntfernen(const QDir& in, const QString& vorsilbe)
+{
+    const QDateTime grenze = QDateTime::currentDateTime().addMSecs(-VerwaistNachMs);
+    for (const QString& name : in.entryList(
+             { vorsilbe + QLatin1Char('*') }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        const QString pfad = in.filePath(name);
+        if (!QFileInfo::exists(Hilfsordner::sperrdatei(pfad))) {
+            if (QFileInfo(pfad).lastModified() < grenze)
+                QDir(pfad).removeRecursively();
+            continue;
+        }
+        {
+            QLockFile sperre(Hilfsordner::sperrdatei(pfad));
+            sperre.setStaleLockTime(VerwaistNachMs);
+            if (!sperre.tryLock(0))
+                continue;
+        }
+        // Ein Hilfsordner wird nie wieder benutzt: frei gegeben, kann ihn nur noch ein anderer Aufräumer entfernen.
+        QDir(pfad).removeRecursively();
+    }
+}
+
+/// Entfernt die ältesten Sicherungen derselben Art, bis @p behalten bleiben, mit der neuen @p neue.
 QStringList aufraeumen(QDir ordner, const QString& vorsilbe, const QString& endung, int behalten,
-    QStringList* hinweise)
+    const QString& neue, QStringList* hinweise)
 {
     const QRegularExpression muster(QStringLiteral("^%1_\\d{4}-\\d{2}-\\d{2}_\\d{6}(_\\d+)?%2$")
                                         .arg(QRegularExpression::escape(vorsilbe), QRegularExpression::escape(endung)));
@@ -163,6 +267,10 @@ QStringList aufraeumen(QDir ordner, const QString& vorsilbe, const QString& endu
         const QString za = a.left(vorsilbe.size() + 18), zb = b.left(vorsilbe.size() + 18);
         return za != zb ? za < zb : zahl(a) < zahl(b);
     });
+    // Die eben geschriebene zählt mit, wird aber nie entfernt: ging die Uhr zurück (Ende der
+    // Sommerzeit, gestellte Uhr), sortierte ihr Name vor ältere und sie fiele sonst als erste.
+    if (sicherungen.removeAll(neue) > 0)
+        --behalten;
     QStringList entfernt;
     while (sicherungen.size() > behalten) {
         const QString name = sicherungen.takeFirst();
@@ -235,6 +343,31 @@ QString sqliteKopieren(sqlite3* quelle, sqlite3* ziel, const Fortschritt& fortsc
 }
 
 /**
+ * Eine Sicherung, deren Tabellen eine Spalte dieser Programmversion fehlt, stammt aus einer
+ * anderen Version: wiederhergestellt, scheiterte danach jede Maske und jeder Lauf, der die Spalte
+ * liest. Zusätzliche Spalten stören nicht.
+ */
+QString spaltenVergleichen(const QString& datei, const Spalten& vorhanden)
+{
+    QStringList fehlend;
+    const QMap<QString, QStringList> schema = schemaSpalten();
+    for (auto it = schema.begin(); it != schema.end(); ++it) {
+        const QStringList spalten = vorhanden.value(it.key().toLower());
+        QStringList ohne;
+        for (const QString& spalte : it.value())
+            if (!spalten.contains(spalte.toLower()))
+                ohne.append(spalte);
+        if (!ohne.isEmpty())
+            fehlend.append(QStringLiteral("%1.%2").arg(it.key(), ohne.join(QStringLiteral(", %1.").arg(it.key()))));
+    }
+    if (fehlend.isEmpty())
+        return {};
+    return QStringLiteral("%1 stammt nicht aus dieser Programmversion und lässt sich nicht lesen: es fehlen die "
+                          "Spalten %2.")
+        .arg(QDir::toNativeSeparators(datei), fehlend.join(QStringLiteral(", ")));
+}
+
+/**
  * Prüft eine lokale Sicherungsdatei, ohne sie zu ändern. @p gruendlich: auch jeder Index gegen
  * seine Tabelle (integrity_check); sonst die Struktur jeder Seite und jedes Baums (quick_check).
  * Das genügt, wo die Prüfsumme jedes Byte schon bestätigt hat oder die Datei gerade Seite für
@@ -274,6 +407,16 @@ QString dateiPruefen(const QString& datei, bool gruendlich, Zeilenzahlen* zeilen
         return QStringLiteral("%1 stammt nicht aus dieser Programmversion und lässt sich nicht lesen: "
                               "es fehlen die Tabellen %2.")
             .arg(QDir::toNativeSeparators(datei), fehlend.join(QStringLiteral(", ")));
+    Spalten spalten;
+    for (const QString& tabelle : schemaTabellen()) {
+        QStringList namen;
+        if (q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabelle)))
+            while (q.next())
+                namen.append(q.value(1).toString().toLower());
+        spalten.insert(tabelle.toLower(), namen);
+    }
+    if (QString f = spaltenVergleichen(datei, spalten); !f.isEmpty())
+        return f;
     q.finish();
     return dateiZaehlen(db, zeilen);
 }
@@ -319,10 +462,16 @@ QString serverVerbindung(DbFehler* fehler)
 QString sicherungsordner()
 {
     const QString ordner = Einstellungen::lesen(QStringLiteral("BackupPath")).trimmed();
-    // Ein relativer Ordner gilt vom Programmordner aus, nicht vom Arbeitsverzeichnis des Aufrufs.
     if (!ordner.isEmpty())
-        return QDir::cleanPath(QDir(sitzung().Programmordner).absoluteFilePath(QDir::fromNativeSeparators(ordner)));
+        return ordnerAufloesen(ordner);
     return QDir(sitzung().Programmordner).filePath(QStringLiteral("Backup"));
+}
+
+QString ordnerAufloesen(const QString& ordner)
+{
+    // Ein relativer Ordner gilt vom Programmordner aus, nicht vom Arbeitsverzeichnis des Aufrufs.
+    return QDir::cleanPath(
+        QDir(sitzung().Programmordner).absoluteFilePath(QDir::fromNativeSeparators(ordner.trimmed())));
 }
 
 int sicherungenBehalten()
@@ -351,7 +500,8 @@ Ergebnis sichernAls(const Auftrag& auftrag, const QString& vorsilbe, int behalte
     const QDir ordner(ordnerPfad);
     // Die Sicherung entsteht in einem Hilfsordner (nur für den Besitzer) auf demselben
     // Laufwerk und erhält ihren Namen erst, wenn sie geprüft ist.
-    QTemporaryDir hilfsordner(ordner.filePath(QStringLiteral(".sicherung-XXXXXX")));
+    verwaisteEntfernen(ordner, QStringLiteral(".sicherung-"));
+    Hilfsordner hilfsordner(ordner, QStringLiteral(".sicherung-"));
     if (!hilfsordner.isValid()) {
         ergebnis.fehler = QStringLiteral("Im Sicherungsordner %1 lässt sich nicht schreiben: %2")
                               .arg(QDir::toNativeSeparators(ordnerPfad), hilfsordner.errorString());
@@ -361,9 +511,14 @@ Ergebnis sichernAls(const Auftrag& auftrag, const QString& vorsilbe, int behalte
     const QString hilfsdatei = hilfsordner.filePath(QStringLiteral("sicherung") + endung);
     Zeilenzahlen quelle;
     if (server) {
+        // pg_dump meldet keinen Fortschritt: Anfang und Ende zeigen wenigstens, dass er läuft.
+        if (auftrag.fortschritt)
+            auftrag.fortschritt(0, 1);
         DbFehler f;
         const QString verbindung = serverVerbindung(&f);
         ergebnis.fehler = f.istFehler() ? f.text : Serversicherung::sichern(verbindung, hilfsdatei, &quelle);
+        if (ergebnis.erfolgreich() && auftrag.fortschritt)
+            auftrag.fortschritt(1, 1);
     } else {
         ergebnis.fehler = dateiSichern(hilfsdatei, auftrag.fortschritt, &quelle);
     }
@@ -402,10 +557,10 @@ Ergebnis sichernAls(const Auftrag& auftrag, const QString& vorsilbe, int behalte
             return ergebnis;
         }
     }
-    // rename ersetzt nie eine vorhandene Datei: ein gleichnamiger Rest bleibt stehen, die neue scheitert.
+    // Nie über Vorhandenes: ein gleichnamiger Rest (auch ein Verweis) bleibt stehen, die neue scheitert.
     const QString pfad = ordner.filePath(name);
-    const bool pruefsummeAbgelegt = QFile::rename(pruefsummendatei(ablage), pruefsummendatei(pfad));
-    if (!pruefsummeAbgelegt || !QFile::rename(ablage, pfad)) {
+    const bool pruefsummeAbgelegt = ablegen(pruefsummendatei(ablage), pruefsummendatei(pfad));
+    if (!pruefsummeAbgelegt || !ablegen(ablage, pfad)) {
         // Nur die eigene Prüfsumme zurücknehmen; eine fremde Datei dieses Namens bleibt, wie sie ist.
         if (pruefsummeAbgelegt)
             QFile::remove(pruefsummendatei(pfad));
@@ -415,7 +570,7 @@ Ergebnis sichernAls(const Auftrag& auftrag, const QString& vorsilbe, int behalte
     ergebnis.pfad = pfad;
     ergebnis.zeilen = quelle;
     if (behalten > 0)
-        ergebnis.entfernt = aufraeumen(ordner, server ? ServerVorsilbe : LokalVorsilbe, ablageendung, behalten, &ergebnis.hinweise);
+        ergebnis.entfernt = aufraeumen(ordner, server ? ServerVorsilbe : LokalVorsilbe, ablageendung, behalten, name, &ergebnis.hinweise);
     if (QString f = protokollieren(gruppe); !f.isEmpty())
         ergebnis.hinweise.append(QStringLiteral("Das Protokoll %1 ließ sich nicht schreiben: %2")
                                      .arg(QDir::toNativeSeparators(protokolldatei()), f));
@@ -433,16 +588,21 @@ Ergebnis sichern(const Auftrag& auftrag)
 namespace {
 
 /// Ein Hilfsordner neben der Datenbank: dort ist Platz für eine Sicherung ihrer Größe.
-QString entschluesselnNach(QTemporaryDir& ordner, const QString& archiv, const QString& kennwort, QString* sicherung)
+QString entschluesselnNach(Hilfsordner& ordner, const QString& archiv, const QString& kennwort, QString* sicherung)
 {
     if (!ordner.isValid())
         return QStringLiteral("Kein Platz zum Entschlüsseln: %1").arg(ordner.errorString());
     return Sicherungsarchiv::entpacken(archiv, kennwort, ordner.path(), sicherung);
 }
 
-QString entschluesselungsordner()
+const QString EntschluesseltVorsilbe = QStringLiteral(".entschluesselt-");
+
+/// Ein Hilfsordner neben der Datenbank; entschlüsselte Reste abgebrochener Läufe verschwinden vorher.
+QDir entschluesselungsort()
 {
-    return QFileInfo(sitzung().DatenbankPfad).absoluteDir().filePath(QStringLiteral(".entschluesselt-XXXXXX"));
+    const QDir ort = QFileInfo(sitzung().DatenbankPfad).absoluteDir();
+    verwaisteEntfernen(ort, EntschluesseltVorsilbe);
+    return ort;
 }
 
 } // namespace
@@ -457,7 +617,7 @@ Pruefung pruefen(const QString& datei, const QString& kennwort)
     if (pruefung.fehler = pruefsummeVergleichen(datei, &pruefung.pruefsumme); !pruefung.gueltig())
         return pruefung;
     if (Sicherungsarchiv::istArchiv(datei)) {
-        QTemporaryDir ordner(entschluesselungsordner());
+        Hilfsordner ordner(entschluesselungsort(), EntschluesseltVorsilbe);
         QString sicherung;
         if (pruefung.fehler = entschluesselnNach(ordner, datei, kennwort, &sicherung); !pruefung.gueltig())
             return pruefung;
@@ -470,12 +630,142 @@ Pruefung pruefen(const QString& datei, const QString& kennwort)
     if (f.open(QIODevice::ReadOnly))
         kopf = f.read(16);
     pruefung.server = kopf.startsWith("PGDMP");
-    pruefung.fehler = pruefung.server ? Serversicherung::lesen(datei, &pruefung.zeilen)
-                                      : dateiPruefen(datei, !pruefung.pruefsumme, &pruefung.zeilen);
+    if (pruefung.server) {
+        Spalten spalten;
+        pruefung.fehler = Serversicherung::lesen(datei, &pruefung.zeilen, &spalten);
+        if (pruefung.gueltig())
+            pruefung.fehler = spaltenVergleichen(datei, spalten);
+    } else {
+        pruefung.fehler = dateiPruefen(datei, !pruefung.pruefsumme, &pruefung.zeilen);
+    }
     return pruefung;
 }
 
 namespace {
+
+qint64 seitengroesse(const QString& verbindung)
+{
+    QSqlQuery q(QSqlDatabase::database(verbindung, false));
+    return q.exec(QStringLiteral("PRAGMA page_size")) && q.next() ? q.value(0).toLongLong() : 0;
+}
+
+/**
+ * In eine Datenbank im WAL-Betrieb schreibt die Online-Sicherung nur Seiten ihrer eigenen Größe.
+ * Eine Sicherung mit anderer Seitengröße (einer anders angelegten Datenbank) wird darum zuerst
+ * in einer Kopie auf die Seitengröße der Datenbank umgebaut; die Sicherung selbst bleibt, wie sie ist.
+ */
+QString seitenAngleichen(const QString& datei, qint64 groesse, const QString& kopie)
+{
+    if (!QFile::copy(datei, kopie))
+        return QStringLiteral("%1 lässt sich nicht kopieren.").arg(QDir::toNativeSeparators(datei));
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(kopie).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const QString text = db ? sqliteText(db) : QString();
+        sqlite3_close(db);
+        return text;
+    }
+    const QByteArray sql = QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA page_size = %1; VACUUM;").arg(groesse).toUtf8();
+    QString fehler;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fehler = sqliteText(db);
+    if (sqlite3_close(db) != SQLITE_OK && fehler.isEmpty())
+        fehler = QStringLiteral("Die Kopie lässt sich nicht abschließen.");
+    return fehler;
+}
+
+/**
+ * Die Datenbankdatei ist selbst beschädigt (nicht bloß gesperrt): SQLite erkennt sie nicht als
+ * Datenbank, oder die Prüfung ihrer Seiten findet Fehler. Gerade dann wird eine Sicherung
+ * gebraucht, und von ihr lässt sich keine geprüfte Sicherheitskopie mehr ziehen.
+ */
+bool dateiBeschaedigt(const QString& pfad)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    bool beschaedigt = rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+    sqlite3_stmt* pruefung = nullptr;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, SperrWartezeitMs);
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &pruefung, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(pruefung);
+            if (rc == SQLITE_ROW)
+                beschaedigt = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(pruefung, 0)), "ok") != 0;
+        }
+        beschaedigt = beschaedigt || rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+    }
+    sqlite3_finalize(pruefung);
+    sqlite3_close(db);
+    return beschaedigt;
+}
+
+/**
+ * Für eine fehlende oder beschädigte Datenbankdatei: Die beschädigte bleibt, wie sie gefunden
+ * wurde (samt -wal), als Daten_beschaedigt_… im Sicherungsordner; eine geprüfte Kopie der
+ * Sicherung neben der Datenbank ersetzt sie dann in einem Schritt (rename), nie halb.
+ */
+Wiederherstellungsergebnis dateiErsetzen(const QString& datei, const Pruefung& pruefung)
+{
+    Wiederherstellungsergebnis ergebnis;
+    const QString pfad = sitzung().DatenbankPfad;
+    const QString gruppe = dateiGruppe();
+    const QString anzeige = QDir::toNativeSeparators(pfad);
+    if (QFileInfo::exists(pfad)) {
+        const QString ordnerPfad = sicherungsordner();
+        if (QString f = Dateirechte::ordnerAnlegen(ordnerPfad, gruppe); !f.isEmpty()) {
+            ergebnis.fehler = QStringLiteral("Der Sicherungsordner %1 lässt sich nicht anlegen: %2")
+                                  .arg(QDir::toNativeSeparators(ordnerPfad), f);
+            return ergebnis;
+        }
+        const QString ablage
+            = QDir(ordnerPfad)
+                  .filePath(freierName(QDir(ordnerPfad), QStringLiteral("Daten_beschaedigt"), dateiendung(false)));
+        for (const QString& endung : { QString(), QStringLiteral("-wal") }) {
+            if (!QFileInfo::exists(pfad + endung))
+                continue;
+            QString f = QFile::copy(pfad + endung, ablage + endung)
+                ? Dateirechte::dateiSchuetzen(ablage + endung, gruppe)
+                : QStringLiteral("Kopieren gescheitert");
+            if (!f.isEmpty()) {
+                ergebnis.fehler
+                    = QStringLiteral("Die beschädigte Datenbank %1 lässt sich nicht beiseitelegen, darum bleibt "
+                                     "sie, wie sie ist: %2")
+                          .arg(anzeige, f);
+                return ergebnis;
+            }
+        }
+        ergebnis.sicherheitskopie = ablage;
+    }
+    Hilfsordner hilfe(entschluesselungsort(), EntschluesseltVorsilbe);
+    const QString kopie = hilfe.filePath(QStringLiteral("Daten.mdb"));
+    QString fehler = hilfe.isValid() ? QString() : hilfe.errorString();
+    if (fehler.isEmpty() && !QFile::copy(datei, kopie))
+        fehler
+            = QStringLiteral("%1 lässt sich nicht neben die Datenbank kopieren.").arg(QDir::toNativeSeparators(datei));
+    if (fehler.isEmpty())
+        fehler = Dateirechte::dateiSchuetzen(kopie, gruppe);
+    if (fehler.isEmpty())
+        fehler = dateiPruefen(kopie, false, &ergebnis.zeilen);
+    if (fehler.isEmpty())
+        fehler = zeilenVergleichen(pruefung.zeilen, ergebnis.zeilen);
+    if (!fehler.isEmpty()) {
+        ergebnis.fehler
+            = QStringLiteral("Die Wiederherstellung ist gescheitert, %1 ist unverändert: %2").arg(anzeige, fehler);
+        return ergebnis;
+    }
+    // Erst das Journal der alten Datei fort: neben der neuen spielte SQLite es sonst in sie ein.
+    for (const QString& endung : { QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") }) {
+        if (QFileInfo::exists(pfad + endung) && !QFile::remove(pfad + endung)) {
+            ergebnis.fehler = QStringLiteral("Die Wiederherstellung ist gescheitert: %1 lässt sich nicht entfernen.")
+                                  .arg(QDir::toNativeSeparators(pfad + endung));
+            return ergebnis;
+        }
+    }
+    if (::rename(QFile::encodeName(kopie).constData(), QFile::encodeName(pfad).constData()) != 0)
+        ergebnis.fehler = QStringLiteral("Die Wiederherstellung ist gescheitert: %1 lässt sich nicht ersetzen (%2).")
+                              .arg(anzeige, QString::fromLocal8Bit(std::strerror(errno)));
+    return ergebnis;
+}
 
 Wiederherstellungsergebnis dateiWiederherstellen(const QString& datei, const Pruefung& pruefung, const Fortschritt& fortschritt)
 {
@@ -496,8 +786,13 @@ Wiederherstellungsergebnis dateiWiederherstellen(const QString& datei, const Pru
             BerichtsverbindungOeffnen();
     });
 
+    // Fehlt die Datei, gibt es keinen Stand zu sichern (und das Öffnen legte eine leere an).
+    if (!QFileInfo::exists(pfad))
+        return dateiErsetzen(datei, pruefung);
     // Erst der jetzige Stand, geprüft wie jede Sicherung: damit lässt sich alles zurücknehmen.
     const Ergebnis kopie = sichernAls({}, KopieVorsilbe, 0);
+    if (!kopie.erfolgreich() && dateiBeschaedigt(pfad))
+        return dateiErsetzen(datei, pruefung);
     if (!kopie.erfolgreich()) {
         ergebnis.fehler = QStringLiteral("Die Sicherheitskopie des jetzigen Standes ist nicht gelungen, darum bleibt "
                                          "die Datenbank, wie sie ist: %1")
@@ -509,6 +804,7 @@ Wiederherstellungsergebnis dateiWiederherstellen(const QString& datei, const Pru
     // Die Sicherung ersetzt den Inhalt in einer Schreibtransaktion der Datenbank selbst: andere
     // Arbeitsplätze sehen den alten oder den neuen Stand, nie einen halben; scheitert die Kopie,
     // rollt SQLite sie zurück.
+    std::optional<Hilfsordner> angeglichen;
     const auto schliessen = qScopeGuard([] { verbindungSchliessen(ZielName); verbindungSchliessen(PruefName); });
     if (DbFehler f = sqliteOeffnen(pfad, ZielName); f.istFehler()) {
         ergebnis.fehler = f.text;
@@ -517,6 +813,21 @@ Wiederherstellungsergebnis dateiWiederherstellen(const QString& datei, const Pru
     if (DbFehler f = sqliteLesendOeffnen(datei, PruefName); f.istFehler()) {
         ergebnis.fehler = f.text;
         return ergebnis;
+    }
+    if (const qint64 soll = seitengroesse(ZielName); soll > 0 && seitengroesse(PruefName) != soll) {
+        verbindungSchliessen(PruefName);
+        angeglichen.emplace(entschluesselungsort(), EntschluesseltVorsilbe);
+        const QString kopie = angeglichen->filePath(QStringLiteral("sicherung.mdb"));
+        QString f = angeglichen->isValid() ? seitenAngleichen(datei, soll, kopie) : angeglichen->errorString();
+        if (f.isEmpty())
+            if (DbFehler o = sqliteLesendOeffnen(kopie, PruefName); o.istFehler())
+                f = o.text;
+        if (!f.isEmpty()) {
+            ergebnis.fehler = QStringLiteral("Die Sicherung %1 hat eine andere Seitengröße als die Datenbank und lässt "
+                                             "sich nicht angleichen; die Datenbank hat ihren bisherigen Stand: %2")
+                                  .arg(QDir::toNativeSeparators(datei), f);
+            return ergebnis;
+        }
     }
     const QSqlDatabase ziel = QSqlDatabase::database(ZielName, false);
     ergebnis.fehler = sqliteKopieren(sqliteHandle(QSqlDatabase::database(PruefName, false)), sqliteHandle(ziel), fortschritt);
@@ -533,7 +844,8 @@ Wiederherstellungsergebnis dateiWiederherstellen(const QString& datei, const Pru
     return ergebnis;
 }
 
-Wiederherstellungsergebnis serverWiederherstellen(const QString& datei, const Pruefung& pruefung, const QString& ziel)
+Wiederherstellungsergebnis serverWiederherstellen(
+    const QString& datei, const Pruefung& pruefung, const QString& ziel, const Fortschritt& fortschritt)
 {
     Wiederherstellungsergebnis ergebnis;
     if (ziel.trimmed().isEmpty()) {
@@ -541,7 +853,7 @@ Wiederherstellungsergebnis serverWiederherstellen(const QString& datei, const Pr
                                          "eingespielt: bitte die Zieldatenbank angeben (\"DSN=…;DATABASE=…\").");
         return ergebnis;
     }
-    if (ergebnis.fehler = Serversicherung::einspielen(datei, ziel); !ergebnis.erfolgreich())
+    if (ergebnis.fehler = Serversicherung::einspielen(datei, ziel, fortschritt); !ergebnis.erfolgreich())
         return ergebnis;
     const QString name = QStringLiteral("tav_wiederherstellung_server");
     const auto schliessen = qScopeGuard([&] { verbindungSchliessen(name); });
@@ -583,7 +895,7 @@ Wiederherstellungsergebnis wiederherstellen(const QString& datei, const Wiederhe
         bool pruefsumme = false;
         if (ergebnis.fehler = pruefsummeVergleichen(datei, &pruefsumme); !ergebnis.erfolgreich())
             return ergebnis;
-        QTemporaryDir ordner(entschluesselungsordner());
+        Hilfsordner ordner(entschluesselungsort(), EntschluesseltVorsilbe);
         QString sicherung;
         if (ergebnis.fehler = entschluesselnNach(ordner, datei, auftrag.kennwort, &sicherung); !ergebnis.erfolgreich())
             return ergebnis;
@@ -615,7 +927,7 @@ Wiederherstellungsergebnis wiederherstellen(const QString& datei, const Wiederhe
                   .arg(QDir::toNativeSeparators(datei));
         return ergebnis;
     }
-    return pruefung.server ? serverWiederherstellen(datei, pruefung, auftrag.serverZiel)
+    return pruefung.server ? serverWiederherstellen(datei, pruefung, auftrag.serverZiel, auftrag.fortschritt)
                            : dateiWiederherstellen(datei, pruefung, auftrag.fortschritt);
 }
 

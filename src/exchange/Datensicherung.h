@@ -26,9 +26,13 @@ namespace Datensicherung {
 
 /// Tabellenname (wie in der Quelle) → Zeilen.
 using Zeilenzahlen = QMap<QString, qint64>;
+/// Tabellenname (klein geschrieben) → Spaltennamen (klein geschrieben), wie eine Sicherung sie trägt.
+using Spalten = QMap<QString, QStringList>;
 
 /// Der Sicherungsordner: Einstellung "BackupPath", sonst Programmordner/Backup.
 QString sicherungsordner();
+/// Ein eingestellter oder getippter Ordner, wie die Sicherung ihn nimmt: relativ gilt er vom Programmordner aus.
+QString ordnerAufloesen(const QString& ordner);
 /// Wie viele Sicherungen bleiben (Einstellung "BackupAnzahl", Vorgabe 10, mindestens 1).
 int sicherungenBehalten();
 /// Das Protokoll der Sicherungen: Backup/Backup.txt im Programmordner.

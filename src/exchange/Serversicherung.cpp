@@ -11,6 +11,12 @@
 
 #include <odbcinst.h>
 
+#include <csignal>
+#include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
 namespace Serversicherung {
 namespace {
 
@@ -48,16 +54,42 @@ QString ausgabeText(QProcess& p)
     return QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
 }
 
+/**
+ * Das Werkzeug endet mit dem Programm, das es startete: Bricht tavctl oder das Fenster ab
+ * (kill, Absturz), spielte pg_restore sonst weiter ein und füllte die leere Zieldatenbank, ohne
+ * dass jemand die Verknüpfungen umstellt, und pg_dump schriebe in einen verwaisten Hilfsordner.
+ */
+void mitDemProgrammBeenden(QProcess& p)
+{
+#ifdef Q_OS_LINUX
+    const pid_t eltern = ::getpid();
+    p.setChildProcessModifier([eltern] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // Starb das Programm schon zwischen fork und prctl, käme das Signal nie.
+        if (::getppid() != eltern)
+            ::_exit(127);
+    });
+#else
+    Q_UNUSED(p);
+#endif
+}
+
 /// Startet ein Werkzeug und wartet auf sein Ende; leer, wenn es mit 0 endete.
-QString laufen(QProcess& p, const QString& programm, const QStringList& argumente, const QProcessEnvironment& umgebung)
+QString laufen(QProcess& p, const QString& programm, const QStringList& argumente, const QProcessEnvironment& umgebung,
+    const Fortschritt& fortschritt = {})
 {
     p.setProcessEnvironment(umgebung);
+    mitDemProgrammBeenden(p);
     p.start(programm, argumente);
     if (!p.waitForStarted())
         return QStringLiteral("%1 lässt sich nicht starten: %2").arg(programm, p.errorString());
+    if (fortschritt)
+        fortschritt(0, 1);
     p.waitForFinished(-1);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QStringLiteral("%1 meldet einen Fehler: %2").arg(QFileInfo(programm).fileName(), ausgabeText(p));
+    if (fortschritt)
+        fortschritt(1, 1);
     return {};
 }
 
@@ -161,7 +193,7 @@ QString sichern(const QString& verbindung, const QString& datei, Datensicherung:
         ziel.umgebung());
 }
 
-QString lesen(const QString& datei, Datensicherung::Zeilenzahlen* zeilen)
+QString lesen(const QString& datei, Datensicherung::Zeilenzahlen* zeilen, Datensicherung::Spalten* spalten)
 {
     QString fehler;
     const QString pgRestore = werkzeug(QStringLiteral("pg_restore"), &fehler);
@@ -170,10 +202,11 @@ QString lesen(const QString& datei, Datensicherung::Zeilenzahlen* zeilen)
     // Die Daten als COPY-Text: jede Zeile eine Zeile der Tabelle (Zeilenumbrüche in Werten
     // stehen dort als \n). So wird das ganze Archiv gelesen und jede Zeile gezählt.
     QProcess p;
+    mitDemProgrammBeenden(p);
     p.start(pgRestore, { QStringLiteral("--data-only"), QStringLiteral("--file=-"), datei });
     if (!p.waitForStarted())
         return QStringLiteral("pg_restore lässt sich nicht starten: %1").arg(p.errorString());
-    static const QRegularExpression kopf(QStringLiteral("^COPY (?:\"?\\w+\"?\\.)?\"?(\\w+)\"? "));
+    static const QRegularExpression kopf(QStringLiteral("^COPY (?:\"?\\w+\"?\\.)?\"?(\\w+)\"? (?:\\(([^)]*)\\))?"));
     QString tabelle;
     QByteArray rest;
     const auto zeileLesen = [&](const QByteArray& zeile) {
@@ -182,6 +215,12 @@ QString lesen(const QString& datei, Datensicherung::Zeilenzahlen* zeilen)
                 const auto m = kopf.match(QString::fromUtf8(zeile));
                 tabelle = m.hasMatch() ? m.captured(1).toLower() : QStringLiteral("?");
                 zeilen->insert(tabelle, 0);
+                if (spalten) {
+                    QStringList namen;
+                    for (const QString& n : m.captured(2).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                        namen.append(n.trimmed().remove(QLatin1Char('"')).toLower());
+                    spalten->insert(tabelle, namen);
+                }
             }
         } else if (zeile == "\\.") {
             tabelle.clear();
@@ -218,7 +257,7 @@ QString lesen(const QString& datei, Datensicherung::Zeilenzahlen* zeilen)
     return {};
 }
 
-QString einspielen(const QString& datei, const QString& verbindung)
+QString einspielen(const QString& datei, const QString& verbindung, const Fortschritt& fortschritt)
 {
     QString fehler;
     const QString pgRestore = werkzeug(QStringLiteral("pg_restore"), &fehler);
@@ -245,7 +284,7 @@ QString einspielen(const QString& datei, const QString& verbindung)
         QStringList { QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
             QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), datei }
             + ziel.argumente(),
-        ziel.umgebung());
+        ziel.umgebung(), fortschritt);
 }
 
 }

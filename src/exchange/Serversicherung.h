@@ -28,11 +28,11 @@ Serverziel zielAusVerbindung(const QString& verbindung);
 /// pg_dump der Datenbank hinter @p verbindung nach @p datei, aus dem Schnappschuss, dessen Zeilen gezählt werden.
 QString sichern(const QString& verbindung, const QString& datei, Datensicherung::Zeilenzahlen* zeilen);
 
-/// Liest das ganze Archiv (Unversehrtheit) und zählt die Zeilen jeder Tabelle.
-QString lesen(const QString& datei, Datensicherung::Zeilenzahlen* zeilen);
+/// Liest das ganze Archiv (Unversehrtheit) und zählt die Zeilen jeder Tabelle; nennt auf Wunsch ihre Spalten.
+QString lesen(const QString& datei, Datensicherung::Zeilenzahlen* zeilen, Datensicherung::Spalten* spalten = nullptr);
 
-/// pg_restore in die leere Datenbank hinter @p verbindung, in einer Transaktion.
-QString einspielen(const QString& datei, const QString& verbindung);
+/// pg_restore in die leere Datenbank hinter @p verbindung, in einer Transaktion; @p fortschritt meldet Start und Ende.
+QString einspielen(const QString& datei, const QString& verbindung, const Fortschritt& fortschritt = {});
 
 /// Die Zeilen der Tabellen des Programms in einer offenen Verbindung (Namen klein geschrieben).
 QString zaehlen(const QString& verbindungsname, Datensicherung::Zeilenzahlen* zeilen);

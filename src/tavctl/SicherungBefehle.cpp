@@ -2,13 +2,15 @@
 
 #include "Befehlszeile.h"
 #include "Datenbank.h"
+#include "DatenbankAnlage.h"
 #include "Datensicherung.h"
 #include "Programmdatenbank.h"
-#include "Sitzung.h"
 #include "Sicherungsarchiv.h"
+#include "Sitzung.h"
 #include "Terminal.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 namespace {
@@ -99,11 +101,15 @@ int wiederherstellenBefehl(const QStringList& argumente)
         .argument(QStringLiteral("DATEI"), QStringLiteral("die Sicherung (Daten_….mdb oder DatenSQL_….dump)"));
     if (const std::optional<int> ende = zeile.lesen(argumente))
         return *ende;
-    if (!programmdatenbankOeffnen(zeile.programmordner()))
+    // Fehlt die Datenbankdatei, ist die Wiederherstellung gerade das Mittel: dann ohne sie (lokal).
+    if (!QFileInfo::exists(datenbankPfad(zeile.programmordner())))
+        SitzungInitialisieren(zeile.programmordner());
+    else if (!programmdatenbankOeffnen(zeile.programmordner()))
         return Befehlszeile::Aufruffehler;
     const auto schliessen = qScopeGuard([] { verbindungSchliessen(Verbindung::Haupt); });
     anwenderSetzen();
-    sitzung().ServerBetrieb = !verknuepfungLesen(sitzung().DatenbankPfad, QStringLiteral("Anwender")).isEmpty();
+    sitzung().ServerBetrieb = QFileInfo::exists(sitzung().DatenbankPfad)
+        && !verknuepfungLesen(sitzung().DatenbankPfad, QStringLiteral("Anwender")).isEmpty();
 
     Datensicherung::Wiederherstellung auftrag;
     auftrag.serverZiel = zeile.wert(QStringLiteral("server"));

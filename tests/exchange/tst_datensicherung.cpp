@@ -8,10 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <csignal>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -45,6 +51,39 @@ public:
             }
         }
         return 0;
+    }
+
+    /**
+     * Der abgebrochene Lauf: sichert (@p was "sichern") oder stellt @p datei wieder her und stirbt
+     * beim ersten Fortschritt an SIGKILL, mitten in der Arbeit, ohne aufzuräumen.
+     */
+    static int abbrechen(const QString& ordner, const QString& was, const QString& datei)
+    {
+        QSettings::setPath(
+            QSettings::IniFormat, QSettings::UserScope, QDir(ordner).filePath(QStringLiteral("einstellungen")));
+        SitzungInitialisieren(ordner);
+        bool server = false;
+        if (DbFehler f = datenbankOeffnen(sitzung().DatenbankPfad, Verbindung::Haupt, SperrWartezeitMs, &server);
+            f.istFehler()) {
+            qWarning("Abbruch: %s", qPrintable(f.text));
+            return 1;
+        }
+        sitzung().ServerBetrieb = server;
+        sitzung().Anwender = QStringLiteral("Administrator");
+        const Fortschritt sterben = [](qsizetype, qsizetype) { ::kill(::getpid(), SIGKILL); };
+        if (was == QLatin1String("sichern")) {
+            Datensicherung::Auftrag auftrag;
+            auftrag.fortschritt = sterben;
+            Datensicherung::sichern(auftrag);
+        } else {
+            Datensicherung::Wiederherstellung auftrag;
+            auftrag.kennwort = Testumgebung::AdminKennwort;
+            auftrag.serverZiel = qEnvironmentVariable("TAV_TEST_ZIEL");
+            auftrag.fortschritt = sterben;
+            Datensicherung::wiederherstellen(datei, auftrag);
+        }
+        qWarning("Abbruch: der Lauf meldete keinen Fortschritt");
+        return 1;
     }
 
 private:
@@ -168,6 +207,7 @@ private slots:
         QTest::newRow("keine Sicherung") << "text" << true << "";
         if (!Testumgebung::aufServer())
             QTest::newRow("Tabelle fehlt (andere Programmversion)") << "version" << true << "Programmversion";
+        QTest::newRow("Spalte fehlt (andere Programmversion)") << "spalte" << true << "Dokumententypen.AenderungsAnwender";
     }
 
     void beschaedigteSicherungWirdAbgelehnt()
@@ -176,6 +216,10 @@ private slots:
         QFETCH(bool, ohnePruefsumme);
         QFETCH(QString, meldung);
         Testumgebung umgebung;
+        // Eine Sicherung einer Version, der eine Spalte fehlt: auf dem Server aus einer solchen Datenbank.
+        const QString spalteEntfernen = QStringLiteral("ALTER TABLE Dokumententypen DROP COLUMN AenderungsAnwender");
+        if (schaden == QLatin1String("spalte") && umgebung.aufServer())
+            umgebung.sql(spalteEntfernen);
         const Datensicherung::Ergebnis sicherung = Datensicherung::sichern();
         QVERIFY2(sicherung.erfolgreich(), qPrintable(sicherung.fehler));
         const QString datei = sicherung.pfad;
@@ -186,10 +230,11 @@ private slots:
             daten[daten.size() / 2 + 7] = char(daten[daten.size() / 2 + 7] ^ 0x5a);
         else if (schaden == QLatin1String("text"))
             daten = "Das ist keine Sicherung.\n";
-        if (schaden == QLatin1String("version")) {
+        if (schaden == QLatin1String("version") || (schaden == QLatin1String("spalte") && !umgebung.aufServer())) {
             QFile::remove(datei + QStringLiteral(".sha256"));
             sqliteOeffnen(datei, QStringLiteral("tst_version"));
-            QSqlQuery(QSqlDatabase::database(QStringLiteral("tst_version"), false)).exec(QStringLiteral("DROP TABLE Dokumententypen"));
+            QSqlQuery aendern(QSqlDatabase::database(QStringLiteral("tst_version"), false));
+            QVERIFY(aendern.exec(schaden == QLatin1String("version") ? QStringLiteral("DROP TABLE Dokumententypen") : spalteEntfernen));
             verbindungSchliessen(QStringLiteral("tst_version"));
             QFile::remove(datei + QStringLiteral("-wal"));
         } else {
@@ -276,6 +321,29 @@ private slots:
         QCOMPARE(Datensicherung::sicherungsordner(), QDir(umgebung.programmordner()).filePath(QStringLiteral("Sicherungen/relativ")));
     }
 
+    void aufraeumenBehaeltDieNeueAuchNachZurueckgestellterUhr()
+    {
+        Testumgebung umgebung;
+        // Eine Sicherung, deren Name nach der nächsten sortiert: geschrieben, bevor die Uhr zurückging.
+        const Datensicherung::Ergebnis frueher = Datensicherung::sichern();
+        QVERIFY2(frueher.erfolgreich(), qPrintable(frueher.fehler));
+        const QString endung = umgebung.aufServer() ? QStringLiteral(".dump") : QStringLiteral(".mdb");
+        const QString spaeter = QDir(QFileInfo(frueher.pfad).absolutePath())
+                                    .filePath((umgebung.aufServer() ? QStringLiteral("DatenSQL") : QStringLiteral("Daten"))
+                                        + QStringLiteral("_2099-10-25_023000") + endung);
+        QVERIFY(QFile::rename(frueher.pfad, spaeter));
+        QVERIFY(QFile::rename(frueher.pfad + QStringLiteral(".sha256"), spaeter + QStringLiteral(".sha256")));
+
+        Datensicherung::Auftrag auftrag;
+        auftrag.behalten = 1;
+        const Datensicherung::Ergebnis neu = Datensicherung::sichern(auftrag);
+        QVERIFY2(neu.erfolgreich(), qPrintable(neu.fehler));
+        QCOMPARE(neu.entfernt, QStringList { spaeter });
+        QCOMPARE(sicherungen(QFileInfo(neu.pfad).absolutePath()), QStringList { QFileInfo(neu.pfad).fileName() });
+        const Datensicherung::Pruefung pruefung = Datensicherung::pruefen(neu.pfad);
+        QVERIFY2(pruefung.gueltig(), qPrintable(pruefung.fehler));
+    }
+
     void verschluesselteSicherungNurMitKennwort_data()
     {
         QTest::addColumn<QString>("kennwort");
@@ -329,6 +397,233 @@ private slots:
             QStringList());
     }
 
+    void unterUmaskNullNurFuerDenBesitzer()
+    {
+        Testumgebung umgebung;
+        const mode_t umaskVorher = umask(0);
+        const auto umaskZurueck = qScopeGuard([&] { umask(umaskVorher); });
+        QFile::remove(Datensicherung::protokolldatei());
+        // Ein neuer Zielordner mehrere Ebenen tief, wie ein frischer Wechseldatenträger.
+        const QString stick = QDir(umgebung.programmordner()).filePath(QStringLiteral("Stick"));
+        Datensicherung::Auftrag auftrag;
+        auftrag.ordner = QDir(stick).filePath(QStringLiteral("Verein/Sicherungen"));
+        const Datensicherung::Ergebnis ergebnis = Datensicherung::sichern(auftrag);
+        QVERIFY2(ergebnis.erfolgreich(), qPrintable(ergebnis.fehler));
+        const QFile::Permissions fremd = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::WriteOther | QFile::ExeOther;
+        for (const QString& pfad : { stick, QDir(stick).filePath(QStringLiteral("Verein")), auftrag.ordner, ergebnis.pfad,
+                 ergebnis.pfad + QStringLiteral(".sha256"), Datensicherung::protokolldatei() })
+            QVERIFY2((QFileInfo(pfad).permissions() & fremd) == QFile::Permissions(), qPrintable(pfad));
+    }
+
+    void sicherungAndererSeitengroesseWirdWiederhergestellt()
+    {
+        if (Testumgebung::aufServer())
+            QSKIP("Seitengrößen gibt es nur in der Datei; der Server spielt in eine neue Datenbank ein.");
+        Testumgebung umgebung;
+        const Datensicherung::Ergebnis sicherung = Datensicherung::sichern();
+        QVERIFY2(sicherung.erfolgreich(), qPrintable(sicherung.fehler));
+        // Dieselben Daten aus einer Datenbank mit kleineren Seiten (etwa einer anders angelegten).
+        QFile::remove(sicherung.pfad + QStringLiteral(".sha256"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tst_seiten"));
+            db.setDatabaseName(sicherung.pfad);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const char* sql : { "PRAGMA journal_mode = DELETE", "PRAGMA page_size = 1024", "VACUUM" })
+                QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(abfrageFehler(q).text));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA page_size")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 1024);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("tst_seiten"));
+        const QByteArray sicherungVorher = inhalt(sicherung.pfad);
+        umgebung.sql(QStringLiteral("INSERT INTO Berufe (BerufID, Berufsbezeichnung) VALUES (79, 'nach der Sicherung')"));
+
+        Datensicherung::Wiederherstellung auftrag;
+        auftrag.ohnePruefsumme = true;
+        const Datensicherung::Wiederherstellungsergebnis ergebnis = Datensicherung::wiederherstellen(sicherung.pfad, auftrag);
+        QVERIFY2(ergebnis.erfolgreich(), qPrintable(ergebnis.fehler));
+        QCOMPARE(ergebnis.zeilen, sicherung.zeilen);
+        QCOMPARE(umgebung.wert(QStringLiteral("SELECT count(*) FROM Berufe WHERE BerufID = 79")).toInt(), 0);
+        QCOMPARE(inhalt(sicherung.pfad), sicherungVorher);
+        QCOMPARE(QDir(QFileInfo(umgebung.datenbankdatei()).absolutePath()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+    }
+
+    void fehlendeOderBeschaedigteDatenbankWirdWiederhergestellt_data()
+    {
+        QTest::addColumn<bool>("fehlt");
+        QTest::newRow("Datei fehlt") << true;
+        QTest::newRow("Datei beschädigt") << false;
+    }
+
+    void fehlendeOderBeschaedigteDatenbankWirdWiederhergestellt()
+    {
+        QFETCH(bool, fehlt);
+        if (Testumgebung::aufServer())
+            QSKIP("Auf dem Server geht eine Sicherung immer in eine neue, leere Datenbank.");
+        Testumgebung umgebung;
+        const Datensicherung::Ergebnis sicherung = Datensicherung::sichern();
+        QVERIFY2(sicherung.erfolgreich(), qPrintable(sicherung.fehler));
+        umgebung.sql(
+            QStringLiteral("INSERT INTO Berufe (BerufID, Berufsbezeichnung) VALUES (80, 'nach der Sicherung')"));
+        verbindungSchliessen(Verbindung::Haupt);
+        const QString pfad = umgebung.datenbankdatei();
+        QFile::remove(pfad + QStringLiteral("-shm"));
+        QByteArray beschaedigt;
+        if (fehlt) {
+            QVERIFY(QFile::remove(pfad));
+            QFile::remove(pfad + QStringLiteral("-wal"));
+        } else {
+            // Seiten mitten in der Datei überschrieben, wie nach einem Plattenfehler.
+            beschaedigt = inhalt(pfad);
+            for (qsizetype i = 4096; i < 6 * 4096 && i < beschaedigt.size(); ++i)
+                beschaedigt[i] = char(0xa5);
+            schreibenNach(pfad, beschaedigt);
+        }
+
+        const Datensicherung::Wiederherstellungsergebnis ergebnis = Datensicherung::wiederherstellen(sicherung.pfad);
+        QVERIFY2(ergebnis.erfolgreich(), qPrintable(ergebnis.fehler));
+        QCOMPARE(ergebnis.zeilen, sicherung.zeilen);
+        // Die beschädigte Datei bleibt, wie sie gefunden wurde.
+        QCOMPARE(ergebnis.sicherheitskopie.isEmpty(), fehlt);
+        if (!fehlt)
+            QCOMPARE(inhalt(ergebnis.sicherheitskopie), beschaedigt);
+        const Datensicherung::Pruefung nachher = Datensicherung::pruefen(pfad);
+        QVERIFY2(nachher.gueltig(), qPrintable(nachher.fehler));
+        QCOMPARE(nachher.zeilen, sicherung.zeilen);
+        QVERIFY(!datenbankOeffnen(pfad, Verbindung::Haupt).istFehler());
+        QCOMPARE(umgebung.wert(QStringLiteral("SELECT count(*) FROM Berufe WHERE BerufID = 80")).toInt(), 0);
+        QCOMPARE(
+            umgebung.wert(QStringLiteral("SELECT count(*) FROM Anwender WHERE Anwender = 'Administrator'")).toInt(), 1);
+        QCOMPARE(QFileInfo(pfad).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+            QFile::Permissions());
+        QCOMPARE(QDir(QFileInfo(pfad).absolutePath()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+    }
+
+    void sicherungLegtNieDurchEinenVerweisAb()
+    {
+        Testumgebung umgebung;
+        const QString ordner = Datensicherung::sicherungsordner();
+        QVERIFY(QDir().mkpath(ordner));
+        QTemporaryDir draussen;
+        // Verweise ins Leere unter jedem Namen, den eine Sicherung in der nächsten halben Minute
+        // trüge (Datei und Prüfsumme): Ihr Ziel läge außerhalb des Sicherungsordners.
+        const QString vorsilbe = umgebung.aufServer() ? QStringLiteral("DatenSQL_") : QStringLiteral("Daten_");
+        const QString endung = umgebung.aufServer() ? QStringLiteral(".dump") : QStringLiteral(".mdb");
+        const QDateTime jetzt = QDateTime::currentDateTime();
+        for (int sekunde = -1; sekunde <= 30; ++sekunde) {
+            const QString name
+                = vorsilbe + jetzt.addSecs(sekunde).toString(QStringLiteral("yyyy-MM-dd_HHmmss")) + endung;
+            for (const QString& n : { name, name + QStringLiteral(".sha256") })
+                QVERIFY(QFile::link(draussen.filePath(n), QDir(ordner).filePath(n)));
+        }
+
+        const Datensicherung::Ergebnis ergebnis = Datensicherung::sichern();
+        QVERIFY2(ergebnis.erfolgreich(), qPrintable(ergebnis.fehler));
+        QVERIFY(!QFileInfo(ergebnis.pfad).isSymLink());
+        QVERIFY(!QFileInfo(ergebnis.pfad + QStringLiteral(".sha256")).isSymLink());
+        QCOMPARE(QFileInfo(ergebnis.pfad).absolutePath(), QFileInfo(ordner).absoluteFilePath());
+        QCOMPARE(QDir(draussen.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        const Datensicherung::Pruefung pruefung = Datensicherung::pruefen(ergebnis.pfad);
+        QVERIFY2(pruefung.gueltig(), qPrintable(pruefung.fehler));
+        QVERIFY(pruefung.pruefsumme);
+    }
+
+    void abgebrochenerLaufHinterlaesstKeineKopie_data()
+    {
+        QTest::addColumn<QString>("was");
+        QTest::newRow("Sicherung") << "sichern";
+        if (!Testumgebung::aufServer())
+            QTest::newRow("Wiederherstellung einer verschlüsselten Sicherung") << "wiederherstellen";
+        else
+            QTest::newRow("Einspielen in die leere Datenbank") << "wiederherstellen";
+    }
+
+    void abgebrochenerLaufHinterlaesstKeineKopie()
+    {
+        QFETCH(QString, was);
+        Testumgebung umgebung;
+        const QString ordner = Datensicherung::sicherungsordner();
+        const QDir datenbankordner = QFileInfo(umgebung.datenbankdatei()).absoluteDir();
+        QString archiv;
+        std::optional<LeereServerdatenbank> leer;
+        if (was == QLatin1String("wiederherstellen")) {
+            Datensicherung::Auftrag auftrag;
+            if (umgebung.aufServer())
+                leer.emplace();
+            else
+                auftrag.kennwort = Testumgebung::AdminKennwort;
+            const Datensicherung::Ergebnis sicherung = Datensicherung::sichern(auftrag);
+            QVERIFY2(sicherung.erfolgreich(), qPrintable(sicherung.fehler));
+            archiv = sicherung.pfad;
+        }
+        // Die Sicherheitskopie vor einer Wiederherstellung ist schon fertig, wenn der Lauf stirbt.
+        const auto gueltige = [&] {
+            return sicherungen(ordner).filter(QRegularExpression(QStringLiteral("^(?!Daten_vor_Wiederherstellung)")));
+        };
+        const QStringList vorher = gueltige();
+        const auto hilfsordner
+            = [](const QDir& in) { return in.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot); };
+
+        QProcess lauf;
+        lauf.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (leer) {
+            QProcessEnvironment umgebungDesLaufs = QProcessEnvironment::systemEnvironment();
+            umgebungDesLaufs.insert(QStringLiteral("TAV_TEST_ZIEL"), leer->verbindung);
+            lauf.setProcessEnvironment(umgebungDesLaufs);
+        }
+        lauf.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--abbrechen"), umgebung.programmordner(), was, archiv });
+        QVERIFY(lauf.waitForFinished(120000));
+        QCOMPARE(lauf.exitStatus(), QProcess::CrashExit);
+        if (leer) {
+            // pg_restore endet mit dem Lauf. Erst wenn kein Werkzeug mit der Zieldatenbank mehr läuft
+            // und ihre Sitzung fort ist, zeigt sich, ob es weiter einspielte.
+            const auto werkzeugLaeuft = [&] {
+                for (const QString& pid :
+                    QDir(QStringLiteral("/proc")).entryList({ QStringLiteral("[0-9]*") }, QDir::Dirs)) {
+                    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+                    if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(leer->name.toUtf8()))
+                        return true;
+                }
+                return false;
+            };
+            for (int i = 0; i < 1200 && werkzeugLaeuft(); ++i)
+                QThread::msleep(50);
+            QVERIFY(!werkzeugLaeuft());
+            const auto sitzungen = [&] {
+                return zahl(QSqlDatabase::database(QStringLiteral("tst_verwaltung"), false),
+                    QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = '%1'").arg(leer->name));
+            };
+            for (int i = 0; i < 1200 && sitzungen() != 0; ++i)
+                QThread::msleep(50);
+            QCOMPARE(sitzungen(), 0);
+            const QString v = QStringLiteral("tst_leer");
+            QVERIFY(!serverOeffnen(leer->verbindung, v).istFehler());
+            QCOMPARE(
+                zahl(QSqlDatabase::database(v, false),
+                    QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = 'public'")),
+                0);
+            verbindungSchliessen(v);
+        }
+        // Was der abgebrochene Lauf schrieb, gilt nicht als Sicherung.
+        QCOMPARE(gueltige(), vorher);
+
+        // Der nächste Lauf räumt die Reste des abgebrochenen weg: keine Kopie der Daten bleibt liegen.
+        if (!archiv.isEmpty() && !leer) {
+            const Datensicherung::Pruefung pruefung = Datensicherung::pruefen(archiv, Testumgebung::AdminKennwort);
+            QVERIFY2(pruefung.gueltig(), qPrintable(pruefung.fehler));
+            QCOMPARE(hilfsordner(datenbankordner), QStringList());
+        }
+        const Datensicherung::Ergebnis danach = Datensicherung::sichern();
+        QVERIFY2(danach.erfolgreich(), qPrintable(danach.fehler));
+        QCOMPARE(hilfsordner(QDir(ordner)), QStringList());
+        QCOMPARE(
+            umgebung.wert(QStringLiteral("SELECT count(*) FROM Anwender WHERE Anwender = 'Administrator'")).toInt(), 1);
+    }
+
     void wiederherstellungVerlangtPassendenBetrieb()
     {
         Testumgebung umgebung;
@@ -359,6 +654,9 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--schreiber") == 0)
         return tst_Datensicherung::schreiben(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 5 && qstrcmp(argv[1], "--abbrechen") == 0)
+        return tst_Datensicherung::abbrechen(
+            QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
     tst_Datensicherung test;
     return QTest::qExec(&test, argc, argv);
 }

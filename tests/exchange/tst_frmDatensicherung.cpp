@@ -103,6 +103,65 @@ private slots:
         QCOMPARE(Datensicherung::sicherungsordner(), QDir::cleanPath(ordner));
     }
 
+    void sichernOhneTippenLaesstEinstellungen_data()
+    {
+        QTest::addColumn<QString>("pfad");
+        QTest::addColumn<QString>("anzahl");
+        QTest::addColumn<QString>("unterordner");
+        QTest::newRow("nichts eingestellt") << QString() << QString() << "Backup";
+        QTest::newRow("relativer Ordner") << "Sicherungen/nachts" << "4" << "Sicherungen/nachts";
+    }
+
+    void sichernOhneTippenLaesstEinstellungen()
+    {
+        QFETCH(QString, pfad);
+        QFETCH(QString, anzahl);
+        QFETCH(QString, unterordner);
+        Testumgebung umgebung;
+        Meldungsfaenger meldungen;
+        meldungen.einschalten(Antwort::Ja);
+        if (!pfad.isEmpty())
+            QVERIFY(Einstellungen::schreiben(QStringLiteral("BackupPath"), pfad));
+        if (!anzahl.isEmpty())
+            QVERIFY(Einstellungen::schreiben(QStringLiteral("BackupAnzahl"), anzahl));
+        const QString gespeichert = Einstellungen::lesen(QStringLiteral("BackupPath"));
+        const QString gespeichertAnzahl = Einstellungen::lesen(QStringLiteral("BackupAnzahl"));
+        auto* fenster = new frmDatensicherung;
+        fenster->show();
+        knopf(*fenster, "cmdOK")->click();
+        QCOMPARE(meldungen.gezeigt.size(), 1);
+        QCOMPARE(meldungen.gezeigt.constFirst().symbol, Symbol::Information);
+        fenster->close();
+        // Ein relativer oder leerer Ordner bleibt es: zieht der Programmordner um, folgt ihm die Sicherung.
+        QCOMPARE(Einstellungen::lesen(QStringLiteral("BackupPath")), gespeichert);
+        QCOMPARE(Einstellungen::lesen(QStringLiteral("BackupAnzahl")), gespeichertAnzahl);
+        QCOMPARE(QDir(QDir(umgebung.programmordner()).filePath(unterordner))
+                     .entryList({ QStringLiteral("Daten_*.mdb"), QStringLiteral("DatenSQL_*.dump") }, QDir::Files)
+                     .size(),
+            1);
+    }
+
+    void getippterRelativerOrdnerZeigtSeineSicherungen()
+    {
+        Testumgebung umgebung;
+        Meldungsfaenger meldungen;
+        meldungen.einschalten(Antwort::Ja);
+        auto* fenster = new frmDatensicherung;
+        fenster->show();
+        // Relativ getippt: die Sicherung geht in den Programmordner, und die Liste zeigt diesen Ordner,
+        // nicht einen gleichnamigen im Arbeitsverzeichnis des Programms.
+        ordnerTippen(*fenster, QStringLiteral("Sicherungen/relativ"));
+        knopf(*fenster, "cmdOK")->click();
+        QCOMPARE(meldungen.gezeigt.size(), 1);
+        QCOMPARE(meldungen.gezeigt.constFirst().symbol, Symbol::Information);
+        const QStringList gesichert
+            = QDir(QDir(umgebung.programmordner()).filePath(QStringLiteral("Sicherungen/relativ")))
+                  .entryList({ QStringLiteral("Daten_*.mdb"), QStringLiteral("DatenSQL_*.dump") }, QDir::Files);
+        QCOMPARE(gesichert.size(), 1);
+        QCOMPARE(eintraege(*fenster), gesichert);
+        fenster->close();
+    }
+
     void fehlschlagWirdGemeldet()
     {
         Testumgebung umgebung;

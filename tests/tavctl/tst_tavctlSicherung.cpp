@@ -145,6 +145,25 @@ private slots:
         }
     }
 
+    void wiederherstellenOhneDatenbankdatei()
+    {
+        if (Testumgebung::aufServer())
+            QSKIP("Im Serverbetrieb ist die Datei nur die Verknüpfung; eingespielt wird in eine neue Datenbank.");
+        Programmordner ordner;
+        const Lauf sicherung
+            = ausfuehren({ QStringLiteral("sicherung"), QStringLiteral("--programmordner"), ordner.pfad() });
+        QVERIFY2(sicherung.status == 0, qPrintable(sicherung.fehler));
+        const QString datei = zeile(sicherung.ausgabe, QStringLiteral("Datei"));
+        // Die Datenbankdatei ist verloren: gerade dann muss die Sicherung zurückkommen.
+        for (const QString& endung : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
+            QFile::remove(ordner.umgebung.datenbankdatei() + endung);
+        const Lauf wieder = ausfuehren(
+            { QStringLiteral("wiederherstellen"), datei, QStringLiteral("--programmordner"), ordner.pfad() });
+        QVERIFY2(wieder.status == 0, qPrintable(wieder.fehler));
+        QCOMPARE(wert(ordner, QStringLiteral("SELECT count(*) FROM Anwender WHERE Anwender = 'Administrator'")),
+            QStringLiteral("1"));
+    }
+
     void verschluesselnOhneKennwortSichertNichts()
     {
         Programmordner ordner;

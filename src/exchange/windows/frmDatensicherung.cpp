@@ -73,6 +73,8 @@ frmDatensicherung::frmDatensicherung(QWidget* eltern)
     m_ordner->setText(QDir::toNativeSeparators(Datensicherung::sicherungsordner()));
     m_behalten->setRange(1, 999);
     m_behalten->setValue(Datensicherung::sicherungenBehalten());
+    m_ordnerGezeigt = m_ordner->text();
+    m_behaltenGezeigt = m_behalten->value();
     m_fortschritt->hide();
     m_hinweis->setWordWrap(true);
     m_serverZiel->setPlaceholderText(QStringLiteral("DSN=Verein;DATABASE=TAV_neu"));
@@ -137,7 +139,8 @@ void frmDatensicherung::ordnerWaehlen()
 void frmDatensicherung::listeFuellen()
 {
     m_sicherungen->clear();
-    const QDir ordner(QDir::fromNativeSeparators(m_ordner->text().trimmed()));
+    // Derselbe Ordner, in den Durchführen sichert, auch wenn er relativ getippt ist.
+    const QDir ordner(Datensicherung::ordnerAufloesen(m_ordner->text()));
     QFileInfoList dateien = ordner.entryInfoList(
         { QStringLiteral("Daten*.mdb"), QStringLiteral("DatenSQL*.dump"), QStringLiteral("Daten*") + Sicherungsarchiv::Endung },
         QDir::Files, QDir::Name | QDir::Reversed);
@@ -157,10 +160,18 @@ void frmDatensicherung::auswahlGeaendert()
 
 bool frmDatensicherung::einstellungenSpeichern()
 {
+    // Das Fenster zeigt den Ordner aufgelöst (ein relativer gilt vom Programmordner aus, ein leerer
+    // ist Backup/): unverändert zurückgeschrieben, hinge die Sicherung sonst an einem festen Pfad.
+    const bool ordnerGeaendert = m_ordner->text() != m_ordnerGezeigt;
+    const bool behaltenGeaendert = m_behalten->value() != m_behaltenGezeigt;
     const QString ordner = QDir::fromNativeSeparators(m_ordner->text().trimmed());
-    if (Einstellungen::schreiben(QStringLiteral("BackupPath"), ordner)
-        && Einstellungen::schreiben(QStringLiteral("BackupAnzahl"), QString::number(m_behalten->value())))
+    if ((!ordnerGeaendert || Einstellungen::schreiben(QStringLiteral("BackupPath"), ordner))
+        && (!behaltenGeaendert
+            || Einstellungen::schreiben(QStringLiteral("BackupAnzahl"), QString::number(m_behalten->value())))) {
+        m_ordnerGezeigt = m_ordner->text();
+        m_behaltenGezeigt = m_behalten->value();
         return true;
+    }
     meldung(QStringLiteral("Die Einstellungen der Datensicherung lassen sich nicht speichern."), Symbol::Fehler, this);
     return false;
 }

@@ -50,4 +50,7 @@ private:
     QLineEdit* m_serverZiel;
     QPushButton* m_wiederherstellen;
     bool m_arbeitet = false;
+    /// Was das Fenster beim Öffnen zeigte: nur was der Anwender davon ändert, wird gespeichert.
+    QString m_ordnerGezeigt;
+    int m_behaltenGezeigt = 0;
 };
