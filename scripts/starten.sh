@@ -23,14 +23,16 @@ if [ "$erststart" = 1 ]; then
       echo "Kein Terminal für die Frage nach dem Kennwort: TAV_ADMIN_PASSWORT setzen." >&2
       exit 2
     fi
+    # IFS leer: Leerzeichen am Anfang und Ende gehören zum Kennwort; die Anmeldung schneidet
+    # sie auch nicht ab.
     while true; do
-      read -r -s -p "Kennwort für den Anwender „Administrator“ (mindestens $mindestlaenge Zeichen): " erstes
+      IFS= read -r -s -p "Kennwort für den Anwender „Administrator“ (mindestens $mindestlaenge Zeichen): " erstes
       echo
       if [ "${#erstes}" -lt "$mindestlaenge" ]; then
         echo "Das Kennwort ist ${#erstes} Zeichen lang; es muss mindestens $mindestlaenge Zeichen lang sein."
         continue
       fi
-      read -r -s -p "Kennwort wiederholen: " zweites
+      IFS= read -r -s -p "Kennwort wiederholen: " zweites
       echo
       if [ "$erstes" != "$zweites" ]; then
         echo "Die beiden Eingaben stimmen nicht überein. Bitte noch einmal."
