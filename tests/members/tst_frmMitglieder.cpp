@@ -200,6 +200,8 @@ private slots:
     // Der erste Arbeitstag: neue Datenbank und Beispielbestand ohne weitere Einrichtung
     void neueDatenbankNeuesMitglied();
     void beispielmitgliedAendern();
+    void blaetterlisteBleibtGewaehlt_data();
+    void blaetterlisteBleibtGewaehlt();
     void teamleiterAusProvisionsliste_data();
     void teamleiterAusProvisionsliste();
 
@@ -1108,6 +1110,59 @@ void tst_frmMitglieder::beispielmitgliedAendern()
     QCOMPARE(nachher->PersonalID, vorher->PersonalID);
     QCOMPARE(nachher->TeamPersonalID, vorher->TeamPersonalID);
     QCOMPARE(nachher->Name, vorher->Name);
+}
+
+void tst_frmMitglieder::blaetterlisteBleibtGewaehlt_data()
+{
+    QTest::addColumn<QString>("schritt");
+    QTest::addColumn<int>("dazu"); // so viele Mitglieder mehr stehen danach in der Liste
+
+    QTest::newRow("Mitglied geändert und gespeichert") << QStringLiteral("bearbeiten") << 0;
+    QTest::newRow("neues Mitglied gespeichert") << QStringLiteral("hinzufuegen") << 1;
+    QTest::newRow("Statusfilter \"Alle\"") << QStringLiteral("alle") << 0;
+}
+
+/// Die Liste "Personal" zeigt auch das Personal des gezeigten Mitglieds; die Blätterliste bleibt
+/// trotzdem die, die der Anwender gewählt hat, und schrumpft nicht auf die Mitglieder dieses Werbers.
+void tst_frmMitglieder::blaetterlisteBleibtGewaehlt()
+{
+    QFETCH(QString, schritt);
+    QFETCH(int, dazu);
+    Testumgebung u(Testumgebung::Ausstattung::WieAngelegt);
+    const Beispielergebnis bestand = BeispieldatenAnlegen(30, QDate::currentDate());
+    QVERIFY2(bestand.erfolgreich(), qPrintable(bestand.fehler));
+    // Alle Beispielmitglieder sind aktiv: "Alle" zeigt dieselben wie die Vorgabe "Aktive".
+    QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Mitgliederstamm WHERE Verarbeitungsstatus BETWEEN 10 AND 30"))
+                 .toInt(),
+        30);
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Erstellen"), 0, 1, QStringLiteral("*"), QStringLiteral("*"));
+    f.navigieren(2);
+    f.navigieren(2);
+    QCOMPARE(f.gezeigtesMitglied(), 3);
+    QVERIFY(kind<Auswahlliste>(f, "cmbPersonal")->wert() != QLatin1String("*")); // das Personal des Mitglieds
+    m_meldungen.clear();
+    if (schritt == QLatin1String("bearbeiten")) {
+        befehl(f, QStringLiteral("Bearbeiten"));
+        tippen(f, "txtStrasse", QStringLiteral("Neue Straße 9"));
+        kind<QPushButton>(f, "cmdAusfuehren")->click();
+    } else if (schritt == QLatin1String("hinzufuegen")) {
+        befehl(f, QStringLiteral("Hinzufügen"));
+        neuesMitgliedTippen(f, QStringLiteral("31"));
+        kind<QPushButton>(f, "cmdAusfuehren")->click();
+    } else {
+        kind<QRadioButton>(f, "optFilter4")->click();
+    }
+    if (schritt != QLatin1String("alle")) {
+        QCOMPARE(m_meldungen.size(), 1);
+        QVERIFY2(m_meldungen.first().symbol == Symbol::Information, qPrintable(m_meldungen.first().text));
+    }
+    QCOMPARE(f.anzahl(), 30 + dazu);
+    QCOMPARE(kind<QLabel>(f, "lblPosition")->text(),
+        QStringLiteral("Datensatz %1 von %2").arg(f.position() + 1).arg(30 + dazu));
+    const qint64 gezeigt = f.gezeigtesMitglied();
+    f.navigieren(2);
+    QVERIFY(f.gezeigtesMitglied() > gezeigt || f.position() == f.anzahl() - 1);
 }
 
 void tst_frmMitglieder::teamleiterAusProvisionsliste_data()

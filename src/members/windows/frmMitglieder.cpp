@@ -275,6 +275,7 @@ void frmMitglieder::Aufruf(
             const QSignalBlocker sperre(m_cmbPersonal);
             m_cmbPersonal->setGewaehlteZeile(0);
         }
+        personalfilterUebernehmen();
         mitgliederLaden(0, MitgliederID);
         kommandosSperren(false);
     }
@@ -301,6 +302,7 @@ void frmMitglieder::vorauswahlTreffen()
         PersonalNamenAnzeigen(*m_cmbPersonal, schluessel(m_cmbFirma).value_or(0), false, QStringLiteral("*"));
         m_cmbPersonal->setGewaehlteZeile(0);
     }
+    personalfilterUebernehmen();
     m_filter.first()->setChecked(true);
     mitgliederLaden();
     if (m_liste.isEmpty()) {
@@ -362,6 +364,7 @@ void frmMitglieder::mandantGewaehlt()
         m_cmbPersonal->leeren();
         PersonalNamenAnzeigen(*m_cmbTeamleiter, schluessel(m_cmbFirma).value_or(0), true, QStringLiteral("*"));
     }
+    personalfilterUebernehmen();
     filterFesthalten();
 }
 
@@ -374,6 +377,7 @@ void frmMitglieder::teamleiterGewaehlt()
         PersonalNamenAnzeigen(*m_cmbPersonal, schluessel(m_cmbFirma).value_or(0), false,
             m_cmbTeamleiter->wert().isEmpty() ? QStringLiteral("*") : m_cmbTeamleiter->wert().trimmed());
     }
+    personalfilterUebernehmen();
     filterFesthalten();
 }
 
@@ -381,6 +385,7 @@ void frmMitglieder::personalGewaehlt()
 {
     if (!filterWechselKlaeren())
         return;
+    personalfilterUebernehmen();
     mitgliederLaden();
     kommandosSperren(false);
 }
@@ -410,6 +415,8 @@ bool frmMitglieder::filterWechselKlaeren()
     return true;
 }
 
+void frmMitglieder::personalfilterUebernehmen() { m_personalfilter = m_cmbPersonal->wert().trimmed(); }
+
 void frmMitglieder::filterFesthalten()
 {
     m_filterstand = { m_cmbFirma->currentIndex(), m_cmbTeamleiter->currentIndex(), m_cmbPersonal->currentIndex(),
@@ -431,7 +438,7 @@ void frmMitglieder::mitgliederLaden(qint64 FirmenID, qint64 MitgliederID)
 {
     Mitgliederfilter f;
     f.FirmenID = schluessel(m_cmbFirma).value_or(0);
-    f.PersonalID = m_cmbPersonal->wert().trimmed();
+    f.PersonalID = m_personalfilter;
     f.TeamPersonalID = m_cmbTeamleiter->wert().trimmed();
     f.MitgliederID = m_angefordert;
     f.status = statusbereich(statusfilter());
