@@ -194,6 +194,8 @@ private slots:
     void betraegeDeutschMitZweiStellen_data();
     void betraegeDeutschMitZweiStellen();
     void stammdatenAuf1366x768ZuSehen();
+    void oeffnetGanzImHauptfenster_data();
+    void oeffnetGanzImHauptfenster();
     void escFragtVorDemSchliessen_data();
     void escFragtVorDemSchliessen();
 
@@ -1445,6 +1447,37 @@ void tst_frmMitglieder::stammdatenAuf1366x768ZuSehen()
         feld->setText(QStringLiteral("01.01.2027"));
         QVERIFY2(textGanzZuSehen(feld), name);
     }
+}
+
+void tst_frmMitglieder::oeffnetGanzImHauptfenster_data()
+{
+    QTest::addColumn<QSize>("bildschirm");
+    QTest::newRow("1366×768") << QSize(1366, 768);
+    QTest::newRow("1280×1024") << QSize(1280, 1024);
+}
+
+/// Geöffnet steht das Fenster ganz in der Fläche des Hauptfensters: Titelleiste mit Schließen und
+/// "Datensatz x von y" ragen nicht rechts hinaus.
+void tst_frmMitglieder::oeffnetGanzImHauptfenster()
+{
+    QFETCH(QSize, bildschirm);
+    Testumgebung u;
+    QApplication::setQuitOnLastWindowClosed(false);
+    Hauptfenster h;
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    h.setGeometry(QRect(QPoint(0, 0), bildschirm));
+    QTRY_COMPARE(h.size(), bildschirm);
+    auto* f = new frmMitglieder;
+    blaetterfenster(u, *f);
+    QMdiSubWindow* rahmen = kindfensterZeigen(f);
+    QVERIFY(rahmen);
+    QTest::qWait(20);
+    const QRect flaeche = h.arbeitsflaeche()->viewport()->rect();
+    QVERIFY2(flaeche.contains(rahmen->geometry()),
+        qPrintable(QStringLiteral("%1 in %2").arg(rahmen->width()).arg(flaeche.width())));
+    auto* position = kind<QLabel>(*f, "lblPosition");
+    QVERIFY(position->width() >= position->sizeHint().width());
 }
 
 void tst_frmMitglieder::escFragtVorDemSchliessen_data()
