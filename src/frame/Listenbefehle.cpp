@@ -8,8 +8,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDate>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QTableView>
@@ -30,11 +34,13 @@ QHeaderView* spaltenkopf(QAbstractItemView* ansicht)
     return nullptr;
 }
 
-QString dateiWaehlen(QWidget* eltern, const QString& titel, const QString& filter, const QString& endung)
+QString dateiWaehlen(QWidget* eltern, const QString& titel, const QString& filter, const QString& vorschlag,
+    const QString& endung)
 {
     if (g_abfang)
         return g_abfang(titel);
-    QFileDialog dialog(eltern, titel, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter);
+    QFileDialog dialog(eltern, titel, QFileInfo(vorschlag).absolutePath(), filter);
+    dialog.selectFile(QFileInfo(vorschlag).fileName());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(endung);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().constFirst()
@@ -48,7 +54,8 @@ void exportieren(
 {
     if (!ansicht || !ansicht->model() || ansicht->model()->rowCount() == 0)
         return;
-    const QString datei = dateiWaehlen(ansicht->window(), titel, filter, endung);
+    const QString datei
+        = dateiWaehlen(ansicht->window(), titel, filter, exportdateiVorschlag(ansicht, endung), endung);
     if (datei.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -67,6 +74,25 @@ void exportieren(
 }
 
 } // namespace
+
+QString exportdateiVorschlag(const QAbstractItemView* ansicht, const QString& endung)
+{
+    // Im Hauptfenster trägt das Kindfenster den Titel, der sagt, was die Liste zeigt; der Rahmen
+    // und das Hauptfenster darüber nicht.
+    const QWidget* fenster = ansicht;
+    while (!fenster->isWindow() && fenster->parentWidget()
+        && !qobject_cast<const QMdiSubWindow*>(fenster->parentWidget()))
+        fenster = fenster->parentWidget();
+    QString name;
+    for (const QChar c : QString(fenster->windowTitle()).remove(QStringLiteral("[*]")))
+        name += c.isLetterOrNumber() || c == u'-' ? c : QChar(u' ');
+    name = name.simplified();
+    if (name.isEmpty())
+        name = QStringLiteral("Liste");
+    name += u' ' + QDate::currentDate().toString(Qt::ISODate) + u'.' + endung;
+    const QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return ordner.isEmpty() ? name : QDir(ordner).filePath(name);
+}
 
 void spaltenAnpassen(QAbstractItemView* ansicht)
 {

@@ -10,7 +10,11 @@
 #include <QAction>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QVBoxLayout>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -20,6 +24,8 @@
 #include <QTest>
 #include <QTreeView>
 #include <QXmlStreamReader>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -53,6 +59,8 @@ private slots:
     void fehlschlagWirdGemeldet();
     void exportNurFuerBerechtigte_data();
     void exportNurFuerBerechtigte();
+    void vorschlagNenntFensterUndTag_data();
+    void vorschlagNenntFensterUndTag();
 };
 
 namespace {
@@ -336,3 +344,44 @@ void tst_listenexport::exportNurFuerBerechtigte()
 
 QTEST_MAIN(tst_listenexport)
 #include "tst_listenexport.moc"
+
+void tst_listenexport::vorschlagNenntFensterUndTag_data()
+{
+    QTest::addColumn<bool>("kindfenster");
+    QTest::addColumn<QString>("titel");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("eigenes Fenster") << false << QStringLiteral("Mahnungen") << QStringLiteral("Mahnungen");
+    QTest::newRow("Kindfenster im Hauptfenster")
+        << true << QStringLiteral("Mitgliederstamm") << QStringLiteral("Mitgliederstamm");
+    QTest::newRow("Zeichen, die kein Dateiname verträgt")
+        << true << QStringLiteral("Mitgliederstamm [keine Daten vorhanden ...]/x:y")
+        << QStringLiteral("Mitgliederstamm keine Daten vorhanden x y");
+    QTest::newRow("ohne Titel") << false << QString() << QStringLiteral("Liste");
+}
+
+/// Der Speichern-Dialog schlägt einen Namen vor, der sagt, was drinsteht, statt nur einen Ordner.
+void tst_listenexport::vorschlagNenntFensterUndTag()
+{
+    QFETCH(bool, kindfenster);
+    QFETCH(QString, titel);
+    QFETCH(QString, name);
+    QMdiArea flaeche;
+    auto* fenster = new QWidget;
+    fenster->setWindowTitle(titel);
+    auto* ansicht = new QTreeView(fenster);
+    (new QVBoxLayout(fenster))->addWidget(ansicht);
+    std::unique_ptr<QWidget> eigenes;
+    if (kindfenster) {
+        QMdiSubWindow* rahmen = flaeche.addSubWindow(fenster);
+        rahmen->setWindowTitle(QStringLiteral("Rahmen"));
+        flaeche.setWindowTitle(QStringLiteral("Hauptfenster"));
+    } else {
+        eigenes.reset(fenster);
+    }
+    const QString vorschlag = exportdateiVorschlag(ansicht, QStringLiteral("xlsx"));
+    const QString erwartet = name + u' ' + QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(".xlsx");
+    QCOMPARE(QFileInfo(vorschlag).fileName(), erwartet);
+    QCOMPARE(QFileInfo(vorschlag).absolutePath(),
+        QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/x"))
+            .absolutePath());
+}
