@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -614,6 +615,10 @@ void tst_frmMitglieder::ibanNachtragFragtZuerst()
 
     frmMitglieder f;
     f.Aufruf(QStringLiteral("Bearbeiten"), 40040, 1, QString(), QString());
+    // Keine Schaltfläche trägt den Namen, den der Entwurf ihr gab ("Command1"): sie sagt, was sie tut.
+    static const QRegularExpression entwurfsname(QStringLiteral("^(Command|Text|Label|Check|Option|Combo)\\d+$"));
+    for (const QAbstractButton* k : f.findChildren<QAbstractButton*>())
+        QVERIFY2(!entwurfsname.match(k->text()).hasMatch(), qPrintable(k->objectName() + u' ' + k->text()));
     m_antwort = Antwort::Nein;
     kind<QPushButton>(f, "cmdCommand1")->click();
     QCOMPARE(m_meldungen.size(), 1);

@@ -144,7 +144,8 @@ void frmMitglieder::aufbauen()
     stempel->addWidget(m_lblAnlage, 1);
     stempel->addWidget(new QLabel(QStringLiteral("Stammdatenänderung:"), this));
     stempel->addWidget(m_lblAenderung, 1);
-    m_cmdCommand1 = knopf(QStringLiteral("cmdCommand1"), QStringLiteral("Command1"), this);
+    // Der Name bleibt (Makros und Tests kennen ihn), die Beschriftung sagt, was der Knopf tut.
+    m_cmdCommand1 = knopf(QStringLiteral("cmdCommand1"), QStringLiteral("IBAN ergänzen"), this);
     m_cmdCommand1->setToolTip(
         QStringLiteral("IBAN, BIC und Bankname aller Mitglieder aus Bankleitzahl und Konto ergänzen"));
     stempel->addWidget(m_cmdCommand1);
