@@ -1481,8 +1481,20 @@ void tst_frmMitglieder::oeffnetGanzImHauptfenster()
     const QRect flaeche = h.arbeitsflaeche()->viewport()->rect();
     QVERIFY2(flaeche.contains(rahmen->geometry()),
         qPrintable(QStringLiteral("%1 in %2").arg(rahmen->width()).arg(flaeche.width())));
+    // Die Position steht ganz da, auch die längste ("Neuer Datensatz (500 in der Liste)").
     auto* position = kind<QLabel>(*f, "lblPosition");
-    QVERIFY(position->width() >= position->sizeHint().width());
+    const auto ganzZuSehen = [position] {
+        const QRect noetig = position->fontMetrics().boundingRect(
+            QRect(0, 0, position->width(), 10000), Qt::TextWordWrap, position->text());
+        return noetig.width() <= position->width() && noetig.height() <= position->height();
+    };
+    QVERIFY2(ganzZuSehen(), qPrintable(position->text()));
+    // So schmal, wie das Fenster sich machen lässt, und mit dem längeren Text danach.
+    rahmen->resize(rahmen->minimumSizeHint().width(), rahmen->height());
+    befehl(*f, QStringLiteral("Hinzufügen"));
+    QTest::qWait(20);
+    QVERIFY(position->text().startsWith(QStringLiteral("Neuer Datensatz (")));
+    QVERIFY2(ganzZuSehen(), qPrintable(position->text()));
 }
 
 void tst_frmMitglieder::escFragtVorDemSchliessen_data()

@@ -98,6 +98,9 @@ void frmMitglieder::aufbauen()
     navigationsleisteAnlegen(fkt);
     m_lblPosition = new QLabel(this);
     m_lblPosition->setObjectName(QStringLiteral("lblPosition"));
+    // "Neuer Datensatz (500 in der Liste)" ist länger als der Text, mit dem das Fenster seine
+    // Breite fand; er bricht um, statt abgeschnitten zu werden.
+    m_lblPosition->setWordWrap(true);
     fkt->addWidget(m_lblPosition);
     funktionslisteVerbinden(m_cmbFunktion, QStringLiteral("Hinzufügen"), [this] { funktionGewaehlt(); });
     connect(m_cmdAusfuehren, &QPushButton::clicked, this, &frmMitglieder::ausfuehren);
