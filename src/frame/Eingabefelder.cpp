@@ -120,7 +120,7 @@ Navigationsknoepfe navigationsleiste(QWidget* fenster, QBoxLayout* zeile, const 
         // Der Stil gibt jedem beschrifteten Knopf die Breite eines Worts; für "<<" braucht es die
         // nicht. Wird es eng (1280 Punkte breit), geben die Pfeile zuerst nach, statt das Fenster
         // über den Bildschirmrand zu schieben.
-        k->setSizePolicy(QSizePolicy::Preferred, k->sizePolicy().verticalPolicy());
+        k->setSizePolicy(QSizePolicy::Maximum, k->sizePolicy().verticalPolicy());
         k->setMinimumWidth(k->fontMetrics().horizontalAdvance(QStringLiteral("<<<<")) + 12);
         zeile->addWidget(k);
         QObject::connect(k, &QPushButton::clicked, fenster, [navigieren, i] { navigieren(i); });

@@ -89,7 +89,7 @@ void frmMitglieder::aufbauen()
     m_cmbFunktion->setToolTip(QStringLiteral("Bitte wählen Sie eine Funktion aus"));
     // Die Trennzeilen der Liste sollen das Fenster nicht verbreitern.
     m_cmbFunktion->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_cmbFunktion->setMinimumContentsLength(24);
+    m_cmbFunktion->setMinimumContentsLength(20);
     befehlslisteFuellen();
     m_cmdAusfuehren = knopf(QStringLiteral("cmdAusfuehren"), QStringLiteral("&Ausführen"), this);
     m_cmdAusfuehren->setEnabled(false);
@@ -101,12 +101,17 @@ void frmMitglieder::aufbauen()
     // "Neuer Datensatz (500 in der Liste)" ist länger als der Text, mit dem das Fenster seine
     // Breite fand; er bricht um, statt abgeschnitten zu werden.
     m_lblPosition->setWordWrap(true);
-    fkt->addWidget(m_lblPosition);
+    // Die übliche Position bleibt einzeilig; umbrechen muss nur der längere Text.
+    m_lblPosition->setMinimumWidth(
+        m_lblPosition->fontMetrics().horizontalAdvance(QStringLiteral("Datensatz 999 von 999")));
+    // Der Platz, den die Zeile hat, geht an den Text, damit er nur umbricht, wenn es eng ist.
+    fkt->addWidget(m_lblPosition, 1);
     funktionslisteVerbinden(m_cmbFunktion, QStringLiteral("Hinzufügen"), [this] { funktionGewaehlt(); });
     connect(m_cmdAusfuehren, &QPushButton::clicked, this, &frmMitglieder::ausfuehren);
 
     auto* oben = new QHBoxLayout;
-    oben->addWidget(optionen, 1);
+    // Die Auswahl braucht nicht mehr als ihre Listen; den Rest bekommt die Befehlszeile.
+    oben->addWidget(optionen);
     // Befehlsliste und Blättern oben in ihrem Rahmen, ohne leere Fläche darunter.
     oben->addWidget(funktion, 1, Qt::AlignTop);
     haupt->addLayout(oben);
