@@ -13,6 +13,10 @@ ordner="${TAV_PROGRAMMORDNER:-$HOME/TAV}"
 mindestlaenge=8
 beispielmitglieder=500
 
+# Zeichen, nicht Bytes, gleich welches Gebietsschema gilt ("ä" ist ein Zeichen wie für tavctl).
+# printf ist eingebaut: das Kennwort erscheint in keiner Befehlszeile.
+zeichenzahl() { printf '%s' "$1" | LC_ALL=C.UTF-8 wc -m; }
+
 erststart=0
 [ -f "$ordner/DB/Daten.mdb" ] || erststart=1
 beispieldaten=0
@@ -23,14 +27,17 @@ if [ "$erststart" = 1 ]; then
       echo "Kein Terminal für die Frage nach dem Kennwort: TAV_ADMIN_PASSWORT setzen." >&2
       exit 2
     fi
+    # IFS leer: Leerzeichen am Anfang und Ende gehören zum Kennwort; die Anmeldung schneidet
+    # sie auch nicht ab.
     while true; do
-      read -r -s -p "Kennwort für den Anwender „Administrator“ (mindestens $mindestlaenge Zeichen): " erstes
+      IFS= read -r -s -p "Kennwort für den Anwender „Administrator“ (mindestens $mindestlaenge Zeichen): " erstes
       echo
-      if [ "${#erstes}" -lt "$mindestlaenge" ]; then
-        echo "Das Kennwort ist ${#erstes} Zeichen lang; es muss mindestens $mindestlaenge Zeichen lang sein."
+      laenge=$(zeichenzahl "$erstes")
+      if [ "$laenge" -lt "$mindestlaenge" ]; then
+        echo "Das Kennwort ist $laenge Zeichen lang; es muss mindestens $mindestlaenge Zeichen lang sein."
         continue
       fi
-      read -r -s -p "Kennwort wiederholen: " zweites
+      IFS= read -r -s -p "Kennwort wiederholen: " zweites
       echo
       if [ "$erstes" != "$zweites" ]; then
         echo "Die beiden Eingaben stimmen nicht überein. Bitte noch einmal."
@@ -40,6 +47,10 @@ if [ "$erststart" = 1 ]; then
     done
     TAV_ADMIN_PASSWORT="$erstes"
     unset erstes zweites
+  elif [ "$(zeichenzahl "$TAV_ADMIN_PASSWORT")" -lt "$mindestlaenge" ]; then
+    # Vor dem Bauen, das Minuten dauert: danach lehnte tavctl das Kennwort ohnehin ab.
+    echo "Das Kennwort in TAV_ADMIN_PASSWORT ist kürzer als $mindestlaenge Zeichen; es wurde nichts gebaut oder angelegt." >&2
+    exit 2
   fi
   # Nur in der Umgebung, nie als Argument: die Befehlszeile sieht jeder auf dem Rechner.
   export TAV_ADMIN_PASSWORT

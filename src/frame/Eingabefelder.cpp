@@ -117,6 +117,11 @@ Navigationsknoepfe navigationsleiste(QWidget* fenster, QBoxLayout* zeile, const 
     for (int i = 0; i < 4; ++i) {
         auto* k = knopf(QStringLiteral("cmdNav%1").arg(i), texte.at(i), fenster);
         k->setToolTip(tipps.at(i));
+        // Der Stil gibt jedem beschrifteten Knopf die Breite eines Worts; für "<<" braucht es die
+        // nicht. Wird es eng (1280 Punkte breit), geben die Pfeile zuerst nach, statt das Fenster
+        // über den Bildschirmrand zu schieben.
+        k->setSizePolicy(QSizePolicy::Maximum, k->sizePolicy().verticalPolicy());
+        k->setMinimumWidth(k->fontMetrics().horizontalAdvance(QStringLiteral("<<<<")) + 12);
         zeile->addWidget(k);
         QObject::connect(k, &QPushButton::clicked, fenster, [navigieren, i] { navigieren(i); });
         nav[std::size_t(i)] = k;

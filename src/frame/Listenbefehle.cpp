@@ -80,6 +80,25 @@ void exportieren(
 
 } // namespace
 
+QString exportdateiVorschlag(const QAbstractItemView* ansicht, const QString& endung)
+{
+    // Im Hauptfenster trägt das Kindfenster den Titel, der sagt, was die Liste zeigt; der Rahmen
+    // und das Hauptfenster darüber nicht.
+    const QWidget* fenster = ansicht;
+    while (!fenster->isWindow() && fenster->parentWidget()
+        && !qobject_cast<const QMdiSubWindow*>(fenster->parentWidget()))
+        fenster = fenster->parentWidget();
+    QString name;
+    for (const QChar c : QString(fenster->windowTitle()).remove(QStringLiteral("[*]")))
+        name += c.isLetterOrNumber() || c == u'-' ? c : QChar(u' ');
+    name = name.simplified();
+    if (name.isEmpty())
+        name = QStringLiteral("Liste");
+    name += u' ' + QDate::currentDate().toString(Qt::ISODate) + u'.' + endung;
+    const QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return ordner.isEmpty() ? name : QDir(ordner).filePath(name);
+}
+
 void spaltenAnpassen(QAbstractItemView* ansicht)
 {
     QHeaderView* kopf = spaltenkopf(ansicht);

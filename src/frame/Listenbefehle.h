@@ -45,6 +45,12 @@ QMenu* exportmenue(QAbstractItemView* ansicht, QWidget* eltern);
  * einer leeren Liste geschieht nichts.
  */
 void TextExport(QAbstractItemView* ansicht);
+/**
+ * Was der Speichern-Dialog eines Exports vorschlägt: im Ordner der Dokumente ein Name aus dem
+ * Titel des Fensters, in dem die Liste steht (im Hauptfenster das Kindfenster), und dem Tag,
+ * etwa "Mitgliederstamm 2027-01-04.xlsx".
+ */
+QString exportdateiVorschlag(const QAbstractItemView* ansicht, const QString& endung);
 void ExcelExport(QAbstractItemView* ansicht);
 
 /**

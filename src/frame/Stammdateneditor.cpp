@@ -523,3 +523,10 @@ void Stammdateneditor::closeEvent(QCloseEvent* event)
     Statustext(QStringLiteral(" "));
     QWidget::closeEvent(event);
 }
+
+Stammdateneditor::~Stammdateneditor()
+{
+    // Der Abbau nimmt einem Feld den Fokus; dessen Verlassen darf das halb abgebaute Fenster
+    // nicht mehr erreichen.
+    kinderTrennen(this);
+}

@@ -52,6 +52,7 @@ class Stammdateneditor : public QWidget {
 
 public:
     explicit Stammdateneditor(Stammdatenbeschreibung beschreibung, QWidget* eltern = nullptr);
+    ~Stammdateneditor() override;
 
     const Stammdatenbeschreibung& beschreibung() const { return m_beschreibung; }
 

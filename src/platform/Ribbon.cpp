@@ -152,6 +152,8 @@ Ribbon::Ribbon(QWidget* parent)
 
     connect(m_register, &QTabBar::currentChanged, this, &Ribbon::seiteZeigen);
     setTheme(0);
+    // Die Alt-Taste allein sieht nur ein Filter der Anwendung: sie geht an das Feld mit dem Fokus.
+    qApp->installEventFilter(this);
 }
 
 void Ribbon::AddTab(const QString& id, const QString& zCaption)
@@ -336,11 +338,56 @@ void Ribbon::fokusZurueckgeben()
         w->clearFocus();
 }
 
+bool Ribbon::karteMitAnfangsbuchstabe(const QString& zeichen)
+{
+    const int anzahl = m_register->count();
+    if (zeichen.isEmpty() || !zeichen.at(0).isLetter())
+        return false;
+    for (int schritt = 1; schritt <= anzahl; ++schritt) {
+        const int i = (m_register->currentIndex() + schritt) % anzahl;
+        if (ohneKuerzelzeichen(m_register->tabText(i)).startsWith(zeichen.at(0), Qt::CaseInsensitive)) {
+            m_register->setCurrentIndex(i);
+            m_register->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Ribbon::eventFilter(QObject* objekt, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        // Nur Tasten, die ein Feld dieses Hauptfensters erreichen (nicht die eines Dialogs), und
+        // jede nur einmal: der Filter der Anwendung sieht sie vor dem Filter des Registers.
+        auto* taste = static_cast<QKeyEvent*>(event);
+        auto* ziel = qobject_cast<QWidget*>(objekt);
+        // Ohne Feld mit Fokus (leeres Hauptfenster) gehen die Tasten an das Hauptfenster selbst.
+        const QWidget* empfaenger = QApplication::focusWidget() ? QApplication::focusWidget() : window();
+        if (ziel && ziel->window() == window() && ziel == empfaenger && !taste->isAutoRepeat()) {
+            if (event->type() == QEvent::KeyPress)
+                m_nurAlt = taste->key() == Qt::Key_Alt && (taste->modifiers() & ~Qt::AltModifier) == Qt::NoModifier;
+            else if (taste->key() == Qt::Key_Alt && m_nurAlt) {
+                m_nurAlt = false;
+                if (isAncestorOf(ziel))
+                    fokusZurueckgeben();
+                else
+                    tastaturfokusNehmen();
+                return true;
+            }
+        }
+        if (!ziel || (!isAncestorOf(ziel) && ziel != this))
+            return false;
+    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::WindowDeactivate) {
+        // Alt mit Klick oder Alt+Tab zu einem anderen Programm holt die Tastatur nicht her.
+        m_nurAlt = false;
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(objekt, event);
     const int taste = static_cast<QKeyEvent*>(event)->key();
+    if (static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier
+        && karteMitAnfangsbuchstabe(static_cast<QKeyEvent*>(event)->text()))
+        return true;
     if (taste == Qt::Key_Escape || taste == Qt::Key_F10) {
         fokusZurueckgeben();
         return true;

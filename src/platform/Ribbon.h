@@ -65,7 +65,10 @@ public:
      * Tastaturbedienung: danach hat die gewählte Registerkarte den Fokus. Links/Rechts wechseln
      * die Karte, Ab geht zu den Schaltflächen der Karte, dort Links/Rechts von einer freien zur
      * nächsten, Auf zurück zu den Karten, Eingabe oder Leertaste lösen aus, Esc gibt den Fokus
-     * zurück an das Feld, das ihn vorher hatte. F10 im Hauptfenster ruft das auf.
+     * zurück an das Feld, das ihn vorher hatte. F10 im Hauptfenster ruft das auf, ebenso die
+     * Alt-Taste allein (gedrückt und losgelassen, ohne eine andere Taste dazwischen). Im Menüband
+     * wählt ein Buchstabe die Karte, deren Name mit ihm beginnt (wiederholt die nächste solche).
+     * Alt mit Buchstabe bleibt den Feldern der Fenster ("&Stornierte"), damit nichts doppelt belegt ist.
      */
     void tastaturfokusNehmen();
 
@@ -113,4 +116,8 @@ private:
     QHash<int, QIcon> m_bilder;
     qint16 m_thema = 0;
     QPointer<QWidget> m_fokusVorher;
+    /// Alt wurde gedrückt, und seitdem keine andere Taste: das Loslassen holt die Tastatur her.
+    bool m_nurAlt = false;
+    /// Wählt die nächste Karte, deren Name mit @p zeichen beginnt; false, wenn keine.
+    bool karteMitAnfangsbuchstabe(const QString& zeichen);
 };

@@ -108,6 +108,29 @@ private slots:
     void init() { m_meldungen.einschalten(Antwort::Ja); }
     void cleanup() { Meldungsfaenger::ausschalten(); }
 
+    /// Abgebaut, während es offen ist und ein Datum den Fokus hat (etwa mit dem Hauptfenster beim
+    /// Beenden): das Verlassen des Felds erreicht das halb abgebaute Fenster nicht mehr.
+    void abbauMitFokusImFeld_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::newRow("Datum von") << QStringLiteral("txtDatumVon");
+        QTest::newRow("Datum bis") << QStringLiteral("txtDatumBis");
+    }
+    void abbauMitFokusImFeld()
+    {
+        QFETCH(QString, feld);
+        Testumgebung u;
+        auto* w = new frmMitgliederbuchhaltung;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QLineEdit* datum = kind(*w, feld);
+        datum->setFocus();
+        QTRY_VERIFY(datum->hasFocus());
+        QTest::keyClicks(datum, QStringLiteral("1"));
+        delete w;
+        QVERIFY(true); // angekommen, ohne Absturz
+    }
+
     void nachDemOeffnen()
     {
         Testumgebung u;

@@ -352,6 +352,65 @@ private slots:
         QTest::keyClick(register_, Qt::Key_Escape);
         QTRY_VERIFY(feld->hasFocus());
     }
+
+    /// Alt allein bringt die Tastatur ins Menüband wie F10; dort wählt ein Buchstabe die Karte.
+    /// Alt mit Buchstabe bleibt dem Fenster ("&Stornierte"), Alt mit Klick holt nichts her.
+    void menuebandMitAltUndBuchstaben()
+    {
+        const auto h = hauptfensterZeigen();
+        Ribbon* band = h->menueband();
+        auto* register_ = band->findChild<QTabBar*>("RibbonRegister");
+        QVERIFY(register_);
+        // Gleich nach dem Anmelden hat kein Feld den Fokus.
+        QApplication::focusWidget() ? QApplication::focusWidget()->clearFocus() : void();
+        QTRY_VERIFY(!QApplication::focusWidget());
+        QTest::keyPress(h.get(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(h.get(), Qt::Key_Alt, Qt::NoModifier);
+        QTRY_VERIFY(register_->hasFocus());
+        QTest::keyClick(register_, Qt::Key_Escape);
+
+        auto* fenster = new QWidget;
+        auto* feld = new QLineEdit(fenster);
+        auto* option = new QRadioButton(QStringLiteral("&Stornierte"), fenster);
+        auto* zeilen = new QVBoxLayout(fenster);
+        zeilen->addWidget(feld);
+        zeilen->addWidget(option);
+        QVERIFY(kindfensterZeigen(fenster));
+        feld->setFocus();
+        QTRY_VERIFY(feld->hasFocus());
+
+        QTest::keyPress(feld, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(feld, Qt::Key_Alt, Qt::NoModifier);
+        QTRY_VERIFY(register_->hasFocus());
+        const auto karte = [register_] { return register_->tabText(register_->currentIndex()); };
+        QTest::keyClick(register_, Qt::Key_F, Qt::NoModifier);
+        QCOMPARE(karte(), QStringLiteral("Finanzen"));
+        QTest::keyClick(register_, Qt::Key_M, Qt::NoModifier);
+        QCOMPARE(karte(), QStringLiteral("Management"));
+        QTest::keyClick(register_, Qt::Key_M, Qt::NoModifier);
+        QCOMPARE(karte(), QStringLiteral("Mandant"));
+        // Auch von einer Schaltfläche aus.
+        QTest::keyClick(register_, Qt::Key_O, Qt::NoModifier);
+        QCOMPARE(karte(), QStringLiteral("Optionen"));
+        QTest::keyClick(register_, Qt::Key_Down);
+        QVERIFY(qobject_cast<QToolButton*>(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::NoModifier);
+        QCOMPARE(karte(), QStringLiteral("Stammdaten"));
+        QVERIFY(register_->hasFocus());
+        // Alt allein im Menüband gibt die Tastatur zurück.
+        QTest::keyPress(register_, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(register_, Qt::Key_Alt, Qt::NoModifier);
+        QTRY_VERIFY(feld->hasFocus());
+
+        // Alt mit Buchstabe: das Fenster bekommt ihn, das Menüband bleibt, wo es ist.
+        const QString vorher = karte();
+        QTest::keyPress(feld, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClick(feld, Qt::Key_S, Qt::AltModifier);
+        QTest::keyRelease(feld, Qt::Key_Alt, Qt::NoModifier);
+        QTRY_VERIFY(option->isChecked());
+        QCOMPARE(karte(), vorher);
+        QVERIFY(!band->isAncestorOf(QApplication::focusWidget()));
+    }
 };
 
 QTEST_MAIN(tst_fensterbedienung)

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QVBoxLayout>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -26,6 +27,8 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QXmlStreamReader>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -395,3 +398,4 @@ void tst_listenexport::dialogSchlaegtEinenNamenInEinemVorhandenenOrdnerVor()
 
 QTEST_MAIN(tst_listenexport)
 #include "tst_listenexport.moc"
+

@@ -99,6 +99,25 @@ private slots:
         }
     }
 
+    /// Abgebaut, während er offen ist und ein Feld mit halber Eingabe den Fokus hat: das Verlassen
+    /// des Felds (mit seiner Prüfung) erreicht den halb abgebauten Editor nicht mehr.
+    void abbauMitFokusImFeld()
+    {
+        Testumgebung u;
+        tabelleAnlegen(u);
+        auto* editor = new Stammdateneditor(termine());
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        editor->funktionWaehlen(Funktion::Hinzufuegen);
+        auto* datum = kind(*editor, QStringLiteral("txtDatum"));
+        datum->setFocus();
+        QTRY_VERIFY(datum->hasFocus());
+        QTest::keyClicks(datum, QStringLiteral("31.2."));
+        m_meldungen.gezeigt.clear();
+        delete editor;
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+    }
+
     void bearbeitenSchreibtNurGeaenderteFelder()
     {
         Testumgebung u;

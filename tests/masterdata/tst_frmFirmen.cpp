@@ -1,6 +1,8 @@
 #include "Auswahlliste.h"
 #include "Bedienung.h"
 #include "Fehlerprotokoll.h"
+#include "Hauptfenster.h"
+#include "Kindfenster.h"
 #include "Meldungsbox.h"
 #include "Meldungsfaenger.h"
 #include "Testumgebung.h"
@@ -11,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -72,6 +76,36 @@ class tst_frmFirmen : public QObject {
 private slots:
     void init() { m_meldungen.einschalten(Antwort::Ja); }
     void cleanup() { Meldungsfaenger::ausschalten(); }
+
+    /// Wieder aktiviert, bietet das Fenster die inzwischen angelegten Anreden und Branchen an;
+    /// der gezeigte Mandant bleibt, und nichts gilt als Eingabe.
+    void listenFolgenDenDaten()
+    {
+        Testumgebung u;
+        QApplication::setQuitOnLastWindowClosed(false);
+        Hauptfenster h;
+        h.resize(1366, 768);
+        h.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h));
+        auto* w = new frmFirmen;
+        QMdiSubWindow* rahmen = kindfensterZeigen(w);
+        QVERIFY(rahmen);
+        auto* anrede = kind<Auswahlliste>(*w, QStringLiteral("cmbAnrede"));
+        auto* branche = kind<Auswahlliste>(*w, QStringLiteral("cmbBranche"));
+        const QString gewaehlteBranche = branche->wert();
+        QCOMPARE(branche->findText(QStringLiteral("Kulturverein")), -1);
+
+        QVERIFY(kindfensterZeigen(new QLineEdit));
+        u.sql(QStringLiteral("INSERT INTO Anreden (AnredeID, Anrede) VALUES (77, 'Divers')"));
+        u.sql(QStringLiteral("INSERT INTO Branchen (BranchenID, Bezeichnung) VALUES (77, 'Kulturverein')"));
+        h.arbeitsflaeche()->setActiveSubWindow(rahmen);
+
+        QVERIFY(anrede->findText(QStringLiteral("Divers")) >= 0);
+        QVERIFY(branche->findText(QStringLiteral("Kulturverein")) >= 0);
+        QCOMPARE(branche->wert(), gewaehlteBranche);
+        QCOMPARE(kind(*w, QStringLiteral("txtFirmenNr"))->text(), QStringLiteral("1"));
+        QVERIFY(!w->ungespeichert());
+    }
 
     void mandantHinzufuegen()
     {

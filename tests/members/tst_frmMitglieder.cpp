@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -194,12 +195,16 @@ private slots:
     void betraegeDeutschMitZweiStellen_data();
     void betraegeDeutschMitZweiStellen();
     void stammdatenAuf1366x768ZuSehen();
+    void oeffnetGanzImHauptfenster_data();
+    void oeffnetGanzImHauptfenster();
     void escFragtVorDemSchliessen_data();
     void escFragtVorDemSchliessen();
 
     // Der erste Arbeitstag: neue Datenbank und Beispielbestand ohne weitere Einrichtung
     void neueDatenbankNeuesMitglied();
     void beispielmitgliedAendern();
+    void blaetterlisteBleibtGewaehlt_data();
+    void blaetterlisteBleibtGewaehlt();
     void teamleiterAusProvisionsliste_data();
     void teamleiterAusProvisionsliste();
 
@@ -610,6 +615,10 @@ void tst_frmMitglieder::ibanNachtragFragtZuerst()
 
     frmMitglieder f;
     f.Aufruf(QStringLiteral("Bearbeiten"), 40040, 1, QString(), QString());
+    // Keine Schaltfläche trägt den Namen, den der Entwurf ihr gab ("Command1"): sie sagt, was sie tut.
+    static const QRegularExpression entwurfsname(QStringLiteral("^(Command|Text|Label|Check|Option|Combo)\\d+$"));
+    for (const QAbstractButton* k : f.findChildren<QAbstractButton*>())
+        QVERIFY2(!entwurfsname.match(k->text()).hasMatch(), qPrintable(k->objectName() + u' ' + k->text()));
     m_antwort = Antwort::Nein;
     kind<QPushButton>(f, "cmdCommand1")->click();
     QCOMPARE(m_meldungen.size(), 1);
@@ -1110,6 +1119,59 @@ void tst_frmMitglieder::beispielmitgliedAendern()
     QCOMPARE(nachher->Name, vorher->Name);
 }
 
+void tst_frmMitglieder::blaetterlisteBleibtGewaehlt_data()
+{
+    QTest::addColumn<QString>("schritt");
+    QTest::addColumn<int>("dazu"); // so viele Mitglieder mehr stehen danach in der Liste
+
+    QTest::newRow("Mitglied geändert und gespeichert") << QStringLiteral("bearbeiten") << 0;
+    QTest::newRow("neues Mitglied gespeichert") << QStringLiteral("hinzufuegen") << 1;
+    QTest::newRow("Statusfilter \"Alle\"") << QStringLiteral("alle") << 0;
+}
+
+/// Die Liste "Personal" zeigt auch das Personal des gezeigten Mitglieds; die Blätterliste bleibt
+/// trotzdem die, die der Anwender gewählt hat, und schrumpft nicht auf die Mitglieder dieses Werbers.
+void tst_frmMitglieder::blaetterlisteBleibtGewaehlt()
+{
+    QFETCH(QString, schritt);
+    QFETCH(int, dazu);
+    Testumgebung u(Testumgebung::Ausstattung::WieAngelegt);
+    const Beispielergebnis bestand = BeispieldatenAnlegen(30, QDate::currentDate());
+    QVERIFY2(bestand.erfolgreich(), qPrintable(bestand.fehler));
+    // Alle Beispielmitglieder sind aktiv: "Alle" zeigt dieselben wie die Vorgabe "Aktive".
+    QCOMPARE(u.wert(QStringLiteral("SELECT count(*) FROM Mitgliederstamm WHERE Verarbeitungsstatus BETWEEN 10 AND 30"))
+                 .toInt(),
+        30);
+    frmMitglieder f;
+    f.Aufruf(QStringLiteral("Erstellen"), 0, 1, QStringLiteral("*"), QStringLiteral("*"));
+    f.navigieren(2);
+    f.navigieren(2);
+    QCOMPARE(f.gezeigtesMitglied(), 3);
+    QVERIFY(kind<Auswahlliste>(f, "cmbPersonal")->wert() != QLatin1String("*")); // das Personal des Mitglieds
+    m_meldungen.clear();
+    if (schritt == QLatin1String("bearbeiten")) {
+        befehl(f, QStringLiteral("Bearbeiten"));
+        tippen(f, "txtStrasse", QStringLiteral("Neue Straße 9"));
+        kind<QPushButton>(f, "cmdAusfuehren")->click();
+    } else if (schritt == QLatin1String("hinzufuegen")) {
+        befehl(f, QStringLiteral("Hinzufügen"));
+        neuesMitgliedTippen(f, QStringLiteral("31"));
+        kind<QPushButton>(f, "cmdAusfuehren")->click();
+    } else {
+        kind<QRadioButton>(f, "optFilter4")->click();
+    }
+    if (schritt != QLatin1String("alle")) {
+        QCOMPARE(m_meldungen.size(), 1);
+        QVERIFY2(m_meldungen.first().symbol == Symbol::Information, qPrintable(m_meldungen.first().text));
+    }
+    QCOMPARE(f.anzahl(), 30 + dazu);
+    QCOMPARE(kind<QLabel>(f, "lblPosition")->text(),
+        QStringLiteral("Datensatz %1 von %2").arg(f.position() + 1).arg(30 + dazu));
+    const qint64 gezeigt = f.gezeigtesMitglied();
+    f.navigieren(2);
+    QVERIFY(f.gezeigtesMitglied() > gezeigt || f.position() == f.anzahl() - 1);
+}
+
 void tst_frmMitglieder::teamleiterAusProvisionsliste_data()
 {
     QTest::addColumn<QString>("personal");
@@ -1390,6 +1452,49 @@ void tst_frmMitglieder::stammdatenAuf1366x768ZuSehen()
         feld->setText(QStringLiteral("01.01.2027"));
         QVERIFY2(textGanzZuSehen(feld), name);
     }
+}
+
+void tst_frmMitglieder::oeffnetGanzImHauptfenster_data()
+{
+    QTest::addColumn<QSize>("bildschirm");
+    QTest::newRow("1366×768") << QSize(1366, 768);
+    QTest::newRow("1280×1024") << QSize(1280, 1024);
+}
+
+/// Geöffnet steht das Fenster ganz in der Fläche des Hauptfensters: Titelleiste mit Schließen und
+/// "Datensatz x von y" ragen nicht rechts hinaus.
+void tst_frmMitglieder::oeffnetGanzImHauptfenster()
+{
+    QFETCH(QSize, bildschirm);
+    Testumgebung u;
+    QApplication::setQuitOnLastWindowClosed(false);
+    Hauptfenster h;
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    h.setGeometry(QRect(QPoint(0, 0), bildschirm));
+    QTRY_COMPARE(h.size(), bildschirm);
+    auto* f = new frmMitglieder;
+    blaetterfenster(u, *f);
+    QMdiSubWindow* rahmen = kindfensterZeigen(f);
+    QVERIFY(rahmen);
+    QTest::qWait(20);
+    const QRect flaeche = h.arbeitsflaeche()->viewport()->rect();
+    QVERIFY2(flaeche.contains(rahmen->geometry()),
+        qPrintable(QStringLiteral("%1 in %2").arg(rahmen->width()).arg(flaeche.width())));
+    // Die Position steht ganz da, auch die längste ("Neuer Datensatz (500 in der Liste)").
+    auto* position = kind<QLabel>(*f, "lblPosition");
+    const auto ganzZuSehen = [position] {
+        const QRect noetig = position->fontMetrics().boundingRect(
+            QRect(0, 0, position->width(), 10000), Qt::TextWordWrap, position->text());
+        return noetig.width() <= position->width() && noetig.height() <= position->height();
+    };
+    QVERIFY2(ganzZuSehen(), qPrintable(position->text()));
+    // So schmal, wie das Fenster sich machen lässt, und mit dem längeren Text danach.
+    rahmen->resize(rahmen->minimumSizeHint().width(), rahmen->height());
+    befehl(*f, QStringLiteral("Hinzufügen"));
+    QTest::qWait(20);
+    QVERIFY(position->text().startsWith(QStringLiteral("Neuer Datensatz (")));
+    QVERIFY2(ganzZuSehen(), qPrintable(position->text()));
 }
 
 void tst_frmMitglieder::escFragtVorDemSchliessen_data()

@@ -1,6 +1,8 @@
 #include "Auswahlliste.h"
 #include "Bedienung.h"
 #include "Fehlerprotokoll.h"
+#include "Hauptfenster.h"
+#include "Kindfenster.h"
 #include "Meldungsbox.h"
 #include "Meldungsfaenger.h"
 #include "Provisionsstaffel.h"
@@ -11,6 +13,8 @@
 #include <QComboBox>
 #include <QFont>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -74,6 +78,40 @@ class tst_frmPersonal : public QObject {
     }
 
 private slots:
+    /// Wird das Fenster wieder aktiviert, bieten seine Listen, was andere Fenster inzwischen
+    /// angelegt haben; die gewählten Werte und das Getippte bleiben, und nichts gilt als Eingabe.
+    void listenFolgenDenDaten()
+    {
+        Testumgebung u;
+        personSpeichern(u, 1, QStringLiteral("Muster"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        Hauptfenster h;
+        h.resize(1366, 768);
+        h.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h));
+        auto* w = new frmPersonal;
+        QMdiSubWindow* rahmen = kindfensterZeigen(w);
+        QVERIFY(rahmen);
+        w->navigieren(2);
+        auto* anrede = kind<Auswahlliste>(*w, QStringLiteral("cmbAnrede"));
+        auto* zuordnen = kind<Auswahlliste>(*w, QStringLiteral("cmbProvisionPersonal"));
+        const QString gewaehlteAnrede = anrede->wert();
+        QCOMPARE(anrede->findText(QStringLiteral("Divers")), -1);
+        const int personenVorher = zuordnen->count();
+
+        QMdiSubWindow* andererRahmen = kindfensterZeigen(new QLineEdit);
+        QVERIFY(andererRahmen);
+        u.sql(QStringLiteral("INSERT INTO Anreden (AnredeID, Anrede) VALUES (77, 'Divers')"));
+        personSpeichern(u, 2, QStringLiteral("Neuwerber"));
+        h.arbeitsflaeche()->setActiveSubWindow(rahmen);
+
+        QVERIFY(anrede->findText(QStringLiteral("Divers")) >= 0);
+        QCOMPARE(anrede->wert(), gewaehlteAnrede);
+        QCOMPARE(zuordnen->count(), personenVorher + 1);
+        QCOMPARE(kind(*w, QStringLiteral("txtName"))->text(), QStringLiteral("Muster"));
+        QVERIFY(!w->ungespeichert());
+    }
+
     void init() { m_meldungen.einschalten(Antwort::Ja); }
     void cleanup() { Meldungsfaenger::ausschalten(); }
 

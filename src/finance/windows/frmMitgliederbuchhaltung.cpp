@@ -182,7 +182,13 @@ frmMitgliederbuchhaltung::frmMitgliederbuchhaltung(QWidget* eltern)
     QApplication::restoreOverrideCursor();
 }
 
-frmMitgliederbuchhaltung::~frmMitgliederbuchhaltung() { Statustext(QStringLiteral(" ")); }
+frmMitgliederbuchhaltung::~frmMitgliederbuchhaltung()
+{
+    // Der Abbau nimmt einem Datum den Fokus; dessen Verlassen darf das halb abgebaute Fenster
+    // nicht mehr erreichen.
+    kinderTrennen(this);
+    Statustext(QStringLiteral(" "));
+}
 
 frmMitgliederbuchhaltung* frmMitgliederbuchhaltung::Aufruf() { return kindfensterOeffnen<frmMitgliederbuchhaltung>(); }
 

@@ -491,3 +491,9 @@ void frmFirmen::knoepfeSchalten()
     m_cmdZuordnen->setEnabled(gespeichert);
     m_cmdZuordnungLoeschen->setEnabled(gespeichert && m_zuordnungen->rowCount() > 0);
 }
+
+void frmFirmen::auswahllistenAuffrischen()
+{
+    auswahllisteAuffrischen(*m_cmbAnrede, AnredenAnzeigen);
+    auswahllisteAuffrischen(*m_cmbBranche, BranchenAnzeigen);
+}

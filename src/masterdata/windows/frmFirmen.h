@@ -48,6 +48,8 @@ public:
 
 protected:
     void datensatzZeigen() override;
+    /// Anreden und Branchen können andere Fenster inzwischen angelegt haben.
+    void auswahllistenAuffrischen() override;
     void felderLeeren() override;
     bool eingabenSpeichern() override;
 

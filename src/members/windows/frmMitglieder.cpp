@@ -89,7 +89,7 @@ void frmMitglieder::aufbauen()
     m_cmbFunktion->setToolTip(QStringLiteral("Bitte wählen Sie eine Funktion aus"));
     // Die Trennzeilen der Liste sollen das Fenster nicht verbreitern.
     m_cmbFunktion->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_cmbFunktion->setMinimumContentsLength(24);
+    m_cmbFunktion->setMinimumContentsLength(20);
     befehlslisteFuellen();
     m_cmdAusfuehren = knopf(QStringLiteral("cmdAusfuehren"), QStringLiteral("&Ausführen"), this);
     m_cmdAusfuehren->setEnabled(false);
@@ -98,12 +98,20 @@ void frmMitglieder::aufbauen()
     navigationsleisteAnlegen(fkt);
     m_lblPosition = new QLabel(this);
     m_lblPosition->setObjectName(QStringLiteral("lblPosition"));
-    fkt->addWidget(m_lblPosition);
+    // "Neuer Datensatz (500 in der Liste)" ist länger als der Text, mit dem das Fenster seine
+    // Breite fand; er bricht um, statt abgeschnitten zu werden.
+    m_lblPosition->setWordWrap(true);
+    // Die übliche Position bleibt einzeilig; umbrechen muss nur der längere Text.
+    m_lblPosition->setMinimumWidth(
+        m_lblPosition->fontMetrics().horizontalAdvance(QStringLiteral("Datensatz 999 von 999")));
+    // Der Platz, den die Zeile hat, geht an den Text, damit er nur umbricht, wenn es eng ist.
+    fkt->addWidget(m_lblPosition, 1);
     funktionslisteVerbinden(m_cmbFunktion, QStringLiteral("Hinzufügen"), [this] { funktionGewaehlt(); });
     connect(m_cmdAusfuehren, &QPushButton::clicked, this, &frmMitglieder::ausfuehren);
 
     auto* oben = new QHBoxLayout;
-    oben->addWidget(optionen, 1);
+    // Die Auswahl braucht nicht mehr als ihre Listen; den Rest bekommt die Befehlszeile.
+    oben->addWidget(optionen);
     // Befehlsliste und Blättern oben in ihrem Rahmen, ohne leere Fläche darunter.
     oben->addWidget(funktion, 1, Qt::AlignTop);
     haupt->addLayout(oben);
@@ -144,7 +152,8 @@ void frmMitglieder::aufbauen()
     stempel->addWidget(m_lblAnlage, 1);
     stempel->addWidget(new QLabel(QStringLiteral("Stammdatenänderung:"), this));
     stempel->addWidget(m_lblAenderung, 1);
-    m_cmdCommand1 = knopf(QStringLiteral("cmdCommand1"), QStringLiteral("Command1"), this);
+    // Der Name bleibt (Makros und Tests kennen ihn), die Beschriftung sagt, was der Knopf tut.
+    m_cmdCommand1 = knopf(QStringLiteral("cmdCommand1"), QStringLiteral("IBAN ergänzen"), this);
     m_cmdCommand1->setToolTip(
         QStringLiteral("IBAN, BIC und Bankname aller Mitglieder aus Bankleitzahl und Konto ergänzen"));
     stempel->addWidget(m_cmdCommand1);
@@ -275,6 +284,7 @@ void frmMitglieder::Aufruf(
             const QSignalBlocker sperre(m_cmbPersonal);
             m_cmbPersonal->setGewaehlteZeile(0);
         }
+        personalfilterUebernehmen();
         mitgliederLaden(0, MitgliederID);
         kommandosSperren(false);
     }
@@ -301,6 +311,7 @@ void frmMitglieder::vorauswahlTreffen()
         PersonalNamenAnzeigen(*m_cmbPersonal, schluessel(m_cmbFirma).value_or(0), false, QStringLiteral("*"));
         m_cmbPersonal->setGewaehlteZeile(0);
     }
+    personalfilterUebernehmen();
     m_filter.first()->setChecked(true);
     mitgliederLaden();
     if (m_liste.isEmpty()) {
@@ -362,6 +373,7 @@ void frmMitglieder::mandantGewaehlt()
         m_cmbPersonal->leeren();
         PersonalNamenAnzeigen(*m_cmbTeamleiter, schluessel(m_cmbFirma).value_or(0), true, QStringLiteral("*"));
     }
+    personalfilterUebernehmen();
     filterFesthalten();
 }
 
@@ -374,6 +386,7 @@ void frmMitglieder::teamleiterGewaehlt()
         PersonalNamenAnzeigen(*m_cmbPersonal, schluessel(m_cmbFirma).value_or(0), false,
             m_cmbTeamleiter->wert().isEmpty() ? QStringLiteral("*") : m_cmbTeamleiter->wert().trimmed());
     }
+    personalfilterUebernehmen();
     filterFesthalten();
 }
 
@@ -381,6 +394,7 @@ void frmMitglieder::personalGewaehlt()
 {
     if (!filterWechselKlaeren())
         return;
+    personalfilterUebernehmen();
     mitgliederLaden();
     kommandosSperren(false);
 }
@@ -410,6 +424,8 @@ bool frmMitglieder::filterWechselKlaeren()
     return true;
 }
 
+void frmMitglieder::personalfilterUebernehmen() { m_personalfilter = m_cmbPersonal->wert().trimmed(); }
+
 void frmMitglieder::filterFesthalten()
 {
     m_filterstand = { m_cmbFirma->currentIndex(), m_cmbTeamleiter->currentIndex(), m_cmbPersonal->currentIndex(),
@@ -431,7 +447,7 @@ void frmMitglieder::mitgliederLaden(qint64 FirmenID, qint64 MitgliederID)
 {
     Mitgliederfilter f;
     f.FirmenID = schluessel(m_cmbFirma).value_or(0);
-    f.PersonalID = m_cmbPersonal->wert().trimmed();
+    f.PersonalID = m_personalfilter;
     f.TeamPersonalID = m_cmbTeamleiter->wert().trimmed();
     f.MitgliederID = m_angefordert;
     f.status = statusbereich(statusfilter());

@@ -182,6 +182,13 @@ private:
     QList<QRadioButton*> m_filter;
     QComboBox* m_cmbFunktion = nullptr;
     QPushButton* m_cmdAusfuehren = nullptr;
+    /**
+     * Das Personal, nach dem der Anwender die Blätterliste gewählt hat ("*" für alle). Die Liste
+     * "Personal" zeigt daneben das Personal des gezeigten Mitglieds; läse die Liste danach neu,
+     * schrumpfte sie nach dem Speichern oder einem anderen Statusfilter auf dessen Mitglieder.
+     */
+    QString m_personalfilter;
+    void personalfilterUebernehmen();
     /// Die gewählten Zeilen von Mandant, Teamleiter und Personal und der Statusfilter (filterFesthalten()).
     std::array<int, 4> m_filterstand { -1, -1, -1, 0 };
     QTabWidget* m_reiter = nullptr;

@@ -244,3 +244,10 @@ void frmFinanzuebersicht::ausfuehren()
         break;
     }
 }
+
+frmFinanzuebersicht::~frmFinanzuebersicht()
+{
+    // Der Abbau nimmt einem Feld den Fokus; dessen Verlassen darf das halb abgebaute Fenster
+    // nicht mehr erreichen.
+    kinderTrennen(this);
+}

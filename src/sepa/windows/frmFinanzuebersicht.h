@@ -40,6 +40,7 @@ public:
     };
 
     explicit frmFinanzuebersicht(QWidget* eltern = nullptr);
+    ~frmFinanzuebersicht() override;
     static frmFinanzuebersicht* Aufruf();
 
     /// "Aktualisieren": liest die Läufe des Zeitraums neu.

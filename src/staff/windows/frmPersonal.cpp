@@ -719,3 +719,18 @@ void frmPersonal::provisionLoeschen()
             QStringLiteral("frmPersonal.ProvisionLoeschen"), this);
     provisionenZeigen();
 }
+
+void frmPersonal::auswahllistenAuffrischen()
+{
+    auswahllisteAuffrischen(*m_cmbPersonaltyp, PersonaltypenAnzeigen);
+    auswahllisteAuffrischen(*m_cmbAnrede, AnredenAnzeigen);
+    const qint64 firma = firmenId();
+    if (firma <= 0)
+        return;
+    // Wie beim Zeigen: die Vorgesetzten ohne die Person selbst, die Provisionsliste mit allen.
+    const QString person = QString::number(personalId());
+    auswahllisteAuffrischen(
+        *m_cmbVorgesetzter, [firma, person](Auswahlliste& l) { PersonalNamenAnzeigen(l, firma, false, person); });
+    auswahllisteAuffrischen(*m_cmbProvisionPersonal,
+        [firma](Auswahlliste& l) { PersonalNamenAnzeigen(l, firma, false, QStringLiteral("*")); });
+}

@@ -52,6 +52,8 @@ public:
 
 protected:
     void datensatzZeigen() override;
+    /// Anreden, Personaltypen und die Personallisten können andere Fenster inzwischen geändert haben.
+    void auswahllistenAuffrischen() override;
     void felderLeeren() override;
     QVariantList weitereEingaben() const override { return { m_bild }; }
     bool eingabenSpeichern() override;
