@@ -107,14 +107,15 @@ QString positionenPruefen(
             QList<qint64> anschrift, bic;
             zahlerAusserhalbEwrPruefen(manuellerZahler(p, mandate.value(p.MitgliederID)), p.MitgliederID,
                 &anschrift, &bic);
-            if (lastschrift && !anschrift.isEmpty() && !ohneAnschrift.contains(p.MitgliederID))
+            // Eine Lastschrift ohne Mitglied hält schon das fehlende Mandat auf.
+            if (lastschrift && p.MitgliederID > 0 && !anschrift.isEmpty() && !ohneAnschrift.contains(p.MitgliederID))
                 ohneAnschrift.append(p.MitgliederID);
             if (!bic.isEmpty()) {
                 if (p.MitgliederID > 0) {
                     if (!ohneBic.contains(p.MitgliederID))
                         ohneBic.append(p.MitgliederID);
-                } else if (const QString name = manuellerName(p); !ohneBicGetippt.contains(name))
-                    ohneBicGetippt.append(name.isEmpty() ? QStringLiteral("(ohne Namen)") : name);
+                } else if (const QString name = manuellerName(p); !name.isEmpty() && !ohneBicGetippt.contains(name))
+                    ohneBicGetippt.append(name); // ohne Namen nennt sie schon die Prüfung des Namens
             }
         }
         if (manuellerName(p).isEmpty())
