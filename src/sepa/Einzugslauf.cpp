@@ -504,8 +504,7 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
     std::future<std::vector<SepaDateiEntwurf>> dateien = std::async(std::launch::async, [&] {
         std::vector<SepaDateiEntwurf> entwuerfe;
         for (const Laufdatei& d : laufdateien) {
-            SepaKopfdaten kopf = SepaKopfdatenBilden(auftrag, d.msgId, lauf.zeitpunkt);
-            kopf.SeqTp = d.SeqTp;
+            const SepaKopfdaten kopf = SepaKopfdatenBilden(auftrag, d.msgId, lauf.zeitpunkt, lauf.SepaIndex, d.SeqTp);
             entwuerfe.push_back(SepaDateiVorbereiten(SepaArt::Lastschrift, SepaVariante::Einzugslauf, kopf,
                 d.transaktionen, auftrag.ordner, { d.pfad, auftrag.testlauf, lauf.SepaIndex, vermerkt }));
             if (!entwuerfe.back().bereit())
@@ -533,8 +532,8 @@ Einzugsergebnis EinzugslaufErstellen(const Einzugsauftrag& auftrag, const Fortsc
         if (entwuerfe.at(i).bereit())
             continue;
         const Laufdatei& d = laufdateien.at(qsizetype(i));
-        SepaKopfdaten dateikopf = SepaKopfdatenBilden(auftrag, d.msgId, lauf.zeitpunkt);
-        dateikopf.SeqTp = d.SeqTp;
+        const SepaKopfdaten dateikopf
+            = SepaKopfdatenBilden(auftrag, d.msgId, lauf.zeitpunkt, lauf.SepaIndex, d.SeqTp);
         const QString grund = schemafehlerMitMitglied(entwuerfe.at(i).fehler(), dateikopf, d.transaktionen, d.einzuege);
         return scheitern(allgemein(QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(grund)));
     }

@@ -234,6 +234,18 @@ void zahlerAusserhalbEwrNennen(QStringList& gruende, const QList<qint64>& ohneAn
     grundNennen(gruende, QStringLiteral("Mitglieder mit einer Bank außerhalb des EWR ohne BIC ihrer Bank: "), ohneBic);
 }
 
+QString sepaBicDerZahlung(const QString& IBAN, const QString& BIC, const QSet<QString>& bekannteBICs)
+{
+    // Eine BIC, die das Verzeichnis nicht mehr kennt (Bankfusion), ließe die Bank die ganze
+    // Datei ablehnen; eine BIC eines anderen Landes als die IBAN gehört zu einem anderen Konto.
+    // Ohne BIC findet die Bank das Konto über die IBAN.
+    // Außerhalb des EWR ist die BIC Pflicht (zahlerAusserhalbEwrPruefen verlangt die ihres Landes);
+    // das Verzeichnis der Bundesbank kennt dort keine Bank und kann sie weder bestätigen noch widerlegen.
+    const QString bic = bicElfstellig(BIC);
+    const bool bekannt = ibanAusserhalbEwr(IBAN) || bekannteBICs.isEmpty() || bekannteBICs.contains(bic);
+    return bekannt && bicPasstZurIban(BIC, IBAN) ? pruefungOhneLeerzeichen(BIC) : QString();
+}
+
 QString sepaLaufText(const QString& wert) { return SepaTextBereinigen(wert).trimmed(); }
 
 QString einzugKontoinhaber(const FaelligerBeitrag& b)
@@ -258,14 +270,7 @@ SepaTransaktion lastschriftBilden(const Einzug& e, qint64 laufnummer, int nummer
     t.DtOfSgntr = b.AusgestelltAm;
     t.Name = einzugKontoinhaber(b);
     t.IBAN = pruefungOhneLeerzeichen(b.IBAN);
-    // Eine BIC, die das Verzeichnis nicht mehr kennt (Bankfusion), ließe die Bank die ganze
-    // Datei ablehnen; eine BIC eines anderen Landes als die IBAN gehört zu einem anderen Konto.
-    // Ohne BIC findet die Bank das Konto über die IBAN.
-    // Außerhalb des EWR ist die BIC Pflicht (einzuegePruefen verlangt die ihres Landes); das
-    // Verzeichnis der Bundesbank kennt dort keine Bank und kann sie weder bestätigen noch widerlegen.
-    const QString bic = bicElfstellig(b.BIC);
-    const bool bekannt = ibanAusserhalbEwr(b.IBAN) || bekannteBICs.isEmpty() || bekannteBICs.contains(bic);
-    t.BIC = bekannt && bicPasstZurIban(b.BIC, b.IBAN) ? pruefungOhneLeerzeichen(b.BIC) : QString();
+    t.BIC = sepaBicDerZahlung(b.IBAN, b.BIC, bekannteBICs);
     t.Verwendungszweck = einzugVerwendungszweck(b);
     t.Anschrift = zahlerAnschrift(zahlerDesBeitrags(b));
     return t;

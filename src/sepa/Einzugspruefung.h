@@ -83,6 +83,14 @@ SepaAnschrift zahlerAnschrift(const Zahlerangaben& z);
 void zahlerAusserhalbEwrPruefen(
     const Zahlerangaben& z, qint64 nr, QList<qint64>* ohneAnschrift, QList<qint64>* ohneBic);
 
+/**
+ * Die BIC, die eine Zahlung an oder von @p IBAN trägt: nur, wenn ihr Land zur IBAN passt und das
+ * Verzeichnis sie kennt (ein leeres Verzeichnis kennt alle; außerhalb des EWR, wo sie Pflicht ist
+ * und das Verzeichnis keine Bank kennt, gilt sie ohne das Verzeichnis). Sonst leer: dann findet
+ * die Bank das Konto über die IBAN. Lauf, manueller Lauf und Neuerstellung schreiben sie gleich.
+ */
+QString sepaBicDerZahlung(const QString& IBAN, const QString& BIC, const QSet<QString>& bekannteBICs);
+
 /// Hängt die Gründe von zahlerAusserhalbEwrPruefen an @p gruende an, je Grund die Mitglieder.
 void zahlerAusserhalbEwrNennen(QStringList& gruende, const QList<qint64>& ohneAnschrift, const QList<qint64>& ohneBic);
 

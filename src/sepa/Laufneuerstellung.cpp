@@ -222,7 +222,6 @@ Neuerstellungsergebnis LaufErneutErstellen(const Neuerstellungsauftrag& auftrag)
     k.painVersion = version;
     k.CreDtTm = jetzt;
     k.InitgPty = neuerstellungText(auftrag.Zahlungsanweisender.isEmpty() ? kopf->Kontoinhaber : auftrag.Zahlungsanweisender);
-    k.PmtInfId = auftrag.Sammlerreferenz;
     if (art == SepaArt::Lastschrift) {
         k.LclInstrm = auftrag.Lastschriftart.isEmpty() ? LastschriftartListeFuellen(version).value(0).code
                                                        : auftrag.Lastschriftart;
@@ -268,6 +267,7 @@ Neuerstellungsergebnis LaufErneutErstellen(const Neuerstellungsauftrag& auftrag)
     for (const Datei& d : dateien) {
         SepaKopfdaten dk = k;
         dk.SeqTp = d.SeqTp;
+        dk.PmtInfId = SepaPmtInfId(auftrag.Sammlerreferenz, auftrag.SepaIndex, d.SeqTp);
         dk.MsgId = mehrere ? msgId + u'-' + d.SeqTp : msgId;
         const QString pfad = SepaDateiName(auftrag.ordner, art, mehrere ? d.SeqTp : QString(), false);
         entwuerfe.push_back(SepaDateiVorbereiten(

@@ -1,6 +1,7 @@
 #include "ManuellerLauf.h"
 
 #include "Datenbank.h"
+#include "Einzugspruefung.h"
 #include "Fehlerprotokoll.h"
 #include "Iban.h"
 #include "Mandatsreferenz.h"
@@ -46,11 +47,18 @@ QString manuellerName(const ManuellePosition& p)
     return SepaTextBereinigen(p.Empfaenger.left(ManuellNameLaenge)).trimmed();
 }
 
-/// Das Mandat, wie es am Mitglied gespeichert ist.
+/// Das Mandat und die Anschrift, wie sie am Mitglied gespeichert sind.
 struct ManuellesMandat {
     QString MandatsID;
     QDate AusgestelltAm;
+    QString Strasse, plz, Ort, Land;
 };
+
+/// Der Zahler (oder Empfänger) der Position mit der Anschrift seines Mitglieds, wie der Einzugslauf ihn prüft.
+Zahlerangaben manuellerZahler(const ManuellePosition& p, const ManuellesMandat& m)
+{
+    return { p.IBAN, p.BIC, m.Strasse, m.plz, m.Ort, m.Land };
+}
 
 /// Die gespeicherten Mandate der Mitglieder der Positionen; Mitglieder ohne Zeile fehlen.
 std::optional<QHash<qint64, ManuellesMandat>> mandateLesen(
@@ -60,7 +68,7 @@ std::optional<QHash<qint64, ManuellesMandat>> mandateLesen(
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral(
-            "SELECT MandatsID, AusgestelltAm FROM Mitgliederstamm WHERE FirmenID = ? AND MitgliederID = ?"))) {
+            "SELECT MandatsID, AusgestelltAm, Strasse, plz, Ort, Land FROM Mitgliederstamm WHERE FirmenID = ? AND MitgliederID = ?"))) {
         *fehler = abfrageFehler(q);
         return std::nullopt;
     }
@@ -72,7 +80,9 @@ std::optional<QHash<qint64, ManuellesMandat>> mandateLesen(
             return std::nullopt;
         }
         if (q.next())
-            mandate.insert(p.MitgliederID, { q.value(0).toString(), q.value(1).toDate() });
+            mandate.insert(p.MitgliederID,
+                { q.value(0).toString(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toString(),
+                    q.value(4).toString(), q.value(5).toString() });
         q.finish();
     }
     return mandate;
@@ -82,12 +92,32 @@ std::optional<QHash<qint64, ManuellesMandat>> mandateLesen(
 QString positionenPruefen(
     const QList<ManuellePosition>& positionen, SepaArt art, const QHash<qint64, ManuellesMandat>& mandate)
 {
-    QList<qint64> ohneIban, falscheIban, ohneName, ohneBetrag, ohneMandat, ohneMandatsdatum;
+    QList<qint64> ohneIban, falscheIban, ohneName, ohneBetrag, ohneMandat, ohneMandatsdatum, ohneAnschrift, ohneBic;
+    // Eine getippte Zahlung ohne Mitglied nennt ihr Empfänger.
+    QStringList ohneBicGetippt;
+    const bool lastschrift = art == SepaArt::Lastschrift;
     for (const ManuellePosition& p : positionen) {
         if (ibanOhneLeerzeichen(p.IBAN).isEmpty())
             ohneIban.append(p.MitgliederID);
         else if (!IBANPruefen(p.IBAN))
             falscheIban.append(p.MitgliederID);
+        else {
+            // Außerhalb des EWR verlangt das Regelwerk die BIC bei Lastschrift und Überweisung, die
+            // Anschrift nur vom Zahler einer Lastschrift (bei einer Überweisung ist der Verein der Zahler).
+            QList<qint64> anschrift, bic;
+            zahlerAusserhalbEwrPruefen(manuellerZahler(p, mandate.value(p.MitgliederID)), p.MitgliederID,
+                &anschrift, &bic);
+            // Eine Lastschrift ohne Mitglied hält schon das fehlende Mandat auf.
+            if (lastschrift && p.MitgliederID > 0 && !anschrift.isEmpty() && !ohneAnschrift.contains(p.MitgliederID))
+                ohneAnschrift.append(p.MitgliederID);
+            if (!bic.isEmpty()) {
+                if (p.MitgliederID > 0) {
+                    if (!ohneBic.contains(p.MitgliederID))
+                        ohneBic.append(p.MitgliederID);
+                } else if (const QString name = manuellerName(p); !name.isEmpty() && !ohneBicGetippt.contains(name))
+                    ohneBicGetippt.append(name); // ohne Namen nennt sie schon die Prüfung des Namens
+            }
+        }
         if (manuellerName(p).isEmpty())
             ohneName.append(p.MitgliederID);
         if (p.Betrag <= Geld() || Geld::ausCent(p.Betrag.cent()) <= Geld())
@@ -107,6 +137,10 @@ QString positionenPruefen(
     if (!falscheIban.isEmpty())
         gruende.append(
             QStringLiteral("Buchungen mit ungültiger IBAN (Mitglieder-Nr.): ") + mitgliederNennen(falscheIban));
+    zahlerAusserhalbEwrNennen(gruende, ohneAnschrift, ohneBic);
+    if (!ohneBicGetippt.isEmpty())
+        gruende.append(QStringLiteral("Buchungen ohne Mitglied mit einer Bank außerhalb des EWR ohne BIC ihrer Bank: ")
+            + ohneBicGetippt.join(QStringLiteral(", ")));
     if (!ohneName.isEmpty())
         gruende.append(QStringLiteral("Buchungen ohne Namen (Mitglieder-Nr.): ") + mitgliederNennen(ohneName));
     if (!ohneBetrag.isEmpty())
@@ -122,8 +156,8 @@ QString positionenPruefen(
     return QStringLiteral("Die SEPA-Datei wurde nicht erstellt. ") + gruende.join(QStringLiteral("; ")) + u'.';
 }
 
-SepaTransaktion zahlung(
-    const ManuellePosition& p, int pos, const ManuellesMandat& mandat, const QSet<QString>& bekannteBICs)
+SepaTransaktion zahlung(const ManuellePosition& p, SepaArt art, int pos, const ManuellesMandat& mandat,
+    const QSet<QString>& bekannteBICs)
 {
     SepaTransaktion t;
     // Überwiesen wird in Cent: Lauf, Positionen und Kontrollsumme tragen den Betrag der Datei, sonst
@@ -136,10 +170,10 @@ SepaTransaktion zahlung(
     t.DtOfSgntr = mandat.AusgestelltAm;
     t.Name = manuellerName(p);
     t.IBAN = ibanOhneLeerzeichen(p.IBAN).toUpper();
-    // Eine BIC, die das Verzeichnis nicht kennt, ließe die Bank die ganze Datei ablehnen; ohne
-    // BIC findet sie die Bank über die IBAN.
-    const QString bic = ibanOhneLeerzeichen(p.BIC).toUpper();
-    t.BIC = bic.isEmpty() || bekannteBICs.isEmpty() || bekannteBICs.contains(bicElfstellig(bic)) ? bic : QString();
+    t.BIC = sepaBicDerZahlung(p.IBAN, p.BIC, bekannteBICs);
+    // Nur der Zahler einer Lastschrift trägt seine Anschrift (und nur außerhalb des EWR).
+    if (art == SepaArt::Lastschrift)
+        t.Anschrift = zahlerAnschrift(manuellerZahler(p, mandat));
     const QString zweck = SepaTextBereinigen(p.Verwendungszweck).trimmed().left(ManuellZweckLaenge).trimmed();
     t.Verwendungszweck = zweck.isEmpty() ? ManuellZweckErsatz : zweck;
     return t;
@@ -210,7 +244,7 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
     for (qsizetype i = 0; i < auftrag.positionen.size(); ++i) {
         const ManuellePosition& p = auftrag.positionen.at(i);
         const int pos = int(i + 1);
-        SepaTransaktion t = zahlung(p, pos, mandate->value(p.MitgliederID), *bekannteBICs);
+        SepaTransaktion t = zahlung(p, auftrag.art, pos, mandate->value(p.MitgliederID), *bekannteBICs);
         t.EndToEndId = SepaEndToEndId(ergebnis.SepaIndex, pos);
         // Gespeichert wird die Buchung, wie sie ist: ganzer Zweck, Name und BIC wie erfasst. Mandat,
         // Unterschriftsdatum und ein ersetzter Zweck stehen nur in der Datei: die Position hält sie
@@ -249,7 +283,8 @@ ManuellesErgebnis ManuellerLaufErstellen(const ManuellerAuftrag& auftrag, const 
     // Ein Testlauf schreibt neben die Datei für die Bank, nie an ihren Platz: sonst läge unter ihrem
     // Namen eine Datei, zu der es keinen Lauf gibt.
     const QString pfad = SepaDateiName(auftrag.ordner, auftrag.art, QString(), auftrag.testlauf);
-    SepaKopfdaten kopf = SepaKopfdatenBilden(auftrag, msgId, zeitpunkt);
+    SepaKopfdaten kopf = SepaKopfdatenBilden(auftrag, msgId, zeitpunkt, *nummer,
+        auftrag.art == SepaArt::Lastschrift ? auftrag.SeqTp : QString());
     kopf.Programmversion = auftrag.Programmversion;
     std::vector<SepaDateiEntwurf> entwuerfe;
     entwuerfe.push_back(SepaDateiVorbereiten(

@@ -59,7 +59,9 @@ struct ManuellesErgebnis {
  * frei). Eine Lastschrift trägt Mandatsreferenz und Unterschriftsdatum, wie sie am Mitglied
  * gespeichert sind; die eingezogenen Buchungen tragen danach die Nummer des Laufs. Alles oder
  * nichts: Positionen ohne gültige IBAN, ohne Namen, ohne Betrag oder (bei einer Lastschrift) ohne
- * Mandat am Mitglied halten den ganzen Lauf auf, ebenso Buchungen, die seit der Übergabe ein
+ * Mandat am Mitglied halten den ganzen Lauf auf; bei einer Bank außerhalb des EWR ebenso eine fehlende
+ * oder nicht passende BIC und (nur bei einer Lastschrift) eine fehlende Anschrift des Mitglieds, nach
+ * denselben Regeln wie im Einzugslauf, ebenso Buchungen, die seit der Übergabe ein
  * anderer Lauf eingezogen hat oder die gelöscht wurden (etwa an einem anderen Arbeitsplatz); die geprüfte Datei erhält ihren Namen erst nach
  * dem Commit, eine vorhandene Datei gleichen Namens wird davor datiert gesichert. Fehler werden
  * protokolliert und im Ergebnis gemeldet.

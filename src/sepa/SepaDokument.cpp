@@ -173,6 +173,17 @@ QString SepaEndToEndId(qint64 laufnummer, int nummer)
     return QString::number(laufnummer) + u'-' + QString::number(nummer).rightJustified(4, u'0');
 }
 
+QString SepaPmtInfId(const QString& sammlerreferenz, qint64 laufnummer, const QString& SeqTp)
+{
+    QStringList teile;
+    if (const QString referenz = sammlerreferenz.trimmed(); !referenz.isEmpty())
+        teile.append(referenz);
+    teile.append(QString::number(laufnummer));
+    if (!SeqTp.isEmpty())
+        teile.append(SeqTp);
+    return teile.join(u'-');
+}
+
 QString SepaMsgId(const QDateTime& zeitpunkt)
 {
     return QStringLiteral("ID-") + zeitpunkt.toString(QStringLiteral("yyMMdd-HHmm"));

@@ -57,6 +57,14 @@ struct SepaTransaktion {
 /// Die Kennung einer neuen Zahlung, über alle Läufe eindeutig: Laufnummer und Nummer der Zahlung im Lauf ("17-0002").
 QString SepaEndToEndId(qint64 laufnummer, int nummer);
 
+/**
+ * Die Kennung des Sammlers (PmtInfId) einer Datei, über alle Läufe und Dateien eindeutig: die
+ * Sammlerreferenz des Fensters, die Laufnummer und der Sequenztyp der Datei ("ID-0001-17-RCUR";
+ * eine Überweisung ohne Sequenztyp). Die Bank erkennt an ihr einen doppelt eingereichten
+ * Sammler; eine Referenz, die für alle Läufe gleich bliebe, hielte sie jeden zweiten dafür.
+ */
+QString SepaPmtInfId(const QString& sammlerreferenz, qint64 laufnummer, const QString& SeqTp);
+
 /// Der höchste Betrag einer Zahlung, den die SEPA-Formate zulassen; eine Datei mit einem höheren lehnt die Bank ab.
 inline constexpr Geld SepaHoechstbetrag = Geld::ausCent(99999999999);
 

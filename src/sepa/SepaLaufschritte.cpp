@@ -141,16 +141,17 @@ DbFehler SepaKopfSchreiben(QSqlDatabase db, const SepaLaufangaben& a, const Sepa
             k.entwuerfe.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(pfadliste(k.entwuerfe)) });
 }
 
-SepaKopfdaten SepaKopfdatenBilden(const SepaLaufangaben& a, const QString& msgId, const QDateTime& zeitpunkt)
+SepaKopfdaten SepaKopfdatenBilden(
+    const SepaLaufangaben& a, const QString& msgId, const QDateTime& zeitpunkt, qint64 laufnummer, const QString& SeqTp)
 {
     SepaKopfdaten k;
     k.painVersion = a.painVersion;
     k.MsgId = msgId;
     k.CreDtTm = zeitpunkt;
     k.InitgPty = laufText(a.Zahlungsanweisender.isEmpty() ? a.Kontoinhaber : a.Zahlungsanweisender);
-    k.PmtInfId = a.Sammlerreferenz;
+    k.PmtInfId = SepaPmtInfId(a.Sammlerreferenz, laufnummer, SeqTp);
     k.LclInstrm = a.Lastschriftart;
-    k.SeqTp = a.SeqTp;
+    k.SeqTp = SeqTp;
     k.Termin = a.Ausfuehrungstermin;
     k.Name = laufText(a.Kontoinhaber);
     k.IBAN = laufOhneLeerzeichen(a.IBAN);

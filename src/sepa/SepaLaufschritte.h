@@ -77,8 +77,9 @@ struct SepaLaufkopf {
 /// Schreibt die Zeile des Laufs in SepaKopf (Mandant: der angemeldete).
 DbFehler SepaKopfSchreiben(QSqlDatabase db, const SepaLaufangaben& angaben, const SepaLaufkopf& kopf);
 
-/// Die Kopfwerte der Datei aus den Angaben des Fensters.
-SepaKopfdaten SepaKopfdatenBilden(const SepaLaufangaben& angaben, const QString& msgId, const QDateTime& zeitpunkt);
+/// Die Kopfwerte der Datei mit dem Sequenztyp @p SeqTp des Laufs @p laufnummer aus den Angaben des Fensters.
+SepaKopfdaten SepaKopfdatenBilden(const SepaLaufangaben& angaben, const QString& msgId, const QDateTime& zeitpunkt,
+    qint64 laufnummer, const QString& SeqTp);
 
 /// Wie ein Lauf nach geschriebenem Entwurf endete.
 struct SepaLaufabschluss {

@@ -48,6 +48,7 @@ private slots:
     void sequenztypAusDemMandat_data();
     void sequenztypAusDemMandat();
     void eineDateiJeSequenztyp();
+    void jederSammlerTraegtEineEigeneKennung();
     void endetDasMandatEndenAlleSeineZeilen_data();
     void endetDasMandatEndenAlleSeineZeilen();
     void faelligkeitstagBleibt_data();
@@ -836,6 +837,42 @@ void tst_Einzugslauf::eineDateiJeSequenztyp()
             ids.append(QStringLiteral("%1-%2").arg(e.SepaIndex).arg(id));
         QCOMPARE(alle(xml, QStringLiteral("EndToEndId")), ids);
     }
+}
+
+/**
+ * Jeder Sammler trägt eine eigene Kennung, über die Dateien eines Laufs und über die Läufe: mit
+ * derselben hielte die Bank den zweiten für doppelt eingereicht. Die Neuerstellung schreibt die
+ * Kennungen des Laufs wieder.
+ */
+void tst_Einzugslauf::jederSammlerTraegtEineEigeneKennung()
+{
+    mitgliedAnlegen({ .nr = 1, .ersteAbbuchungGelaufen = false, .typ = QStringLiteral("FRST") });
+    mitgliedAnlegen({ .nr = 2, .typ = QStringLiteral("RCUR") });
+    mitgliedAnlegen({ .nr = 3, .typ = QStringLiteral("RCUR") });
+    const Einzugsergebnis erster = EinzugslaufErstellen(auftrag({ 1, 2 }));
+    QVERIFY2(erster.erfolgreich(), qPrintable(erster.fehler));
+    const Einzugsergebnis zweiter = EinzugslaufErstellen(auftrag({ 3 }));
+    QVERIFY2(zweiter.erfolgreich(), qPrintable(zweiter.fehler));
+    QCOMPARE(erster.dateien.size(), 2);
+    const auto kennungen = [](const QString& pfad) {
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) ? alle(QString::fromUtf8(f.readAll()), QStringLiteral("PmtInfId"))
+                                           : QStringList();
+    };
+    const QString a = QString::number(erster.SepaIndex), b = QString::number(zweiter.SepaIndex);
+    QCOMPARE(kennungen(erster.dateien.at(0).second), QStringList { "ID-0001-" + a + "-FRST" });
+    QCOMPARE(kennungen(erster.dateien.at(1).second), QStringList { "ID-0001-" + a + "-RCUR" });
+    QCOMPARE(kennungen(zweiter.pfad), QStringList { "ID-0001-" + b + "-RCUR" });
+
+    QTemporaryDir neu;
+    Neuerstellungsauftrag n;
+    n.SepaIndex = erster.SepaIndex;
+    n.ordner = neu.path();
+    const Neuerstellungsergebnis wieder = LaufErneutErstellen(n);
+    QVERIFY2(wieder.erfolgreich(), qPrintable(wieder.fehler));
+    QCOMPARE(wieder.dateien.size(), 2);
+    for (qsizetype i = 0; i < 2; ++i)
+        QCOMPARE(kennungen(wieder.dateien.at(i).second), kennungen(erster.dateien.at(i).second));
 }
 
 void tst_Einzugslauf::faelligkeitstagBleibt_data()

@@ -47,6 +47,9 @@ private slots:
     void inzwischenEingezogeneOderGeloeschteBuchungHaeltDenLaufAuf_data();
     void inzwischenEingezogeneOderGeloeschteBuchungHaeltDenLaufAuf();
     void dateiOhneNamenNachDemCommitStelltDieNaechstePruefungFertig();
+    void bankAusserhalbDesEwr_data();
+    void bankAusserhalbDesEwr();
+    void jederLaufTraegtEineEigeneSammlerkennung();
 
 private:
     ManuellerAuftrag auftrag(SepaArt art, const QString& version) const;
@@ -637,6 +640,87 @@ void tst_ManuellerLauf::dateiOhneNamenNachDemCommitStelltDieNaechstePruefungFert
     QCOMPARE(alle(xml, QStringLiteral("MsgId")).value(0),
         wert(QStringLiteral("SELECT NachrichtenID FROM SepaKopf WHERE SepaIndex = ?"), { e.SepaIndex }).toString());
     QCOMPARE(wert(QStringLiteral("SELECT COALESCE(Entwuerfe, '') FROM SepaKopf")).toString(), QString());
+}
+
+
+void tst_ManuellerLauf::bankAusserhalbDesEwr_data()
+{
+    QTest::addColumn<SepaArt>("art");
+    QTest::addColumn<qint64>("mitglied"); ///< 0: eine getippte Zahlung ohne Mitglied
+    QTest::addColumn<QString>("bic");
+    QTest::addColumn<bool>("anschrift");
+    QTest::addColumn<QString>("grund"); ///< leer: die Datei entsteht
+    const QString ubs = QStringLiteral("UBSWCHZH80A");
+    QTest::newRow("Lastschrift vollständig") << SepaArt::Lastschrift << qint64(12) << ubs << true << QString();
+    QTest::newRow("Lastschrift ohne Anschrift")
+        << SepaArt::Lastschrift << qint64(12) << ubs << false << "außerhalb des EWR ohne Anschrift (Straße und Ort): 12";
+    QTest::newRow("Lastschrift ohne BIC")
+        << SepaArt::Lastschrift << qint64(12) << QString() << true << "außerhalb des EWR ohne BIC ihrer Bank: 12";
+    QTest::newRow("Lastschrift mit deutscher BIC") << SepaArt::Lastschrift << qint64(12) << "COBADEFFXXX" << true
+                                                   << "außerhalb des EWR ohne BIC ihrer Bank: 12";
+    // Bei einer Überweisung zahlt der Verein: die Anschrift des Empfängers verlangt die Bank nicht, die BIC schon.
+    QTest::newRow("Überweisung ohne Anschrift") << SepaArt::Ueberweisung << qint64(12) << ubs << false << QString();
+    QTest::newRow("Überweisung ohne BIC")
+        << SepaArt::Ueberweisung << qint64(12) << QString() << true << "außerhalb des EWR ohne BIC ihrer Bank: 12";
+    QTest::newRow("getippte Überweisung ohne BIC")
+        << SepaArt::Ueberweisung << qint64(0) << QString() << false
+        << "Buchungen ohne Mitglied mit einer Bank außerhalb des EWR ohne BIC ihrer Bank: Erika Muster";
+}
+
+/**
+ * Eine Bank außerhalb des EWR (hier in der Schweiz) findet das Konto nur mit ihrer BIC und
+ * verlangt bei einer Lastschrift die Anschrift des Zahlers; das Verzeichnis kennt nur deutsche
+ * Banken. Fehlt etwas, entsteht nichts, und die Meldung nennt den Zahler.
+ */
+void tst_ManuellerLauf::bankAusserhalbDesEwr()
+{
+    QFETCH(SepaArt, art);
+    QFETCH(qint64, mitglied);
+    QFETCH(QString, bic);
+    QFETCH(bool, anschrift);
+    QFETCH(QString, grund);
+    if (anschrift)
+        m_umgebung->sql(QStringLiteral("UPDATE Mitgliederstamm SET Strasse = 'Bahnhofstrasse 1', plz = '8001', "
+                                       "Ort = 'Zürich', Land = 'CH' WHERE MitgliederID = 12"));
+    const QString version
+        = art == SepaArt::Lastschrift ? QStringLiteral("pain.008.001.08") : QStringLiteral("pain.001.001.09");
+    ManuellerAuftrag a = auftrag(art, version);
+    a.positionen[1].MitgliederID = mitglied;
+    a.positionen[1].IBAN = QStringLiteral("CH93 0076 2011 6238 5295 7");
+    a.positionen[1].BIC = bic;
+    const ManuellesErgebnis e = ManuellerLaufErstellen(a);
+    if (!grund.isEmpty()) {
+        QVERIFY(!e.erfolgreich());
+        QVERIFY2(e.fehler.contains(grund), qPrintable(e.fehler));
+        QCOMPARE(dateien(), QStringList());
+        QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaKopf")).toInt(), 0);
+        QCOMPARE(wert(QStringLiteral("SELECT count(*) FROM SepaPositionen")).toInt(), 0);
+        return;
+    }
+    QVERIFY2(e.erfolgreich(), qPrintable(e.fehler));
+    const QString xml = datei(QFileInfo(e.pfad).fileName());
+    QCOMPARE(sepaSchemaFehler(xml.toUtf8(), version), QString());
+    // Die Schweizer BIC steht in der Zahlung, die deutschen wie bisher; das eigene Konto zuerst.
+    QCOMPARE(alle(xml, QStringLiteral("BICFI")), QStringList({ "COBADEFFXXX", "COBADEFFXXX", "UBSWCHZH80A", "COBADEFFXXX" }));    // Nur der Zahler einer Lastschrift trägt seine Anschrift.
+    QCOMPARE(int(xml.count(QStringLiteral("<PstlAdr>"))), art == SepaArt::Lastschrift ? 1 : 0);
+    if (art == SepaArt::Lastschrift)
+        QCOMPARE(alle(xml, QStringLiteral("TwnNm")), QStringList { "Zuerich" });
+}
+
+/// Die Sammler zweier Läufe tragen verschiedene Kennungen: mit derselben hielte die Bank den zweiten für doppelt.
+void tst_ManuellerLauf::jederLaufTraegtEineEigeneSammlerkennung()
+{
+    const ManuellesErgebnis lastschrift
+        = ManuellerLaufErstellen(auftrag(SepaArt::Lastschrift, QStringLiteral("pain.008.001.08")));
+    QVERIFY2(lastschrift.erfolgreich(), qPrintable(lastschrift.fehler));
+    const ManuellesErgebnis ueberweisung
+        = ManuellerLaufErstellen(auftrag(SepaArt::Ueberweisung, QStringLiteral("pain.001.001.09")));
+    QVERIFY2(ueberweisung.erfolgreich(), qPrintable(ueberweisung.fehler));
+    QVERIFY(lastschrift.SepaIndex != ueberweisung.SepaIndex);
+    QCOMPARE(alle(datei(QStringLiteral("SEPA-LST.XML")), QStringLiteral("PmtInfId")),
+        QStringList { QStringLiteral("NOTPROVIDED-%1-OOFF").arg(lastschrift.SepaIndex) });
+    QCOMPARE(alle(datei(QStringLiteral("SEPA-UEB.XML")), QStringLiteral("PmtInfId")),
+        QStringList { QStringLiteral("NOTPROVIDED-%1").arg(ueberweisung.SepaIndex) });
 }
 
 QTEST_GUILESS_MAIN(tst_ManuellerLauf)

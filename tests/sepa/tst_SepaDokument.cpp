@@ -298,6 +298,8 @@ void tst_SepaDokument::jedeVersionGueltig()
     QFETCH(bool, ohneBic);
     const QString schwierigerName = QStringLiteral("A<B> & \"C\" Müller");
     SepaKopfdaten k = kopf(version);
+    // Die Sammlerkennung eines Laufs mit hoher Nummer nimmt jede Version an, auch die mit dem engen Zeichensatz.
+    k.PmtInfId = SepaPmtInfId(k.PmtInfId, 2147483647, artVon(version) == SepaArt::Lastschrift ? k.SeqTp : QString());
     QList<SepaTransaktion> zahlungen { zahlung(1, QStringLiteral("12,5"), schwierigerName),
         zahlung(2, QStringLiteral("1234,56"), SepaTextBereinigen(QStringLiteral("Jörg & Söhne"))),
         zahlung(3, QStringLiteral("0,01"), SepaTextBereinigen(QString())) };
