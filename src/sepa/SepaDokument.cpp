@@ -1,5 +1,7 @@
 #include "SepaDokument.h"
 
+#include <algorithm>
+
 #include "SepaXmlAusgabe.h"
 #include "clsSEPA.h"
 
@@ -175,13 +177,18 @@ QString SepaEndToEndId(qint64 laufnummer, int nummer)
 
 QString SepaPmtInfId(const QString& sammlerreferenz, qint64 laufnummer, const QString& SeqTp)
 {
-    QStringList teile;
-    if (const QString referenz = sammlerreferenz.trimmed(); !referenz.isEmpty())
-        teile.append(referenz);
-    teile.append(QString::number(laufnummer));
+    QString kennung = QString::number(laufnummer);
     if (!SeqTp.isEmpty())
-        teile.append(SeqTp);
-    return teile.join(u'-');
+        kennung += u'-' + SeqTp;
+    QString referenz = sammlerreferenz.trimmed();
+    if (referenz.isEmpty())
+        return kennung;
+    // Eine Referenz, die allein in die 35 Zeichen passte, wird gekürzt, damit Lauf und Typ dazu
+    // passen; eine längere war nie gültig und bleibt, wie sie ist (die Schemaprüfung lehnt sie ab).
+    constexpr qsizetype Hoechstlaenge = 35;
+    if (referenz.size() <= Hoechstlaenge)
+        referenz.truncate(std::max<qsizetype>(0, Hoechstlaenge - kennung.size() - 1));
+    return referenz.isEmpty() ? kennung : referenz + u'-' + kennung;
 }
 
 QString SepaMsgId(const QDateTime& zeitpunkt)

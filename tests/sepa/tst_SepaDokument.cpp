@@ -32,6 +32,8 @@ private slots:
     void dateiName_data();
     void dateiName();
     void painListe();
+    void sammlerkennungPasstInIhreLaenge_data();
+    void sammlerkennungPasstInIhreLaenge();
     void lastschriftarten_data();
     void lastschriftarten();
 
@@ -203,6 +205,33 @@ void tst_SepaDokument::textBereinigen()
     QFETCH(QString, wert);
     QFETCH(QString, bereinigt);
     QCOMPARE(SepaTextBereinigen(wert), bereinigt);
+}
+
+void tst_SepaDokument::sammlerkennungPasstInIhreLaenge_data()
+{
+    QTest::addColumn<QString>("referenz");
+    QTest::addColumn<QString>("SeqTp");
+    QTest::addColumn<QString>("erwartet");
+    const QString dreissig = QStringLiteral("VEREIN-SAMMLER-2027-JANUAR-ABC");
+    QTest::newRow("Vorgabe") << "ID-0001" << "RCUR" << "ID-0001-17-RCUR";
+    QTest::newRow("Überweisung ohne Typ") << "ID-0001" << "" << "ID-0001-17";
+    QTest::newRow("ohne Referenz") << "" << "FRST" << "17-FRST";
+    // Passte die Referenz allein, wird sie gekürzt, bis Lauf und Typ dazu passen.
+    QTest::newRow("lange gültige Referenz") << dreissig << "RCUR" << dreissig.left(27) + "-17-RCUR";
+    QTest::newRow("35 Zeichen") << QString(35, u'A') << "OOFF" << QString(27, u'A') + "-17-OOFF";
+    // Eine Referenz über 35 Zeichen war nie gültig: sie bleibt, die Schemaprüfung lehnt sie ab.
+    QTest::newRow("zu lang") << QString(40, u'B') << "RCUR" << QString(40, u'B') + "-17-RCUR";
+}
+
+void tst_SepaDokument::sammlerkennungPasstInIhreLaenge()
+{
+    QFETCH(QString, referenz);
+    QFETCH(QString, SeqTp);
+    QFETCH(QString, erwartet);
+    const QString kennung = SepaPmtInfId(referenz, 17, SeqTp);
+    QCOMPARE(kennung, erwartet);
+    if (referenz.size() <= 35)
+        QVERIFY(kennung.size() <= 35);
 }
 
 void tst_SepaDokument::dateiName_data()
