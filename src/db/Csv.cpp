@@ -1,6 +1,6 @@
 #include "Csv.h"
 
-QList<QStringList> csvZerlegen(const QString& text, QChar trenner, QList<int>* zeilennummern)
+QList<QStringList> csvZerlegen(const QString& text, QChar trenner, QList<int>* zeilennummern, int* offenAb)
 {
     QList<QStringList> zeilen;
     QStringList zeile;
@@ -9,6 +9,7 @@ QList<QStringList> csvZerlegen(const QString& text, QChar trenner, QList<int>* z
     bool feldBegonnen = false;
     int physisch = 1; // die Zeile der Datei, in der das aktuelle Zeichen steht
     int anfang = 1; // die Zeile der Datei, in der die aktuelle Zeile begann
+    int feldAnfang = 0; // die Zeile der Datei, in der das offene Anführungszeichen steht
 
     auto zeileAbschliessen = [&] {
         const qsizetype felder = zeile.size() + 1;
@@ -68,6 +69,7 @@ QList<QStringList> csvZerlegen(const QString& text, QChar trenner, QList<int>* z
         }
         if (c == QLatin1Char('"') && feld.isEmpty()) {
             inAnfuehrung = true;
+            feldAnfang = physisch;
             feldBegonnen = true;
             ++i;
         } else if (c == trenner) {
@@ -89,6 +91,8 @@ QList<QStringList> csvZerlegen(const QString& text, QChar trenner, QList<int>* z
             i = ende;
         }
     }
+    if (offenAb)
+        *offenAb = inAnfuehrung ? feldAnfang : 0;
     zeileAbschliessen();
     return zeilen;
 }

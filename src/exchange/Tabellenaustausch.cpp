@@ -272,13 +272,13 @@ QList<Spalte> spalten(QSqlDatabase db, const QString& tabelle, DbFehler* fehler)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (istServer(db)) {
-        q.prepare(QStringLiteral("SELECT column_name, data_type, is_nullable = 'NO', column_default "
-                                 "FROM information_schema.columns "
+        q.prepare(QStringLiteral("SELECT column_name, data_type, is_nullable = 'NO', column_default, "
+                                 "character_maximum_length FROM information_schema.columns "
                                  "WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position"));
         q.addBindValue(tabelle.toLower());
     } else {
         q.prepare(
-            QStringLiteral("SELECT name, type, \"notnull\" <> 0, dflt_value FROM pragma_table_info(?) ORDER BY cid"));
+            QStringLiteral("SELECT name, type, \"notnull\" <> 0, dflt_value, NULL FROM pragma_table_info(?) ORDER BY cid"));
         q.addBindValue(tabelle);
     }
     if (const DbFehler f = abfrageAusfuehren(q); f.istFehler()) {
@@ -293,8 +293,17 @@ QList<Spalte> spalten(QSqlDatabase db, const QString& tabelle, DbFehler* fehler)
         // Zähler des Servers (nextval) vergibt die Datenbank selbst; sie bleiben ohne Vorgabe.
         const bool mitVorgabe
             = q.value(2).toBool() && !vorgabe.isEmpty() && !vorgabe.contains(QLatin1String("nextval"));
+        // Die Datei prüft die Länge eines VARCHAR(n) nicht, der Server schon: der Austausch prüft sie
+        // selbst, damit eine Datei auf beiden dasselbe speichert oder ablehnt.
+        int laenge = q.value(4).toInt();
+        if (laenge == 0) {
+            static const QRegularExpression laengeMuster(QStringLiteral("CHAR\\s*\\(\\s*(\\d+)\\s*\\)"),
+                QRegularExpression::CaseInsensitiveOption);
+            if (const auto m = laengeMuster.match(q.value(1).toString()); m.hasMatch())
+                laenge = m.captured(1).toInt();
+        }
         liste.append({ namen.value(tabelle.toLower() + QLatin1Char('.') + name.toLower(), name),
-            artAusTyp(q.value(1).toString()), mitVorgabe ? vorgabe : QString() });
+            artAusTyp(q.value(1).toString()), mitVorgabe ? vorgabe : QString(), laenge });
     }
     if (liste.isEmpty())
         fehlerWeitergeben(
@@ -452,8 +461,18 @@ namespace {
             }
             if (filter->operant == QLatin1String("like")) {
                 // Der Stern der Eingabe ist der Platzhalter; verglichen wird ohne Rücksicht auf Groß und klein.
-                sql += QStringLiteral(" WHERE LOWER(CAST(%1 AS TEXT)) LIKE LOWER(?)").arg(spalte->name);
-                gebunden = QString(filter->wert).replace(QLatin1Char('*'), QLatin1Char('%'));
+                // "%" und "_" der Eingabe sind gewöhnliche Zeichen: "100%" sucht genau das.
+                sql += QStringLiteral(" WHERE LOWER(CAST(%1 AS TEXT)) LIKE LOWER(?) ESCAPE '!'").arg(spalte->name);
+                QString muster;
+                for (const QChar c : filter->wert) {
+                    if (c == QLatin1Char('*'))
+                        muster += QLatin1Char('%');
+                    else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!'))
+                        muster += QLatin1Char('!') + QString(c);
+                    else
+                        muster += c;
+                }
+                gebunden = muster;
             } else {
                 QString grund;
                 const std::optional<QVariant> wert = feldWert(filter->wert, spalte->art, &grund);
@@ -634,7 +653,13 @@ Importergebnis importieren(
     if (!f.open(QIODevice::ReadOnly))
         return scheitern(0, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(datei, f.errorString()));
     QList<int> nummern;
-    const QList<QStringList> zeilen = csvZerlegen(dateitext(f.readAll()), QLatin1Char(';'), &nummern);
+    int offenAb = 0;
+    const QList<QStringList> zeilen = csvZerlegen(dateitext(f.readAll()), QLatin1Char(';'), &nummern, &offenAb);
+    // Eine abgeschnittene Datei endet in einem offenen Feld; sein Rest würde sonst still gespeichert.
+    if (offenAb > 0)
+        return scheitern(offenAb,
+            QStringLiteral("Das Anführungszeichen dieses Feldes wird bis zum Ende der Datei nicht geschlossen; "
+                           "die Datei ist unvollständig."));
     if (zeilen.isEmpty())
         return scheitern(0, QStringLiteral("Die Datei %1 ist leer; ihre erste Zeile nennt die Spalten.").arg(datei));
 
@@ -676,6 +701,12 @@ Importergebnis importieren(
             const std::optional<QVariant> wert = feldWert(felder.value(s), ziel.at(s).art, &grund);
             if (!wert)
                 return scheitern(nummern.at(z), QStringLiteral("Spalte %1: %2").arg(ziel.at(s).name, grund));
+            if (const int laenge = ziel.at(s).laenge; laenge > 0 && felder.value(s).size() > laenge
+                && QStringView(felder.value(s)).toUcs4().size() > laenge)
+                return scheitern(nummern.at(z),
+                    QStringLiteral("Spalte %1: %2 ist länger als %3 Zeichen.")
+                        .arg(ziel.at(s).name, anfuehrung(felder.value(s)))
+                        .arg(laenge));
             zeile.append(*wert);
         }
         werte.append(zeile);

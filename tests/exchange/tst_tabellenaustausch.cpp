@@ -129,6 +129,13 @@ private slots:
         QTest::newRow("unbekannte Spalte")
             << QByteArray("FirmenID;MitgliederID;Nachname;NaechsteFaelligkeit;DatumAnlage;Anwender")
             << QByteArray("1;5999;X;01.02.2026;01.01.2026;A") << 1 << QStringLiteral("Nachname");
+        // Eine mitten im Feld abgeschnittene Datei: der Rest des Feldes darf nicht als Wert gelten.
+        QTest::newRow("Anführungszeichen offen")
+            << kopf << QByteArray("1;5999;X;01.02.2026;01.01.2026;\"Adminis") << 5000 << QStringLiteral("Anführungszeichen");
+        // Land ist VARCHAR(2): der Server lehnt mehr ab, die Datei muss es ebenso tun.
+        QTest::newRow("Text länger als die Spalte")
+            << kopf + ";Land" << QByteArray("1;5999;X;01.02.2026;01.01.2026;A;Deutschland") << 5000
+            << QStringLiteral("Land");
     }
 
     void kaputteDateiSpeichertNichts()
@@ -258,6 +265,39 @@ private slots:
         // Nur die Tabellen der Schnittstelle werden gezeigt.
         QVERIFY(!lesen(u.db(), QStringLiteral("Anwender")).fehler.isEmpty());
         QVERIFY(!exportieren(u.db(), QStringLiteral("Anwender"), QStringLiteral("/dev/null")).erfolgreich());
+    }
+
+    void filterNimmtProzentUndUnterstrichWoertlich_data()
+    {
+        QTest::addColumn<QString>("muster");
+        QTest::addColumn<QStringList>("namen");
+        QTest::newRow("Prozent") << QStringLiteral("100%*") << QStringList { QStringLiteral("100% Sport") };
+        QTest::newRow("Unterstrich") << QStringLiteral("A_B") << QStringList { QStringLiteral("A_B") };
+        QTest::newRow("Ausrufezeichen") << QStringLiteral("*!") << QStringList { QStringLiteral("Ja!") };
+        QTest::newRow("Stern bleibt Platzhalter")
+            << QStringLiteral("A*B") << QStringList { QStringLiteral("A_B"), QStringLiteral("AxB") };
+    }
+
+    void filterNimmtProzentUndUnterstrichWoertlich()
+    {
+        QFETCH(QString, muster);
+        QFETCH(QStringList, namen);
+        Testumgebung u;
+        int nummer = 0;
+        for (const QString& name : { QStringLiteral("100% Sport"), QStringLiteral("1000 Sport"), QStringLiteral("A_B"),
+                 QStringLiteral("AxB"), QStringLiteral("Ja!"), QStringLiteral("Jan") })
+            mitgliedAnlegen(u, ++nummer, name);
+        const Inhalt i = lesen(u.db(), QStringLiteral("Mitgliederstamm"), Filter { QStringLiteral("Name"),
+            QStringLiteral("like"), muster });
+        QVERIFY2(i.fehler.isEmpty(), qPrintable(i.fehler));
+        const qsizetype spalte = std::find_if(i.spalten.cbegin(), i.spalten.cend(),
+                                     [](const Spalte& s) { return s.name == QLatin1String("Name"); })
+            - i.spalten.cbegin();
+        QStringList gefunden;
+        for (const QVariantList& z : i.zeilen)
+            gefunden.append(z.at(spalte).toString());
+        gefunden.sort();
+        QCOMPARE(gefunden, namen);
     }
 
     void windows1252NenntNichtDarstellbares()
