@@ -10,6 +10,7 @@
 #include "Transaktion.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -499,6 +500,33 @@ namespace {
             inhalt.fehler = abfrageFehler(q).text;
     }
 
+    /**
+     * Die SQLite-Datei einer offenen Verbindung, zu der @p datei gehört (sie selbst oder ihr Journal),
+     * sonst leer: ein Export an ihre Stelle ersetzte die Datenbank des Vereins durch eine Textdatei.
+     */
+    QString geoeffneteDatenbank(const QString& datei)
+    {
+        const QFileInfo ziel(datei);
+        if (!ziel.exists())
+            return {};
+        const QString zielPfad = ziel.canonicalFilePath();
+        for (const QString& name : QSqlDatabase::connectionNames()) {
+            const QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.driverName() != QLatin1String("QSQLITE") || db.databaseName().isEmpty())
+                continue;
+            const QFileInfo dbDatei(db.databaseName());
+            if (!dbDatei.exists())
+                continue;
+            const QString dbPfad = dbDatei.canonicalFilePath();
+            for (const QString& endung :
+                { QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+                if (zielPfad == dbPfad + endung)
+                    return dbPfad;
+            }
+        }
+        return {};
+    }
+
     /// Der Text einer Exportdatei, Zeile für Zeile aufgebaut, und das Schreiben in die Datei.
     class Exporttext {
     public:
@@ -538,6 +566,12 @@ namespace {
 
         void speichern(const QString& datei)
         {
+            if (const QString db = geoeffneteDatenbank(datei); !db.isEmpty()) {
+                m_ergebnis.fehler = QStringLiteral("Die Datei %1 gehört zur Datenbank %2; ein Export überschreibt sie "
+                                                   "nicht. Bitte einen anderen Namen wählen.")
+                                        .arg(datei, db);
+                return;
+            }
             QSaveFile f(datei);
             if (!f.open(QIODevice::WriteOnly)) {
                 m_ergebnis.fehler

@@ -300,6 +300,31 @@ private slots:
         QCOMPARE(gefunden, namen);
     }
 
+    void exportUeberschreibtDieDatenbankNicht()
+    {
+        Testumgebung u;
+        mitgliedAnlegen(u, 1, QStringLiteral("Bleibt"));
+        // Die Datei der Programmdatenbank (auf dem Server die Verbindung der Anwenderdaten).
+        QString datenbank;
+        for (const QString& name : QSqlDatabase::connectionNames()) {
+            const QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.driverName() == QLatin1String("QSQLITE") && QFile::exists(db.databaseName()))
+                datenbank = db.databaseName();
+        }
+        if (datenbank.isEmpty())
+            QSKIP("keine offene Datenbankdatei");
+        const QByteArray vorher = dateiLesen(datenbank);
+        const Exportergebnis ergebnis = exportieren(u.db(), QStringLiteral("Mitgliederstamm"), datenbank);
+        QVERIFY(!ergebnis.erfolgreich());
+        QVERIFY2(ergebnis.fehler.contains(QStringLiteral("Datenbank")), qPrintable(ergebnis.fehler));
+        QCOMPARE(dateiLesen(datenbank), vorher);
+        const Inhalt inhalt = lesen(u.db(), QStringLiteral("Mitgliederstamm"));
+        QVERIFY(inhalt.fehler.isEmpty());
+        QVERIFY(!schreiben(inhalt, { 0 }, datenbank).erfolgreich());
+        QCOMPARE(dateiLesen(datenbank), vorher);
+        QCOMPARE(mitglieder(u), 1);
+    }
+
     void windows1252NenntNichtDarstellbares()
     {
         Testumgebung u;
