@@ -14,8 +14,8 @@
  * @p offenAb erhält, wenn angegeben, die Zeile der Datei, in der ein Feld beginnt, dessen
  * Anführungszeichen bis zum Ende nicht geschlossen wird (eine abgeschnittene Datei), sonst 0.
  */
-QList<QStringList> csvZerlegen(const QString& text, QChar trenner = QLatin1Char(';'),
-    QList<int>* zeilennummern = nullptr, int* offenAb = nullptr);
+QList<QStringList> csvZerlegen(
+    const QString& text, QChar trenner = QLatin1Char(';'), QList<int>* zeilennummern = nullptr, int* offenAb = nullptr);
 
 /// Ein Feld für eine CSV-Zeile, in Anführungszeichen, wenn es Trenner oder Umbrüche enthält.
 QString csvFeld(const QString& wert, QChar trenner = QLatin1Char(';'));

@@ -278,8 +278,8 @@ QList<Spalte> spalten(QSqlDatabase db, const QString& tabelle, DbFehler* fehler)
                                  "WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position"));
         q.addBindValue(tabelle.toLower());
     } else {
-        q.prepare(
-            QStringLiteral("SELECT name, type, \"notnull\" <> 0, dflt_value, NULL FROM pragma_table_info(?) ORDER BY cid"));
+        q.prepare(QStringLiteral(
+            "SELECT name, type, \"notnull\" <> 0, dflt_value, NULL FROM pragma_table_info(?) ORDER BY cid"));
         q.addBindValue(tabelle);
     }
     if (const DbFehler f = abfrageAusfuehren(q); f.istFehler()) {
@@ -298,8 +298,8 @@ QList<Spalte> spalten(QSqlDatabase db, const QString& tabelle, DbFehler* fehler)
         // selbst, damit eine Datei auf beiden dasselbe speichert oder ablehnt.
         int laenge = q.value(4).toInt();
         if (laenge == 0) {
-            static const QRegularExpression laengeMuster(QStringLiteral("CHAR\\s*\\(\\s*(\\d+)\\s*\\)"),
-                QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression laengeMuster(
+                QStringLiteral("CHAR\\s*\\(\\s*(\\d+)\\s*\\)"), QRegularExpression::CaseInsensitiveOption);
             if (const auto m = laengeMuster.match(q.value(1).toString()); m.hasMatch())
                 laenge = m.captured(1).toInt();
         }
@@ -655,6 +655,11 @@ QString dateitext(const QByteArray& daten)
 {
     if (daten.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(daten.mid(3));
+    // "Unicode-Text" der Tabellenkalkulationen: UTF-16 mit seiner Byte-Order-Mark.
+    if (daten.startsWith("\xFF\xFE") || daten.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(daten.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return utf16(daten.mid(2));
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(daten);
     if (!utf8.hasError())
@@ -701,8 +706,10 @@ Importergebnis importieren(
     QStringList kopf = zeilen.first();
     for (QString& k : kopf)
         k = k.trimmed();
-    if (kopf.size() > 1 && kopf.last().isEmpty())
-        kopf.removeLast(); // ein ";" am Ende der Kopfzeile
+    // Ein ";" am Ende der Kopfzeile: dann schließen meist auch die Zeilen mit einem leeren Feld.
+    const bool trennerAmEnde = kopf.size() > 1 && kopf.last().isEmpty();
+    if (trennerAmEnde)
+        kopf.removeLast();
     QList<Spalte> ziel;
     for (const QString& k : kopf) {
         const auto s = std::find_if(tabellenspalten.cbegin(), tabellenspalten.cend(),
@@ -725,7 +732,8 @@ Importergebnis importieren(
     werte.reserve(zeilen.size() - 1);
     for (qsizetype z = 1; z < zeilen.size(); ++z) {
         const QStringList& felder = zeilen.at(z);
-        if (felder.size() > ziel.size())
+        if (felder.size() > ziel.size()
+            && !(trennerAmEnde && felder.size() == ziel.size() + 1 && felder.last().isEmpty()))
             return scheitern(nummern.at(z),
                 QStringLiteral("%1 Felder, der Kopf nennt %2 Spalten.").arg(felder.size()).arg(ziel.size()));
         QVariantList zeile;
@@ -735,8 +743,8 @@ Importergebnis importieren(
             const std::optional<QVariant> wert = feldWert(felder.value(s), ziel.at(s).art, &grund);
             if (!wert)
                 return scheitern(nummern.at(z), QStringLiteral("Spalte %1: %2").arg(ziel.at(s).name, grund));
-            if (const int laenge = ziel.at(s).laenge; laenge > 0 && felder.value(s).size() > laenge
-                && QStringView(felder.value(s)).toUcs4().size() > laenge)
+            if (const int laenge = ziel.at(s).laenge;
+                laenge > 0 && felder.value(s).size() > laenge && QStringView(felder.value(s)).toUcs4().size() > laenge)
                 return scheitern(nummern.at(z),
                     QStringLiteral("Spalte %1: %2 ist länger als %3 Zeichen.")
                         .arg(ziel.at(s).name, anfuehrung(felder.value(s)))

@@ -130,8 +130,8 @@ private slots:
             << QByteArray("FirmenID;MitgliederID;Nachname;NaechsteFaelligkeit;DatumAnlage;Anwender")
             << QByteArray("1;5999;X;01.02.2026;01.01.2026;A") << 1 << QStringLiteral("Nachname");
         // Eine mitten im Feld abgeschnittene Datei: der Rest des Feldes darf nicht als Wert gelten.
-        QTest::newRow("Anführungszeichen offen")
-            << kopf << QByteArray("1;5999;X;01.02.2026;01.01.2026;\"Adminis") << 5000 << QStringLiteral("Anführungszeichen");
+        QTest::newRow("Anführungszeichen offen") << kopf << QByteArray("1;5999;X;01.02.2026;01.01.2026;\"Adminis")
+                                                 << 5000 << QStringLiteral("Anführungszeichen");
         // Land ist VARCHAR(2): der Server lehnt mehr ab, die Datei muss es ebenso tun.
         QTest::newRow("Text länger als die Spalte")
             << kopf + ";Land" << QByteArray("1;5999;X;01.02.2026;01.01.2026;A;Deutschland") << 5000
@@ -287,17 +287,50 @@ private slots:
         for (const QString& name : { QStringLiteral("100% Sport"), QStringLiteral("1000 Sport"), QStringLiteral("A_B"),
                  QStringLiteral("AxB"), QStringLiteral("Ja!"), QStringLiteral("Jan") })
             mitgliedAnlegen(u, ++nummer, name);
-        const Inhalt i = lesen(u.db(), QStringLiteral("Mitgliederstamm"), Filter { QStringLiteral("Name"),
-            QStringLiteral("like"), muster });
+        const Inhalt i = lesen(u.db(), QStringLiteral("Mitgliederstamm"),
+            Filter { QStringLiteral("Name"), QStringLiteral("like"), muster });
         QVERIFY2(i.fehler.isEmpty(), qPrintable(i.fehler));
-        const qsizetype spalte = std::find_if(i.spalten.cbegin(), i.spalten.cend(),
-                                     [](const Spalte& s) { return s.name == QLatin1String("Name"); })
-            - i.spalten.cbegin();
+        const qsizetype spalte = std::find_if(i.spalten.cbegin(), i.spalten.cend(), [](const Spalte& s) {
+            return s.name == QLatin1String("Name");
+        }) - i.spalten.cbegin();
         QStringList gefunden;
         for (const QVariantList& z : i.zeilen)
             gefunden.append(z.at(spalte).toString());
         gefunden.sort();
         QCOMPARE(gefunden, namen);
+    }
+
+    void importLiestUeblicheDateien_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        const QString text = QStringLiteral("FirmenID;MitgliederID;Name;NaechsteFaelligkeit;DatumAnlage;Anwender\r\n"
+                                            "1;1;Jürgens Łukasz;01.02.2026;01.01.2026;A\r\n");
+        QTest::newRow("UTF-8 ohne BOM") << text.toUtf8();
+        QByteArray le("\xFF\xFE", 2), be("\xFE\xFF", 2);
+        for (const QChar c : text) {
+            le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+            be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        }
+        QTest::newRow("UTF-16LE mit BOM") << le;
+        QTest::newRow("UTF-16BE mit BOM") << be;
+        QString mitTrenner = text;
+        mitTrenner.replace(QLatin1String("\r\n"), QLatin1String(";\r\n"));
+        QTest::newRow("jede Zeile mit ; am Ende") << mitTrenner.toUtf8();
+    }
+
+    void importLiestUeblicheDateien()
+    {
+        QFETCH(QByteArray, inhalt);
+        Testumgebung u;
+        QTemporaryDir ordner;
+        const QString datei = pfad(ordner, QStringLiteral("ueblich.csv"));
+        dateiSchreiben(datei, inhalt);
+        const Importergebnis ergebnis = importieren(u.db(), QStringLiteral("Mitgliederstamm"), datei);
+        QVERIFY2(ergebnis.erfolgreich(), qPrintable(ergebnis.fehler));
+        QCOMPARE(ergebnis.gespeichert, 1);
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT Name FROM Mitgliederstamm")).toString(), QStringLiteral("Jürgens Łukasz"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Anwender FROM Mitgliederstamm")).toString(), QStringLiteral("A"));
     }
 
     void exportUeberschreibtDieDatenbankNicht()
