@@ -812,6 +812,11 @@ Importergebnis importieren(
         if (fortschritt && (z % 1000 == 999 || z + 1 == werte.size()))
             fortschritt(z + 1, werte.size());
     }
+    // Was die Stapeleinfügung noch zurückhält, gehört vor den Abschluss, sonst fehlte es still.
+    if (stapel) {
+        if (const DbFehler e = stapel->abschliessen(); e.istFehler())
+            return scheitern(nummern.constLast(), e.text);
+    }
     if (probelauf) {
         t.rollback();
         return ergebnis;

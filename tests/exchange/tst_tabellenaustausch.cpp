@@ -112,6 +112,40 @@ private slots:
             QSet<QByteArray>(ersteZeilen.cbegin(), ersteZeilen.cend()));
     }
 
+    void jedeAngeboteneTabelleKehrtByteFuerByteZurueck()
+    {
+        Testumgebung u;
+        QTemporaryDir ordner;
+        mitgliedAnlegen(u, 1, QStringLiteral("Müller"),
+            QStringLiteral("Vorname = 'Łukasz', plz = '01067', Mitgliedsbetrag = 0.0001, BankeinzugJN = TRUE"));
+        const QList<Eintrag> tabellen = eintraege(u.db());
+        QVERIFY(!tabellen.isEmpty());
+        QHash<QString, QByteArray> vorher;
+        for (const Eintrag& e : tabellen) {
+            const QString datei = pfad(ordner, e.tabelle + QStringLiteral(".csv"));
+            const Exportergebnis ergebnis = exportieren(u.db(), e.tabelle, datei);
+            QVERIFY2(ergebnis.erfolgreich(), qPrintable(e.tabelle + QStringLiteral(": ") + ergebnis.fehler));
+            vorher.insert(e.tabelle, dateiLesen(datei));
+        }
+        // Die Mitglieder zuerst leeren: andere Tabellen verweisen nicht auf sie, sie auf andere schon.
+        for (auto e = tabellen.crbegin(); e != tabellen.crend(); ++e)
+            u.sql(QStringLiteral("DELETE FROM %1").arg(e->tabelle));
+        for (const Eintrag& e : tabellen) {
+            const Importergebnis ergebnis
+                = importieren(u.db(), e.tabelle, pfad(ordner, e.tabelle + QStringLiteral(".csv")));
+            QVERIFY2(ergebnis.erfolgreich(), qPrintable(e.tabelle + QStringLiteral(": ") + ergebnis.fehler));
+            QCOMPARE(ergebnis.doppelt, 0);
+        }
+        for (const Eintrag& e : tabellen) {
+            const QString datei = pfad(ordner, e.tabelle + QStringLiteral("-2.csv"));
+            QVERIFY(exportieren(u.db(), e.tabelle, datei).erfolgreich());
+            QList<QByteArray> a = vorher.value(e.tabelle).split('\n'), b = dateiLesen(datei).split('\n');
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            QVERIFY2(a == b, qPrintable(e.tabelle));
+        }
+    }
+
     void kaputteDateiSpeichertNichts_data()
     {
         QTest::addColumn<QByteArray>("kopf");
@@ -217,6 +251,13 @@ private slots:
         QTest::newRow("Betrag mit Komma")
             << QStringLiteral("1.234,5678") << betrag << true << QStringLiteral("1234,5678");
         QTest::newRow("Betrag ISO") << QStringLiteral("12.5") << betrag << true << QStringLiteral("12,50");
+        QTest::newRow("negativer Betrag") << QStringLiteral("-0,5") << betrag << true << QStringLiteral("-0,50");
+        QTest::newRow("großer negativer Betrag")
+            << QStringLiteral("-1234567,8901") << betrag << true << QStringLiteral("-1234567,8901");
+        QTest::newRow("Zeitpunkt mit Millisekunden")
+            << QStringLiteral("04.03.2026 09:08:07.123") << zeit << true << QStringLiteral("04.03.2026 09:08:07.123");
+        QTest::newRow("Zahl mit Leerzeichen") << QStringLiteral(" 42 ") << zahl << true << QStringLiteral("42");
+        QTest::newRow("Text behält Leerzeichen") << QStringLiteral(" a ") << text << true << QStringLiteral(" a ");
         QTest::newRow("kein Betrag") << QStringLiteral("zwölf") << betrag << false << QString();
         QTest::newRow("Zahl mit Komma") << QStringLiteral("12,5") << zahl << false << QString();
         QTest::newRow("Wahr") << QStringLiteral("Wahr") << ja << true << QStringLiteral("Wahr");
