@@ -424,6 +424,29 @@ std::optional<QVariant> feldWert(const QString& text, Spaltenart art, QString* g
 
 namespace {
 
+    /**
+     * Der Ausdruck, mit dem "like" eine Spalte vergleicht: der Text, den die Liste zeigt, damit
+     * "*.1970" die Tage von 1970 findet und "12,5*" den Betrag 12,50, auf beiden Datenbanken gleich.
+     */
+    QString wieAngezeigt(const QSqlDatabase& db, const Spalte& spalte)
+    {
+        const bool server = istServer(db);
+        switch (spalte.art) {
+        case Spaltenart::Tag:
+            return server ? QStringLiteral("to_char(%1, 'DD.MM.YYYY')").arg(spalte.name)
+                          : QStringLiteral("strftime('%d.%m.%Y', %1)").arg(spalte.name);
+        case Spaltenart::Zeitpunkt:
+            return server ? QStringLiteral("to_char(%1, 'DD.MM.YYYY HH24:MI:SS')").arg(spalte.name)
+                          : QStringLiteral("strftime('%d.%m.%Y %H:%M:%S', %1)").arg(spalte.name);
+        case Spaltenart::Dezimal:
+        case Spaltenart::Gleitkomma:
+            return QStringLiteral("REPLACE(CAST(%1 AS TEXT), '.', ',')").arg(spalte.name);
+        default:
+            break;
+        }
+        return QStringLiteral("CAST(%1 AS TEXT)").arg(spalte.name);
+    }
+
     /// Liest die Spalten in @p inhalt und ruft @p jeZeile für jede Zeile der Abfrage; ein Fehler steht danach in
     /// inhalt.fehler.
     void zeilenLesen(QSqlDatabase db, const QString& tabelle, const std::optional<Filter>& filter, Inhalt& inhalt,
@@ -463,7 +486,7 @@ namespace {
             if (filter->operant == QLatin1String("like")) {
                 // Der Stern der Eingabe ist der Platzhalter; verglichen wird ohne Rücksicht auf Groß und klein.
                 // "%" und "_" der Eingabe sind gewöhnliche Zeichen: "100%" sucht genau das.
-                sql += QStringLiteral(" WHERE LOWER(CAST(%1 AS TEXT)) LIKE LOWER(?) ESCAPE '!'").arg(spalte->name);
+                sql += QStringLiteral(" WHERE LOWER(%1) LIKE LOWER(?) ESCAPE '!'").arg(wieAngezeigt(db, *spalte));
                 QString muster;
                 for (const QChar c : filter->wert) {
                     if (c == QLatin1Char('*'))

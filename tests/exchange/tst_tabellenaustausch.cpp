@@ -399,6 +399,42 @@ private slots:
         QCOMPARE(mitglieder(u), 1);
     }
 
+    void likeVergleichtDenAngezeigtenText_data()
+    {
+        QTest::addColumn<QString>("spalte");
+        QTest::addColumn<QString>("muster");
+        QTest::addColumn<int>("treffer"); // MitgliederID, 0 für keinen
+        QTest::newRow("Jahr eines Tages") << QStringLiteral("Geburtsdatum") << QStringLiteral("*.1970") << 1;
+        QTest::newRow("Tag und Monat") << QStringLiteral("Geburtsdatum") << QStringLiteral("04.03.*") << 1;
+        QTest::newRow("Betrag mit Komma") << QStringLiteral("Mitgliedsbetrag") << QStringLiteral("12,34*") << 1;
+        QTest::newRow("Zeitpunkt") << QStringLiteral("DatumAnlage") << QStringLiteral("24.12.2025 10:11*") << 1;
+        QTest::newRow("ISO-Form zeigt die Liste nicht")
+            << QStringLiteral("Geburtsdatum") << QStringLiteral("1970-*") << 0;
+    }
+
+    void likeVergleichtDenAngezeigtenText()
+    {
+        QFETCH(QString, spalte);
+        QFETCH(QString, muster);
+        QFETCH(int, treffer);
+        Testumgebung u;
+        mitgliedAnlegen(
+            u, 1, QStringLiteral("Eins"), QStringLiteral("Geburtsdatum = '1970-03-04', Mitgliedsbetrag = 12.3456"));
+        mitgliedAnlegen(
+            u, 2, QStringLiteral("Zwei"), QStringLiteral("Geburtsdatum = '1971-05-06', Mitgliedsbetrag = 2"));
+        u.sql(QStringLiteral("UPDATE Mitgliederstamm SET DatumAnlage = '2025-12-25 10:11:12' WHERE MitgliederID = 2"));
+        const Inhalt i
+            = lesen(u.db(), QStringLiteral("Mitgliederstamm"), Filter { spalte, QStringLiteral("like"), muster });
+        QVERIFY2(i.fehler.isEmpty(), qPrintable(i.fehler));
+        const qsizetype id = std::find_if(i.spalten.cbegin(), i.spalten.cend(), [](const Spalte& s) {
+            return s.name == QLatin1String("MitgliederID");
+        }) - i.spalten.cbegin();
+        QList<int> gefunden;
+        for (const QVariantList& z : i.zeilen)
+            gefunden.append(z.at(id).toInt());
+        QCOMPARE(gefunden, treffer ? QList<int> { treffer } : QList<int> {});
+    }
+
     void windows1252NenntNichtDarstellbares()
     {
         Testumgebung u;
