@@ -1,6 +1,6 @@
 #include "Csv.h"
 
-QList<QStringList> csvZerlegen(const QString& text, QChar trenner, QList<int>* zeilennummern)
+QList<QStringList> csvZerlegen(const QString& text, QChar trenner, QList<int>* zeilennummern, int* offenAb)
 {
     QList<QStringList> zeilen;
     QStringList zeile;
@@ -9,6 +9,7 @@ QList<QStringList> csvZerlegen(const QString& text, QChar trenner, QList<int>* z
     bool feldBegonnen = false;
     int physisch = 1; // die Zeile der Datei, in der das aktuelle Zeichen steht
     int anfang = 1; // die Zeile der Datei, in der die aktuelle Zeile begann
+    int feldAnfang = 0; // die Zeile der Datei, in der das offene Anführungszeichen steht
 
     auto zeileAbschliessen = [&] {
         const qsizetype felder = zeile.size() + 1;
@@ -28,9 +29,11 @@ QList<QStringList> csvZerlegen(const QString& text, QChar trenner, QList<int>* z
     // LF, CR LF und ein einzelnes CR beenden eine Zeile der Datei; bei CR LF zählt das LF.
     const auto zeilenende = [&text, laenge](qsizetype i) {
         const QChar c = text.at(i);
-        return c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (i + 1 >= laenge || text.at(i + 1) != QLatin1Char('\n')));
+        return c == QLatin1Char('\n')
+            || (c == QLatin1Char('\r') && (i + 1 >= laenge || text.at(i + 1) != QLatin1Char('\n')));
     };
-    // Das Ende eines Laufs gewöhnlicher Zeichen ab @p i: Felder gehen als Ganzes in den Text, nicht Zeichen für Zeichen.
+    // Das Ende eines Laufs gewöhnlicher Zeichen ab @p i: Felder gehen als Ganzes in den Text, nicht Zeichen für
+    // Zeichen.
     const auto laufende = [&text, laenge](qsizetype i, auto besonders) {
         while (i < laenge && !besonders(text.at(i)))
             ++i;
@@ -39,9 +42,8 @@ QList<QStringList> csvZerlegen(const QString& text, QChar trenner, QList<int>* z
     const auto imFeld = [trenner](QChar c) {
         return c == trenner || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('"');
     };
-    const auto inAnfuehrungszeichen = [](QChar c) {
-        return c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
-    };
+    const auto inAnfuehrungszeichen
+        = [](QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r'); };
 
     for (qsizetype i = 0; i < laenge;) {
         const QChar c = text.at(i);
@@ -68,6 +70,7 @@ QList<QStringList> csvZerlegen(const QString& text, QChar trenner, QList<int>* z
         }
         if (c == QLatin1Char('"') && feld.isEmpty()) {
             inAnfuehrung = true;
+            feldAnfang = physisch;
             feldBegonnen = true;
             ++i;
         } else if (c == trenner) {
@@ -89,6 +92,8 @@ QList<QStringList> csvZerlegen(const QString& text, QChar trenner, QList<int>* z
             i = ende;
         }
     }
+    if (offenAb)
+        *offenAb = inAnfuehrung ? feldAnfang : 0;
     zeileAbschliessen();
     return zeilen;
 }

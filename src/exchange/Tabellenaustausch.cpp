@@ -10,6 +10,7 @@
 #include "Transaktion.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -272,13 +273,13 @@ QList<Spalte> spalten(QSqlDatabase db, const QString& tabelle, DbFehler* fehler)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (istServer(db)) {
-        q.prepare(QStringLiteral("SELECT column_name, data_type, is_nullable = 'NO', column_default "
-                                 "FROM information_schema.columns "
+        q.prepare(QStringLiteral("SELECT column_name, data_type, is_nullable = 'NO', column_default, "
+                                 "character_maximum_length FROM information_schema.columns "
                                  "WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position"));
         q.addBindValue(tabelle.toLower());
     } else {
-        q.prepare(
-            QStringLiteral("SELECT name, type, \"notnull\" <> 0, dflt_value FROM pragma_table_info(?) ORDER BY cid"));
+        q.prepare(QStringLiteral(
+            "SELECT name, type, \"notnull\" <> 0, dflt_value, NULL FROM pragma_table_info(?) ORDER BY cid"));
         q.addBindValue(tabelle);
     }
     if (const DbFehler f = abfrageAusfuehren(q); f.istFehler()) {
@@ -293,8 +294,17 @@ QList<Spalte> spalten(QSqlDatabase db, const QString& tabelle, DbFehler* fehler)
         // Zähler des Servers (nextval) vergibt die Datenbank selbst; sie bleiben ohne Vorgabe.
         const bool mitVorgabe
             = q.value(2).toBool() && !vorgabe.isEmpty() && !vorgabe.contains(QLatin1String("nextval"));
+        // Die Datei prüft die Länge eines VARCHAR(n) nicht, der Server schon: der Austausch prüft sie
+        // selbst, damit eine Datei auf beiden dasselbe speichert oder ablehnt.
+        int laenge = q.value(4).toInt();
+        if (laenge == 0) {
+            static const QRegularExpression laengeMuster(
+                QStringLiteral("CHAR\\s*\\(\\s*(\\d+)\\s*\\)"), QRegularExpression::CaseInsensitiveOption);
+            if (const auto m = laengeMuster.match(q.value(1).toString()); m.hasMatch())
+                laenge = m.captured(1).toInt();
+        }
         liste.append({ namen.value(tabelle.toLower() + QLatin1Char('.') + name.toLower(), name),
-            artAusTyp(q.value(1).toString()), mitVorgabe ? vorgabe : QString() });
+            artAusTyp(q.value(1).toString()), mitVorgabe ? vorgabe : QString(), laenge });
     }
     if (liste.isEmpty())
         fehlerWeitergeben(
@@ -414,6 +424,29 @@ std::optional<QVariant> feldWert(const QString& text, Spaltenart art, QString* g
 
 namespace {
 
+    /**
+     * Der Ausdruck, mit dem "like" eine Spalte vergleicht: der Text, den die Liste zeigt, damit
+     * "*.1970" die Tage von 1970 findet und "12,5*" den Betrag 12,50, auf beiden Datenbanken gleich.
+     */
+    QString wieAngezeigt(const QSqlDatabase& db, const Spalte& spalte)
+    {
+        const bool server = istServer(db);
+        switch (spalte.art) {
+        case Spaltenart::Tag:
+            return server ? QStringLiteral("to_char(%1, 'DD.MM.YYYY')").arg(spalte.name)
+                          : QStringLiteral("strftime('%d.%m.%Y', %1)").arg(spalte.name);
+        case Spaltenart::Zeitpunkt:
+            return server ? QStringLiteral("to_char(%1, 'DD.MM.YYYY HH24:MI:SS')").arg(spalte.name)
+                          : QStringLiteral("strftime('%d.%m.%Y %H:%M:%S', %1)").arg(spalte.name);
+        case Spaltenart::Dezimal:
+        case Spaltenart::Gleitkomma:
+            return QStringLiteral("REPLACE(CAST(%1 AS TEXT), '.', ',')").arg(spalte.name);
+        default:
+            break;
+        }
+        return QStringLiteral("CAST(%1 AS TEXT)").arg(spalte.name);
+    }
+
     /// Liest die Spalten in @p inhalt und ruft @p jeZeile für jede Zeile der Abfrage; ein Fehler steht danach in
     /// inhalt.fehler.
     void zeilenLesen(QSqlDatabase db, const QString& tabelle, const std::optional<Filter>& filter, Inhalt& inhalt,
@@ -452,8 +485,18 @@ namespace {
             }
             if (filter->operant == QLatin1String("like")) {
                 // Der Stern der Eingabe ist der Platzhalter; verglichen wird ohne Rücksicht auf Groß und klein.
-                sql += QStringLiteral(" WHERE LOWER(CAST(%1 AS TEXT)) LIKE LOWER(?)").arg(spalte->name);
-                gebunden = QString(filter->wert).replace(QLatin1Char('*'), QLatin1Char('%'));
+                // "%" und "_" der Eingabe sind gewöhnliche Zeichen: "100%" sucht genau das.
+                sql += QStringLiteral(" WHERE LOWER(%1) LIKE LOWER(?) ESCAPE '!'").arg(wieAngezeigt(db, *spalte));
+                QString muster;
+                for (const QChar c : filter->wert) {
+                    if (c == QLatin1Char('*'))
+                        muster += QLatin1Char('%');
+                    else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!'))
+                        muster += QLatin1Char('!') + QString(c);
+                    else
+                        muster += c;
+                }
+                gebunden = muster;
             } else {
                 QString grund;
                 const std::optional<QVariant> wert = feldWert(filter->wert, spalte->art, &grund);
@@ -478,6 +521,33 @@ namespace {
             jeZeile(q);
         if (q.lastError().isValid())
             inhalt.fehler = abfrageFehler(q).text;
+    }
+
+    /**
+     * Die SQLite-Datei einer offenen Verbindung, zu der @p datei gehört (sie selbst oder ihr Journal),
+     * sonst leer: ein Export an ihre Stelle ersetzte die Datenbank des Vereins durch eine Textdatei.
+     */
+    QString geoeffneteDatenbank(const QString& datei)
+    {
+        const QFileInfo ziel(datei);
+        if (!ziel.exists())
+            return {};
+        const QString zielPfad = ziel.canonicalFilePath();
+        for (const QString& name : QSqlDatabase::connectionNames()) {
+            const QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.driverName() != QLatin1String("QSQLITE") || db.databaseName().isEmpty())
+                continue;
+            const QFileInfo dbDatei(db.databaseName());
+            if (!dbDatei.exists())
+                continue;
+            const QString dbPfad = dbDatei.canonicalFilePath();
+            for (const QString& endung :
+                { QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+                if (zielPfad == dbPfad + endung)
+                    return dbPfad;
+            }
+        }
+        return {};
     }
 
     /// Der Text einer Exportdatei, Zeile für Zeile aufgebaut, und das Schreiben in die Datei.
@@ -519,6 +589,12 @@ namespace {
 
         void speichern(const QString& datei)
         {
+            if (const QString db = geoeffneteDatenbank(datei); !db.isEmpty()) {
+                m_ergebnis.fehler = QStringLiteral("Die Datei %1 gehört zur Datenbank %2; ein Export überschreibt sie "
+                                                   "nicht. Bitte einen anderen Namen wählen.")
+                                        .arg(datei, db);
+                return;
+            }
             QSaveFile f(datei);
             if (!f.open(QIODevice::WriteOnly)) {
                 m_ergebnis.fehler
@@ -602,6 +678,11 @@ QString dateitext(const QByteArray& daten)
 {
     if (daten.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(daten.mid(3));
+    // "Unicode-Text" der Tabellenkalkulationen: UTF-16 mit seiner Byte-Order-Mark.
+    if (daten.startsWith("\xFF\xFE") || daten.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(daten.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return utf16(daten.mid(2));
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(daten);
     if (!utf8.hasError())
@@ -634,7 +715,13 @@ Importergebnis importieren(
     if (!f.open(QIODevice::ReadOnly))
         return scheitern(0, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(datei, f.errorString()));
     QList<int> nummern;
-    const QList<QStringList> zeilen = csvZerlegen(dateitext(f.readAll()), QLatin1Char(';'), &nummern);
+    int offenAb = 0;
+    const QList<QStringList> zeilen = csvZerlegen(dateitext(f.readAll()), QLatin1Char(';'), &nummern, &offenAb);
+    // Eine abgeschnittene Datei endet in einem offenen Feld; sein Rest würde sonst still gespeichert.
+    if (offenAb > 0)
+        return scheitern(offenAb,
+            QStringLiteral("Das Anführungszeichen dieses Feldes wird bis zum Ende der Datei nicht geschlossen; "
+                           "die Datei ist unvollständig."));
     if (zeilen.isEmpty())
         return scheitern(0, QStringLiteral("Die Datei %1 ist leer; ihre erste Zeile nennt die Spalten.").arg(datei));
 
@@ -642,8 +729,10 @@ Importergebnis importieren(
     QStringList kopf = zeilen.first();
     for (QString& k : kopf)
         k = k.trimmed();
-    if (kopf.size() > 1 && kopf.last().isEmpty())
-        kopf.removeLast(); // ein ";" am Ende der Kopfzeile
+    // Ein ";" am Ende der Kopfzeile: dann schließen meist auch die Zeilen mit einem leeren Feld.
+    const bool trennerAmEnde = kopf.size() > 1 && kopf.last().isEmpty();
+    if (trennerAmEnde)
+        kopf.removeLast();
     QList<Spalte> ziel;
     for (const QString& k : kopf) {
         const auto s = std::find_if(tabellenspalten.cbegin(), tabellenspalten.cend(),
@@ -666,7 +755,8 @@ Importergebnis importieren(
     werte.reserve(zeilen.size() - 1);
     for (qsizetype z = 1; z < zeilen.size(); ++z) {
         const QStringList& felder = zeilen.at(z);
-        if (felder.size() > ziel.size())
+        if (felder.size() > ziel.size()
+            && !(trennerAmEnde && felder.size() == ziel.size() + 1 && felder.last().isEmpty()))
             return scheitern(nummern.at(z),
                 QStringLiteral("%1 Felder, der Kopf nennt %2 Spalten.").arg(felder.size()).arg(ziel.size()));
         QVariantList zeile;
@@ -676,6 +766,12 @@ Importergebnis importieren(
             const std::optional<QVariant> wert = feldWert(felder.value(s), ziel.at(s).art, &grund);
             if (!wert)
                 return scheitern(nummern.at(z), QStringLiteral("Spalte %1: %2").arg(ziel.at(s).name, grund));
+            if (const int laenge = ziel.at(s).laenge;
+                laenge > 0 && felder.value(s).size() > laenge && QStringView(felder.value(s)).toUcs4().size() > laenge)
+                return scheitern(nummern.at(z),
+                    QStringLiteral("Spalte %1: %2 ist länger als %3 Zeichen.")
+                        .arg(ziel.at(s).name, anfuehrung(felder.value(s)))
+                        .arg(laenge));
             zeile.append(*wert);
         }
         werte.append(zeile);
@@ -738,6 +834,11 @@ Importergebnis importieren(
         }
         if (fortschritt && (z % 1000 == 999 || z + 1 == werte.size()))
             fortschritt(z + 1, werte.size());
+    }
+    // Was die Stapeleinfügung noch zurückhält, gehört vor den Abschluss, sonst fehlte es still.
+    if (stapel) {
+        if (const DbFehler e = stapel->abschliessen(); e.istFehler())
+            return scheitern(nummern.constLast(), e.text);
     }
     if (probelauf) {
         t.rollback();

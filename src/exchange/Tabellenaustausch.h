@@ -41,6 +41,8 @@ struct Spalte {
     Spaltenart art = Spaltenart::Text;
     /// Vorgabe einer Pflichtspalte aus dem Katalog (SQL-Ausdruck), leer ohne; ein leeres Feld erhält sie.
     QString vorgabe;
+    /// Höchstzahl der Zeichen eines Textes (VARCHAR(n)), 0 ohne Grenze.
+    int laenge = 0;
 };
 
 /// Die Spalten einer Tabelle in ihrer Reihenfolge; leer (mit @p fehler), wenn es sie nicht gibt.

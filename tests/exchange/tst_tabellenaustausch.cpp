@@ -112,6 +112,40 @@ private slots:
             QSet<QByteArray>(ersteZeilen.cbegin(), ersteZeilen.cend()));
     }
 
+    void jedeAngeboteneTabelleKehrtByteFuerByteZurueck()
+    {
+        Testumgebung u;
+        QTemporaryDir ordner;
+        mitgliedAnlegen(u, 1, QStringLiteral("Müller"),
+            QStringLiteral("Vorname = 'Łukasz', plz = '01067', Mitgliedsbetrag = 0.0001, BankeinzugJN = TRUE"));
+        const QList<Eintrag> tabellen = eintraege(u.db());
+        QVERIFY(!tabellen.isEmpty());
+        QHash<QString, QByteArray> vorher;
+        for (const Eintrag& e : tabellen) {
+            const QString datei = pfad(ordner, e.tabelle + QStringLiteral(".csv"));
+            const Exportergebnis ergebnis = exportieren(u.db(), e.tabelle, datei);
+            QVERIFY2(ergebnis.erfolgreich(), qPrintable(e.tabelle + QStringLiteral(": ") + ergebnis.fehler));
+            vorher.insert(e.tabelle, dateiLesen(datei));
+        }
+        // Die Mitglieder zuerst leeren: andere Tabellen verweisen nicht auf sie, sie auf andere schon.
+        for (auto e = tabellen.crbegin(); e != tabellen.crend(); ++e)
+            u.sql(QStringLiteral("DELETE FROM %1").arg(e->tabelle));
+        for (const Eintrag& e : tabellen) {
+            const Importergebnis ergebnis
+                = importieren(u.db(), e.tabelle, pfad(ordner, e.tabelle + QStringLiteral(".csv")));
+            QVERIFY2(ergebnis.erfolgreich(), qPrintable(e.tabelle + QStringLiteral(": ") + ergebnis.fehler));
+            QCOMPARE(ergebnis.doppelt, 0);
+        }
+        for (const Eintrag& e : tabellen) {
+            const QString datei = pfad(ordner, e.tabelle + QStringLiteral("-2.csv"));
+            QVERIFY(exportieren(u.db(), e.tabelle, datei).erfolgreich());
+            QList<QByteArray> a = vorher.value(e.tabelle).split('\n'), b = dateiLesen(datei).split('\n');
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            QVERIFY2(a == b, qPrintable(e.tabelle));
+        }
+    }
+
     void kaputteDateiSpeichertNichts_data()
     {
         QTest::addColumn<QByteArray>("kopf");
@@ -129,6 +163,13 @@ private slots:
         QTest::newRow("unbekannte Spalte")
             << QByteArray("FirmenID;MitgliederID;Nachname;NaechsteFaelligkeit;DatumAnlage;Anwender")
             << QByteArray("1;5999;X;01.02.2026;01.01.2026;A") << 1 << QStringLiteral("Nachname");
+        // Eine mitten im Feld abgeschnittene Datei: der Rest des Feldes darf nicht als Wert gelten.
+        QTest::newRow("Anführungszeichen offen") << kopf << QByteArray("1;5999;X;01.02.2026;01.01.2026;\"Adminis")
+                                                 << 5000 << QStringLiteral("Anführungszeichen");
+        // Land ist VARCHAR(2): der Server lehnt mehr ab, die Datei muss es ebenso tun.
+        QTest::newRow("Text länger als die Spalte")
+            << kopf + ";Land" << QByteArray("1;5999;X;01.02.2026;01.01.2026;A;Deutschland") << 5000
+            << QStringLiteral("Land");
     }
 
     void kaputteDateiSpeichertNichts()
@@ -210,6 +251,13 @@ private slots:
         QTest::newRow("Betrag mit Komma")
             << QStringLiteral("1.234,5678") << betrag << true << QStringLiteral("1234,5678");
         QTest::newRow("Betrag ISO") << QStringLiteral("12.5") << betrag << true << QStringLiteral("12,50");
+        QTest::newRow("negativer Betrag") << QStringLiteral("-0,5") << betrag << true << QStringLiteral("-0,50");
+        QTest::newRow("großer negativer Betrag")
+            << QStringLiteral("-1234567,8901") << betrag << true << QStringLiteral("-1234567,8901");
+        QTest::newRow("Zeitpunkt mit Millisekunden")
+            << QStringLiteral("04.03.2026 09:08:07.123") << zeit << true << QStringLiteral("04.03.2026 09:08:07.123");
+        QTest::newRow("Zahl mit Leerzeichen") << QStringLiteral(" 42 ") << zahl << true << QStringLiteral("42");
+        QTest::newRow("Text behält Leerzeichen") << QStringLiteral(" a ") << text << true << QStringLiteral(" a ");
         QTest::newRow("kein Betrag") << QStringLiteral("zwölf") << betrag << false << QString();
         QTest::newRow("Zahl mit Komma") << QStringLiteral("12,5") << zahl << false << QString();
         QTest::newRow("Wahr") << QStringLiteral("Wahr") << ja << true << QStringLiteral("Wahr");
@@ -258,6 +306,133 @@ private slots:
         // Nur die Tabellen der Schnittstelle werden gezeigt.
         QVERIFY(!lesen(u.db(), QStringLiteral("Anwender")).fehler.isEmpty());
         QVERIFY(!exportieren(u.db(), QStringLiteral("Anwender"), QStringLiteral("/dev/null")).erfolgreich());
+    }
+
+    void filterNimmtProzentUndUnterstrichWoertlich_data()
+    {
+        QTest::addColumn<QString>("muster");
+        QTest::addColumn<QStringList>("namen");
+        QTest::newRow("Prozent") << QStringLiteral("100%*") << QStringList { QStringLiteral("100% Sport") };
+        QTest::newRow("Unterstrich") << QStringLiteral("A_B") << QStringList { QStringLiteral("A_B") };
+        QTest::newRow("Ausrufezeichen") << QStringLiteral("*!") << QStringList { QStringLiteral("Ja!") };
+        QTest::newRow("Stern bleibt Platzhalter")
+            << QStringLiteral("A*B") << QStringList { QStringLiteral("A_B"), QStringLiteral("AxB") };
+    }
+
+    void filterNimmtProzentUndUnterstrichWoertlich()
+    {
+        QFETCH(QString, muster);
+        QFETCH(QStringList, namen);
+        Testumgebung u;
+        int nummer = 0;
+        for (const QString& name : { QStringLiteral("100% Sport"), QStringLiteral("1000 Sport"), QStringLiteral("A_B"),
+                 QStringLiteral("AxB"), QStringLiteral("Ja!"), QStringLiteral("Jan") })
+            mitgliedAnlegen(u, ++nummer, name);
+        const Inhalt i = lesen(u.db(), QStringLiteral("Mitgliederstamm"),
+            Filter { QStringLiteral("Name"), QStringLiteral("like"), muster });
+        QVERIFY2(i.fehler.isEmpty(), qPrintable(i.fehler));
+        const qsizetype spalte = std::find_if(i.spalten.cbegin(), i.spalten.cend(), [](const Spalte& s) {
+            return s.name == QLatin1String("Name");
+        }) - i.spalten.cbegin();
+        QStringList gefunden;
+        for (const QVariantList& z : i.zeilen)
+            gefunden.append(z.at(spalte).toString());
+        gefunden.sort();
+        QCOMPARE(gefunden, namen);
+    }
+
+    void importLiestUeblicheDateien_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        const QString text = QStringLiteral("FirmenID;MitgliederID;Name;NaechsteFaelligkeit;DatumAnlage;Anwender\r\n"
+                                            "1;1;Jürgens Łukasz;01.02.2026;01.01.2026;A\r\n");
+        QTest::newRow("UTF-8 ohne BOM") << text.toUtf8();
+        QByteArray le("\xFF\xFE", 2), be("\xFE\xFF", 2);
+        for (const QChar c : text) {
+            le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+            be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        }
+        QTest::newRow("UTF-16LE mit BOM") << le;
+        QTest::newRow("UTF-16BE mit BOM") << be;
+        QString mitTrenner = text;
+        mitTrenner.replace(QLatin1String("\r\n"), QLatin1String(";\r\n"));
+        QTest::newRow("jede Zeile mit ; am Ende") << mitTrenner.toUtf8();
+    }
+
+    void importLiestUeblicheDateien()
+    {
+        QFETCH(QByteArray, inhalt);
+        Testumgebung u;
+        QTemporaryDir ordner;
+        const QString datei = pfad(ordner, QStringLiteral("ueblich.csv"));
+        dateiSchreiben(datei, inhalt);
+        const Importergebnis ergebnis = importieren(u.db(), QStringLiteral("Mitgliederstamm"), datei);
+        QVERIFY2(ergebnis.erfolgreich(), qPrintable(ergebnis.fehler));
+        QCOMPARE(ergebnis.gespeichert, 1);
+        QCOMPARE(
+            u.wert(QStringLiteral("SELECT Name FROM Mitgliederstamm")).toString(), QStringLiteral("Jürgens Łukasz"));
+        QCOMPARE(u.wert(QStringLiteral("SELECT Anwender FROM Mitgliederstamm")).toString(), QStringLiteral("A"));
+    }
+
+    void exportUeberschreibtDieDatenbankNicht()
+    {
+        Testumgebung u;
+        mitgliedAnlegen(u, 1, QStringLiteral("Bleibt"));
+        // Die Datei der Programmdatenbank (auf dem Server die Verbindung der Anwenderdaten).
+        QString datenbank;
+        for (const QString& name : QSqlDatabase::connectionNames()) {
+            const QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.driverName() == QLatin1String("QSQLITE") && QFile::exists(db.databaseName()))
+                datenbank = db.databaseName();
+        }
+        if (datenbank.isEmpty())
+            QSKIP("keine offene Datenbankdatei");
+        const QByteArray vorher = dateiLesen(datenbank);
+        const Exportergebnis ergebnis = exportieren(u.db(), QStringLiteral("Mitgliederstamm"), datenbank);
+        QVERIFY(!ergebnis.erfolgreich());
+        QVERIFY2(ergebnis.fehler.contains(QStringLiteral("Datenbank")), qPrintable(ergebnis.fehler));
+        QCOMPARE(dateiLesen(datenbank), vorher);
+        const Inhalt inhalt = lesen(u.db(), QStringLiteral("Mitgliederstamm"));
+        QVERIFY(inhalt.fehler.isEmpty());
+        QVERIFY(!schreiben(inhalt, { 0 }, datenbank).erfolgreich());
+        QCOMPARE(dateiLesen(datenbank), vorher);
+        QCOMPARE(mitglieder(u), 1);
+    }
+
+    void likeVergleichtDenAngezeigtenText_data()
+    {
+        QTest::addColumn<QString>("spalte");
+        QTest::addColumn<QString>("muster");
+        QTest::addColumn<int>("treffer"); // MitgliederID, 0 für keinen
+        QTest::newRow("Jahr eines Tages") << QStringLiteral("Geburtsdatum") << QStringLiteral("*.1970") << 1;
+        QTest::newRow("Tag und Monat") << QStringLiteral("Geburtsdatum") << QStringLiteral("04.03.*") << 1;
+        QTest::newRow("Betrag mit Komma") << QStringLiteral("Mitgliedsbetrag") << QStringLiteral("12,34*") << 1;
+        QTest::newRow("Zeitpunkt") << QStringLiteral("DatumAnlage") << QStringLiteral("24.12.2025 10:11*") << 1;
+        QTest::newRow("ISO-Form zeigt die Liste nicht")
+            << QStringLiteral("Geburtsdatum") << QStringLiteral("1970-*") << 0;
+    }
+
+    void likeVergleichtDenAngezeigtenText()
+    {
+        QFETCH(QString, spalte);
+        QFETCH(QString, muster);
+        QFETCH(int, treffer);
+        Testumgebung u;
+        mitgliedAnlegen(
+            u, 1, QStringLiteral("Eins"), QStringLiteral("Geburtsdatum = '1970-03-04', Mitgliedsbetrag = 12.3456"));
+        mitgliedAnlegen(
+            u, 2, QStringLiteral("Zwei"), QStringLiteral("Geburtsdatum = '1971-05-06', Mitgliedsbetrag = 2"));
+        u.sql(QStringLiteral("UPDATE Mitgliederstamm SET DatumAnlage = '2025-12-25 10:11:12' WHERE MitgliederID = 2"));
+        const Inhalt i
+            = lesen(u.db(), QStringLiteral("Mitgliederstamm"), Filter { spalte, QStringLiteral("like"), muster });
+        QVERIFY2(i.fehler.isEmpty(), qPrintable(i.fehler));
+        const qsizetype id = std::find_if(i.spalten.cbegin(), i.spalten.cend(), [](const Spalte& s) {
+            return s.name == QLatin1String("MitgliederID");
+        }) - i.spalten.cbegin();
+        QList<int> gefunden;
+        for (const QVariantList& z : i.zeilen)
+            gefunden.append(z.at(id).toInt());
+        QCOMPARE(gefunden, treffer ? QList<int> { treffer } : QList<int> {});
     }
 
     void windows1252NenntNichtDarstellbares()

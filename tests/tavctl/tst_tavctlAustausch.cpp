@@ -90,6 +90,17 @@ private slots:
         l = ausfuehren(QStringList { QStringLiteral("csv-export"), QStringLiteral("Anwender"), ausgabe } + ordner);
         QCOMPARE(l.status, 1);
         QVERIFY2(l.fehler.contains(QStringLiteral("nicht zum Austausch angeboten")), qPrintable(l.fehler));
+        // Die Anwender (mit ihren Kennwörtern) und die Liste der Tabellen selbst nimmt kein Import an.
+        const QString fremd = u.programmordner() + QStringLiteral("/fremd.csv");
+        schreiben(fremd, "ID;Tabelle;Bezeichnung;AnzeigenJN\r\n99;Anwender;Anwender;1\r\n");
+        for (const QString& tabelle : { QStringLiteral("Anwender"), QStringLiteral("Schnittstelle"),
+                 QStringLiteral("Mitgliederstamm; DROP TABLE Anwender") }) {
+            l = ausfuehren(QStringList { QStringLiteral("csv-import"), tabelle, fremd } + ordner);
+            QCOMPARE(l.status, 1);
+            QVERIFY2(l.fehler.contains(QStringLiteral("nicht zum Austausch angeboten")), qPrintable(l.fehler));
+        }
+        l = ausfuehren(QStringList { QStringLiteral("csv-export"), QStringLiteral("Anwender"), ausgabe } + ordner);
+        QCOMPARE(l.status, 1);
     }
 };
 
