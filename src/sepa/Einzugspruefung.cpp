@@ -19,7 +19,6 @@ namespace {
 /// Die längste Mandatsreferenz, die die Formate annehmen.
 constexpr qsizetype ReferenzHoechstlaenge = 35;
 
-QString pruefungOhneLeerzeichen(const QString& wert) { return ibanOhneLeerzeichen(wert).toUpper(); }
 
 /// Zeichen, die eine Mandatsreferenz tragen darf (der Zeichensatz der Bank für Kennungen).
 bool referenzzeichen(QChar c, bool leerzeichen)
@@ -223,7 +222,7 @@ void zahlerAusserhalbEwrPruefen(const Zahlerangaben& z, qint64 nr, QList<qint64>
     if (anschrift.Ort.isEmpty() || anschrift.Strasse.isEmpty())
         einmalAnhaengen(*ohneAnschrift, nr);
     // Eine BIC eines anderen Landes ließe lastschriftBilden weg; ohne BIC lehnte die Bank die Lastschrift ab.
-    if (!BICFormPruefen(pruefungOhneLeerzeichen(z.BIC)) || !bicPasstZurIban(z.BIC, z.IBAN))
+    if (!BICFormPruefen(sepaKennung(z.BIC)) || !bicPasstZurIban(z.BIC, z.IBAN))
         einmalAnhaengen(*ohneBic, nr);
 }
 
@@ -243,10 +242,8 @@ QString sepaBicDerZahlung(const QString& IBAN, const QString& BIC, const QSet<QS
     // das Verzeichnis der Bundesbank kennt dort keine Bank und kann sie weder bestätigen noch widerlegen.
     const QString bic = bicElfstellig(BIC);
     const bool bekannt = ibanAusserhalbEwr(IBAN) || bekannteBICs.isEmpty() || bekannteBICs.contains(bic);
-    return bekannt && bicPasstZurIban(BIC, IBAN) ? pruefungOhneLeerzeichen(BIC) : QString();
+    return bekannt && bicPasstZurIban(BIC, IBAN) ? sepaKennung(BIC) : QString();
 }
-
-QString sepaLaufText(const QString& wert) { return SepaTextBereinigen(wert).trimmed(); }
 
 QString einzugKontoinhaber(const FaelligerBeitrag& b)
 {
@@ -269,7 +266,7 @@ SepaTransaktion lastschriftBilden(const Einzug& e, qint64 laufnummer, int nummer
     t.MndtId = einzugReferenz(b);
     t.DtOfSgntr = b.AusgestelltAm;
     t.Name = einzugKontoinhaber(b);
-    t.IBAN = pruefungOhneLeerzeichen(b.IBAN);
+    t.IBAN = sepaKennung(b.IBAN);
     t.BIC = sepaBicDerZahlung(b.IBAN, b.BIC, bekannteBICs);
     t.Verwendungszweck = einzugVerwendungszweck(b);
     t.Anschrift = zahlerAnschrift(zahlerDesBeitrags(b));

@@ -94,8 +94,6 @@ QString sepaBicDerZahlung(const QString& IBAN, const QString& BIC, const QSet<QS
 /// Hängt die Gründe von zahlerAusserhalbEwrPruefen an @p gruende an, je Grund die Mitglieder.
 void zahlerAusserhalbEwrNennen(QStringList& gruende, const QList<qint64>& ohneAnschrift, const QList<qint64>& ohneBic);
 
-/// Ein bereinigter Text ohne die Füllzeichen, die SepaTextBereinigen anhängt.
-QString sepaLaufText(const QString& wert);
 
 /// Der Zahler der Lastschrift: der Kontoinhaber, ohne ihn Vor- und Nachname des Mitglieds, bereinigt.
 QString einzugKontoinhaber(const FaelligerBeitrag& b);

@@ -133,6 +133,8 @@ QString ibanOhneLeerzeichen(const QString& IBAN)
     return t;
 }
 
+QString sepaKennung(const QString& wert) { return ibanOhneLeerzeichen(wert).toUpper(); }
+
 bool IBANPruefen(const QString& IBAN)
 {
     const QString t = ibanOhneLeerzeichen(IBAN);

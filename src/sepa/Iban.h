@@ -42,6 +42,9 @@ bool IBANPruefen(const QString& IBAN);
 /// Die IBAN ohne Leerzeichen, so wie sie gespeichert und in SEPA-Dateien geschrieben wird.
 QString ibanOhneLeerzeichen(const QString& IBAN);
 
+/// IBAN, BIC oder Gläubiger-ID, wie eine SEPA-Datei sie trägt: ohne Leerzeichen, groß geschrieben.
+QString sepaKennung(const QString& wert);
+
 /// Das Land einer IBAN: ihre ersten beiden Zeichen, groß geschrieben (leer bei kürzeren Texten).
 QString ibanLand(const QString& IBAN);
 

@@ -31,7 +31,6 @@ struct Laufkopf {
     QDate angelegt; ///< der Tag des Laufs: er steht für ein Mandat ohne Unterschriftsdatum
 };
 
-QString neuerstellungText(const QString& wert) { return SepaTextBereinigen(wert).trimmed(); }
 
 std::optional<Laufkopf> laufkopfLesen(qint64 SepaIndex, DbFehler* fehler)
 {
@@ -116,10 +115,10 @@ QList<SepaTransaktion> zahlungenLesen(qint64 SepaIndex, const QDate& ersatzdatum
         typen->append(vermerk != vermerke->cend() ? vermerk->SeqTp : QString());
         const QDate unterschrift = q.value(QStringLiteral("AusgestelltAm")).toDate();
         t.DtOfSgntr = unterschrift.isValid() ? unterschrift : ersatzdatum;
-        t.Name = neuerstellungText(q.value(QStringLiteral("Kontoinhaber")).toString());
+        t.Name = sepaLaufText(q.value(QStringLiteral("Kontoinhaber")).toString());
         t.IBAN = q.value(QStringLiteral("IBAN")).toString().remove(u' ').toUpper();
         t.BIC = q.value(QStringLiteral("BIC")).toString().remove(u' ').toUpper();
-        t.Verwendungszweck = neuerstellungText(q.value(QStringLiteral("Verwendungszweck")).toString());
+        t.Verwendungszweck = sepaLaufText(q.value(QStringLiteral("Verwendungszweck")).toString());
         if (lastschrift && vermerk != vermerke->cend()) {
             const Zahlerangaben zahler { t.IBAN, t.BIC, vermerk->Strasse, vermerk->plz, vermerk->Ort, vermerk->Land };
             t.Anschrift = zahlerAnschrift(zahler);
@@ -221,7 +220,7 @@ Neuerstellungsergebnis LaufErneutErstellen(const Neuerstellungsauftrag& auftrag)
     SepaKopfdaten k;
     k.painVersion = version;
     k.CreDtTm = jetzt;
-    k.InitgPty = neuerstellungText(auftrag.Zahlungsanweisender.isEmpty() ? kopf->Kontoinhaber : auftrag.Zahlungsanweisender);
+    k.InitgPty = sepaLaufText(auftrag.Zahlungsanweisender.isEmpty() ? kopf->Kontoinhaber : auftrag.Zahlungsanweisender);
     if (art == SepaArt::Lastschrift) {
         k.LclInstrm = auftrag.Lastschriftart.isEmpty() ? LastschriftartListeFuellen(version).value(0).code
                                                        : auftrag.Lastschriftart;
@@ -237,7 +236,7 @@ Neuerstellungsergebnis LaufErneutErstellen(const Neuerstellungsauftrag& auftrag)
         termin = Ausfuehrungstermin(k.LclInstrm.isEmpty() ? QStringLiteral("CORE") : k.LclInstrm, jetzt.date());
     }
     k.Termin = termin;
-    k.Name = neuerstellungText(kopf->Kontoinhaber);
+    k.Name = sepaLaufText(kopf->Kontoinhaber);
     k.IBAN = kopf->IBAN;
     k.BIC = kopf->BIC;
 

@@ -17,9 +17,7 @@ namespace {
 /// So viele Mitglieder nennt eine Meldung, danach nur noch die Anzahl.
 constexpr qsizetype GenannteMitgliederJeMeldung = 5;
 
-QString laufOhneLeerzeichen(const QString& wert) { return ibanOhneLeerzeichen(wert).toUpper(); }
 
-QString laufText(const QString& wert) { return SepaTextBereinigen(wert).trimmed(); }
 
 /// Eine Liste von Pfaden in einer Textspalte, einer je Zeile.
 QString pfadliste(const QStringList& pfade) { return pfade.join(u'\n'); }
@@ -78,11 +76,11 @@ QString SepaLaufangabenPruefen(const SepaLaufangaben& a, SepaArt art)
 {
     if (!IBANPruefen(a.IBAN))
         return QStringLiteral("Die eigene IBAN \"%1\" ist ungültig.").arg(a.IBAN);
-    if (!BICFormPruefen(laufOhneLeerzeichen(a.BIC)))
+    if (!BICFormPruefen(sepaKennung(a.BIC)))
         return QStringLiteral("Die eigene BIC \"%1\" ist ungültig.").arg(a.BIC);
     if (art == SepaArt::Lastschrift && !GlaeubigerIdPruefen(a.GlaeubigerId))
         return QStringLiteral("Die SEPA-Gläubiger-Identifikationsnummer \"%1\" ist ungültig.").arg(a.GlaeubigerId);
-    if (laufText(a.Kontoinhaber).isEmpty())
+    if (sepaLaufText(a.Kontoinhaber).isEmpty())
         return QStringLiteral("Der eigene Kontoinhaber fehlt.");
     const QDate heute = (a.zeitpunkt.isValid() ? a.zeitpunkt : QDateTime::currentDateTime()).date();
     if (const QString grund = AusfuehrungsterminPruefen(a.Ausfuehrungstermin, heute); !grund.isEmpty())
@@ -105,7 +103,7 @@ QString mitgliederNennen(const QList<qint64>& nummern)
 
 QString bicElfstellig(const QString& bic)
 {
-    const QString b = laufOhneLeerzeichen(bic);
+    const QString b = sepaKennung(bic);
     return b.size() == 8 ? b + QStringLiteral("XXX") : b;
 }
 
@@ -134,10 +132,10 @@ DbFehler SepaKopfSchreiben(QSqlDatabase db, const SepaLaufangaben& a, const Sepa
     // Kontrollsumme als exakter Betrag (die Spalte ist numerisch); "#,##0.00" ist ihre Anzeige.
     return abfrageAusfuehren(q,
         { k.SepaIndex, k.Art, k.zeitpunkt.toString(QStringLiteral("ddMMyy")), k.pfad, k.anzahl,
-            QString::number(k.summe.cent()).rightJustified(13, u'0'), QString(17, u'0'), laufOhneLeerzeichen(a.IBAN),
-            laufOhneLeerzeichen(a.BIC), Geld::ausCent(k.summe.cent()).datenbankwert(), QStringLiteral("EUR"),
-            sitzung().FirmenID, laufOhneLeerzeichen(a.GlaeubigerId), k.msgId, k.zeitpunkt, k.anwender,
-            laufText(a.Kontoinhaber), a.Bankname, pfadliste(k.dateien.isEmpty() ? QStringList { k.pfad } : k.dateien),
+            QString::number(k.summe.cent()).rightJustified(13, u'0'), QString(17, u'0'), sepaKennung(a.IBAN),
+            sepaKennung(a.BIC), Geld::ausCent(k.summe.cent()).datenbankwert(), QStringLiteral("EUR"),
+            sitzung().FirmenID, sepaKennung(a.GlaeubigerId), k.msgId, k.zeitpunkt, k.anwender,
+            sepaLaufText(a.Kontoinhaber), a.Bankname, pfadliste(k.dateien.isEmpty() ? QStringList { k.pfad } : k.dateien),
             k.entwuerfe.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(pfadliste(k.entwuerfe)) });
 }
 
@@ -148,15 +146,15 @@ SepaKopfdaten SepaKopfdatenBilden(
     k.painVersion = a.painVersion;
     k.MsgId = msgId;
     k.CreDtTm = zeitpunkt;
-    k.InitgPty = laufText(a.Zahlungsanweisender.isEmpty() ? a.Kontoinhaber : a.Zahlungsanweisender);
+    k.InitgPty = sepaLaufText(a.Zahlungsanweisender.isEmpty() ? a.Kontoinhaber : a.Zahlungsanweisender);
     k.PmtInfId = SepaPmtInfId(a.Sammlerreferenz, laufnummer, SeqTp);
     k.LclInstrm = a.Lastschriftart;
     k.SeqTp = SeqTp;
     k.Termin = a.Ausfuehrungstermin;
-    k.Name = laufText(a.Kontoinhaber);
-    k.IBAN = laufOhneLeerzeichen(a.IBAN);
-    k.BIC = laufOhneLeerzeichen(a.BIC);
-    k.GlaeubigerId = laufOhneLeerzeichen(a.GlaeubigerId);
+    k.Name = sepaLaufText(a.Kontoinhaber);
+    k.IBAN = sepaKennung(a.IBAN);
+    k.BIC = sepaKennung(a.BIC);
+    k.GlaeubigerId = sepaKennung(a.GlaeubigerId);
     return k;
 }
 

@@ -131,3 +131,5 @@ QString SepaTextBereinigen(const QString& wert)
         return ergebnis;
     return nurErlaubte(lateinisch(ergebnis));
 }
+
+QString sepaLaufText(const QString& wert) { return SepaTextBereinigen(wert).trimmed(); }

@@ -12,3 +12,6 @@
  * Ein leerer Wert ergibt 27 Leerzeichen.
  */
 QString SepaTextBereinigen(const QString& wert);
+
+/// Ein bereinigter Text ohne die Leerzeichen am Rand, die SepaTextBereinigen stehen lässt.
+QString sepaLaufText(const QString& wert);
